@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("ToneWright Standalone");
+    return 0;
+}
