@@ -64,21 +64,25 @@ public:
 
     virtual int32 notify(FMessage* message);
 
-    int32 getRefCount() const { return refCount.load(std::memory_order_acquire); }
+    int32 getRefCount() const { return std::atomic_ref<int32>(const_cast<int32&>(refCount)).load(); }
 
     static FClass classRecord;
 
 private:
-    std::atomic<int32> refCount;
+    // Plain int32 so that it goes through atomicIncrement/atomicDecrement like
+    // every other counter of the framework; never touched non-atomically.
+    alignas(std::atomic_ref<int32>::required_alignment) int32 refCount;
 };
 
 // Declares the name, the type tests and clone of a class in its body. The
-// class answers its own name and, through Base, every ancestor's name.
+// class answers its own name and, through Base, every ancestor's name; each
+// level tests its own name with a qualified (non-virtual) isA, since the
+// virtual one would answer only the most derived class's name.
 #define CM_CLASS(Name, Base)                                                                   \
 public:                                                                                        \
     const char* getClassName() const override { return #Name; }                               \
     bool isA(const char* name) const override { return name && std::strcmp(name, #Name) == 0; } \
-    bool isKindOf(const char* name) const override { return isA(name) || Base::isKindOf(name); } \
+    bool isKindOf(const char* name) const override { return Name::isA(name) || Base::isKindOf(name); } \
     CmObject* clone() const override;
 
 // As CM_CLASS, for a class that is registered with the class registry and so
@@ -93,18 +97,32 @@ struct Registrar
 {
     Registrar(FClass* record, const char* name, FClass* parent, FClass::CreateFunction create, int16 size, int16 version);
 };
+struct AliasRegistrar
+{
+    AliasRegistrar(FClass* aliasRecord, FClass* existing, const char* aliasName);
+};
 }
 
 // In the class's .cpp: defines the meta record and registers it before main().
-// Base::classRecord names the nearest registered ancestor's record.
+// Base::classRecord names the nearest registered ancestor's record. The record
+// is constinit so that a registration running earlier in another unit (a child
+// naming it as parent) never sees it overwritten by a later initialisation.
 #define CM_REGISTER_CLASS(Name, Base, version)                                                         \
-    FClass Name::classRecord;                                                                          \
+    constinit FClass Name::classRecord;                                                                \
     static FClassRegistration::Registrar Name##Registrar(                                              \
         &Name::classRecord, #Name, &Base::classRecord, []() -> CmObject* { return new Name; },         \
         static_cast<int16>(sizeof(Name) > 0x7FFF ? 0x7FFF : sizeof(Name)), version)
 
 // For a registered class that cannot be created by name.
 #define CM_REGISTER_ABSTRACT_CLASS(Name, Base, version)                                       \
-    FClass Name::classRecord;                                                                 \
+    constinit FClass Name::classRecord;                                                       \
     static FClassRegistration::Registrar Name##Registrar(&Name::classRecord, #Name, &Base::classRecord, nullptr, \
         static_cast<int16>(sizeof(Name) > 0x7FFF ? 0x7FFF : sizeof(Name)), version)
+
+// In the class's .cpp, after CM_REGISTER_CLASS: registers aliasName (a string
+// literal) as an old name of the class. Both names create an instance, and
+// attribute archives store the class under the alias from then on.
+#define CM_REGISTER_ALIAS(Name, aliasName)                          \
+    static constinit FClass Name##AliasRecord;                      \
+    static FClassRegistration::AliasRegistrar Name##AliasRegistrar( \
+        &Name##AliasRecord, &Name::classRecord, aliasName)

@@ -20,12 +20,16 @@ public:
     int16 instanceSize = 0;
     int16 classVersion = 0;
     CreateFunction createFunction = nullptr;
+    // For an alias record, the record it names: createInstance falls back to
+    // that record's create function, so that an alias registered before its
+    // class still creates instances. Null for ordinary records.
+    FClass* aliasOf = nullptr;
 
     const char* getName() const { return className; }
     const char* getPersistentName() const { return persistentName; }
     FClass* getParent() const { return parent; }
     int16 getClassVersion() const { return classVersion; }
-    bool isNamed(const char* name) const;
-    bool isKindOf(const char* name) const;
-    CmObject* createInstance() const;
+    bool isNamed(const char* name) const;   // byte-wise, case-sensitive
+    bool isKindOf(const char* name) const;  // this record or a parent has the class name
+    CmObject* createInstance() const;       // null when there is no create function
 };
