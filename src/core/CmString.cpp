@@ -1,0 +1,57 @@
+#include "core/CmString.h"
+
+CM_REGISTER_CLASS(CmString, CmObject, 0);
+
+CmString::CmString() = default;
+
+CmString::CmString(const char* text, int32 length) : FString(text, length) {}
+
+CmString::CmString(const FTypes::String& text, int32 length) : FString(text, length) {}
+
+CmString::CmString(int32 count, char character)
+{
+    assignChars(character, count);
+}
+
+CmString::CmString(const FTypes::StringRange& range) : FString(FTypes::String(range)) {}
+
+// The copy starts with a count of 1 of its own (CmObject's copy constructor).
+CmString::CmString(const CmString& other) : CmObject(other), FString(other) {}
+
+CmString::~CmString() = default;
+
+CmString& CmString::operator=(const CmString& other)
+{
+    CmObject::operator=(other);
+    FString::operator=(other);
+    return *this;
+}
+
+CmObject* CmString::clone() const
+{
+    return new CmString(*this);
+}
+
+bool CmString::isEqual(const CmObject* other) const
+{
+    if (other && other->isKindOf("CmString"))
+        return compareString(*static_cast<const CmString*>(other), 0) == 0;
+    return CmObject::isEqual(other);
+}
+
+int32 CmString::compare(const CmObject* other) const
+{
+    if (other && other->isKindOf("CmString"))
+        return compareString(*static_cast<const CmString*>(other), 0);
+    return CmObject::compare(other);
+}
+
+uint32 CmString::hash(uint32 tableSize) const
+{
+    if (tableSize == 0)
+        return 0;
+    uint32 h = 0;
+    for (const char* c = text(); *c; ++c)
+        h = (h * 64 + static_cast<uchar>(*c)) % tableSize;
+    return h;
+}
