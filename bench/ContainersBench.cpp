@@ -44,6 +44,22 @@ void perOp(benchmark::State& state, int64 opsPerIteration)
                                                         benchmark::Counter::kInvert);
 }
 
+// Times looking up each of the n keys once, in shuffled order: what find(key)
+// answers is kept so that the lookup cannot be dropped. Forced inline so that
+// the timed loop compiles as it would written out in each benchmark: left to
+// itself, GCC 12 turned the std::multiset descent branch-free here, which
+// moved that baseline's time by a factor of two.
+template <typename Find>
+[[gnu::always_inline]] inline void timeLookups(benchmark::State& state, Find find)
+{
+    const int n = int(state.range(0));
+    const std::vector<int> probes = shuffled(n);
+    for (auto _ : state)
+        for (int k : probes)
+            benchmark::DoNotOptimize(find(k));
+    perOp(state, n);
+}
+
 // --- append ---------------------------------------------------------------
 
 void ArrayAppend(benchmark::State& state)
@@ -175,11 +191,7 @@ void OrderedArrayFindEqual(benchmark::State& state)
     CmTOrderedArray<int> array(n, 10);
     for (int k : keys(n))
         array.add(k);
-    const std::vector<int> probes = shuffled(n);
-    for (auto _ : state)
-        for (int k : probes)
-            benchmark::DoNotOptimize(array.findEqual(k));
-    perOp(state, n);
+    timeLookups(state, [&array](int k) -> decltype(auto) { return array.findEqual(k); });
 }
 
 void OrderedArrayIndexOfEqual(benchmark::State& state)
@@ -188,25 +200,17 @@ void OrderedArrayIndexOfEqual(benchmark::State& state)
     CmTOrderedArray<int> array(n, 10);
     for (int k : keys(n))
         array.add(k);
-    const std::vector<int> probes = shuffled(n);
-    for (auto _ : state)
-        for (int k : probes)
-            benchmark::DoNotOptimize(array.indexOfEqual(k));
-    perOp(state, n);
+    timeLookups(state, [&array](int k) { return array.indexOfEqual(k); });
 }
 
 void SortedVectorLowerBound(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    std::vector<int> vector = keys(n);
+    std::vector<int> vector = keys(int(state.range(0)));
     std::sort(vector.begin(), vector.end());
-    const std::vector<int> probes = shuffled(n);
-    for (auto _ : state)
-        for (int k : probes) {
-            auto found = std::lower_bound(vector.begin(), vector.end(), k);
-            benchmark::DoNotOptimize(found != vector.end() && *found == k ? &*found : nullptr);
-        }
-    perOp(state, n);
+    timeLookups(state, [&vector](int k) {
+        auto found = std::lower_bound(vector.begin(), vector.end(), k);
+        return found != vector.end() && *found == k ? &*found : nullptr;
+    });
 }
 
 // --- B-tree ---------------------------------------------------------------
@@ -217,23 +221,14 @@ void BTreeFind(benchmark::State& state)
     CmTBTree<int> tree(3);
     for (int k : keys(n))
         tree.add(k);
-    const std::vector<int> probes = shuffled(n);
-    for (auto _ : state)
-        for (int k : probes)
-            benchmark::DoNotOptimize(tree.find(k));
-    perOp(state, n);
+    timeLookups(state, [&tree](int k) -> decltype(auto) { return tree.find(k); });
 }
 
 void MultisetFind(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    const std::vector<int>& data = keys(n);
+    const std::vector<int>& data = keys(int(state.range(0)));
     const std::multiset<int> set(data.begin(), data.end());
-    const std::vector<int> probes = shuffled(n);
-    for (auto _ : state)
-        for (int k : probes)
-            benchmark::DoNotOptimize(set.find(k));
-    perOp(state, n);
+    timeLookups(state, [&set](int k) { return set.find(k); });
 }
 
 void BTreeAdd(benchmark::State& state)

@@ -119,6 +119,9 @@ private:
     static void insertInto(Node* node, int32 position, T&& value, Node* right);
     static void removeFrom(Node* node, int32 valueIndex, int32 childIndex);
     bool removeValue(Node* node, int32 index);
+    // Moves parent's key k and all of child k + 1 into child k, then frees
+    // child k + 1 and takes key k and that child out of parent.
+    void mergeChildren(Node* parent, int32 k);
     bool rebalance(Node* node);
 
     // Node blocks: header, then the key array, then the child array, in one
@@ -417,6 +420,26 @@ bool CmTBTree<T>::removeValue(Node* node, int32 index)
 }
 
 template <typename T>
+void CmTBTree<T>::mergeChildren(Node* parent, int32 k)
+{
+    Node* left = parent->children[k];
+    Node* right = parent->children[k + 1];
+    const int32 base = left->count;
+    left->keys[base] = std::move(parent->keys[k]);
+    for (int32 j = 0; j < right->count; ++j)
+        left->keys[base + 1 + j] = std::move(right->keys[j]);
+    for (int32 j = 0; j <= right->count; ++j) {
+        Node* moved = right->children[j];
+        left->children[base + 1 + j] = moved;
+        if (moved)
+            moved->parent = left;
+    }
+    left->count = base + 1 + right->count;
+    freeNode(right);
+    removeFrom(parent, k, k + 1);
+}
+
+template <typename T>
 bool CmTBTree<T>::rebalance(Node* node)
 {
     const int32 least = minimum();
@@ -452,19 +475,7 @@ bool CmTBTree<T>::rebalance(Node* node)
                 return true;
             }
             // Merge the right sibling into this node.
-            const int32 base = node->count;
-            node->keys[base] = std::move(parent->keys[k]);
-            for (int32 j = 0; j < right->count; ++j)
-                node->keys[base + 1 + j] = std::move(right->keys[j]);
-            for (int32 j = 0; j <= right->count; ++j) {
-                Node* moved = right->children[j];
-                node->children[base + 1 + j] = moved;
-                if (moved)
-                    moved->parent = node;
-            }
-            node->count = base + 1 + right->count;
-            freeNode(right);
-            removeFrom(parent, k, k + 1);
+            mergeChildren(parent, k);
         } else {
             Node* left = parent->children[k - 1];
             if (left->count > least) {
@@ -485,19 +496,7 @@ bool CmTBTree<T>::rebalance(Node* node)
                 return true;
             }
             // Merge this node into the left sibling.
-            const int32 base = left->count;
-            left->keys[base] = std::move(parent->keys[k - 1]);
-            for (int32 j = 0; j < node->count; ++j)
-                left->keys[base + 1 + j] = std::move(node->keys[j]);
-            for (int32 j = 0; j <= node->count; ++j) {
-                Node* moved = node->children[j];
-                left->children[base + 1 + j] = moved;
-                if (moved)
-                    moved->parent = left;
-            }
-            left->count = base + 1 + node->count;
-            freeNode(node);
-            removeFrom(parent, k - 1, k);
+            mergeChildren(parent, k - 1);
         }
         node = parent;
     }
@@ -515,12 +514,8 @@ bool CmTBTree<T>::remove(const T& value)
 template <typename T>
 bool CmTBTree<T>::removeCurrent(CmTIterator<T>& iterator)
 {
-    // A done iterator names no element. Removing "its" value would remove a
-    // stored value equal to the null element, which the caller never pointed at.
-    if (iterator.getContainer() != this || iterator.isDone())
-        return false;
     // By value, so with equal values stored another one than the iterator's may go.
-    return remove(iterator.current());
+    return this->removeCurrentValue(iterator);
 }
 
 template <typename T>

@@ -72,6 +72,11 @@ public:
     }
 
 protected:
+    // removeCurrent for the kinds that remove by value: the first element equal
+    // to the iterator's current one goes, through this container's remove. A
+    // done iterator, or one of another container, removes nothing.
+    bool removeCurrentValue(CmTIterator<T>& iterator);
+
     // Kept inline rather than on the heap so that creating a container can
     // never fail.
     mutable T nullValue;
@@ -169,6 +174,16 @@ int32 CmTContainer<T>::countEqual(const T& value) const
             ++count;
     delete iterator;
     return count;
+}
+
+template <typename T>
+bool CmTContainer<T>::removeCurrentValue(CmTIterator<T>& iterator)
+{
+    // A done iterator names no element; passing on the null element it
+    // answers would remove some stored value that happens to equal it.
+    if (iterator.getContainer() != this || iterator.isDone())
+        return false;
+    return remove(iterator.current());
 }
 
 template <typename T>

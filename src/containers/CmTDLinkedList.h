@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "containers/CmTContainer.h"
+#include "containers/CmTNodeChain.h"
 
 template <typename T>
 class CmTDLinkedListIterator;
@@ -21,124 +22,62 @@ public:
     using CmTContainer<T>::at;
     using CmTContainer<T>::findEqual;
 
-    CmTDLinkedList() : head(nullptr), tail(nullptr) {}
+    CmTDLinkedList() = default;
     CmTDLinkedList(const CmTDLinkedList& other) : CmTDLinkedList() { this->addAll(other); }
-    ~CmTDLinkedList() override { freeNodes(); }
 
     CmTContainer<T>* newInstance() const override { return new (std::nothrow) CmTDLinkedList(); }
 
     bool add(const T& value) override { return append(value); }
     bool append(const T& value)
     {
-        Node* node = new (std::nothrow) Node{nullptr, value, tail};
-        if (!node)
-            return false;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-        ++this->size;
-        return true;
+        return chain.append(new (std::nothrow) Node{nullptr, value, chain.tail}, this->size);
     }
     bool prepend(const T& value)
     {
-        Node* node = new (std::nothrow) Node{head, value, nullptr};
+        Node* node = new (std::nothrow) Node{chain.head, value, nullptr};
         if (!node)
             return false;
-        if (head)
-            head->previous = node;
+        if (chain.head)
+            chain.head->previous = node;
         else
-            tail = node;
-        head = node;
+            chain.tail = node;
+        chain.head = node;
         ++this->size;
         return true;
     }
     // The head's value, unlinked; a copy of the null element when empty.
-    T removeFirst()
-    {
-        if (!head)
-            return this->nullElement();
-        T taken(std::move(head->value));
-        unlink(head);
-        return taken;
-    }
+    T removeFirst() { return chain.head ? take(chain.head) : this->nullElement(); }
     // The tail's value, unlinked; a copy of the null element when empty.
-    T removeLast()
-    {
-        if (!tail)
-            return this->nullElement();
-        T taken(std::move(tail->value));
-        unlink(tail);
-        return taken;
-    }
+    T removeLast() { return chain.tail ? take(chain.tail) : this->nullElement(); }
 
     bool remove(const T& value) override
     {
-        int32 index = 0;
-        for (Node* node = head; node; node = node->next, ++index)
-            if (node->value == value)
-                return removeAt(index);
-        return false;
+        const int32 index = chain.indexOf(value);
+        return index >= 0 && removeAt(index);
     }
-    bool removeCurrent(CmTIterator<T>& iterator) override
-    {
-        // A done iterator names no element; passing on the null element it
-        // answers would remove some stored value that happens to equal it.
-        if (iterator.getContainer() != this || iterator.isDone())
-            return false;
-        // By value: the first equal element goes, not necessarily the
-        // iterator's node. The iterator must be set again if its node went.
-        return remove(iterator.current());
-    }
+    // By value: the first equal element goes, not necessarily the iterator's
+    // node. The iterator must be set again if its node went.
+    bool removeCurrent(CmTIterator<T>& iterator) override { return this->removeCurrentValue(iterator); }
     bool removeAt(int32 index) override
     {
         if (index < 0 || index >= this->size)
             return false;
-        Node* node = head;
-        while (index-- > 0)
-            node = node->next;
-        unlink(node);
+        unlink(chain.nodeAt(index));
         return true;
     }
-    void removeAll() override
-    {
-        freeNodes();
-        head = tail = nullptr;
-        this->size = 0;
-    }
+    void removeAll() override { chain.clear(this->size); }
 
     T& at(int32 index) override
     {
-        if (index < 0 || index >= this->size)
-            return this->nullElement();
-        Node* node = head;
-        while (index-- > 0)
-            node = node->next;
-        return node->value;
+        return index >= 0 && index < this->size ? chain.nodeAt(index)->value : this->nullElement();
     }
     T& findEqual(const T& value) override
     {
-        for (Node* node = head; node; node = node->next)
-            if (node->value == value)
-                return node->value;
-        return this->nullElement();
+        Node* node = chain.find(value);
+        return node ? node->value : this->nullElement();
     }
-    bool containsEqual(const T& value) const override
-    {
-        for (const Node* node = head; node; node = node->next)
-            if (node->value == value)
-                return true;
-        return false;
-    }
-    int32 countEqual(const T& value) const override
-    {
-        int32 equal = 0;
-        for (const Node* node = head; node; node = node->next)
-            if (node->value == value)
-                ++equal;
-        return equal;
-    }
+    bool containsEqual(const T& value) const override { return chain.find(value) != nullptr; }
+    int32 countEqual(const T& value) const override { return chain.countEqual(value); }
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTDLinkedListIterator<T>(this); }
 
@@ -157,25 +96,23 @@ private:
         if (node->previous)
             node->previous->next = node->next;
         else
-            head = node->next;
+            chain.head = node->next;
         if (node->next)
             node->next->previous = node->previous;
         else
-            tail = node->previous;
+            chain.tail = node->previous;
         delete node;
         --this->size;
     }
-    void freeNodes()
+    // The node's value, moved out before the node goes.
+    T take(Node* node)
     {
-        for (Node* node = head; node;) {
-            Node* following = node->next;
-            delete node;
-            node = following;
-        }
+        T taken(std::move(node->value));
+        unlink(node);
+        return taken;
     }
 
-    Node* head;
-    Node* tail;
+    CmTNodeChain<T, Node> chain;
 };
 
 // Walks a CmTDLinkedList along its links in either direction. next and
@@ -183,38 +120,20 @@ private:
 // taken is safe; once the node the iterator stands on is removed, set it again
 // with first or last.
 template <typename T>
-class CmTDLinkedListIterator : public CmTIterator<T>
+class CmTDLinkedListIterator : public CmTNodeChainIterator<T, typename CmTDLinkedList<T>::Node>
 {
-public:
-    explicit CmTDLinkedListIterator(CmTDLinkedList<T>* walked)
-        : CmTIterator<T>(walked), list(walked), node(walked->head)
-    {
-    }
+    using Walk = CmTNodeChainIterator<T, typename CmTDLinkedList<T>::Node>;
+    using Walk::node;
 
-    bool isDone() const override { return node == nullptr; }
-    T& next() override
-    {
-        if (!node)
-            return list->nullElement();
-        T& taken = node->value;
-        node = node->next;
-        return taken;
-    }
+public:
+    explicit CmTDLinkedListIterator(CmTDLinkedList<T>* walked) : Walk(walked, &walked->chain) {}
+
     T& previous() override
     {
         if (!node)
-            return list->nullElement();
+            return this->container->nullElement();
         T& taken = node->value;
         node = node->previous;
         return taken;
     }
-    T& current() override { return node ? node->value : list->nullElement(); }
-    void first() override { node = list->head; }
-    void last() override { node = list->tail; }
-
-private:
-    using Node = typename CmTDLinkedList<T>::Node;
-
-    CmTDLinkedList<T>* list;
-    Node* node;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "containers/CmTContainer.h"
+#include "containers/CmTNodeChain.h"
 
 template <typename T>
 class CmTLinkedListIterator;
@@ -21,120 +22,46 @@ public:
     using CmTContainer<T>::at;
     using CmTContainer<T>::findEqual;
 
-    CmTLinkedList() : head(nullptr), tail(nullptr) {}
+    CmTLinkedList() = default;
     CmTLinkedList(const CmTLinkedList& other) : CmTLinkedList() { this->addAll(other); }
-    ~CmTLinkedList() override { freeNodes(); }
 
     CmTContainer<T>* newInstance() const override { return new (std::nothrow) CmTLinkedList(); }
 
     bool add(const T& value) override { return append(value); }
-    bool append(const T& value)
-    {
-        Node* node = new (std::nothrow) Node{nullptr, value};
-        if (!node)
-            return false;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-        ++this->size;
-        return true;
-    }
+    bool append(const T& value) { return chain.append(new (std::nothrow) Node{nullptr, value}, this->size); }
     // The head's value, unlinked; a copy of the null element when empty.
-    T removeFirst()
-    {
-        if (!head)
-            return this->nullElement();
-        T taken(std::move(head->value));
-        unlinkHead();
-        return taken;
-    }
+    T removeFirst() { return chain.head ? takeAfter(nullptr) : this->nullElement(); }
     // The tail's value, unlinked; a copy of the null element when empty.
-    T removeLast()
-    {
-        if (!tail)
-            return this->nullElement();
-        T taken(std::move(tail->value));
-        unlinkTail();
-        return taken;
-    }
+    T removeLast() { return chain.tail ? takeAfter(nodeBefore(this->size - 1)) : this->nullElement(); }
 
     bool remove(const T& value) override
     {
-        int32 index = 0;
-        for (Node* node = head; node; node = node->next, ++index)
-            if (node->value == value)
-                return removeAt(index);
-        return false;
+        const int32 index = chain.indexOf(value);
+        return index >= 0 && removeAt(index);
     }
-    bool removeCurrent(CmTIterator<T>& iterator) override
-    {
-        // A done iterator names no element; passing on the null element it
-        // answers would remove some stored value that happens to equal it.
-        if (iterator.getContainer() != this || iterator.isDone())
-            return false;
-        // By value: the first equal element goes, not necessarily the
-        // iterator's node. The iterator must be set again if its node went.
-        return remove(iterator.current());
-    }
+    // By value: the first equal element goes, not necessarily the iterator's
+    // node. The iterator must be set again if its node went.
+    bool removeCurrent(CmTIterator<T>& iterator) override { return this->removeCurrentValue(iterator); }
     bool removeAt(int32 index) override
     {
         if (index < 0 || index >= this->size)
             return false;
-        if (index == 0) {
-            unlinkHead();
-        } else if (index == this->size - 1) {
-            unlinkTail();
-        } else {
-            Node* before = head;
-            for (int32 i = 1; i < index; ++i)
-                before = before->next;
-            Node* node = before->next;
-            before->next = node->next;
-            delete node;
-            --this->size;
-        }
+        unlinkAfter(nodeBefore(index));
         return true;
     }
-    void removeAll() override
-    {
-        freeNodes();
-        head = tail = nullptr;
-        this->size = 0;
-    }
+    void removeAll() override { chain.clear(this->size); }
 
     T& at(int32 index) override
     {
-        if (index < 0 || index >= this->size)
-            return this->nullElement();
-        Node* node = head;
-        while (index-- > 0)
-            node = node->next;
-        return node->value;
+        return index >= 0 && index < this->size ? chain.nodeAt(index)->value : this->nullElement();
     }
     T& findEqual(const T& value) override
     {
-        for (Node* node = head; node; node = node->next)
-            if (node->value == value)
-                return node->value;
-        return this->nullElement();
+        Node* node = chain.find(value);
+        return node ? node->value : this->nullElement();
     }
-    bool containsEqual(const T& value) const override
-    {
-        for (const Node* node = head; node; node = node->next)
-            if (node->value == value)
-                return true;
-        return false;
-    }
-    int32 countEqual(const T& value) const override
-    {
-        int32 equal = 0;
-        for (const Node* node = head; node; node = node->next)
-            if (node->value == value)
-                ++equal;
-        return equal;
-    }
+    bool containsEqual(const T& value) const override { return chain.find(value) != nullptr; }
+    int32 countEqual(const T& value) const override { return chain.countEqual(value); }
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTLinkedListIterator<T>(this); }
 
@@ -148,12 +75,12 @@ protected:
     // The stack's push: a new head.
     bool prependNode(const T& value)
     {
-        Node* node = new (std::nothrow) Node{head, value};
+        Node* node = new (std::nothrow) Node{chain.head, value};
         if (!node)
             return false;
-        head = node;
-        if (!tail)
-            tail = node;
+        chain.head = node;
+        if (!chain.tail)
+            chain.tail = node;
         ++this->size;
         return true;
     }
@@ -161,41 +88,29 @@ protected:
 private:
     friend class CmTLinkedListIterator<T>;
 
-    void unlinkHead()
+    // The node before index, null for the head; a walk from the head, as the
+    // nodes have no link back.
+    Node* nodeBefore(int32 index) const { return index > 0 ? chain.nodeAt(index - 1) : nullptr; }
+    // Unlinks and frees the node after before (the head when before is null).
+    void unlinkAfter(Node* before)
     {
-        Node* node = head;
-        head = node->next;
-        if (!head)
-            tail = nullptr;
+        Node*& link = before ? before->next : chain.head;
+        Node* node = link;
+        link = node->next;
+        if (node == chain.tail)
+            chain.tail = before;
         delete node;
         --this->size;
     }
-    void unlinkTail()
+    // The value of the node after before, moved out before the node goes.
+    T takeAfter(Node* before)
     {
-        Node* node = tail;
-        if (node == head) {
-            head = tail = nullptr;
-        } else {
-            Node* before = head;
-            while (before->next != node)
-                before = before->next;
-            before->next = nullptr;
-            tail = before;
-        }
-        delete node;
-        --this->size;
-    }
-    void freeNodes()
-    {
-        for (Node* node = head; node;) {
-            Node* following = node->next;
-            delete node;
-            node = following;
-        }
+        T taken(std::move((before ? before->next : chain.head)->value));
+        unlinkAfter(before);
+        return taken;
     }
 
-    Node* head;
-    Node* tail;
+    CmTNodeChain<T, Node> chain;
 };
 
 // Walks a CmTLinkedList from the head. next takes the current value and moves
@@ -203,29 +118,22 @@ private:
 // stands on is removed, set it again with first or last. previous walks from
 // the head to find the node before.
 template <typename T>
-class CmTLinkedListIterator : public CmTIterator<T>
+class CmTLinkedListIterator : public CmTNodeChainIterator<T, typename CmTLinkedList<T>::Node>
 {
-public:
-    explicit CmTLinkedListIterator(CmTLinkedList<T>* walked)
-        : CmTIterator<T>(walked), list(walked), node(walked->head)
-    {
-    }
+    using Node = typename CmTLinkedList<T>::Node;
+    using Walk = CmTNodeChainIterator<T, Node>;
+    using Walk::chain;
+    using Walk::node;
 
-    bool isDone() const override { return node == nullptr; }
-    T& next() override
-    {
-        if (!node)
-            return list->nullElement();
-        T& taken = node->value;
-        node = node->next;
-        return taken;
-    }
+public:
+    explicit CmTLinkedListIterator(CmTLinkedList<T>* walked) : Walk(walked, &walked->chain) {}
+
     T& previous() override
     {
         if (!node)
-            return list->nullElement();
+            return this->container->nullElement();
         T& taken = node->value;
-        Node* before = list->head;
+        Node* before = chain->head;
         if (node == before) {
             node = nullptr;
         } else {
@@ -235,13 +143,4 @@ public:
         }
         return taken;
     }
-    T& current() override { return node ? node->value : list->nullElement(); }
-    void first() override { node = list->head; }
-    void last() override { node = list->tail; }
-
-private:
-    using Node = typename CmTLinkedList<T>::Node;
-
-    CmTLinkedList<T>* list;
-    Node* node;
 };

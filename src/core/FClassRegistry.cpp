@@ -25,24 +25,20 @@ FClassRegistry* registryForRegistration()
 
 }  // namespace
 
+// A wrapper without a record is neither equal to nor greater than or equal to
+// anything, so a search never finds one; addClass never stores one.
 bool FClassRegistry::FClassWrapper::operator==(const FClassWrapper& other) const
 {
     const char* a = keyName(*this);
     const char* b = keyName(other);
-    if (!a || !b)
-        return a == b;
-    return std::strcmp(a, b) == 0;
+    return a && b && std::strcmp(a, b) == 0;
 }
 
 bool FClassRegistry::FClassWrapper::operator>=(const FClassWrapper& other) const
 {
     const char* a = keyName(*this);
     const char* b = keyName(other);
-    if (!b)
-        return true;
-    if (!a)
-        return false;
-    return std::strcmp(a, b) >= 0;
+    return a && b && std::strcmp(a, b) >= 0;
 }
 
 FClassRegistry::FClassRegistry() : tree(3)

@@ -210,3 +210,21 @@ TEST(FClassRegistryTest, RemoveClassTakesExactlyThatRecord)
     fresh.removeClass(nullptr);
     EXPECT_EQ(1, fresh.getCount());
 }
+
+TEST(FClassRegistryTest, WrappersCompareByNameAndAnEmptyOneMatchesNothing)
+{
+    FClass* object = registry().findClass("CmObject");
+    FClass* string = registry().findClass("CmString");
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(string, nullptr);
+    const FClassRegistry::FClassWrapper a{object}, b{string}, none{};
+    EXPECT_TRUE(a == a);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(b >= a);   // "CmString" sorts after "CmObject"
+    EXPECT_FALSE(a >= b);
+    EXPECT_FALSE(none == none);
+    EXPECT_FALSE(none == a);
+    EXPECT_FALSE(a == none);
+    EXPECT_FALSE(none >= a);
+    EXPECT_FALSE(a >= none);
+}
