@@ -1,0 +1,3 @@
+#include "containers/CmContainer.h"
+
+// TODO: being written (container base).
