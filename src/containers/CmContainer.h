@@ -32,6 +32,12 @@ public:
     using TestFunction = bool (*)(CmObject* element, void* userValue);
 
     CmContainer();
+    // A copy starts empty in mode 0, and assignment leaves the size word and
+    // the mode alone: the size word means what the concrete container makes
+    // it mean, so its own copy constructor and assignment fill it through
+    // copyFrom.
+    CmContainer(const CmContainer& other);
+    CmContainer& operator=(const CmContainer&) { return *this; }
     ~CmContainer() override;
 
     void setOwnership(int16 mode) { ownership = mode; }

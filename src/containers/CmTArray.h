@@ -19,9 +19,6 @@ template <typename T>
 class CmTArray : public CmTContainer<T>
 {
 public:
-    using CmTContainer<T>::at;
-    using CmTContainer<T>::findEqual;
-
     explicit CmTArray(int32 capacity = 0, int32 delta = 10) : block(capacity, delta, this->size) {}
     CmTArray(const CmTArray& other) : CmTArray(other.size, other.block.delta) { this->addAll(other); }
 
@@ -61,19 +58,13 @@ public:
         return block.resize(n, this->size);
     }
 
-    T& at(int32 index) override
-    {
-        return index >= 0 && index < block.count ? block.elements[index] : this->nullElement();
-    }
-    T& findEqual(const T& value) override
-    {
-        const int32 index = block.indexOf(value);
-        return index >= 0 ? block.elements[index] : this->nullElement();
-    }
-    bool containsEqual(const T& value) const override { return block.indexOf(value) >= 0; }
     int32 countEqual(const T& value) const override { return block.countEqual(value); }
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTArrayIterator<T>(this); }
+
+protected:
+    T* elementAt(int32 index) const override { return block.elementAt(index); }
+    T* firstEqual(const T& value) const override { return block.elementAt(block.indexOf(value)); }
 
 private:
     friend class CmTArrayIterator<T>;

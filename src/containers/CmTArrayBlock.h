@@ -89,6 +89,8 @@ public:
     // Replaces the block by one of n slots (none for 0), cutting the count to n.
     bool resize(int32 n, int32& capacity);
 
+    // The element at index, null outside 0 to count - 1.
+    T* elementAt(int32 index) const { return index >= 0 && index < count ? elements + index : nullptr; }
     // The index of the first element equal to value, -1 when there is none.
     int32 indexOf(const T& value) const
     {

@@ -34,11 +34,19 @@ class CmTBTree : public CmTContainer<T>
 {
 public:
     using Node = CmTBTreeNode<T>;
-    using CmTContainer<T>::at;
-    using CmTContainer<T>::findEqual;
 
     explicit CmTBTree(int32 order = 3) : order(clampOrder(order)), root(nullptr) {}
     CmTBTree(const CmTBTree& other) : CmTBTree(other.order) { this->addAll(other); }
+    // Takes the other's order and copies of its values.
+    CmTBTree& operator=(const CmTBTree& other)
+    {
+        if (this != &other) {
+            removeAll();
+            order = other.order;
+            this->addAll(other);
+        }
+        return *this;
+    }
     ~CmTBTree() override { freeSubtree(root); }
 
     CmTContainer<T>* newInstance() const override { return new (std::nothrow) CmTBTree(3); }
@@ -54,24 +62,33 @@ public:
         this->size = 0;
     }
 
-    T& findEqual(const T& value) override
-    {
-        int32 index = 0;
-        Node* node = search(value, index);
-        return node ? node->keys[index] : this->nullElement();
-    }
-    bool containsEqual(const T& value) const override
-    {
-        int32 index = 0;
-        return search(value, index) != nullptr;
-    }
     int32 countEqual(const T& value) const override;
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTBTreeIterator<T>(this); }
 
+    // Positions for callers that must tell equal values apart. seek sets an
+    // iterator of this tree on the value find answers, seekFirst on the first
+    // equal value in iteration order (walk on with next to meet the others);
+    // both leave it done and answer false when no stored value is equal.
+    bool seek(const T& value, CmTBTreeIterator<T>& position) const;
+    bool seekFirst(const T& value, CmTBTreeIterator<T>& position) const;
+    // Removes the value an iterator of this tree stands on, whichever of
+    // several equal values that is, and leaves the iterator done. False for a
+    // done iterator or one of another tree.
+    bool removeAtPosition(CmTBTreeIterator<T>& position);
+
     int32 getOrder() const { return order; }
     // Read-only view of the shape, for tests and diagnostics.
     const Node* getRoot() const { return root; }
+
+protected:
+    // at keeps the generic walk of the base.
+    T* firstEqual(const T& value) const override
+    {
+        int32 index = 0;
+        Node* node = search(value, index);
+        return node ? node->keys + index : nullptr;
+    }
 
 private:
     friend class CmTBTreeIterator<T>;
@@ -527,9 +544,55 @@ bool CmTBTree<T>::removeAt(int32 index)
     CmTBTreeIterator<T> walker(this);
     for (int32 i = 0; i < index && !walker.isDone(); ++i)
         walker.next();
-    if (walker.isDone())
+    return removeAtPosition(walker);
+}
+
+template <typename T>
+bool CmTBTree<T>::seek(const T& value, CmTBTreeIterator<T>& position) const
+{
+    int32 index = 0;
+    Node* node = position.tree == this ? search(value, index) : nullptr;
+    position.node = node;
+    position.index = node ? index : 0;
+    return node != nullptr;
+}
+
+template <typename T>
+bool CmTBTree<T>::seekFirst(const T& value, CmTBTreeIterator<T>& position) const
+{
+    // Lower bound: in each node skip the values that sort strictly before
+    // value; the first one left is the best candidate so far, and the subtree
+    // on its left can only hold better ones.
+    Node* found = nullptr;
+    int32 foundIndex = 0;
+    for (Node* node = position.tree == this ? root : nullptr; node;) {
+        int32 i = 0;
+        while (i < node->count && value >= node->keys[i] && !(value == node->keys[i]))
+            ++i;
+        if (i < node->count) {
+            found = node;
+            foundIndex = i;
+        }
+        node = node->children[i];
+    }
+    if (found && !(value == found->keys[foundIndex]))
+        found = nullptr;
+    position.node = found;
+    position.index = found ? foundIndex : 0;
+    return found != nullptr;
+}
+
+template <typename T>
+bool CmTBTree<T>::removeAtPosition(CmTBTreeIterator<T>& position)
+{
+    if (position.tree != this || !position.node)
         return false;
-    return removeValue(walker.node, walker.index);
+    Node* node = position.node;
+    const int32 index = position.index;
+    // The removal moves values between nodes and may free this one.
+    position.node = nullptr;
+    position.index = 0;
+    return removeValue(node, index);
 }
 
 template <typename T>

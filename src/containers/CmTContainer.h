@@ -7,19 +7,19 @@ template <typename T>
 class CmTIterator;
 
 // Base of the typed value containers: they hold copies of T (assigned in,
-// compared with T's ==) and answer every miss with the null element, a
+// compared with T's ==) and answer every miss with a null element, a
 // value-initialised T (zero for numbers and pointers). A pointer element is
 // copied as a pointer; what it points to is never owned or released.
 // Walk any kind through newIterator (delete the iterator afterwards), or use
 // the direct operations of the concrete kind. References to elements are valid
-// only until the container next changes its storage. The null element may be
-// written through a reference, but every later miss hands out a fresh one.
-// No locks: one owner, as a rule the main thread, uses a container at a time.
+// only until the container next changes its storage. No locks: one owner, as a
+// rule the main thread, changes a container; lookups through a const container
+// write nothing, so several threads may read one that nobody changes.
 template <typename T>
 class CmTContainer
 {
 public:
-    CmTContainer() : nullValue{}, size(0) {}
+    CmTContainer() : size(0), nullValue{}, readOnlyNull{} {}
     CmTContainer(const CmTContainer&) = delete;
     CmTContainer& operator=(const CmTContainer&) = delete;
     virtual ~CmTContainer() = default;
@@ -38,50 +38,75 @@ public:
     virtual bool removeAt(int32 index) = 0;
     virtual void removeAll() = 0;
 
-    virtual T& at(int32 index);
-    virtual T& findEqual(const T& value);
-    virtual bool containsEqual(const T& value) const;
+    // The element at index, the null element when the index is negative or not
+    // below getCount.
+    T& at(int32 index) { return orNull(elementAt(index)); }
+    const T& at(int32 index) const { return orNull(elementAt(index)); }
+    // The first element equal to value (each kind says which is first), the
+    // null element when there is none. find is the same search.
+    T& findEqual(const T& value) { return orNull(firstEqual(value)); }
+    const T& findEqual(const T& value) const { return orNull(firstEqual(value)); }
+    T& find(const T& value) { return findEqual(value); }
+    const T& find(const T& value) const { return findEqual(value); }
+
+    virtual bool containsEqual(const T& value) const { return firstEqual(value) != nullptr; }
+    bool contains(const T& value) const { return containsEqual(value); }
     virtual int32 countEqual(const T& value) const;
 
     // A new iterator on the first element, deleted by the caller (null when
     // memory is short).
     virtual CmTIterator<T>* newIterator() = 0;
 
-    // The second names of the searches; they answer exactly as findEqual and
-    // containsEqual.
-    T& find(const T& value) { return findEqual(value); }
-    const T& find(const T& value) const { return const_cast<CmTContainer*>(this)->findEqual(value); }
-    bool contains(const T& value) const { return containsEqual(value); }
-
-    // Read-only forms for const owners.
-    const T& at(int32 index) const { return const_cast<CmTContainer*>(this)->at(index); }
-    const T& findEqual(const T& value) const { return const_cast<CmTContainer*>(this)->findEqual(value); }
-
     // Adds a copy of every element of other, in other's iteration order, through
     // this container's own add. Adding a container to itself does nothing: it
     // would never reach the end of a container that keeps growing.
     void addAll(const CmTContainer& other);
 
-    // The answer to a miss. It is value-initialised again each time it is handed
-    // out, so a caller that wrote through an earlier miss cannot change what a
-    // later miss returns; its address stays the same for the container's life.
-    T& nullElement() const
+    // The answer to a miss. There are two, and the rule that keeps them apart
+    // is what lets readers share a container:
+    // - a miss through a non-const container (and a done iterator) hands out a
+    //   writable element that is value-initialised again each time, so a caller
+    //   that wrote through an earlier miss cannot change what a later miss
+    //   returns; its address stays the same for the container's life;
+    // - a miss through a const container hands out a const element that is
+    //   never written after construction, so concurrent const lookups touch no
+    //   shared memory but the elements they read.
+    // isNullElement tells either of them from a stored element.
+    T& nullElement()
     {
         nullValue = T{};
         return nullValue;
     }
+    const T& nullElement() const { return readOnlyNull; }
+    bool isNullElement(const T& element) const { return &element == &nullValue || &element == &readOnlyNull; }
 
 protected:
+    // The lookups every kind provides: the element at index, or the first
+    // element equal to value, null for a miss. They must not change the
+    // container (nor its null elements): const lookups of several threads run
+    // them at once. The pointer is writable so that the non-const at and
+    // findEqual can hand the element out. The generic bodies walk an iterator;
+    // kinds that can reach an element directly replace them.
+    virtual T* elementAt(int32 index) const;
+    virtual T* firstEqual(const T& value) const;
+
     // removeCurrent for the kinds that remove by value: the first element equal
     // to the iterator's current one goes, through this container's remove. A
     // done iterator, or one of another container, removes nothing.
     bool removeCurrentValue(CmTIterator<T>& iterator);
 
+    // Element count for the lists and the tree, capacity for the arrays,
+    // bucket count for the hash table.
+    int32 size;
+
+private:
+    T& orNull(T* element) { return element ? *element : nullElement(); }
+    const T& orNull(const T* element) const { return element ? *element : nullElement(); }
+
     // Kept inline rather than on the heap so that creating a container can
     // never fail.
-    mutable T nullValue;
-    // Element count for the lists and the tree, capacity for the arrays.
-    int32 size;
+    T nullValue;
+    const T readOnlyNull;
 };
 
 // Iterator over a typed container: while isDone is false, next returns the
@@ -113,16 +138,18 @@ protected:
 
 // The generic bodies walk an iterator from the first element; every concrete
 // kind that can do better replaces them. They compare element == value; only
-// the B-tree puts the searched value on the left.
+// the B-tree puts the searched value on the left. The iterator interface is
+// not const, but walking it only reads: a live iterator never hands out the
+// null element here.
 
 template <typename T>
-T& CmTContainer<T>::at(int32 index)
+T* CmTContainer<T>::elementAt(int32 index) const
 {
     if (index < 0 || index >= getCount())
-        return nullElement();
-    CmTIterator<T>* iterator = newIterator();
+        return nullptr;
+    CmTIterator<T>* iterator = const_cast<CmTContainer*>(this)->newIterator();
     if (!iterator)
-        return nullElement();
+        return nullptr;
     T* result = nullptr;
     for (int32 counter = 0; !iterator->isDone() && counter <= index; ++counter) {
         if (counter == index)
@@ -130,15 +157,15 @@ T& CmTContainer<T>::at(int32 index)
         iterator->next();
     }
     delete iterator;
-    return result ? *result : nullElement();
+    return result;
 }
 
 template <typename T>
-T& CmTContainer<T>::findEqual(const T& value)
+T* CmTContainer<T>::firstEqual(const T& value) const
 {
-    CmTIterator<T>* iterator = newIterator();
+    CmTIterator<T>* iterator = const_cast<CmTContainer*>(this)->newIterator();
     if (!iterator)
-        return nullElement();
+        return nullptr;
     T* result = nullptr;
     while (!result && !iterator->isDone()) {
         T& element = iterator->next();
@@ -146,20 +173,7 @@ T& CmTContainer<T>::findEqual(const T& value)
             result = &element;
     }
     delete iterator;
-    return result ? *result : nullElement();
-}
-
-template <typename T>
-bool CmTContainer<T>::containsEqual(const T& value) const
-{
-    CmTIterator<T>* iterator = const_cast<CmTContainer*>(this)->newIterator();
-    if (!iterator)
-        return false;
-    bool found = false;
-    while (!found && !iterator->isDone())
-        found = iterator->next() == value;
-    delete iterator;
-    return found;
+    return result;
 }
 
 template <typename T>

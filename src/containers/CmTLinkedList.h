@@ -19,9 +19,6 @@ template <typename T>
 class CmTLinkedList : public CmTContainer<T>
 {
 public:
-    using CmTContainer<T>::at;
-    using CmTContainer<T>::findEqual;
-
     CmTLinkedList() = default;
     CmTLinkedList(const CmTLinkedList& other) : CmTLinkedList() { this->addAll(other); }
 
@@ -51,21 +48,21 @@ public:
     }
     void removeAll() override { chain.clear(this->size); }
 
-    T& at(int32 index) override
-    {
-        return index >= 0 && index < this->size ? chain.nodeAt(index)->value : this->nullElement();
-    }
-    T& findEqual(const T& value) override
-    {
-        Node* node = chain.find(value);
-        return node ? node->value : this->nullElement();
-    }
-    bool containsEqual(const T& value) const override { return chain.find(value) != nullptr; }
     int32 countEqual(const T& value) const override { return chain.countEqual(value); }
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTLinkedListIterator<T>(this); }
 
 protected:
+    T* elementAt(int32 index) const override
+    {
+        return index >= 0 && index < this->size ? &chain.nodeAt(index)->value : nullptr;
+    }
+    T* firstEqual(const T& value) const override
+    {
+        Node* node = chain.find(value);
+        return node ? &node->value : nullptr;
+    }
+
     struct Node
     {
         Node* next;

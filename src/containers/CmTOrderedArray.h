@@ -19,9 +19,6 @@ template <typename T>
 class CmTOrderedArray : public CmTContainer<T>
 {
 public:
-    using CmTContainer<T>::at;
-    using CmTContainer<T>::findEqual;
-
     explicit CmTOrderedArray(int32 capacity = 0, int32 delta = 10) : block(capacity, delta, this->size) {}
     CmTOrderedArray(const CmTOrderedArray& other) : CmTOrderedArray(other.size, other.block.delta)
     {
@@ -62,19 +59,13 @@ public:
     // The index of the first element equal to value, -1 when there is none.
     int32 indexOfEqual(const T& value) const;
 
-    T& at(int32 index) override
-    {
-        return index >= 0 && index < block.count ? block.elements[index] : this->nullElement();
-    }
-    T& findEqual(const T& value) override
-    {
-        const int32 index = indexOfEqual(value);
-        return index >= 0 ? block.elements[index] : this->nullElement();
-    }
-    bool containsEqual(const T& value) const override { return indexOfEqual(value) >= 0; }
     int32 countEqual(const T& value) const override { return block.countEqual(value); }
 
     CmTIterator<T>* newIterator() override { return new (std::nothrow) CmTOrderedArrayIterator<T>(this); }
+
+protected:
+    T* elementAt(int32 index) const override { return block.elementAt(index); }
+    T* firstEqual(const T& value) const override { return block.elementAt(indexOfEqual(value)); }
 
 private:
     friend class CmTOrderedArrayIterator<T>;

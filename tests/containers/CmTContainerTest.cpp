@@ -8,6 +8,7 @@
 #include "containers/CmTBTree.h"
 #include "containers/CmTContainer.h"
 #include "containers/CmTDLinkedList.h"
+#include "containers/CmTHashTable.h"
 #include "containers/CmTLinkedList.h"
 #include "containers/CmTOrderedArray.h"
 #include "containers/CmTStack.h"
@@ -123,6 +124,14 @@ TEST(CmTContainerGeneric, ConstOwnersCanSearch)
     EXPECT_TRUE(view.contains(5));
 }
 
+// A hash table ready for use: 10 buckets, small values in bucket order.
+class HashedInts : public CmTHashTable<int>
+{
+public:
+    HashedInts() : CmTHashTable<int>(10) { setHashFunction(byValue); }
+    static int32 byValue(const int& value, int32 buckets) { return value % buckets; }
+};
+
 // What every kind must do alike, run over each of them.
 template <typename Kind>
 struct KindTraits
@@ -134,6 +143,11 @@ struct KindTraits<CmTStack<int>>
 {
     using Fresh = CmTLinkedList<int>;
 };
+template <>
+struct KindTraits<HashedInts>
+{
+    using Fresh = CmTHashTable<int>;
+};
 
 template <typename Kind>
 class CmTContainerKinds : public ::testing::Test
@@ -143,7 +157,7 @@ protected:
 };
 
 using Kinds = ::testing::Types<CmTArray<int>, CmTOrderedArray<int>, CmTLinkedList<int>, CmTDLinkedList<int>,
-                               CmTStack<int>, CmTBTree<int>>;
+                               CmTStack<int>, CmTBTree<int>, HashedInts>;
 TYPED_TEST_SUITE(CmTContainerKinds, Kinds);
 
 TYPED_TEST(CmTContainerKinds, EmptyContainerAnswersMisses)
@@ -191,6 +205,30 @@ TYPED_TEST(CmTContainerKinds, NullElementCannotBeChangedThroughAMiss)
     EXPECT_FALSE(c.contains(44));
 }
 
+TYPED_TEST(CmTContainerKinds, ConstLookupsNeverWriteTheirNullElement)
+{
+    CmTContainer<int>& c = this->container;
+    const CmTContainer<int>& view = c;
+    c.add(1);
+    int& writable = c.at(-1);
+    writable = 42;
+    // A const miss answers a null element of its own, which nobody can write,
+    // and leaves the writable one alone.
+    EXPECT_EQ(view.at(-1), 0);
+    EXPECT_EQ(view.at(1), 0);
+    EXPECT_EQ(view.find(77), 0);
+    EXPECT_EQ(&view.find(77), &view.at(-1));
+    EXPECT_NE(&view.find(77), &writable);
+    EXPECT_EQ(writable, 42);
+    EXPECT_TRUE(view.isNullElement(view.find(77)));
+    EXPECT_TRUE(c.isNullElement(writable));
+    EXPECT_FALSE(c.isNullElement(c.at(0)));
+    // A hit through a const container is the stored element itself.
+    EXPECT_EQ(&view.find(1), &c.find(1));
+    // The next non-const miss starts from a fresh value again.
+    EXPECT_EQ(c.findEqual(78), 0);
+}
+
 TYPED_TEST(CmTContainerKinds, RemoveCurrentOfADoneIteratorRemovesNothing)
 {
     CmTContainer<int>& c = this->container;
@@ -234,7 +272,8 @@ TYPED_TEST(CmTContainerKinds, NewInstanceIsAnEmptyContainerOfTheKind)
     std::unique_ptr<CmTContainer<int>> fresh(c.newInstance());
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isEmpty());
-    EXPECT_EQ(typeid(*fresh), typeid(typename KindTraits<TypeParam>::Fresh));
+    const CmTContainer<int>& made = *fresh;
+    EXPECT_EQ(typeid(made), typeid(typename KindTraits<TypeParam>::Fresh));
 }
 
 TYPED_TEST(CmTContainerKinds, RemoveAllEmptiesAndStaysUsable)

@@ -58,7 +58,8 @@ TEST(CmTStack, NewInstanceIsAPlainList)
 {
     CmTStack<int> stack;
     std::unique_ptr<CmTContainer<int>> fresh(stack.newInstance());
-    EXPECT_EQ(typeid(*fresh), typeid(CmTLinkedList<int>));
+    const CmTContainer<int>& made = *fresh;
+    EXPECT_EQ(typeid(made), typeid(CmTLinkedList<int>));
 }
 
 }  // namespace

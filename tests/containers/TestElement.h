@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -55,3 +57,51 @@ inline std::vector<int> keysOf(const CmContainer& container)
         keys.push_back(static_cast<TestElement*>(iterator->next())->key);
     return keys;
 }
+
+// An element whose own isEqual accepts every object, while a TestElement
+// never accepts it: it tells a search that asks the stored element from one
+// that asks the argument.
+class MatchesEverything : public TestElement
+{
+    CM_CLASS(MatchesEverything, TestElement)
+
+public:
+    using TestElement::TestElement;
+    bool isEqual(const CmObject* other) const override { return other != nullptr; }
+};
+
+inline CmObject* MatchesEverything::clone() const { return new MatchesEverything(*this); }
+
+// What a container does to the references of an element the test made (count
+// 1) in each ownership mode: its count while held, and whether letting it go
+// deletes it.
+namespace TestOwnership {
+struct Mode
+{
+    int16 mode;
+    int32 countWhileHeld;
+    bool removalDeletes;
+};
+inline constexpr Mode kModes[] = {
+    {CmContainer::kNotOwned, 1, false}, {CmContainer::kOwned, 1, true}, {CmContainer::kShared, 2, false}};
+
+// After the element left the container: deleted in mode 1 (one fewer alive
+// than aliveBefore), else back to the test's own reference, which is then
+// given back.
+inline void expectLetGo(const Mode& mode, TestElement* element, int aliveBefore)
+{
+    if (mode.removalDeletes) {
+        EXPECT_EQ(TestElement::alive, aliveBefore - 1);
+        return;
+    }
+    EXPECT_EQ(element->getRefCount(), 1);
+    element->release();
+}
+
+// Gives back the test's references to elements it kept.
+inline void releaseEach(const std::vector<TestElement*>& elements)
+{
+    for (TestElement* element : elements)
+        element->release();
+}
+}  // namespace TestOwnership
