@@ -1,5 +1,8 @@
 #include "core/CmString.h"
 
+#include "archive/FAttributes.h"
+#include "containers/CmContainer.h"
+
 CM_REGISTER_CLASS(CmString, CmObject, 0);
 
 CmString::CmString() = default;
@@ -54,4 +57,47 @@ uint32 CmString::hash(uint32 tableSize) const
     for (const char* c = text(); *c; ++c)
         h = (h * 64 + static_cast<uchar>(*c)) % tableSize;
     return h;
+}
+
+int32 CmString::split(const char* text, CmContainer& container, char separator, bool trim)
+{
+    container.setOwnership(CmContainer::kOwned);
+    auto addPart = [&](CmString* part) {
+        if (trim)
+            part->trim();
+        // A part the container refuses must not leak.
+        if (part->isEmpty() || !container.add(part))
+            part->release();
+    };
+    FString rest(text ? text : "");
+    for (int32 found = rest.findChar(separator, 0); found >= 0; found = rest.findChar(separator, 0)) {
+        addPart(new CmString(rest, found));
+        rest.remove(0, found + 1);
+    }
+    addPart(new CmString(rest));
+    return container.getCount();
+}
+
+// The binary form is FString's stream form on the archive's stream.
+bool CmString::readArchive(FArchive& archive)
+{
+    return FString::readArchive(archive);
+}
+
+bool CmString::writeArchive(FArchive& archive)
+{
+    return FString::writeArchive(archive);
+}
+
+// Attribute form: the string attribute "s". The tree points at this
+// string's text rather than copying it: it is written out while the string
+// lives (makeSelfContained copies it for a tree that is kept).
+bool CmString::storeAttributes(FAttributes& attributes)
+{
+    return attributes.setString("s", *this, false);
+}
+
+bool CmString::restoreAttributes(FAttributes& attributes)
+{
+    return attributes.getString("s", *this);
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "archive/FArchive.h"
+#include "archive/FAttributes.h"
+
 CM_REGISTER_CLASS(CmUID, CmObject, 0);
 
 namespace {
@@ -35,33 +38,49 @@ bool CmUID::isEqual(const CmObject* other) const
     return *static_cast<const FUID*>(static_cast<const CmUID*>(other)) == *this;
 }
 
-// TODO: the four persistence hooks come with the archive layer: attributes
-// store toString's digits under "GUID" and restore them with parseHex; binary
-// archives write the digits as one FString and read them with fromString.
-// Until then they report failure rather than pretend to have stored anything.
-bool CmUID::readArchive(FArchive&)
+// Binary form: the 32 upper-case digits as one string in its stream form.
+// Reading is lenient (see fromString), as stored identifiers were written by
+// many versions; it fails only when no string can be read.
+bool CmUID::readArchive(FArchive& archive)
 {
-    return false;
+    FString digits;
+    if (!digits.readArchive(archive))
+        return false;
+    fromString(digits.text());
+    return true;
 }
 
-bool CmUID::writeArchive(FArchive&)
+bool CmUID::writeArchive(FArchive& archive)
 {
-    return false;
+    return toString().writeArchive(archive);
 }
 
-bool CmUID::storeAttributes(FAttributes&)
+// Attribute form: the 32 upper-case digits under "GUID". Restoring needs
+// exactly 32 digits; anything else (an absent entry too) fails and keeps the
+// identifier.
+bool CmUID::storeAttributes(FAttributes& attributes)
 {
-    return false;
+    char digits[kHexTextSize];
+    formatHex(digits);
+    return attributes.setString("GUID", digits, true);
 }
 
-bool CmUID::restoreAttributes(FAttributes&)
+bool CmUID::restoreAttributes(FAttributes& attributes)
 {
-    return false;
+    const char* digits = attributes.getString("GUID");
+    return parseHex(digits ? digits : "");
 }
 
 void CmUID::toString(char* buffer) const
 {
     formatHex(buffer);
+}
+
+FString CmUID::toString() const
+{
+    char digits[kHexTextSize];
+    formatHex(digits);
+    return FString(digits);
 }
 
 bool CmUID::fromString(const char* text)

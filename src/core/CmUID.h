@@ -1,5 +1,6 @@
 #pragma once
 #include "core/CmObject.h"
+#include "core/FString.h"
 #include "core/FUID.h"
 
 // A 16-byte identifier as a framework object, so that it can live in object
@@ -29,6 +30,8 @@ public:
 
     // The 32 upper-case digits of formatHex (kHexTextSize bytes); nothing for null.
     void toString(char* buffer) const;
+    // The same 32 digits as a string (empty only when memory is short).
+    FString toString() const;
     // The lenient reader of stored identifiers: only the first 32 characters
     // count, pair k fills byte k, a character that is no hex digit (and the
     // text's end inside a pair) reads as 0, bytes beyond the pairs read keep

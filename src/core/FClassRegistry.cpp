@@ -94,12 +94,10 @@ FClass* FClassRegistry::findClass(const char* name) const
         return nullptr;
     FClass key;
     key.className = name;
-    const FClassWrapper wanted{&key};
-    // contains before find: a miss in find writes the tree's shared nil
-    // element, and lookups may come from several threads at once.
-    if (!tree.contains(wanted))
-        return nullptr;
-    return tree.find(wanted).record;
+    // One search of the const tree: it writes nothing, not even on a miss
+    // (whose answer is the tree's never-written null wrapper, without a record),
+    // so lookups may come from several threads at once.
+    return tree.find(FClassWrapper{&key}).record;
 }
 
 CmObject* FClassRegistry::createInstance(const char* name) const

@@ -1,6 +1,6 @@
 #include "core/FDependencies.h"
 
-#include <algorithm>
+#include "core/FPlugDependencies.h"
 
 CM_REGISTER_CLASS(FDependencies, CmObject, 0);
 
@@ -14,11 +14,10 @@ FDependencies::FDependencies()
 
 FDependencies::FDependencies(const FDependencies& other) : CmObject(other)
 {
-    std::lock_guard guard(other.lock);
-    entries = other.entries;
-    deferred = other.deferred;
-    // The update records belong to calls running on the original; a copy has
-    // no notification in progress.
+    FLock::Holder hold(other.lock);
+    for (int32 i = 0; i < kBucketCount; ++i)
+        buckets[i].addAll(other.buckets[i]);
+    deferred.addAll(other.deferred);
 }
 
 FDependencies::~FDependencies()
@@ -32,54 +31,89 @@ CmObject* FDependencies::clone() const
     return new FDependencies(*this);
 }
 
-bool FDependencies::hasDependentsLocked(const CmObject* object) const
+bool FDependencies::hasEntryLocked(CmObject* object)
 {
-    return std::any_of(entries.begin(), entries.end(), [&](const Dependency& d) { return d.object == object; });
+    return bucketOf(object).containsEqual(Dependency{object, nullptr});
 }
 
-bool FDependencies::isNotifyingLocked(const CmObject* object) const
+bool FDependencies::isNotifyingLocked(const CmObject* object)
 {
-    return std::any_of(updateStack.begin(), updateStack.end(),
-                       [&](const FUpdateData* u) { return u->object == object; });
+    CmTLinkedListIterator<FUpdateData> walk(&updateStack);
+    while (!walk.isDone())
+        if (walk.next().object == object)
+            return true;
+    return false;
 }
 
-void FDependencies::cancelLocked(const CmObject* object)
+bool FDependencies::isQueuedLocked(CmObject* object, int32 message)
 {
-    std::erase_if(deferred, [&](const DeferedChange& c) { return c.object == object; });
+    CmTLinkedListIterator<DeferedChange> walk(&deferred);
+    while (!walk.isDone()) {
+        const DeferedChange& change = walk.next();
+        if (change.object == object && change.message == message)
+            return true;
+    }
+    return false;
+}
+
+void FDependencies::cancelLocked(CmObject* object)
+{
+    while (deferred.remove(DeferedChange{object, 0})) {
+    }
+}
+
+void FDependencies::requeueLocked(CmTLinkedList<DeferedChange>& retry)
+{
+    while (!retry.isEmpty())
+        deferred.append(retry.removeFirst());
 }
 
 bool FDependencies::addDependent(CmObject* object, CmObject* dependent)
 {
     if (!object || !dependent)
         return false;
-    std::lock_guard guard(lock);
-    entries.push_back({object, dependent});
-    return true;
+    FLock::Holder hold(lock);
+    return bucketOf(object).add(Dependency{object, dependent});
 }
 
 bool FDependencies::removeDependent(CmObject* object, CmObject* dependent)
 {
     if (!object && !dependent)
         return false;
-    std::lock_guard guard(lock);
+    FLock::Holder hold(lock);
 
     // A notification already running must not call a dependent removed now:
     // it may be gone by the time its turn comes.
-    if (dependent) {
-        for (FUpdateData* u : updateStack)
-            if (!object || u->object == object)
-                std::replace(u->dependents.begin(), u->dependents.end(), dependent, static_cast<CmObject*>(nullptr));
+    if (dependent)
+        FDependentSnapshot<CmObject>::strike(updateStack, object, dependent);
+
+    if (object) {
+        Bucket& bucket = bucketOf(object);
+        const Dependency probe{object, nullptr};
+        bool othersLeft = false;
+        int32 index = bucket.indexOfEqual(probe);
+        if (index >= 0) {
+            while (index < bucket.getCount() && bucket.at(index) == probe) {
+                if (!dependent || bucket.at(index).dependent == dependent) {
+                    bucket.removeAt(index);
+                } else {
+                    othersLeft = true;
+                    ++index;
+                }
+            }
+        }
+        if (!othersLeft)
+            cancelLocked(object);
+        return true;
     }
 
-    if (object && dependent) {
-        std::erase_if(entries, [&](const Dependency& d) { return d.object == object && d.dependent == dependent; });
-        if (!hasDependentsLocked(object))
-            cancelLocked(object);
-    } else if (object) {
-        std::erase_if(entries, [&](const Dependency& d) { return d.object == object; });
-        cancelLocked(object);
-    } else {
-        std::erase_if(entries, [&](const Dependency& d) { return d.dependent == dependent; });
+    for (Bucket& bucket : buckets) {
+        for (int32 index = 0; index < bucket.getCount();) {
+            if (bucket.at(index).dependent == dependent)
+                bucket.removeAt(index);
+            else
+                ++index;
+        }
     }
     return true;
 }
@@ -89,41 +123,33 @@ bool FDependencies::changed(CmObject* object, int32 message)
     if (!object)
         return false;
 
-    FUpdateData record{object, {}};
+    FDependentSnapshot<CmObject> dependents;
+    bool recorded = false;
     {
-        std::lock_guard guard(lock);
-        for (const Dependency& d : entries) {
-            if (d.object != object)
-                continue;
-            record.dependents.push_back(d.dependent);
-            if (static_cast<int32>(record.dependents.size()) == kMaxDependents)
-                break;
-        }
-        if (record.dependents.empty())
-            return false;
-        updateStack.push_back(&record);
+        FLock::Holder hold(lock);
+        dependents.collect(bucketOf(object), Dependency{object, nullptr}, kMaxDependents);
+        // Without a record nobody could strike a dependent removed meanwhile;
+        // should the push fail, the notification runs all the same.
+        if (dependents.getCount() > 0)
+            recorded = updateStack.push(FUpdateData{object, dependents.data(), dependents.getCount()});
     }
 
-    for (size_t i = 0; i < record.dependents.size(); ++i) {
-        CmObject* dependent;
-        {
-            // Read under the lock: removeDependent on another thread may be
-            // clearing this entry right now.
-            std::lock_guard guard(lock);
-            dependent = record.dependents[i];
-        }
-        if (dependent)
+    for (int32 i = 0; i < dependents.getCount(); ++i)
+        if (CmObject* dependent = dependents.at(i))
             dependent->update(object, message);
+
+    if (recorded) {
+        // This call's own record, found by its block: with other threads
+        // notifying too, the top record need not be ours.
+        FLock::Holder hold(lock);
+        updateStack.remove(FUpdateData{object, dependents.data(), dependents.getCount()});
     }
 
-    {
-        // Remove this call's own record, not the top one: a call on another
-        // thread may have pushed after us.
-        std::lock_guard guard(lock);
-        std::erase(updateStack, &record);
-    }
-    // TODO: tell the component dependency registry's dependents too, once it exists.
-    return true;
+    int32 told = dependents.getCount();
+    if (FPlugDependencies* components = FPlugDependencies::existingInstance())
+        if (components->notifyDependents(static_cast<FUnknown*>(object), message))
+            ++told;
+    return told > 0;
 }
 
 void FDependencies::deferChanged(CmObject* object, int32 message)
@@ -131,13 +157,13 @@ void FDependencies::deferChanged(CmObject* object, int32 message)
     if (!object)
         return;
     {
-        std::lock_guard guard(lock);
-        if (hasDependentsLocked(object)) {
-            const bool queued = std::any_of(deferred.begin(), deferred.end(), [&](const DeferedChange& c) {
-                return c.object == object && c.message == message;
-            });
-            if (!queued)
-                deferred.push_back({object, message});
+        FLock::Holder hold(lock);
+        FPlugDependencies* components = FPlugDependencies::existingInstance();
+        const bool observed = hasEntryLocked(object)
+                              || (components && components->hasDependents(static_cast<FUnknown*>(object)));
+        if (observed) {
+            if (!isQueuedLocked(object, message))
+                deferred.append(DeferedChange{object, message});
             return;
         }
     }
@@ -153,45 +179,51 @@ void FDependencies::cancelDeferredChanges(CmObject* object)
 {
     if (!object)
         return;
-    std::lock_guard guard(lock);
+    FLock::Holder hold(lock);
     cancelLocked(object);
 }
 
-bool FDependencies::takeNextLocked(CmObject* object, DeferedChange& change)
+void FDependencies::deliver(const DeferedChange& change, bool busy, CmTLinkedList<DeferedChange>& retry)
 {
-    auto it = object ? std::find_if(deferred.begin(), deferred.end(),
-                                    [&](const DeferedChange& c) { return c.object == object; })
-                     : deferred.begin();
-    if (it == deferred.end())
-        return false;
-    change = *it;
-    deferred.erase(it);
-    return true;
+    // An object whose dependents are being called right now (further up this
+    // call chain or on another thread) would notify them re-entrantly: its
+    // change waits for the next pass.
+    if (busy)
+        retry.append(change);
+    else if (changed(change.object, change.message))
+        change.object->onChanged(change.message);
 }
 
 void FDependencies::deliverDeferredChanges(CmObject* object)
 {
-    std::vector<DeferedChange> retry;
+    CmTLinkedList<DeferedChange> retry;
     for (;;) {
-        DeferedChange change{};
-        bool busy;
+        DeferedChange change;
+        bool busy = false;
         {
-            std::lock_guard guard(lock);
-            if (!takeNextLocked(object, change))
-                break;
+            FLock::Holder hold(lock);
+            if (object) {
+                const DeferedChange& found = deferred.findEqual(DeferedChange{object, 0});
+                if (deferred.isNullElement(found))
+                    break;
+                change = found;
+                deferred.remove(change);
+            } else {
+                if (deferred.isEmpty())
+                    break;
+                change = deferred.removeFirst();
+            }
             busy = isNotifyingLocked(change.object);
         }
-        // An object whose dependents are being called right now (further up
-        // this call chain or on another thread) would notify them re-entrantly:
-        // its change waits for the next pass.
-        if (busy)
-            retry.push_back(change);
-        else if (changed(change.object, change.message))
-            change.object->onChanged(change.message);
+        deliver(change, busy, retry);
     }
-    // TODO: deliver the component dependency registry's queue here, once it exists.
-    if (!retry.empty()) {
-        std::lock_guard guard(lock);
-        deferred.insert(deferred.end(), retry.begin(), retry.end());
+
+    if (!object)
+        if (FPlugDependencies* components = FPlugDependencies::existingInstance())
+            components->deliverDeferredChanges();
+
+    if (!retry.isEmpty()) {
+        FLock::Holder hold(lock);
+        requeueLocked(retry);
     }
 }

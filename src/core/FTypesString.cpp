@@ -428,16 +428,23 @@ int32 String::replaceText(const char* searched, const char* replacement, bool al
         return 0;
     if (!all)
         return 1;
-    // Searching goes on behind the inserted replacement, so a replacement that
-    // contains the searched text is not found again (and cannot loop forever).
+    // "All" repeats the replacement on the changed text. A shorter replacement
+    // can make a new occurrence with the text before it, so the search goes on
+    // from the first position such an occurrence could start: everything
+    // earlier was searched already and did not change. This follows the
+    // repeated search exactly (runs collapse fully) and ends, because every
+    // step shortens the text. A replacement as long or longer could contain
+    // the searched text and would then be found again forever, so there the
+    // search goes on behind it.
+    const bool shorter = withLength < searchLength;
     int32 result = 1;
-    int32 from = position + withLength;
-    while ((position = findTextFrom(from, search.text(), searchLength, 0)) >= 0)
+    for (;;)
     {
-        if (!splice(position, searchLength, with.buffer, withLength, 0))
+        const int32 from = shorter ? std::max(position - searchLength + 1, 0) : position + withLength;
+        position = findTextFrom(from, search.text(), searchLength, 0);
+        if (position < 0 || !splice(position, searchLength, with.buffer, withLength, 0))
             break;
         result = 2;
-        from = position + withLength;
     }
     return result;
 }

@@ -95,6 +95,13 @@ bool String::copyToWide(char16_t* destination, int32 capacity) const
     const int32 units = capacity < 0 ? length() + 1 : capacity;
     if (units == 0)
         return true;
+    // The empty string's one unit is its terminator; the rest of the buffer is
+    // the caller's and stays as it was.
+    if (isEmpty())
+    {
+        destination[0] = 0;
+        return true;
+    }
     const char* characters = text();
     for (int32 i = 0; i < units; ++i)
     {

@@ -1,9 +1,17 @@
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "archive/TestArchive.h"
+#include "containers/CmArray.h"
+#include "containers/CmLinkedList.h"
+#include "containers/CmTArray.h"
 #include "core/CmString.h"
 #include "core/FClassRegistry.h"
+#include "io/FMemoryStream.h"
 
 namespace {
 
@@ -23,6 +31,19 @@ int sign(int32 value)
 {
     return (value > 0) - (value < 0);
 }
+
+std::vector<std::string> textsOf(const CmContainer& container)
+{
+    std::vector<std::string> texts;
+    std::unique_ptr<CmIterator> iterator(container.newIterator());
+    while (!iterator->isDone()) {
+        CmObject* element = iterator->next();
+        texts.push_back(element->isA("CmString") ? static_cast<CmString*>(element)->text() : "?");
+    }
+    return texts;
+}
+
+using Texts = std::vector<std::string>;
 
 }  // namespace
 
@@ -184,4 +205,125 @@ TEST(CmString, CopyAndAssignmentKeepTheirOwnCounts)
     EXPECT_STREQ(c.text(), "three");
     EXPECT_EQ(a->release(), 1);
     EXPECT_EQ(a->release(), 0);
+}
+
+TEST(CmString, SplitWithAndWithoutTrimming)
+{
+    CaseSwitchGuard guard;
+    FTypes::String::setCaseSensitivity(1);
+    struct Case
+    {
+        const char* text;
+        char separator;
+        bool trim;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {" a,,b , ", ',', true, {"a", "b"}},
+        {" a,,b , ", ',', false, {" a", "b ", " "}},
+        {"a,b,c", ',', false, {"a", "b", "c"}},
+        {",a,", ',', false, {"a"}},
+        {"", ',', false, {}},
+        {",,,", ',', false, {}},
+        {" , \t,", ',', true, {}},
+        {"no separator", ',', false, {"no separator"}},
+        {"  padded  ", ',', true, {"padded"}},
+        {"one two  three", ' ', false, {"one", "two", "three"}},
+        {"aXbxc", 'x', false, {"aXb", "c"}},  // case-sensitive while the switch is 1
+        {"a b", 0, false, {"a b"}},           // NUL never occurs inside a text
+    };
+    for (const Case& c : cases) {
+        auto* list = new CmLinkedList;
+        EXPECT_EQ(CmString::split(c.text, *list, c.separator, c.trim), int32(c.expected.size())) << c.text;
+        EXPECT_EQ(textsOf(*list), c.expected) << c.text << (c.trim ? " trimmed" : "");
+        EXPECT_EQ(list->getOwnership(), CmContainer::kOwned) << c.text;
+        list->release();
+    }
+}
+
+TEST(CmString, SplitFindsTheSeparatorInTheGlobalCaseMode)
+{
+    CaseSwitchGuard guard;
+    FTypes::String::setCaseSensitivity(0);
+    CmLinkedList list;
+    EXPECT_EQ(CmString::split("aXbxc", list, 'x', false), 3);
+    EXPECT_EQ(textsOf(list), (Texts{"a", "b", "c"}));
+}
+
+TEST(CmString, SplitAddsToWhatTheContainerHeldAndOwnsTheParts)
+{
+    CmArray array;
+    array.add(new CmString("before"));
+    EXPECT_EQ(CmString::split("x;y", array, ';', false), 3);
+    EXPECT_EQ(textsOf(array), (Texts{"before", "x", "y"}));
+    CmObject* part = array.at(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getRefCount(), 1);  // the container's only reference
+    EXPECT_EQ(CmString::split(nullptr, array, ';', true), 3);
+}
+
+// Typed containers of strings find equal texts through ==, in the global
+// case mode.
+TEST(CmString, TypedArraysFindEqualStrings)
+{
+    CaseSwitchGuard guard;
+    FTypes::String::setCaseSensitivity(1);
+    CmTArray<CmString> strings;
+    strings.add(CmString("alpha"));
+    strings.add(CmString("Beta"));
+    strings.add(CmString("beta"));
+    EXPECT_TRUE(strings.containsEqual(CmString("beta")));
+    EXPECT_FALSE(strings.containsEqual(CmString("gamma")));
+    EXPECT_EQ(strings.countEqual(CmString("beta")), 1);
+    EXPECT_STREQ(strings.findEqual(CmString("Beta")).text(), "Beta");
+    EXPECT_TRUE(strings.findEqual(CmString("none")).isEmpty());
+    FTypes::String::setCaseSensitivity(0);
+    EXPECT_EQ(strings.countEqual(CmString("BETA")), 2);
+
+    CmTArray<FString> plain;
+    plain.add(FString("x"));
+    plain.add(FString(""));
+    EXPECT_TRUE(plain.containsEqual(FString("X")));
+    EXPECT_EQ(plain.countEqual(FString()), 1);
+    EXPECT_EQ(plain.countEqual(FString("y")), 0);
+}
+
+// The binary archive form is FString's stream form: a tag, the class name and
+// then the text, as the test archive lays objects out.
+TEST(CmString, ArchiveFormIsTheStringsStreamForm)
+{
+    FMemoryStream stream;
+    CmString text("ab");
+    {
+        TestArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(&text, false));
+        EXPECT_EQ(writer.getError(), FArchive::kNoError);
+    }
+    const std::vector<uint8> expected{1, 0, 0, 0,                                    // a new object
+                                      9, 0, 0, 0, 'C', 'm', 'S', 't', 'r', 'i', 'n', 'g', 0,  // its class
+                                      3, 0, 0, 0, 'a', 'b', 0};                      // its text
+    EXPECT_EQ(std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize()), expected);
+
+    stream.rewind();
+    TestArchive reader(&stream, false);
+    CmObject* read = reader.readObject("CmString", false);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isEqual(&text));
+    EXPECT_STREQ(static_cast<CmString*>(read)->text(), "ab");
+    read->release();
+}
+
+TEST(CmString, ArchivedTextCutShortIsRefusedByTheArchive)
+{
+    FMemoryStream stream;
+    CmString text("abc");
+    {
+        TestArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(&text, false));
+    }
+    stream.setSize(stream.getSize() - 2);
+    stream.rewind();
+    TestArchive reader(&stream, false);
+    EXPECT_EQ(reader.readObject("CmString", false), nullptr);
+    EXPECT_NE(reader.getError(), FArchive::kNoError);
 }

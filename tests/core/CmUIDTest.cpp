@@ -89,6 +89,18 @@ TEST(CmUIDTest, ToStringGivesUpperCaseDigits)
     EXPECT_EQ("7EA3DDA1000000000000000000000000", hexOf(CmUID(0x7EA3DDA1, 0, 0, 0)));
 }
 
+TEST(CmUIDTest, ToStringAlsoReturnsTheDigitsAsAString)
+{
+    const CmUID uid(0x7EA3DDA1, 0x07904977, 0x97A48588, 0xC1B71185);
+    const FString digits = uid.toString();
+    EXPECT_STREQ("7EA3DDA10790497797A48588C1B71185", digits.text());
+    EXPECT_EQ(hexOf(uid), digits.text());
+    CmUID back;
+    EXPECT_TRUE(back.fromString(digits.text()));
+    EXPECT_TRUE(back.isEqual(&uid));
+    EXPECT_STREQ("00000000000000000000000000000000", CmUID().toString().text());
+}
+
 TEST(CmUIDTest, FromStringReadsLeniently)
 {
     struct Case

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/CmObject.h"
 
@@ -227,4 +230,41 @@ TEST(FClassRegistryTest, WrappersCompareByNameAndAnEmptyOneMatchesNothing)
     EXPECT_FALSE(a == none);
     EXPECT_FALSE(none >= a);
     EXPECT_FALSE(a >= none);
+}
+
+TEST(FClassRegistryTest, ThreadsLookUpConcurrently)
+{
+    // Hits and misses from several threads at once, on the global registry and
+    // on a private one: a lookup writes nothing, so none disturbs another.
+    constexpr int kNames = 64;
+    std::vector<std::string> names;
+    std::vector<FClass> records(kNames);
+    FClassRegistry fresh;
+    for (int i = 0; i < kNames; ++i)
+        names.push_back("Concurrent" + std::to_string(i));
+    for (int i = 0; i < kNames; ++i) {
+        records[size_t(i)].className = names[size_t(i)].c_str();
+        fresh.addClass(&records[size_t(i)]);
+    }
+    const FClass* string = registry().findClass("CmString");
+    ASSERT_NE(nullptr, string);
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 8; ++t) {
+        readers.emplace_back([&, t] {
+            for (int round = 0; round < 2000; ++round) {
+                const int i = (round * 7 + t) % kNames;
+                if (fresh.findClass(names[size_t(i)].c_str()) != &records[size_t(i)])
+                    ++wrong;
+                if (fresh.findClass("ConcurrentMiss") != nullptr || registry().findClass("NeverRegistered") != nullptr)
+                    ++wrong;
+                if (registry().findClass("CmString") != string)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(0, wrong.load());
 }

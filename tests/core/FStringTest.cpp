@@ -1,9 +1,13 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "archive/TestArchive.h"
 #include "core/FString.h"
 #include "gui/views/ULanguageInfo.h"
+#include "io/FMemoryStream.h"
+#include "io/ScriptedStream.h"
 #include "platform/text/UnicodeText.h"
 
 using tw::platform::UnicodeText;
@@ -180,4 +184,198 @@ TEST(FString, ConversionThroughTheBaseClassUsesTheOverride)
     EXPECT_TRUE(base.fromCFString(source));  // Mac Roman, not the base's ASCII
     EXPECT_STREQ(s.text(), "\x8E");
     source->release();
+}
+
+TEST(FString, EqualityFollowsTheGlobalCaseSwitch)
+{
+    const int32 saved = FTypes::String::getCaseSensitivity();
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int32 caseSwitch;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"text", "text", 1, true}, {"text", "Text", 1, false}, {"text", "Text", 0, true},
+        {"", "", 1, true},         {"", "a", 1, false},        {"ab", "abc", 0, false},
+    };
+    for (const Case& c : cases) {
+        FTypes::String::setCaseSensitivity(c.caseSwitch);
+        EXPECT_EQ(FString(c.a) == FString(c.b), c.equal) << c.a << " / " << c.b << " switch " << c.caseSwitch;
+        EXPECT_EQ(FString(c.a) != FString(c.b), !c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(FString(c.a) == FTypes::String(c.b), c.equal) << c.a << " / " << c.b;
+    }
+    FTypes::String::setCaseSensitivity(saved);
+    EXPECT_TRUE(FString() == emptyFString);
+}
+
+// ---- stream form -----------------------------------------------------------
+
+namespace {
+
+using Bytes = std::vector<uint8>;
+
+Bytes contentOf(const FMemoryStream& stream)
+{
+    return Bytes(stream.getData(), stream.getData() + stream.getSize());
+}
+
+// A memory stream holding bytes, positioned at its start.
+void fill(FMemoryStream& stream, const Bytes& bytes)
+{
+    stream.writeRaw(bytes.data(), static_cast<int64>(bytes.size()));
+    stream.rewind();
+}
+
+Bytes littleEndian(int32 value)
+{
+    const auto u = static_cast<uint32>(value);
+    return {uint8(u), uint8(u >> 8), uint8(u >> 16), uint8(u >> 24)};
+}
+
+}  // namespace
+
+TEST(FStringStream, EmptyStringIsFourZeroBytesAndReadsBackEmpty)
+{
+    FMemoryStream stream;
+    ASSERT_TRUE(FString().writeStream(stream));
+    ASSERT_TRUE(FString("").writeStream(stream));
+    EXPECT_EQ(contentOf(stream), Bytes(8, 0));
+
+    stream.rewind();
+    FString read("old");
+    ASSERT_TRUE(read.readStream(stream));
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(stream.tell(), 4);
+}
+
+TEST(FStringStream, TextIsLengthWithNulThenCharactersAndNulInTheStreamsByteOrder)
+{
+    FMemoryStream little;
+    ASSERT_TRUE(FString("ab").writeStream(little));
+    EXPECT_EQ(contentOf(little), (Bytes{3, 0, 0, 0, 'a', 'b', 0}));
+
+    FMemoryStream big;
+    big.byteOrder = FStreamer::kBigEndian;
+    ASSERT_TRUE(FString("ab").writeStream(big));
+    EXPECT_EQ(contentOf(big), (Bytes{0, 0, 0, 3, 'a', 'b', 0}));
+
+    big.rewind();
+    FString read;
+    ASSERT_TRUE(read.readStream(big));
+    EXPECT_STREQ(read.text(), "ab");
+    EXPECT_EQ(big.tell(), 7);
+}
+
+TEST(FStringStream, LongestAcceptedTextIs50000BytesWithItsNul)
+{
+    const FString longest(FTypes::String(49999, 'x'));
+    FMemoryStream stream;
+    ASSERT_TRUE(longest.writeStream(stream));
+    EXPECT_EQ(stream.getSize(), 4 + 50000);
+    stream.rewind();
+    FString read;
+    ASSERT_TRUE(read.readStream(stream));
+    EXPECT_EQ(read.length(), 49999);
+    EXPECT_EQ(stream.tell(), 4 + 50000);
+}
+
+TEST(FStringStream, LengthAbove50000IsSkippedAndLeavesTheStringAsItWas)
+{
+    FMemoryStream stream;
+    stream.writeInt32(50001);
+    const Bytes text(50001, 'y');
+    stream.writeRaw(text.data(), 50001);
+    stream.writeInt32(0);
+    stream.rewind();
+
+    FString read("kept");
+    EXPECT_FALSE(read.readStream(stream));
+    EXPECT_STREQ(read.text(), "kept");
+    EXPECT_EQ(stream.tell(), 4 + 50001);
+    // The next field is found where it belongs.
+    EXPECT_TRUE(read.readStream(stream));
+    EXPECT_TRUE(read.isEmpty());
+}
+
+TEST(FStringStream, DamagedInputIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes input;
+        const char* textAfter;  // what the string holds afterwards; it started as "old"
+    } cases[] = {
+        {"no length at all", {}, "old"},
+        {"length cut short", {3, 0}, "old"},
+        {"negative length", littleEndian(-1), ""},
+        {"text shorter than its length", {4, 0, 0, 0, 'a', 'b'}, ""},
+        {"forged length, few bytes", {0x50, 0xC3, 0, 0, 'a', 'b', 0}, ""},  // 50000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedStream stream(c.input);
+        FString read("old");
+        EXPECT_FALSE(read.readStream(stream));
+        EXPECT_STREQ(read.text(), c.textAfter);
+        EXPECT_LE(stream.largestRequest, 50000);
+    }
+}
+
+TEST(FStringStream, MissingNulIsSuppliedInPlaceOfTheLastByte)
+{
+    FMemoryStream stream;
+    fill(stream, {3, 0, 0, 0, 'a', 'b', 'c'});
+    FString read;
+    ASSERT_TRUE(read.readStream(stream));
+    EXPECT_STREQ(read.text(), "ab");
+}
+
+TEST(FStringStream, TextArrivingInPiecesIsReadWhole)
+{
+    ScriptedStream stream({6, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0});
+    stream.maxChunk = 2;
+    stream.shortFrom = 4;
+    FString read;
+    ASSERT_TRUE(read.readStream(stream));
+    EXPECT_STREQ(read.text(), "hello");
+}
+
+TEST(FStringStream, WriteThatTheStreamRefusesFails)
+{
+    ScriptedStream stream;
+    stream.refuseWrites = true;
+    EXPECT_FALSE(FString("ab").writeStream(stream));
+    EXPECT_FALSE(FString().writeStream(stream));
+}
+
+TEST(FStringStream, ArchiveFormIsTheStreamFormOnTheArchivesStream)
+{
+    FMemoryStream stream;
+    {
+        TestArchive archive(&stream, true);
+        ASSERT_TRUE(FString("ab").writeArchive(archive));
+        EXPECT_EQ(archive.getError(), FArchive::kNoError);
+    }
+    EXPECT_EQ(contentOf(stream), (Bytes{3, 0, 0, 0, 'a', 'b', 0}));
+
+    stream.rewind();
+    TestArchive reader(&stream, false);
+    FString read;
+    ASSERT_TRUE(read.readArchive(reader));
+    EXPECT_STREQ(read.text(), "ab");
+
+    // Past the end the archive records the failure, and it stays recorded.
+    EXPECT_FALSE(read.readArchive(reader));
+    EXPECT_EQ(reader.getError(), FArchive::kBadStream);
+}
+
+TEST(FStringStream, ArchiveWriteThatTheStreamRefusesRecordsTheError)
+{
+    ScriptedStream stream;
+    stream.refuseWrites = true;
+    TestArchive archive(&stream, true);
+    EXPECT_FALSE(FString("ab").writeArchive(archive));
+    EXPECT_NE(archive.getError(), FArchive::kNoError);
 }

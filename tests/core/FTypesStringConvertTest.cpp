@@ -200,7 +200,7 @@ TEST(FTypesStringConvert, CopyToWideCapacities)
     {
         const char* text;
         int32 capacity;
-        std::u16string written;  // then the sentinel stays
+        std::u16string written;  // the rest of the buffer keeps the sentinel
     };
     const Case cases[] = {
         {"abc", -1, std::u16string(u"abc\0", 4)},
@@ -209,7 +209,10 @@ TEST(FTypesStringConvert, CopyToWideCapacities)
         {"abc", 1, std::u16string(u"\0", 1)},
         {"abc", 0, u""},
         {"", -1, std::u16string(u"\0", 1)},
-        {"", 3, std::u16string(u"\0\xAAAA\0", 3)},  // unit capacity - 1 is always 0
+        // The empty string writes its terminator and nothing else; a buffer
+        // of no units gets nothing at all.
+        {"", 3, std::u16string(u"\0", 1)},
+        {"", 0, u""},
     };
     for (const Case& c : cases)
     {
@@ -217,7 +220,8 @@ TEST(FTypesStringConvert, CopyToWideCapacities)
         std::fill(std::begin(buffer), std::end(buffer), char16_t(0xAAAA));
         EXPECT_TRUE(String(c.text).copyToWide(buffer, c.capacity));
         EXPECT_EQ(std::u16string(buffer, c.written.size()), c.written) << c.text << " " << c.capacity;
-        EXPECT_EQ(buffer[c.written.size()], 0xAAAA) << c.text << " " << c.capacity;
+        for (size_t i = c.written.size(); i < std::size(buffer); ++i)
+            EXPECT_EQ(buffer[i], 0xAAAA) << c.text << " " << c.capacity << " unit " << i;
     }
     EXPECT_FALSE(String("a").copyToWide(nullptr, 4));
 }

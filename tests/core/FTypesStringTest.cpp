@@ -308,8 +308,17 @@ TEST(FTypesString, ReplaceText)
         {"xyz", "x", nullptr, true, "xyz", 0},
         {"aaa", "a", "", true, "", 2},
         {"abab", "ab", "ba", true, "baba", 2},
-        // A replacement that contains the searched text: searching goes on
-        // behind it, so this ends instead of growing forever.
+        // A shorter replacement: the search is repeated on the changed text,
+        // so occurrences that the replacements make are replaced too.
+        {"abb", "ab", "a", true, "a", 2},
+        {"aaaa", "aa", "a", true, "a", 2},
+        {"xabbby", "ab", "a", true, "xay", 2},
+        {"aabb", "ab", "", true, "", 2},
+        {"abb", "ab", "a", false, "ab", 1},
+        {"Xab", "ab", "a", true, "Xa", 1},
+        // As long or longer: the search goes on behind the replacement, so one
+        // that contains the searched text ends instead of growing forever.
+        {"aab", "ab", "ba", true, "aba", 1},
         {"aXa", "a", "aa", true, "aaXaa", 2},
         {"aa", "a", "aXa", true, "aXaaXa", 2},
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -211,8 +212,18 @@ TEST(FUIDTest, FormatCodeNeverOverflowsAGivenBuffer)
 
 TEST(FUIDTest, FormattersIgnoreANullBuffer)
 {
-    kPattern.formatHex(nullptr);
-    kPattern.formatBraced(nullptr);
+    // The answer to a null buffer is nothing at all: the calls return normally
+    // and report nothing, whether or not a sanitizer watches the writes. They
+    // run in a child process, which ends without the exit handlers.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            kPattern.formatHex(nullptr);
+            kPattern.formatBraced(nullptr);
+            kPattern.copyTo(nullptr);
+            std::_Exit(kPattern.formatCode(nullptr, 2) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(FUIDTest, CreateNewMakesDistinctVersionFourIdentifiers)

@@ -1,0 +1,242 @@
+#include "core/FInitializer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "containers/CmLinkedList.h"
+
+CM_REGISTER_CLASS(FInitializer, CmObject, 0);
+CM_REGISTER_CLASS(FTerminator, CmObject, 0);
+
+namespace {
+
+// Made by the first registration of their kind, during static
+// initialisation, and deleted by their run function. Plain pointers with
+// constant initialisation: a registration in a unit initialised before this
+// one must find them already null.
+constinit CmLinkedList* gPreInitializers = nullptr;
+constinit CmLinkedList* gInitializers = nullptr;
+constinit CmLinkedList* gPostInitializers = nullptr;
+constinit CmLinkedList* gTerminators = nullptr;
+constinit bool gInitializersRan = false;
+
+void enlist(CmLinkedList*& list, CmObject* entry, bool sorted)
+{
+    if (!list)
+        list = new CmLinkedList;  // mode 0: the entries are static objects
+    if (sorted)
+        list->addSorted(entry);
+    else
+        list->append(entry);
+}
+
+void forget(CmLinkedList* list, CmObject* entry)
+{
+    if (list)
+        list->remove(entry);
+}
+
+void discard(CmLinkedList*& list)
+{
+    delete list;
+    list = nullptr;
+}
+
+bool call(FInitFunction function)
+{
+    return function ? function() : true;
+}
+
+template <typename Entry>
+bool runInOrder(CmLinkedList*& list)
+{
+    if (!list)
+        return true;
+    bool result = true;
+    CmLinkedListIterator walk(list);
+    while (result && !walk.isDone())
+        result = call(static_cast<Entry*>(walk.next())->getFunction());
+    discard(list);
+    return result;
+}
+
+bool named(const FInitializer* entry, const char* name)
+{
+    return entry->getName() && name && std::strcmp(entry->getName(), name) == 0;
+}
+
+bool containsNamed(const CmLinkedList& list, const char* name)
+{
+    CmLinkedListIterator walk(&list);
+    while (!walk.isDone())
+        if (named(static_cast<FInitializer*>(walk.next()), name))
+            return true;
+    return false;
+}
+
+// Names every initializer left waiting, and why, so that a start-up that
+// fails for this can be mended from its log.
+void reportWaiting(const CmLinkedList& waiting, const CmLinkedList& ran)
+{
+    CmLinkedListIterator walk(&waiting);
+    while (!walk.isDone()) {
+        const auto* entry = static_cast<FInitializer*>(walk.next());
+        const char* predecessor = entry->getPredecessor();
+        const bool registered = containsNamed(ran, predecessor) || containsNamed(waiting, predecessor);
+        std::fprintf(stderr, "FInitializer \"%s\" not run: its predecessor \"%s\" %s\n",
+                     entry->getName() ? entry->getName() : "", predecessor,
+                     registered ? "never ran (a cycle of predecessors, or one waiting for a missing one)"
+                                : "is not registered");
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+FPreInitializer::FPreInitializer(FInitFunction newFunction, const char* newName, int32 newOrder)
+    : function(newFunction), name(newName), order(newOrder)
+{
+    enlist(gPreInitializers, this, true);
+}
+
+FPreInitializer::~FPreInitializer()
+{
+    forget(gPreInitializers, this);
+}
+
+CmObject* FPreInitializer::clone() const
+{
+    return new FPreInitializer(*this);
+}
+
+int32 FPreInitializer::compare(const CmObject* other) const
+{
+    if (!other || !other->isKindOf("FPreInitializer"))
+        return CmObject::compare(other);
+    const int32 otherOrder = static_cast<const FPreInitializer*>(other)->order;
+    return order == otherOrder ? 0 : (order > otherOrder ? 1 : -1);
+}
+
+FInitializer::FInitializer() = default;
+
+FInitializer::FInitializer(FInitFunction newFunction, const char* newName, const char* newPredecessor)
+    : name(newName), predecessor(newPredecessor), function(newFunction)
+{
+    enlist(gInitializers, this, false);
+}
+
+FInitializer::~FInitializer()
+{
+    forget(gInitializers, this);
+}
+
+CmObject* FInitializer::clone() const
+{
+    return new FInitializer(*this);
+}
+
+FPostInitializer::FPostInitializer(FInitFunction newFunction, void* newUserData)
+    : function(newFunction), userData(newUserData)
+{
+    enlist(gPostInitializers, this, false);
+}
+
+FPostInitializer::~FPostInitializer()
+{
+    forget(gPostInitializers, this);
+}
+
+CmObject* FPostInitializer::clone() const
+{
+    return new FPostInitializer(*this);
+}
+
+FTerminator::FTerminator() = default;
+
+FTerminator::FTerminator(FInitFunction newFunction, const char* newName) : name(newName), function(newFunction)
+{
+    enlist(gTerminators, this, false);
+}
+
+FTerminator::~FTerminator()
+{
+    forget(gTerminators, this);
+}
+
+CmObject* FTerminator::clone() const
+{
+    return new FTerminator(*this);
+}
+
+// ---------------------------------------------------------------------------
+
+bool runPreInitializers()
+{
+    return runInOrder<FPreInitializer>(gPreInitializers);
+}
+
+bool runPostInitializers()
+{
+    return runInOrder<FPostInitializer>(gPostInitializers);
+}
+
+bool runInitializers()
+{
+    gInitializersRan = true;
+    if (!gInitializers)
+        return true;
+
+    // Passes over the entries still waiting, in registration order: an entry
+    // runs once its predecessor ran, in this pass or an earlier one.
+    CmLinkedList ran;
+    bool result = true;
+    for (;;) {
+        CmLinkedList postponed;
+        bool failed = false;
+        CmLinkedListIterator walk(gInitializers);
+        while (!failed && !walk.isDone()) {
+            auto* entry = static_cast<FInitializer*>(walk.next());
+            if (!entry->getPredecessor() || containsNamed(ran, entry->getPredecessor())) {
+                if (call(entry->getFunction()))
+                    ran.append(entry);
+                else
+                    failed = true;
+            } else {
+                postponed.append(entry);
+            }
+        }
+        if (failed) {
+            result = false;
+            break;
+        }
+        if (postponed.isEmpty())
+            break;
+        // A pass that ran nothing leaves entries whose predecessor never comes:
+        // running them anyway would start a service before what it needs.
+        if (postponed.getCount() == gInitializers->getCount()) {
+            reportWaiting(postponed, ran);
+            result = false;
+            break;
+        }
+        gInitializers->removeAll();
+        gInitializers->appendAll(postponed);
+    }
+    discard(gInitializers);
+    return result;
+}
+
+bool runTerminators()
+{
+    if (!gTerminators)
+        return true;
+    bool result = false;
+    if (gInitializersRan) {
+        result = true;
+        CmLinkedListIterator walk(gTerminators);
+        while (!walk.isDone())
+            result = call(static_cast<FTerminator*>(walk.next())->getFunction());
+    }
+    discard(gTerminators);
+    return result;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/IMemoryAllocator.h"
+
+// The host's IMemoryAllocator over the C heap. There is one static instance
+// for the whole run (instance()); addRef and release count nothing and answer
+// 1, so components may hold and release it freely. A negative size is
+// refused with null (reallocate then leaves the block as it was).
+// Any thread.
+class FMemoryAllocatorImp final : public IMemoryAllocator
+{
+public:
+    int32 queryInterface(const uint8* iid, void** obj) override;
+    int32 addRef() override;
+    int32 release() override;
+
+    void* allocate(int32 size) override;
+    void* reallocate(void* block, int32 size) override;
+    void free(void* block) override;
+
+    static FMemoryAllocatorImp& instance();
+};
