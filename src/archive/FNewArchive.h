@@ -1,0 +1,112 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/FArchive.h"
+
+// The binary object archive with object identity: writes a graph of objects
+// to a stream (not owned) and reads it back. Each class is stored once per
+// archive with its version, each object once (later writes of it become
+// back-references, so shared objects and cycles come back as one object), and
+// each object's data is preceded by its length, so a reader skips objects of
+// unknown classes and stays in step. Make one on the stack for one pass in
+// one direction; ids are valid within that archive only. Damaged input never
+// crashes: it sets the error state and reads as null. One thread.
+class FNewArchive : public FArchive
+{
+public:
+    // An object met while reading. The archive keeps each one alive until it
+    // is destroyed, and releases `count` references more that readers handed
+    // it with addObjectReference.
+    struct LoadedObject
+    {
+        int32 id = 0;
+        CmObject* object = nullptr;
+        int32 count = 0;
+    };
+    // A class record met while reading; an unknown class has no record and
+    // version -1, and the objects of its class are skipped.
+    struct LoadedClass
+    {
+        int32 offset = 0;
+        FClass* classMeta = nullptr;
+        int16 version = 0;
+    };
+
+    FNewArchive(FStream* stream, bool writing);
+    ~FNewArchive() override;
+
+    using FArchive::readObject;
+    using FArchive::writeObject;
+    CmObject* readObject(const char* className, bool shared) override { return read(className, shared); }
+    bool writeObject(CmObject* object, bool shared) override { return write(object, shared); }
+
+    // Writes a null, a back-reference or a full entry. False on a reading
+    // archive, after an error, or when the object's writeArchive refuses.
+    bool write(CmObject* object, bool shared);
+    // The next object with one reference for the caller, or null: a null
+    // entry, an object of an unknown class (skipped, no error), or a failure
+    // with the error state set. A required class name refuses other kinds.
+    CmObject* read(const char* requiredClassName, bool shared);
+
+    // The version stored for the first known class of that exact name; 0 when
+    // the archive never met it and on a writing archive.
+    int32 getClassVersion(const char* className) const;
+    // Takes over one reference to an object this archive has read, released
+    // when the archive goes; false for any other object.
+    bool addObjectReference(CmObject* object) override;
+    // A bare class entry: the class reference and a length of 0.
+    bool writeClass(FClass* classMeta) override;
+    // Reads a bare class entry; on success getVersion() answers its version.
+    FClass* readClass() override;
+
+    // Objects nested deeper than this are refused (kBadStream): hostile
+    // input must not exhaust the stack.
+    static constexpr int32 kMaxNesting = 512;
+
+    // TODO: saveObjectToFile, loadObjectFromFile, fileExists and removeFile
+    // (".bin" files in the settings folder, "Korvalund BIN File") come with
+    // the native file system, which opens file streams; none exists yet.
+
+private:
+    struct ClassReference
+    {
+        FClass* classMeta = nullptr;
+        int32 marker = 0;
+        int16 version = 0;
+        int32 length = 0;
+    };
+    enum class Name { kRead, kNone, kBroken };
+
+    int64 offsetNow() const;
+    int64 bytesLeft() const;
+    bool skip(int32 length);
+    Name readName(std::string& name, bool report);
+    bool readLength(int32& length);
+    bool readRecords(ClassReference& reference, bool report);
+    void readClassReference(ClassReference& reference);
+    bool writeClassReference(FClass* classMeta);
+    void enterWritten(const void* address, int64 offset);
+    void addLoadedClass(int64 offset, FClass* classMeta, int16 version);
+    const LoadedClass* findLoadedClass(int32 offset) const;
+    LoadedObject* findLoadedObject(int32 id);
+    void discard(CmObject* instance);
+
+    int64 start = 0;
+    int32 nesting = 0;
+    // Writing: offsets of the objects and classes written, by address. The
+    // objects are held until the archive goes, so that no address is reused
+    // by another object while the archive can still refer to it.
+    std::unordered_map<const void*, int32> writtenIds;
+    std::vector<CmObject*> writtenObjects;
+    // Reading: objects in the order read, and their ids in id order (pairs of
+    // id and index); classes in offset order.
+    std::vector<LoadedObject> loadedObjects;
+    std::vector<std::pair<int32, size_t>> objectsById;
+    std::unordered_map<const CmObject*, size_t> objectsByAddress;
+    std::vector<LoadedClass> loadedClasses;
+    // Objects whose readArchive refused, kept (with the references they had)
+    // until the archive goes, since objects read inside them may point at them.
+    std::vector<std::pair<CmObject*, int32>> discarded;
+};

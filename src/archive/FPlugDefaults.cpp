@@ -1,0 +1,60 @@
+#include "archive/FPlugDefaults.h"
+
+#include "core/FHostClasses.h"
+
+constinit const FUID IPlugDefaults::iid(0x16F53ECD, 0xF4CC455A, 0xB765DA9F, 0x70E53E53);
+
+namespace {
+
+FUnknown* providePlugDefaults()
+{
+    return FPlugDefaults::create();
+}
+
+// Each component that asks gets a pool of its own.
+const bool offeredToComponents = [] {
+    addStartupFunction([] { FHostClasses::addClass(IPlugDefaults::iid, providePlugDefaults); });
+    return true;
+}();
+
+}  // namespace
+
+CmObject* FPlugDefaults::clone() const
+{
+    return new FPlugDefaults(*this);
+}
+
+IPlugDefaults* FPlugDefaults::create()
+{
+    return new FPlugDefaults;
+}
+
+int32 FPlugDefaults::queryInterface(const uint8* iid, void** obj)
+{
+    if (obj && IPlugDefaults::iid.equals(iid)) {
+        addRef();
+        *obj = static_cast<IPlugDefaults*>(this);
+        return 0;
+    }
+    return FDefaultPool::queryInterface(iid, obj);
+}
+
+int32 FPlugDefaults::addRef()
+{
+    return CmObject::addRef();
+}
+
+int32 FPlugDefaults::release()
+{
+    return CmObject::release();
+}
+
+bool FPlugDefaults::load(const char*, const char*)
+{
+    return false;
+}
+
+bool FPlugDefaults::save(const char*, const char*)
+{
+    return false;
+}
