@@ -1,0 +1,53 @@
+#pragma once
+#include <atomic>
+
+#include "core/FSemaphore.h"
+#include "core/FThread.h"
+
+struct AsioDriverState;
+class HALAudioDevice;
+struct HalBufferHalf;
+
+// The driver's own real-time thread ("ASIOX") that calls the host's
+// buffer-switch callback in queued mode: the master device's I/O call puts the
+// block in a two-place queue and signals it once per block. After a start, and
+// for about 256 blocks after each overload, the host is skipped; the first
+// block it gets again comes with a resync message. While two blocks are
+// pending it runs one priority level higher so that it catches up.
+// ASIOStart creates and starts it; ASIOStop asks it to quit (requestQuit) and
+// joins it. The I/O thread may call wake and the overload handler; nothing
+// here allocates or blocks on the I/O thread.
+class ASIOXThread : public FThread
+{
+public:
+    static constexpr int32 kLevel = 4;         // round robin, priority 39
+    static constexpr int32 kBoostedLevel = 5;  // while the host lags two blocks
+
+    explicit ASIOXThread(AsioDriverState* state);
+    ~ASIOXThread() override;
+
+    int32 run() override;  // 'ASIO' when told to quit
+    void requestQuit();
+
+    void wake();            // I/O thread: one signal, boost or unboost
+    void handleOverload();  // I/O thread: after a dropped block
+
+    bool isQuitRequested() const { return quit.load(std::memory_order_acquire); }
+    bool isBoosted() const { return boosted.load(std::memory_order_acquire); }
+
+private:
+    AsioDriverState* state;
+    FSemaphore semaphore{0};
+    std::atomic<bool> quit{false};
+    bool skipped = false;  // the buffer-switch thread's own
+    std::atomic<bool> boosted{false};
+};
+
+// The I/O procedure's hand-over of a block: only the master device's call
+// moves it on, to the host at once in direct mode or into the queue.
+void deliverHalBuffer(AsioDriverState& state, HALAudioDevice* device, HalBufferHalf& half);
+// Sets the input latency override of two paired devices from their time
+// stamps about one second after start.
+void measureInputLatency(AsioDriverState& state, HALAudioDevice* device);
+// Calls the host's buffer-switch callback for one block.
+void callHost(AsioDriverState& state, int32 index, bool directProcess);

@@ -1,0 +1,253 @@
+// The JACK backend: the JACK server the process can reach (JACK_DEFAULT_SERVER
+// names it) appears as one device. Its streams are this client's ports, one
+// mono stream per port; its buffer size and sample rate are the server's and
+// cannot be changed from here. The I/O procedures run in JACK's process
+// callback. No server: no device, and libjack's messages stay quiet.
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/system/HostTime.h"
+
+namespace tw::platform {
+
+namespace {
+
+constexpr uint32 jackMaxPorts = 32;
+
+void quiet(const char*) {}
+
+std::string serverName()
+{
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    return name && *name ? name : "default";
+}
+
+// The physical ports of one kind, in the server's order.
+std::vector<std::string> physicalPorts(jack_client_t* client, unsigned long flags)
+{
+    std::vector<std::string> names;
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | flags);
+    for (int i = 0; ports && ports[i]; ++i)
+        names.emplace_back(ports[i]);
+    if (ports)
+        jack_free(ports);
+    return names;
+}
+
+uint32 portLatency(jack_client_t* client, const std::vector<std::string>& ports, jack_latency_callback_mode_t mode)
+{
+    if (ports.empty())
+        return 0;
+    jack_latency_range_t range{0, 0};
+    if (jack_port_t* port = jack_port_by_name(client, ports[0].c_str()))
+        jack_port_get_latency_range(port, mode, &range);
+    return range.max;
+}
+
+class JackBackend;
+
+// Owns the JACK client. Process, buffer-size and xrun callbacks run on JACK's
+// threads and touch only atomics, port buffers and preallocated lists; a
+// server shutdown marks the device dead and asks for a rescan.
+class JackDevice final : public AudioDevice
+{
+public:
+    JackDevice(jack_client_t* jackClient, JackBackend& owner);
+    ~JackDevice() override;
+
+    bool startIo() override;
+    void stopIo() override;
+
+    std::atomic<bool> serverGone{false};
+
+private:
+    static int process(jack_nframes_t frames, void* self);
+    static int bufferSizeChanged(jack_nframes_t frames, void* self);
+    static int xrun(void* self);
+    static void shutdown(void* self);
+
+    void connectPhysicalPorts();
+
+    jack_client_t* client;
+    JackBackend& backend;
+    std::vector<jack_port_t*> inputPorts, outputPorts;
+    std::vector<std::string> physicalCapture, physicalPlayback;
+    std::vector<uint8> inputStorage, outputStorage;  // AudioIoBufferList of each direction
+    bool active = false;
+};
+
+class JackBackend final : public AudioBackend
+{
+public:
+    JackBackend()
+    {
+        jack_set_error_function(quiet);
+        jack_set_info_function(quiet);
+    }
+
+    void scan(std::vector<std::shared_ptr<AudioDevice>>& devices) override
+    {
+        // A device whose server went away leaves; a server that is (again)
+        // there becomes a new device.
+        devices.erase(std::remove_if(devices.begin(), devices.end(),
+                                     [](const std::shared_ptr<AudioDevice>& device) {
+                                         return static_cast<JackDevice&>(*device).serverGone.load();
+                                     }),
+                      devices.end());
+        if (!devices.empty())
+            return;
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open("ToneWright", JackNoStartServer, &status);
+        if (!client)
+            return;
+        devices.push_back(std::make_shared<JackDevice>(client, *this));
+    }
+};
+
+JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
+    : AudioDevice(NotificationDelivery::NotificationThread), client(jackClient), backend(owner)
+{
+    name = "JACK " + serverName();
+    manufacturer = "JACK";
+    transport = kAudioTransportVirtual;
+    const double rate = double(jack_get_sample_rate(client));
+    const uint32 frames = jack_get_buffer_size(client);
+    sampleRates = {rate};
+    sampleRate.store(rate);
+    bufferFrameSize.store(frames);
+    minBufferFrameSize.store(frames);
+    maxBufferFrameSize.store(frames);
+    physicalBits = {32};
+
+    physicalCapture = physicalPorts(client, JackPortIsOutput);
+    physicalPlayback = physicalPorts(client, JackPortIsInput);
+    const uint32 inputs = std::min<uint32>(uint32(physicalCapture.size()), jackMaxPorts);
+    const uint32 outputs = physicalPlayback.empty() ? 2 : std::min<uint32>(uint32(physicalPlayback.size()), jackMaxPorts);
+    for (uint32 i = 0; i < inputs; ++i) {
+        const std::string port = "in_" + std::to_string(i + 1);
+        if (jack_port_t* p = jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0)) {
+            inputPorts.push_back(p);
+            direction(AudioDirection::Input).streams.push_back({newAudioObjectId(), 1, 32});
+        }
+    }
+    for (uint32 i = 0; i < outputs; ++i) {
+        const std::string port = "out_" + std::to_string(i + 1);
+        if (jack_port_t* p = jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0)) {
+            outputPorts.push_back(p);
+            direction(AudioDirection::Output).streams.push_back({newAudioObjectId(), 1, 32});
+        }
+    }
+    direction(AudioDirection::Input).latency = portLatency(client, physicalCapture, JackCaptureLatency);
+    direction(AudioDirection::Output).latency = portLatency(client, physicalPlayback, JackPlaybackLatency);
+    inputStorage.assign(audioIoBufferListSize(uint32(inputPorts.size())), 0);
+    outputStorage.assign(audioIoBufferListSize(uint32(outputPorts.size())), 0);
+
+    jack_set_process_callback(client, &JackDevice::process, this);
+    jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, this);
+    jack_set_xrun_callback(client, &JackDevice::xrun, this);
+    jack_on_shutdown(client, &JackDevice::shutdown, this);
+}
+
+JackDevice::~JackDevice()
+{
+    stopIo();
+    // Closing a client whose server has shut down can crash inside libjack
+    // (its client thread is still tearing down); such a client is left to
+    // the process's end instead.
+    if (!serverGone.load())
+        jack_client_close(client);
+}
+
+bool JackDevice::startIo()
+{
+    if (active)
+        return true;
+    if (serverGone.load() || jack_activate(client) != 0)
+        return false;
+    active = true;
+    connectPhysicalPorts();
+    return true;
+}
+
+// Outputs play on the server's physical outputs in order, physical inputs
+// feed ours: without a connection nothing would be heard.
+void JackDevice::connectPhysicalPorts()
+{
+    for (size_t i = 0; i < outputPorts.size() && i < physicalPlayback.size(); ++i)
+        jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str());
+    for (size_t i = 0; i < inputPorts.size() && i < physicalCapture.size(); ++i)
+        jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i]));
+}
+
+void JackDevice::stopIo()
+{
+    // Deactivating returns after the process callback in flight has ended.
+    if (active && !serverGone.load())
+        jack_deactivate(client);
+    active = false;
+}
+
+int JackDevice::process(jack_nframes_t frames, void* self)
+{
+    auto& device = *static_cast<JackDevice*>(self);
+    const uint64 now = currentHostTime();
+    auto* input = reinterpret_cast<AudioIoBufferList*>(device.inputStorage.data());
+    auto* output = reinterpret_cast<AudioIoBufferList*>(device.outputStorage.data());
+    input->count = uint32(device.inputPorts.size());
+    output->count = uint32(device.outputPorts.size());
+    for (uint32 i = 0; i < input->count; ++i)
+        input->buffers[i] = {1, frames * 4, jack_port_get_buffer(device.inputPorts[i], frames)};
+    for (uint32 i = 0; i < output->count; ++i) {
+        auto* samples = static_cast<float*>(jack_port_get_buffer(device.outputPorts[i], frames));
+        std::fill(samples, samples + frames, 0.0f);
+        output->buffers[i] = {1, frames * 4, samples};
+    }
+    AudioStamp stampNow, inputTime, outputTime;
+    device.stampBlock(now, frames, stampNow, inputTime, outputTime);
+    device.runIoProcs(stampNow, input->count ? input : nullptr, inputTime, output->count ? output : nullptr,
+                      outputTime);
+    return 0;
+}
+
+int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* self)
+{
+    auto& device = *static_cast<JackDevice*>(self);
+    if (device.bufferFrameSize.exchange(frames) != frames) {
+        device.minBufferFrameSize.store(frames);
+        device.maxBufferFrameSize.store(frames);
+        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+            device.post(d, kAudioPropertyBufferFrameSize);
+            device.post(d, kAudioPropertyBufferFrameSizeRange);
+            device.post(d, kAudioPropertyStreamConfiguration);
+        }
+    }
+    return 0;
+}
+
+int JackDevice::xrun(void* self)
+{
+    static_cast<JackDevice*>(self)->post(AudioDirection::Output, kAudioPropertyOverload);
+    return 0;
+}
+
+void JackDevice::shutdown(void* self)
+{
+    auto& device = *static_cast<JackDevice*>(self);
+    device.serverGone.store(true);
+    device.alive.store(false);
+    device.post(AudioDirection::Output, kAudioPropertyAlive);
+    device.post(AudioDirection::Input, kAudioPropertyAlive);
+    device.backend.rescanRequested.store(true);
+    wakeAudioNotifications();
+}
+
+// First in the list: a running JACK server is the default output.
+const AudioBackendRegistration jackRegistration(10, [] { return std::unique_ptr<AudioBackend>(new JackBackend); });
+
+}  // namespace
+
+}  // namespace tw::platform

@@ -1,0 +1,147 @@
+#include "platform/system/StandardFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw::platform {
+
+namespace {
+
+constexpr const char* kExecutableFolderName = "x86_64-linux";
+constexpr const char* kContentsFolderName = "Contents";
+
+bool deliver(const std::string& text, char* buffer, int32 size)
+{
+    if (!buffer || size <= 0)
+        return false;
+    if (text.empty() || text.size() + 1 > static_cast<size_t>(size)) {
+        buffer[0] = 0;
+        return false;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// Only absolute values count: a relative one would depend on the working
+// folder of whoever started the program.
+std::string absoluteVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string homeFolder()
+{
+    std::string home = absoluteVariable("HOME");
+    if (!home.empty())
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir && entry->pw_dir[0] == '/' ? std::string(entry->pw_dir) : std::string();
+}
+
+std::string executablePath()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    return std::string(path, static_cast<size_t>(length));
+}
+
+bool ensurePrivateFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0)
+        return true;
+    struct stat status {};
+    return errno == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string preferencesFolder()
+{
+    std::string base = absoluteVariable("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        const std::string home = homeFolder();
+        if (home.empty())
+            return {};
+        base = withoutTrailingSlashes(home) + "/.config";
+    }
+    base = withoutTrailingSlashes(base);
+    char name[256];
+    if (!getApplicationName(name, sizeof name))
+        return {};
+    const std::string folder = (base == "/" ? "" : base) + "/" + name;
+    if (!ensurePrivateFolder(base) || !ensurePrivateFolder(folder))
+        return {};
+    return folder;
+}
+
+std::string temporaryFolder()
+{
+    const std::string folder = absoluteVariable("TMPDIR");
+    return folder.empty() ? std::string("/tmp") : withoutTrailingSlashes(folder);
+}
+
+std::string contentsFolder()
+{
+    const std::string overridden = absoluteVariable(kContentsFolderVariable);
+    if (!overridden.empty())
+        return withoutTrailingSlashes(overridden);
+    char folder[4096];
+    const std::string executable = executablePath();
+    return contentsFolderOfExecutable(executable.c_str(), folder, sizeof folder) ? std::string(folder)
+                                                                                  : std::string();
+}
+
+}  // namespace
+
+bool getStandardFolder(StandardFolder folder, char* buffer, int32 size)
+{
+    switch (folder) {
+    case StandardFolder::Preferences:
+        return deliver(preferencesFolder(), buffer, size);
+    case StandardFolder::Temporary:
+        return deliver(temporaryFolder(), buffer, size);
+    case StandardFolder::BundleContents:
+        return deliver(contentsFolder(), buffer, size);
+    }
+    return deliver({}, buffer, size);
+}
+
+bool getApplicationName(char* buffer, int32 size)
+{
+    const std::string executable = executablePath();
+    const size_t slash = executable.rfind('/');
+    return deliver(slash == std::string::npos ? executable : executable.substr(slash + 1), buffer, size);
+}
+
+bool contentsFolderOfExecutable(const char* executable, char* buffer, int32 size)
+{
+    if (!executable || executable[0] != '/')
+        return deliver({}, buffer, size);
+    const std::string path(executable);
+    const size_t nameStart = path.rfind('/');
+    const size_t folderStart = nameStart > 0 ? path.rfind('/', nameStart - 1) : std::string::npos;
+    if (folderStart == std::string::npos || nameStart + 1 == path.size() ||
+        path.compare(folderStart + 1, nameStart - folderStart - 1, kExecutableFolderName) != 0)
+        return deliver({}, buffer, size);
+    const std::string contents = path.substr(0, folderStart);
+    const size_t contentsStart = contents.rfind('/');
+    if (contentsStart == std::string::npos || contents.compare(contentsStart + 1, std::string::npos, kContentsFolderName) != 0)
+        return deliver({}, buffer, size);
+    return deliver(contents, buffer, size);
+}
+
+}  // namespace tw::platform

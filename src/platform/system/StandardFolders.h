@@ -1,0 +1,36 @@
+#pragma once
+#include "core/FTypes.h"
+
+namespace tw::platform {
+
+// The folders the application keeps its things in, as absolute UTF-8 paths
+// without a trailing '/'. Each lookup reads the environment afresh, so a test
+// may point a folder elsewhere by setting a variable:
+//   Preferences     $XDG_CONFIG_HOME (else ~/.config) / <application name>,
+//                   created with mode 0700 (and its parent) when missing
+//   Temporary       $TMPDIR, else /tmp
+//   BundleContents  $TONEWRIGHT_CONTENTS_DIR, else the "Contents" folder of
+//                   the bundle the executable lies in:
+//                   <Bundle>/Contents/x86_64-linux/<executable>
+// Relative or empty variables are ignored, as the XDG rules ask. A lookup
+// answers false (buffer empty when it has room) when the folder cannot be
+// found or made or the text does not fit in size bytes. Any thread.
+enum class StandardFolder
+{
+    Preferences,
+    Temporary,
+    BundleContents,
+};
+
+inline constexpr const char* kContentsFolderVariable = "TONEWRIGHT_CONTENTS_DIR";
+
+bool getStandardFolder(StandardFolder folder, char* buffer, int32 size);
+
+// The application's name: the file name of the running executable.
+bool getApplicationName(char* buffer, int32 size);
+
+// The Contents folder of the bundle holding an executable at the given path;
+// false when the path does not have the bundle layout above.
+bool contentsFolderOfExecutable(const char* executablePath, char* buffer, int32 size);
+
+}  // namespace tw::platform

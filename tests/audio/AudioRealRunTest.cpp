@@ -1,0 +1,202 @@
+// A second of real audio through the whole driver layer: the JACK server on
+// its dummy backend, checked by a second JACK client, and the null device.
+#include <jack/jack.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "AudioTestHost.h"
+#include "audio/AsioSetup.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int32 kFrames = 256;
+
+// Sample n of the test signal: a ramp of a thousand steps, never zero.
+float signalAt(uint64 n)
+{
+    return static_cast<float>((n % 1000) + 1) / 2000.0f;
+}
+
+class SignalProcessor : public IAsioSetupProcessor
+{
+public:
+    AsioSetup* setup = nullptr;
+    uint64 next = 0;
+    std::atomic<int32> blocks{0};
+    std::atomic<bool> positionsContinuous{true};
+    double lastPosition = -1;
+
+    void setBlockSizeAndSampleRate(int32, double) override {}
+    void onDriverReset(bool) override {}
+    void start() override {}
+    void stop() override {}
+    void process() override
+    {
+        float* left = setup->getOutputBuffer(0);
+        float* right = setup->getOutputBuffer(1);
+        const int32 n = setup->getBlockSize();
+        for (int32 k = 0; k < n; ++k) {
+            const float v = signalAt(next + uint64(k));
+            if (left)
+                left[k] = v;
+            if (right)
+                right[k] = -v;
+        }
+        next += uint64(n);
+        const double position = setup->getSamplePosition();
+        if (lastPosition >= 0 && position != lastPosition + n)
+            positionsContinuous = false;
+        lastPosition = position;
+        ++blocks;
+    }
+};
+
+// Records what arrives at its one input port into a preallocated store.
+struct Checker
+{
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+    std::vector<float> samples = std::vector<float>(48000 * 4);
+    std::atomic<size_t> count{0};
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& c = *static_cast<Checker*>(self);
+        const auto* in = static_cast<const float*>(jack_port_get_buffer(c.port, frames));
+        size_t at = c.count.load();
+        for (jack_nframes_t k = 0; k < frames && at < c.samples.size(); ++k)
+            c.samples[at++] = in[k];
+        c.count.store(at);
+        return 0;
+    }
+};
+
+class JackServer
+{
+public:
+    explicit JackServer(const std::string& name)
+    {
+        std::vector<std::string> args = {"jackd", "-n", name, "-r", "-d", "dummy", "-r", "48000", "-p",
+                                         std::to_string(kFrames)};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0)
+            pid = 0;
+    }
+    ~JackServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+    }
+    bool started() const { return pid > 0; }
+
+private:
+    pid_t pid = 0;
+};
+
+class AudioRealRunTest : public HeadlessAudioTest
+{
+protected:
+    SignalProcessor processor;
+
+    // Runs the set-up on the named driver for about a second.
+    void runOneSecond(const char* driver)
+    {
+        AsioSetup setup(&processor, false);
+        processor.setup = &setup;
+        const int32 index = setup.findDriver(driver);
+        ASSERT_GE(index, 0) << driver;
+        ASSERT_TRUE(setup.openDriver(index));
+        ASSERT_TRUE(setup.start());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        setup.stop();
+        setup.closeDriver();
+    }
+};
+
+TEST_F(AudioRealRunTest, SignalRenderedThroughJackArrivesAtAnotherClient)
+{
+    if (access("/usr/bin/jackd", X_OK) != 0 && access("/usr/local/bin/jackd", X_OK) != 0)
+        GTEST_SKIP() << "no jackd on this machine";
+    const std::string name = "tw-audio-test-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    JackServer server(name);
+    ASSERT_TRUE(server.started());
+    Checker checker;
+    for (int i = 0; i < 100 && !checker.client; ++i) {
+        jack_status_t status{};
+        checker.client = jack_client_open("checker", JackNoStartServer, &status);
+        if (!checker.client)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(checker.client, nullptr) << "the JACK server did not come up";
+    checker.port = jack_port_register(checker.client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(checker.client, &Checker::process, &checker);
+    ASSERT_EQ(jack_activate(checker.client), 0);
+
+    setenv("TONEWRIGHT_PLATFORM", "", 1);
+    tw::platform::rescanAudioDevices();
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, kFrames);
+    const std::string driver = "JACK " + name;
+    {
+        AsioSetup setup(&processor, false);
+        processor.setup = &setup;
+        const int32 index = setup.findDriver(driver.c_str());
+        ASSERT_GE(index, 0) << driver;
+        ASSERT_TRUE(setup.openDriver(index));
+        ASSERT_EQ(setup.getBlockSize(), kFrames);
+        ASSERT_TRUE(setup.start());
+        const char** ports = jack_get_ports(checker.client, "^ToneWright[^:]*:out_1$", nullptr, JackPortIsOutput);
+        ASSERT_NE(ports, nullptr);
+        const std::string source = ports[0];
+        jack_free(ports);
+        ASSERT_EQ(jack_connect(checker.client, source.c_str(), jack_port_name(checker.port)), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        setup.stop();
+    }
+    jack_deactivate(checker.client);
+    jack_client_close(checker.client);
+    // The hardware layer lets go of its JACK client while the server lives.
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    tw::platform::rescanAudioDevices();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    EXPECT_GT(processor.blocks.load(), 100);
+    EXPECT_TRUE(processor.positionsContinuous.load());
+    const size_t count = checker.count.load();
+    size_t first = 0;
+    while (first < count && checker.samples[first] == 0.0f)
+        ++first;
+    ASSERT_LT(first + 20000, count) << "too little of the signal arrived";
+    // The first sample names the signal's position; everything after it
+    // follows exactly.
+    const auto n0 = uint64(std::lround(checker.samples[first] * 2000.0f) - 1);
+    uint64 wrong = 0;
+    for (size_t k = first; k < first + 20000; ++k)
+        wrong += checker.samples[k] != signalAt(n0 + (k - first)) ? 1 : 0;
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(AudioRealRunTest, NullDeviceRunsTheHostAtTheBlockRate)
+{
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 512);
+    runOneSecond("Null Output");
+    // 48 kHz in blocks of 512: about 94 a second.
+    EXPECT_GT(processor.blocks.load(), 60);
+    EXPECT_LT(processor.blocks.load(), 130);
+    EXPECT_TRUE(processor.positionsContinuous.load());
+}
+
+}  // namespace
