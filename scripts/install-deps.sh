@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ToneWright builds and tests with, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev ccache)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev ccache libexpat1-dev)
+# The fuzz targets: clang, and its runtime libraries, which hold libFuzzer
+# (-fsanitize=fuzzer) and are only recommended by clang, so never installed
+# with --no-install-recommends unless named.
+packages+=(clang libclang-rt-14-dev)
+# Audio: the JACK and ALSA backends, and the JACK server the audio tests start.
+packages+=(libjack-jackd2-dev libasound2-dev jackd2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Builds ToneWright with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Extra arguments go to ctest (e.g. -R CmTArray).
+# runs every test, among them a few seconds of each fuzz target
+# (FuzzSmoke.*). Extra arguments go to ctest (e.g. -R CmTArray).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export LC_ALL=C
 jobs=$(nproc)
+
+# libFuzzer needs clang, so the fuzz targets get a tree of their own, built
+# first: their smoke runs are registered with build-test below, so a crash
+# fails the run and ctest's one summary still closes the output.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DTW_WERROR=ON -DTW_BUILD_TESTS=OFF -DTW_BUILD_FUZZ=ON
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_WERROR=ON \
-      -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=ON
+      -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=ON -DTW_FUZZ_TESTS="$PWD/build-fuzz/fuzz/CTestTestfile.cmake"
 cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioHardware.h"
+#include "platform/system/HostTime.h"
+
+using namespace tw::platform;
+
+namespace {
+
+constexpr int maxBlocks = 1000;
+
+// Filled on the timer thread; read after the stop.
+struct Timing
+{
+    uint64 hostTimes[maxBlocks] = {};
+    double sampleTimes[maxBlocks] = {};
+    uint32 bufferCount = 0, channels = 0, byteSize = 0;
+    bool hadInput = true;
+    std::atomic<int> blocks{0};
+};
+
+AudioStatus timeBlock(AudioObjectId, const AudioStamp* now, const AudioIoBufferList* input, const AudioStamp*,
+                      AudioIoBufferList* output, const AudioStamp*, void* data)
+{
+    auto& timing = *static_cast<Timing*>(data);
+    const int n = timing.blocks.load();
+    if (n < maxBlocks) {
+        timing.hostTimes[n] = now->hostTime;
+        timing.sampleTimes[n] = now->sampleTime;
+    }
+    timing.hadInput = input != nullptr;
+    timing.bufferCount = output ? output->count : 0;
+    timing.channels = output ? output->buffers[0].channelCount : 0;
+    timing.byteSize = output ? output->buffers[0].byteSize : 0;
+    timing.blocks.fetch_add(1);
+    return kAudioOk;
+}
+
+AudioObjectId nullDevice()
+{
+    uint32 size = 0;
+    getAudioHardwarePropertyInfo(kAudioPropertyDevices, &size, nullptr);
+    std::vector<AudioObjectId> ids(size / sizeof(AudioObjectId));
+    getAudioHardwareProperty(kAudioPropertyDevices, &size, ids.data());
+    for (AudioObjectId id : ids) {
+        char name[64] = {};
+        uint32 length = sizeof name;
+        getAudioDeviceProperty(id, 0, AudioDirection::Output, kAudioPropertyName, &length, name);
+        if (std::string(name) == "Null Output")
+            return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(HostTimeTest, IsTheMonotonicClockInNanoseconds)
+{
+    const uint64 first = currentHostTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64 elapsed = hostTimeToNanoseconds(currentHostTime() - first);
+    EXPECT_GE(elapsed, 20000000u);
+    EXPECT_LT(elapsed, 1000000000u);
+    EXPECT_EQ(nanosecondsToHostTime(hostTimeToNanoseconds(123456789)), 123456789u);
+}
+
+TEST(NullAudioTest, CallsOncePerBlockPeriodAndStopsForGood)
+{
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    const AudioObjectId device = nullDevice();
+    ASSERT_NE(device, 0u) << "the null device must always exist";
+    const uint32 frames = 256;
+    ASSERT_EQ(setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof frames,
+                                     &frames),
+              kAudioOk);
+    const double rate = 48000;
+    const uint64 period = uint64(frames * 1e9 / rate);
+
+    Timing timing;
+    ASSERT_EQ(addAudioIoProc(device, timeBlock, &timing), kAudioOk);
+    const uint64 started = currentHostTime();
+    ASSERT_EQ(startAudioIoProc(device, timeBlock), kAudioOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(stopAudioIoProc(device, timeBlock), kAudioOk);
+    const uint64 stopped = currentHostTime();
+    const int blocks = timing.blocks.load();
+
+    // As many blocks as periods fit, give or take a few for start and stop.
+    const int expected = int((stopped - started) / period);
+    EXPECT_NEAR(blocks, expected, std::max(3, expected / 10));
+    ASSERT_GE(blocks, 10);
+    const uint64 span = timing.hostTimes[blocks - 1] - timing.hostTimes[0];
+    EXPECT_NEAR(double(span) / (blocks - 1), double(period), period * 0.1);
+    for (int i = 0; i < blocks; ++i)
+        ASSERT_EQ(timing.sampleTimes[i], double(i) * frames) << "block " << i;
+    EXPECT_GE(timing.hostTimes[0], started);  // the same clock as host time
+    EXPECT_FALSE(timing.hadInput);
+    EXPECT_EQ(timing.bufferCount, 1u);
+    EXPECT_EQ(timing.channels, 2u);
+    EXPECT_EQ(timing.byteSize, frames * 2 * 4);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(timing.blocks.load(), blocks) << "a call came after the stop";
+    EXPECT_EQ(removeAudioIoProc(device, timeBlock), kAudioOk);
+}
