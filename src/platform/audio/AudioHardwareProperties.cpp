@@ -482,20 +482,32 @@ AudioStatus setAudioDeviceProperty(AudioObjectId id, uint32, AudioDirection d, A
 
 // --- Stream level ---
 
-AudioStatus getAudioStreamPropertyInfo(AudioObjectId stream, uint32, AudioPropertyCode code, uint32* size,
-                                       bool* writable)
+namespace {
+
+// Reads one stream property under its device's lock; both the info and the
+// value calls answer from the same bytes.
+AudioStatus readStreamValue(AudioObjectId stream, AudioPropertyCode code, PropertyValue& value)
 {
     AudioDirection d;
     size_t index;
     auto device = registry().findStream(stream, d, index);
     if (!device)
         return kAudioBadStream;
-    PropertyValue value;
     device->lock.lock();
     const AudioStatus status = index < device->direction(d).streams.size()
                                    ? streamValue(*device, d, index, code, value)
                                    : kAudioBadStream;
     device->lock.unlock();
+    return status;
+}
+
+}  // namespace
+
+AudioStatus getAudioStreamPropertyInfo(AudioObjectId stream, uint32, AudioPropertyCode code, uint32* size,
+                                       bool* writable)
+{
+    PropertyValue value;
+    const AudioStatus status = readStreamValue(stream, code, value);
     if (status != kAudioOk)
         return status;
     if (size)
@@ -507,17 +519,8 @@ AudioStatus getAudioStreamPropertyInfo(AudioObjectId stream, uint32, AudioProper
 
 AudioStatus getAudioStreamProperty(AudioObjectId stream, uint32, AudioPropertyCode code, uint32* size, void* data)
 {
-    AudioDirection d;
-    size_t index;
-    auto device = registry().findStream(stream, d, index);
-    if (!device)
-        return kAudioBadStream;
     PropertyValue value;
-    device->lock.lock();
-    const AudioStatus status = index < device->direction(d).streams.size()
-                                   ? streamValue(*device, d, index, code, value)
-                                   : kAudioBadStream;
-    device->lock.unlock();
+    const AudioStatus status = readStreamValue(stream, code, value);
     if (status != kAudioOk)
         return status;
     return copyOut(value, size, data);
