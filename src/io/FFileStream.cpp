@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "gui/dialogs/UProgressHook.h"
+#include "io/FNPath.h"
+#include "io/FileError.h"
 #include "platform/files/FileDescriptors.h"
 
 using tw::platform::SeekFrom;
@@ -306,16 +308,14 @@ void FFileStream::clearError()
         std::clearerr(handle->file);
 }
 
-// TODO: with native = false the code should become the native file system's
-// error code; until that mapping exists both forms give the errno value.
-int32 FFileStream::getError(bool) const
+int32 FFileStream::getError(bool native) const
 {
-    return error;
+    return native ? error : fileErrorFromPosix(error);
 }
 
 void FFileStream::getErrorText(FString& text) const
 {
-    text = error != 0 ? std::strerror(error) : "";
+    text = getFileErrorText(error);
 }
 
 void FFileStream::printError(const char* prefix) const

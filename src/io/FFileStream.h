@@ -5,6 +5,8 @@
 #include "core/FString.h"
 #include "io/FStream.h"
 
+class FNPath;
+
 // A stream over an open file of the local file system, either a buffered
 // stdio file or a plain descriptor, whichever its opener handed over with
 // setFile or setDescriptor (the stream then owns it and closes it). The
@@ -72,9 +74,8 @@ public:
     int32 getMode() const { return mode; }
     // The stream owns one reference to its path and releases it when it
     // goes; setPath does not add it (the opener does).
-    // TODO: typed as the native path once native paths exist.
-    void setPath(CmObject* newPath) { path = newPath; }
-    CmObject* getPath() const { return path; }
+    void setPath(FNPath* newPath) { path = newPath; }
+    FNPath* getPath() const { return path; }
     std::FILE* getFile() const { return handle ? handle->file : nullptr; }
     int32 getDescriptor() const { return handle ? handle->descriptor : -1; }
 
@@ -102,7 +103,7 @@ private:
     bool admitTransfer(const void* buffer, int64 size);
     bool prepareTransfer(int32 direction);
 
-    CmObject* path = nullptr;
+    FNPath* path = nullptr;
     int32 mode = 0;
     int32 error = 0;
     std::shared_ptr<OpenFile> handle;

@@ -8,7 +8,7 @@
 #include "archive/FAttributes.h"
 #include "core/FHostClasses.h"
 #include "io/FFileStream.h"
-#include "platform/files/FileDescriptors.h"
+#include "io/FNFileSystem.h"
 #include "platform/files/FileMetadata.h"
 #include "platform/files/Folders.h"
 #include "platform/system/StandardFolders.h"
@@ -313,10 +313,11 @@ bool FNPath::isCaseSensitive() const
     return false;
 }
 
-// TODO: the roots of mounted archive file systems count as roots too once
-// the archive manager exists.
 bool FNPath::isRootPath(const char* text)
 {
+    // Mounted archives have roots of their own; the file system knows them.
+    if (FNFileSystem* system = FNFileSystem::getInstance())
+        return system->isRootPath(text);
     return text && text[0] == '/' && text[1] == 0;
 }
 
@@ -331,27 +332,11 @@ bool FNPath::isAbsolute()
 
 bool FNPath::makeValidName(char replacement)
 {
-    // TODO: the name's rule is the native file system's makeValidFileName;
-    // call it once that exists.
-    const auto replaced = [](const FString& text, char forSlash, char forStar, char forQuestion) {
-        std::string out(text.text());
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (isLeadByte(out[i]) && i + 1 < out.size())
-                ++i;
-            else if (out[i] == '/' && forSlash)
-                out[i] = forSlash;
-            else if (out[i] == '*')
-                out[i] = forStar;
-            else if (out[i] == '?')
-                out[i] = forQuestion;
-        }
-        return FString(out.c_str());
-    };
-    const char forName = replacement ? replacement : '_';
-    name = replaced(name, forName, forName, forName);
-    if (name.length() > kPosixBufferSize)
-        name.remove(lastCharacterStart(FString(name.text(), kPosixBufferSize + 1).text()));
-    directory = replaced(directory, 0, replacement ? replacement : 'x', replacement ? replacement : 'S');
+    // The name follows the file system's rule; the directory keeps its
+    // separators and loses only the wildcards.
+    if (FNFileSystem* system = FNFileSystem::getInstance())
+        system->makeValidFileName(name, replacement);
+    replaceFileNameWildcards(directory, replacement);
     return true;
 }
 
@@ -461,15 +446,17 @@ void FNPath::detectFileType(bool probeContent)
     FString extension;
     const bool hasExtension = getExtension(extension);
     FFileType* found = hasExtension ? FFileType::findByExtension(extension.text()) : nullptr;
-    if (!found && probeContent && named) {
-        // TODO: open through the native file system once it exists.
-        const int32 descriptor = openDescriptor(posix, DescriptorAccess::Read);
-        if (descriptor >= 0) {
-            auto* stream = new FFileStream(FFileStream::kModeDescriptor);
-            stream->setDescriptor(descriptor);
+    // Opening hands the stream this path's type, which asks for detection
+    // again: the inner round must not probe once more.
+    static thread_local bool probing = false;
+    if (!found && probeContent && named && !probing) {
+        FNFileSystem* system = FNFileSystem::getInstance();
+        probing = true;
+        if (FStream* stream = system ? system->openForRead(this, FFileStream::kModeDescriptor, nullptr) : nullptr) {
             found = FFileType::detect(stream);
-            stream->release();
+            system->closeStream(stream);
         }
+        probing = false;
     }
     if (found) {
         setFileType(*found);
@@ -525,13 +512,6 @@ bool FNPath::setLocation(int32 location, const char* subFolder, bool create)
         return false;
     directory.append("/");
     return true;
-}
-
-void FNPath::saveToDefaults(const char*) {}
-
-bool FNPath::loadFromDefaults(const char*)
-{
-    return false;
 }
 
 // ---- relative paths -------------------------------------------------------------------

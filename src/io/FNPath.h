@@ -95,8 +95,9 @@ public:
     // and could not be made.
     bool setLocation(int32 location, const char* subFolder, bool create);
 
-    // TODO: the settings pool's groups come with the settings issue; until
-    // then nothing is stored and loading answers false.
+    // The full text under key in the settings group "Default Paths" (nothing
+    // for an empty key); loading parses it back (as UTF-8 when it is valid),
+    // keeping this path's kind and flags; false when the key holds nothing.
     void saveToDefaults(const char* key);
     bool loadFromDefaults(const char* key);
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/CmString.h"
 #include "core/FClassRegistry.h"
 #include "gui/dialogs/UProgressHook.h"
 #include "io/FFileStream.h"
+#include "io/FNPath.h"
+#include "io/FileError.h"
 #include "io/FileTestFolder.h"
 
 namespace {
@@ -317,7 +318,7 @@ TEST(FFileStreamTest, NothingOpenReadsWritesAndSeeksNothing)
 
 TEST(FFileStreamTest, StreamAndCloneEachReleaseTheirPathReference)
 {
-    auto* path = new CmString("/tmp/x");
+    auto* path = new FNPath("/tmp/x", FPath::kFile);
     auto* stream = new FFileStream(5);
     path->addRef();  // the opener's reference for the stream
     stream->setPath(path);
@@ -340,6 +341,10 @@ TEST(FFileStreamTest, ErrorsKeepTheFirstUntilCleared)
     stream->setError(EIO);
     stream->setError(ENOSPC);
     EXPECT_EQ(stream->getError(true), EIO);
+    EXPECT_EQ(stream->getError(false), kFileErrorReadWrite);
+    FString text;
+    stream->getErrorText(text);
+    EXPECT_STREQ(text.text(), "A reading/writing error occurred. This disk is not working normaly.");
     stream->clearError();
     EXPECT_FALSE(stream->hasError());
     stream->release();

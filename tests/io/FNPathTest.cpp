@@ -470,14 +470,6 @@ TEST(FNPathTest, FoldersStoreNoFileType)
     attributes->release();
 }
 
-TEST(FNPathTest, SettingsFormWaitsForTheSettingsPool)
-{
-    FNPath path("/a/b", FPath::kFile);
-    path.saveToDefaults("Key");
-    EXPECT_FALSE(path.loadFromDefaults("Key"));
-    EXPECT_EQ(posixOf(path), "/a/b");
-}
-
 TEST(FNPathTest, ComponentsGetNewNativePaths)
 {
     runStartupFunctions();

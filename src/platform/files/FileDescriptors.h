@@ -23,6 +23,7 @@ enum class DescriptorAccess
     Read,             // an existing file, for reading only
     ReadWrite,        // an existing file, for reading and writing
     CreateReadWrite,  // created when missing, emptied when present
+    CreateWrite,      // as CreateReadWrite, for writing only
 };
 
 // A new descriptor, closed on exec; -1 when the file cannot be opened.
@@ -37,6 +38,9 @@ int64 seekDescriptor(int32 descriptor, int64 offset, SeekFrom from);
 // The file's size by its status, whatever the position.
 int64 descriptorSize(int32 descriptor);
 bool truncateDescriptor(int32 descriptor, int64 size);
+// Tells the system that the file's data need not stay cached: for a large
+// file read once. Only advice: false when it was refused, nothing else.
+bool adviseUncached(int32 descriptor);
 
 // The descriptor under a buffered file; -1 for null.
 int32 descriptorOfFile(std::FILE* file);

@@ -30,6 +30,8 @@ int flagsOf(DescriptorAccess access)
         return O_RDWR;
     case DescriptorAccess::CreateReadWrite:
         return O_RDWR | O_CREAT | O_TRUNC;
+    case DescriptorAccess::CreateWrite:
+        return O_WRONLY | O_CREAT | O_TRUNC;
     case DescriptorAccess::Read:
         break;
     }
@@ -119,6 +121,11 @@ bool seekFile(std::FILE* file, int64 offset, SeekFrom from)
 int64 tellFile(std::FILE* file)
 {
     return file ? ::ftello(file) : -1;
+}
+
+bool adviseUncached(int32 descriptor)
+{
+    return descriptor >= 0 && ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED) == 0;
 }
 
 }  // namespace tw::platform
