@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "archive/FArchive.h"
 #include "archive/FAttrBuffer.h"
 #include "archive/FAttrList.h"
 #include "archive/FAttributeList.h"
+#include "archive/FBinArchive.h"
 #include "archive/FXmlObject.h"
 #include "containers/CmArray.h"
 #include "core/CmBuffer.h"
@@ -803,16 +805,18 @@ bool FAttributes::restoreAttributes(FAttributes& other)
     return true;
 }
 
-// TODO: the binary attribute archive: the set's entries in the binary
-// attribute form.
-bool FAttributes::readArchive(FArchive&)
+// Inside a binary object archive a set travels in the binary attribute form;
+// the older forms in it read their objects through that archive.
+bool FAttributes::readArchive(FArchive& archive)
 {
-    return false;
+    FBinArchive reader(archive.getStream(), false, &archive);
+    return reader.readAttributes(this) && archive.getError() == FArchive::kNoError;
 }
 
-bool FAttributes::writeArchive(FArchive&)
+bool FAttributes::writeArchive(FArchive& archive)
 {
-    return false;
+    FBinArchive writer(archive.getStream(), true);
+    return writer.write(this) && archive.getError() == FArchive::kNoError;
 }
 
 bool FAttributes::removeAllEntries()

@@ -131,7 +131,8 @@ public:
     // one entry list: a change through either shows in both.
     bool storeAttributes(FAttributes& other) override;
     bool restoreAttributes(FAttributes& other) override;
-    // TODO: the binary attribute archive; until then both answer false.
+    // The set in the binary attribute form on the archive's stream; reading
+    // adds to the entries already there.
     bool readArchive(FArchive& archive) override;
     bool writeArchive(FArchive& archive) override;
     bool removeAllEntries();
