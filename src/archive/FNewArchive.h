@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/FArchive.h"
+#include "io/FFileType.h"
 
 // The binary object archive with object identity: writes a graph of objects
 // to a stream (not owned) and reads it back. Each class is stored once per
@@ -65,9 +66,17 @@ public:
     // input must not exhaust the stack.
     static constexpr int32 kMaxNesting = 512;
 
-    // TODO: saveObjectToFile, loadObjectFromFile, fileExists and removeFile
-    // (".bin" files in the settings folder, "Korvalund BIN File") come with
-    // the native file system, which opens file streams; none exists yet.
+    // Archive files: a name without extension names "<name>.bin" in the
+    // application's settings folder. Saving writes the object's archive and
+    // removes the file again when the object refuses; loading looks in the
+    // settings folder, then in the older settings folder. Each answers the
+    // object's result (false when no file opens). Main thread.
+    static bool saveObjectToFile(const char* name, CmObject* object);
+    static bool loadObjectFromFile(const char* name, CmObject* object);
+    static bool fileExists(const char* name);
+    static bool removeFile(const char* name);
+    // The archive files' type: "Korvalund BIN File", Mac type "DATA", "bin".
+    static const FFileType& getFileType();
 
 private:
     struct ClassReference

@@ -1,5 +1,7 @@
 #include "archive/FPlugDefaults.h"
 
+#include <cstring>
+
 #include "core/FHostClasses.h"
 
 constinit const FUID IPlugDefaults::iid(0x16F53ECD, 0xF4CC455A, 0xB765DA9F, 0x70E53E53);
@@ -49,12 +51,25 @@ int32 FPlugDefaults::release()
     return CmObject::release();
 }
 
-bool FPlugDefaults::load(const char*, const char*)
+bool FPlugDefaults::isPlainFileName(const char* fileName)
 {
-    return false;
+    // The name comes from a component: it may only name a file directly in
+    // the settings folder, never a path elsewhere or a hidden file.
+    if (!fileName || !*fileName || fileName[0] == '.')
+        return false;
+    return std::strchr(fileName, '/') == nullptr;
 }
 
-bool FPlugDefaults::save(const char*, const char*)
+bool FPlugDefaults::load(const char* fileName, const char* rootName)
 {
-    return false;
+    if (!isPlainFileName(fileName) || !rootName || !*rootName)
+        return false;
+    return readDocument(fileName, rootName);
+}
+
+bool FPlugDefaults::save(const char* fileName, const char* rootName)
+{
+    if (!isPlainFileName(fileName) || !rootName || !*rootName)
+        return false;
+    return writeDocument(fileName, rootName);
 }

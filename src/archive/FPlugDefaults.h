@@ -3,7 +3,8 @@
 
 // A component's private settings pool, loaded from and saved to a settings
 // file of its choice through its IPlugDefaults face, its values reached
-// through the IDefaultPool2 face like the global pool's. Unlike the global
+// through the IDefaultPool2 face like the global pool's. Saving needs no
+// loading first: a component may start a new file. Unlike the global
 // pool it is counted through every face: the last release deletes it.
 // Main thread.
 class FPlugDefaults : public FDefaultPool, public IPlugDefaults
@@ -21,8 +22,12 @@ public:
     int32 addRef() override;
     int32 release() override;
 
-    // TODO: reading and writing the pool as an XML settings file come with
-    // the settings issue (and the XML attribute archive); false until then.
+    // The pool from or into "<fileName>.xml" in the settings folder, as the
+    // global pool's document (a failed save leaves the previous file). The
+    // name must be a plain file name: not empty, no '/', no leading '.'
+    // (which also rules out ".."); otherwise false and nothing touched.
     bool load(const char* fileName, const char* rootName) override;
     bool save(const char* fileName, const char* rootName) override;
+
+    static bool isPlainFileName(const char* fileName);
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/FAttributeList.h"
+#include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
 #include "audio/ASIOXThread.h"
 #include "audio/AsioDriverState.h"
@@ -64,11 +65,13 @@ AsioDriverState& driverState()
 
 FDefaults& currentApplicationPreferences()
 {
-    // TODO: settings pool — the application's own preferences group comes
-    // from the settings pool once it hands groups out; until then the driver
-    // keeps this one group for the process.
-    static FDefaults* preferences = new FDefaults("Application Preferences");
-    return *preferences;
+    // The group lives in the settings pool, so the block size is saved with
+    // the settings. A locked pool (shutting down) hands out no group: the
+    // driver then keeps a group of its own for the rest of the run.
+    if (FDefaults* group = FDefaultPool::instance()->getGroup("Application Preferences", 0, true))
+        return *group;
+    static FDefaults* unsaved = new FDefaults("Application Preferences");
+    return *unsaved;
 }
 
 const char* getSelectedHalDeviceName()
