@@ -202,6 +202,12 @@ struct EditCase
     const char* expected;
 };
 
+// Keeps heap addresses out of the listed test names.
+void PrintTo(const EditCase& editCase, std::ostream* out)
+{
+    *out << editCase.name;
+}
+
 class FTypesStringEdit : public ::testing::TestWithParam<EditCase>
 {
 };
