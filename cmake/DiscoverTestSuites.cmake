@@ -1,0 +1,26 @@
+# Run after a test program is linked: lists its gtest suites and writes one
+# ctest entry per suite into OUT. A process per suite rather than per case
+# keeps the sanitizer start-up of a large program from dominating the run;
+# `ctest -R Suite` still picks one suite, and the program itself takes
+# --gtest_filter for a single case.
+#
+# Arguments (-D): EXE, the test program; OUT, the file to write; TIMEOUT.
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status
+                ERROR_VARIABLE errors TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${EXE} failed (${status}): ${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+foreach(line IN LISTS lines)
+  # Suite lines start in column 0 and end in '.', perhaps followed by a
+  # "# TypeParam" comment; case lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    string(APPEND script
+           "add_test([=[${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
+           "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}" "${script}")
