@@ -87,6 +87,29 @@ bool loadBundleCode(Bundle* bundle)
     return bundle->code != nullptr;
 }
 
+bool isBundleLoaded(const char* folderPath)
+{
+    if (!folderPath || !*folderPath)
+        return false;
+    char* resolved = realpath(folderPath, nullptr);
+    if (!resolved)
+        return false;
+    const std::string folder(resolved);
+    std::free(resolved);
+    BundleTable& table = bundleTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto found = table.bundles.find(folder);
+    return found != table.bundles.end() && found->second->code != nullptr;
+}
+
+std::string bundleExecutablePath(const char* folderPath)
+{
+    std::string folder(folderPath ? folderPath : "");
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return executablePathOf(folder);
+}
+
 int holderCount(const Bundle* bundle)
 {
     if (!bundle)

@@ -32,6 +32,11 @@ Bundle* openBundle(const char* folderPath);
 // missing or the dynamic linker refuses it.
 bool loadBundleCode(Bundle* bundle);
 int holderCount(const Bundle* bundle);  // 0 for null
+// Whether the bundle at folderPath is in the table with its code loaded.
+bool isBundleLoaded(const char* folderPath);
+// The path of the executable inside the bundle folder (whether it exists or
+// not): `Name.ext/Contents/x86_64-linux/Name.so`.
+std::string bundleExecutablePath(const char* folderPath);
 // The address of an exported C function or variable; null when absent or the
 // code is not loaded.
 void* findBundleSymbol(Bundle* bundle, const char* name);

@@ -105,6 +105,32 @@ std::string contentsFolder()
                                                                                   : std::string();
 }
 
+std::string sharedDataFolder()
+{
+    const char* list = std::getenv("XDG_DATA_DIRS");
+    std::string entries = list ? list : "";
+    size_t start = 0;
+    while (start <= entries.size()) {
+        const size_t end = entries.find(':', start);
+        const std::string entry = entries.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!entry.empty() && entry[0] == '/')
+            return withoutTrailingSlashes(entry);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return "/usr/local/share";
+}
+
+std::string userDataFolder()
+{
+    const std::string folder = absoluteVariable("XDG_DATA_HOME");
+    if (!folder.empty())
+        return withoutTrailingSlashes(folder);
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : withoutTrailingSlashes(home) + "/.local/share";
+}
+
 }  // namespace
 
 bool getStandardFolder(StandardFolder folder, char* buffer, int32 size)
@@ -116,6 +142,10 @@ bool getStandardFolder(StandardFolder folder, char* buffer, int32 size)
         return deliver(temporaryFolder(), buffer, size);
     case StandardFolder::BundleContents:
         return deliver(contentsFolder(), buffer, size);
+    case StandardFolder::SharedData:
+        return deliver(sharedDataFolder(), buffer, size);
+    case StandardFolder::UserData:
+        return deliver(userDataFolder(), buffer, size);
     }
     return deliver({}, buffer, size);
 }

@@ -12,6 +12,9 @@ namespace tw::platform {
 //   BundleContents  $TONEWRIGHT_CONTENTS_DIR, else the "Contents" folder of
 //                   the bundle the executable lies in:
 //                   <Bundle>/Contents/x86_64-linux/<executable>
+//   SharedData      the first absolute entry of $XDG_DATA_DIRS, else
+//                   /usr/local/share: data of all users of the machine
+//   UserData        $XDG_DATA_HOME, else ~/.local/share
 // Relative or empty variables are ignored, as the XDG rules ask. A lookup
 // answers false (buffer empty when it has room) when the folder cannot be
 // found or made or the text does not fit in size bytes. Any thread.
@@ -20,6 +23,8 @@ enum class StandardFolder
     Preferences,
     Temporary,
     BundleContents,
+    SharedData,
+    UserData,
 };
 
 inline constexpr const char* kContentsFolderVariable = "TONEWRIGHT_CONTENTS_DIR";

@@ -1,0 +1,118 @@
+// The module the component cache benchmark installs dozens of times: a
+// factory with four instrument classes whose identifiers are made from the
+// module's own file name, so that every copy offers classes of its own. It
+// links nothing of the framework: only the interface headers and records.
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "core/IPlugFactory2.h"
+
+#define TW_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int32 kClassCount = 4;
+constexpr uint8 kUnknownId[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+constexpr uint8 kPlugFactory2Id[16] = {0x00, 0x07, 0xB6, 0x50, 0xF2, 0x4B, 0x4C, 0x0B,
+                                       0xA4, 0x64, 0xED, 0xB9, 0xF0, 0x0B, 0x2A, 0xBB};
+
+// FNV-1a of the module's file name: distinct copies get distinct classes.
+uint64 nameHash()
+{
+    Dl_info info{};
+    const char* name = "";
+    if (::dladdr(reinterpret_cast<void*>(&nameHash), &info) && info.dli_fname)
+        name = info.dli_fname;
+    uint64 hash = 14695981039346656037ull;
+    for (const char* c = name; *c; ++c)
+        hash = (hash ^ static_cast<uint8>(*c)) * 1099511628211ull;
+    return hash;
+}
+
+class Factory : public IPlugFactory2
+{
+public:
+    virtual ~Factory() = default;
+
+    int32 queryInterface(const uint8* iid, void** obj) override
+    {
+        if (!obj)
+            return -1;
+        if (iid && (std::memcmp(iid, kUnknownId, 16) == 0 || std::memcmp(iid, kPlugFactory2Id, 16) == 0)) {
+            *obj = static_cast<IPlugFactory2*>(this);
+            addRef();
+            return 0;
+        }
+        *obj = nullptr;
+        return -1;
+    }
+    int32 addRef() override { return ++references; }
+    int32 release() override
+    {
+        const int32 left = --references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    int32 getFactoryRecord(FPlugFactoryInfo* info) override
+    {
+        std::snprintf(info->vendor, sizeof info->vendor, "Bench Vendor");
+        std::snprintf(info->url, sizeof info->url, "https://bench.example.invalid/");
+        std::snprintf(info->email, sizeof info->email, "bench@example.invalid");
+        info->flags = 0;
+        return 0;
+    }
+    int32 countClasses() override { return kClassCount; }
+    int32 getClassRecord(int32 index, FPlugClassInfo* info) override
+    {
+        if (index < 0 || index >= kClassCount)
+            return 1;
+        const uint64 hash = nameHash();
+        std::memcpy(info->cid, &hash, sizeof hash);
+        std::memset(info->cid + 8, index + 1, 8);
+        info->cardinality = 0x7FFFFFFF;
+        std::snprintf(info->category, sizeof info->category, "Instrument");
+        std::snprintf(info->name, sizeof info->name, "Synth %016llx-%d", static_cast<unsigned long long>(hash),
+                      index);
+        return 0;
+    }
+    int32 getLongClassRecord(int32 index, FPlugClassInfo2* info) override
+    {
+        FPlugClassInfo shortRecord{};
+        if (getClassRecord(index, &shortRecord) != 0)
+            return 1;
+        std::memcpy(info, &shortRecord, sizeof shortRecord);
+        std::snprintf(info->subCategories, sizeof info->subCategories, "Synth");
+        std::snprintf(info->version, sizeof info->version, "1.0.0");
+        std::snprintf(info->sdkVersion, sizeof info->sdkVersion, "TW 1.0");
+        return 0;
+    }
+    int32 createInstance(const uint8*, const uint8*, void** obj) override
+    {
+        *obj = nullptr;
+        return 1;
+    }
+
+private:
+    std::atomic<int32> references{1};
+};
+
+}  // namespace
+
+TW_EXPORT bool bundleEntry(void*)
+{
+    return true;
+}
+
+TW_EXPORT bool bundleExit()
+{
+    return true;
+}
+
+TW_EXPORT IPlugFactory* GetPluginFactory()
+{
+    return new Factory;
+}
