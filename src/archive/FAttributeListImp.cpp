@@ -3,6 +3,7 @@
 #include "archive/FAttributeList.h"
 #include "containers/CmOrderedArray.h"
 #include "core/CmBuffer.h"
+#include "core/CmDelegatingUnknown.h"
 #include "core/FHostClasses.h"
 
 // Which of the two identifiers names which interface is a free choice: both
@@ -206,9 +207,10 @@ bool FAttributeListImp::setObject(const char* name, FUnknown* object)
     void* behind = nullptr;
     if (object->queryInterface(FUID().bytes(), &behind) == 0 && behind)
         return FAttributeList::setObject(cell, name, static_cast<CmObject*>(behind), 0);
-    // TODO: a foreign interface is kept in a CmDelegatingUnknown the entry
-    // owns; that wrapper comes with the component registry. Refused until then.
-    return false;
+    // A component's object is kept in a wrapper that the entry owns; the
+    // wrapper holds a reference of its own, the caller keeps its one.
+    object->addRef();
+    return FAttributeList::setObject(cell, name, new CmDelegatingUnknown(object), 1);
 }
 
 FUnknown* FAttributeListImp::getObject(const char* name)

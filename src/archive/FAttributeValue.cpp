@@ -3,10 +3,41 @@
 #include <cstdlib>
 
 #include "archive/FArchive.h"
+#include "core/CmDelegatingUnknown.h"
 #include "core/CmString.h"
 #include "io/FStream.h"
 
 CM_REGISTER_CLASS(FAttributeValue, CmObject, 0);
+
+namespace {
+
+// A component stores itself by its class identifier and the state it writes,
+// through a temporary wrapper that holds a reference of its own meanwhile.
+bool writeComponent(FUnknown* unknown, FArchive& archive)
+{
+    if (!unknown)
+        return false;
+    unknown->addRef();
+    auto* wrapper = new CmDelegatingUnknown(unknown);
+    const bool written = wrapper->writeArchive(archive);
+    wrapper->release();
+    return written;
+}
+
+// A wrapper around a new instance of the stored class, made through the
+// component registry; null (the archive's error set) when that fails, as
+// the rest of the stored state is then left unread.
+CmDelegatingUnknown* readComponent(FArchive& archive)
+{
+    auto* wrapper = new CmDelegatingUnknown;
+    if (wrapper->readArchive(archive) && wrapper->getObject())
+        return wrapper;
+    wrapper->release();
+    archive.setError(FArchive::kObjectRefused);
+    return nullptr;
+}
+
+}  // namespace
 
 FAttributeValue::FAttributeValue() : FAttributeValue(0) {}
 
@@ -277,9 +308,9 @@ bool FAttributeValue::writeArchive(FArchive& archive)
     case kString:
         written = !(flags & kShared) && archive.writeObject(ownedText(), true);
         break;
-    // TODO: interface values are stored through the component wrapper
-    // (CmDelegatingUnknown: class id and data), which comes with the component
-    // registry; until then they fail like pointers.
+    case kInterface:
+        written = writeComponent(getInterface(), archive);
+        break;
     default:
         break;
     }
@@ -332,9 +363,19 @@ bool FAttributeValue::readArchive(FArchive& archive)
         flags = static_cast<uint16>(marks | kind | (object && kind == kObject ? kOwned : 0));
         return true;
     }
-    // TODO: interface values are read through the component wrapper
-    // (CmDelegatingUnknown), which comes with the component registry.
+    case kInterface: {
+        // The value keeps the wrapper itself as its interface: it answers
+        // every query with the component's answers and, unlike the bare
+        // component, keeps the component's module counted while it lives.
+        CmDelegatingUnknown* wrapper = readComponent(archive);
+        if (!wrapper)
+            return false;
+        value.pointer = static_cast<FUnknown*>(wrapper);
+        flags = static_cast<uint16>(marks | kInterface | kShared);
+        return true;
+    }
     default:
         return false;
     }
 }
+

@@ -15,6 +15,7 @@
 #include "archive/FXmlObject.h"
 #include "containers/CmArray.h"
 #include "core/CmBuffer.h"
+#include "core/CmDelegatingUnknown.h"
 #include "core/CmString.h"
 #include "core/FHostClasses.h"
 #include "core/FInitializer.h"
@@ -631,12 +632,18 @@ int32 FAttributes::setValue(const char* name, FTaggedValue* value)
     case FTaggedValue::kText:
         return setString(name, value->text, true) ? 0 : 1;
     case FTaggedValue::kObject: {
-        CmObject* object = frameworkObject(value->object);
-        // TODO: an interface of no framework object is kept in a
-        // CmDelegatingUnknown that the entry owns, once that wrapper exists.
-        if (!object)
+        if (!value->object)
             return 1;
         const bool owner = (value->flags & FTaggedValue::kOwner) != 0;
+        CmObject* object = frameworkObject(value->object);
+        if (!object) {
+            // A component's object is kept in a wrapper that the entry owns;
+            // the wrapper holds the value's reference, or a new one.
+            if (!owner)
+                value->object->addRef();
+            value->flags &= ~FTaggedValue::kOwner;
+            return setObject(name, new CmDelegatingUnknown(value->object), true) ? 0 : 1;
+        }
         if (!setObject(name, object, owner))
             return 1;
         value->flags &= ~FTaggedValue::kOwner;  // the set holds that reference now

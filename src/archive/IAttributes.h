@@ -1,51 +1,6 @@
 #pragma once
+#include "core/FTaggedValue.h"
 #include "core/FUnknown.h"
-
-// One value handed across a component interface: a kind bit (kInt, kFloat,
-// kText, kObject) and, with kOwner, ownership of the payload: an owned text
-// is a new[] array the record frees, an owned object a reference it releases.
-// clear() gives back what the record owns and empties it.
-// TODO: the record belongs with the foreign-object wrapper (its copy forms
-// arrive there); only what the attribute face needs is here.
-struct FTaggedValue
-{
-    enum Flags : uint16
-    {
-        kInt = 0x01,
-        kFloat = 0x02,
-        kText = 0x04,
-        kObject = 0x08,
-        kOwner = 0x10,
-        kKindMask = 0x0F
-    };
-
-    uint16 flags = 0;
-    union
-    {
-        int64 intValue;
-        double floatValue;
-        const char* text;
-        FUnknown* object;
-    };
-
-    FTaggedValue() : intValue(0) {}
-    FTaggedValue(const FTaggedValue&) = delete;
-    FTaggedValue& operator=(const FTaggedValue&) = delete;
-    ~FTaggedValue() { clear(); }
-
-    uint16 kind() const { return flags & kKindMask; }
-    void clear()
-    {
-        if (flags & kOwner) {
-            if (kind() == kText)
-                delete[] text;
-            else if (kind() == kObject && object)
-                object->release();
-        }
-        flags = 0;
-        intValue = 0;
-    }
-};
 
 // An attribute set as components see it: named integers, doubles, texts,
 // objects and byte blocks, and named lists read one element after the other.

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/FUnknown.h"
+
+// One value handed across a component interface (the attribute face, the
+// script binding): a kind bit (kInt, kFloat, kText, kObject; none = empty)
+// and, with kOwner, ownership of the payload: an owned text is a new[] array
+// the record frees, an owned object a reference it releases.
+// Copying (the copy constructor, copy, operator=) makes the copy own what it
+// points to: a text is duplicated, an object gets a reference of its own.
+// clear() gives back what the record owns and empties it; the destructor
+// clears too. A record belongs to one thread at a time.
+struct FTaggedValue
+{
+    enum Flags : uint16
+    {
+        kInt = 0x01,
+        kFloat = 0x02,
+        kText = 0x04,
+        kObject = 0x08,
+        kOwner = 0x10,
+        kKindMask = 0x0F
+    };
+
+    uint16 flags = 0;
+    union
+    {
+        int64 intValue;
+        double floatValue;
+        const char* text;
+        FUnknown* object;
+    };
+
+    FTaggedValue() : intValue(0) {}
+    FTaggedValue(const FTaggedValue& other);
+    FTaggedValue& operator=(const FTaggedValue& other) { return copy(other); }
+    ~FTaggedValue() { clear(); }
+
+    // Clears, then copies as the copy constructor; a record assigned to
+    // itself stays as it is.
+    FTaggedValue& copy(const FTaggedValue& other);
+    void clear();
+
+    uint16 kind() const { return flags & kKindMask; }
+};
