@@ -1,6 +1,18 @@
 #include "frame/UController.h"
 
+#include <atomic>
+#include <thread>
+
+#include "frame/UMenuBar.h"
+#include "io/FNPath.h"
+
 namespace {
+
+std::atomic<UController*> theController{nullptr};
+
+// Static initialisation runs on the main thread; the controller's
+// constructor records it again.
+std::thread::id mainThread = std::this_thread::get_id();
 
 FString& title()
 {
@@ -8,7 +20,76 @@ FString& title()
     return text;
 }
 
+FString& name()
+{
+    static FString text;
+    return text;
+}
+
 }  // namespace
+
+UController::UController(int32 kind)
+{
+    // TODO: kind 3 (hosted) takes the bundle from the host once the platform
+    // start-up of the application frame exists.
+    (void)kind;
+    mainThread = std::this_thread::get_id();
+    theController.store(this);
+}
+
+UController::~UController()
+{
+    UController* self = this;
+    theController.compare_exchange_strong(self, nullptr);
+    if (menuBar)
+        menuBar->release();
+}
+
+CmObject* UController::clone() const
+{
+    // There is one controller per process: it cannot be copied.
+    return nullptr;
+}
+
+UController* UController::getController()
+{
+    return theController.load();
+}
+
+bool UController::isQuitRequested()
+{
+    UController* controller = theController.load();
+    return controller && controller->quitRequested;
+}
+
+void UController::requestQuit()
+{
+    // TODO: the main loop asks UApplication::canQuit before it ends.
+    quitRequested = true;
+}
+
+bool UController::isMainThread()
+{
+    return std::this_thread::get_id() == mainThread;
+}
+
+UMenuBar* UController::getMenuBar()
+{
+    UController* controller = theController.load();
+    return controller ? controller->menuBar : nullptr;
+}
+
+int32 UController::setMenuBar(UMenuBar* bar)
+{
+    // TODO: the old bar is taken off the platform menus and the new one
+    // installed once menus are shown.
+    if (bar)
+        bar->addRef();
+    if (menuBar)
+        menuBar->release();
+    menuBar = bar;
+    return 1;
+}
 
 const FString& UController::getApplicationTitle()
 {
@@ -18,4 +99,26 @@ const FString& UController::getApplicationTitle()
 void UController::setApplicationTitle(const char* text)
 {
     title() = text ? text : "";
+}
+
+const FString& UController::getApplicationName()
+{
+    return name();
+}
+
+void UController::setApplicationName(const char* text)
+{
+    name() = text ? text : "";
+}
+
+FNPath& UController::getContentsFolder()
+{
+    static FNPath* folder = [] {
+        auto* path = new FNPath;
+        // TODO: the platform start-up of the application frame fills it from
+        // the bundle; until then the standard Contents location stands.
+        path->setLocation(FNPath::kContentsFolder, nullptr, false);
+        return path;
+    }();
+    return *folder;
 }

@@ -1,12 +1,14 @@
 #include "frame/UTranslatableString.h"
 
+#include "frame/UTranslator.h"
+
 const char* UTranslatableString::getText()
 {
-    if (!translated)
-    {
-        // TODO: the translator issue looks the English text up through
-        // UTranslator::lookup here; until then the English text is shown.
+    if (!text || !text[0])
+        return "";
+    if (!translated) {
+        text = UTranslator::instance()->lookup(text);
         translated = true;
     }
-    return text ? text : "";
+    return text;
 }

@@ -15,6 +15,15 @@ public:
     static int32 askSaveChanges(const char* message, const char* first, const char* second,
                                 const char* third = nullptr, bool* option = nullptr);
 
+    // Shows the message with up to three buttons (the first is "OK" when
+    // none is given) and answers the number of the button chosen, as
+    // askSaveChanges does.
+    static int32 show(const char* message, const char* first = nullptr, const char* second = nullptr,
+                      const char* third = nullptr, bool* option = nullptr);
+    // The message of the last alert shown while no alert window exists, so
+    // that what the user would have been told can be checked; "" before any.
+    static const char* getLastMessage();
+
     // The answer askSaveChanges gives while no alert window can be shown;
     // values outside the buttons offered are clamped to them.
     static void setDefaultAnswer(int32 button);

@@ -1,0 +1,42 @@
+#pragma once
+#include "containers/CmArray.h"
+#include "core/FString.h"
+#include "gui/layout/UMatrixDef.h"
+
+class FComponentDescription;
+
+// The data of the services table: one row per class of every service
+// category of the global service manager (collected at construction; none
+// without a manager), eight columns: "Active", "Name", "Vendor", "File",
+// "Path", "Website", "Contact", "Version". Clicking "Active" switches the
+// service on or off and stores the choice; clicking a web or mail address
+// opens it. The descriptions belong to the component registry; the
+// definition holds no reference. Main thread.
+// TODO: drawing the cells, the cursor over links and the view itself come
+// with the matrix views.
+class UServicesMatrixDef : public UMatrixDef
+{
+    CM_CLASS(UServicesMatrixDef, UMatrixDef)
+
+public:
+    static constexpr int32 kColumnCount = 8;
+
+    UServicesMatrixDef();
+    UServicesMatrixDef(const UServicesMatrixDef& other) = default;
+    ~UServicesMatrixDef() override;
+
+    int32 countRows() const { return descriptions.getCount(); }
+    FComponentDescription* getDescription(int32 row) const;
+    // The translated title of a column; "" for another number.
+    static const char* getColumnTitle(int32 column);
+    // The text a cell shows ("" outside the table and for "Active"): the web
+    // address without a leading "http://", the mail address without
+    // "mailto:", the file's folder without its final "/".
+    void getCellText(int32 column, int32 row, FString& text) const;
+
+    int32 onCellAction(int32 column, int32 row) override;
+    void setMatrixView(UMatrixView* view) override;
+
+private:
+    CmArray descriptions;
+};

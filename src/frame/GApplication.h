@@ -1,0 +1,32 @@
+#pragma once
+#include "frame/UApplication.h"
+
+class UMenu;
+class UMenuItem;
+
+// The application class of the framework's application level: the
+// program's own application derives from it. Beyond UApplication it makes
+// command menu items and opens the files that components ask for: the
+// "ServiceAction" message with "Command" "OpenFile" opens the path in
+// "Path" (with the project folder in "ProjectDir" when present) on the main
+// thread. Main thread.
+// TODO: documents, undo, the File and Edit commands, recent documents, the
+// usage profile and the application's preferences.
+class GApplication : public UApplication
+{
+    CM_CLASS(GApplication, UApplication)
+
+public:
+    GApplication(int32 kind, const char* title, bool startFlag);
+    ~GApplication() override;
+
+    // The one GApplication, null when the application is not one.
+    static GApplication* getGApplication();
+
+    // A command item for (category, name) in the menu at index (-1: at the
+    // end); the item or null.
+    virtual UMenuItem* appendMenuItem(UMenu* menu, const char* category, const char* name, const char* title,
+                                      int32 index = -1, int32 tag = 0, CmObject* icon = nullptr);
+
+    int32 notify(FMessage* message) override;
+};
