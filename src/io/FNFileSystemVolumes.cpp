@@ -1,5 +1,6 @@
 #include "frame/UTranslatableString.h"
 #include "io/FArchiveManager.h"
+#include "io/FFileIterator.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 
@@ -13,6 +14,40 @@ UTranslatableString kTextHarddisk("Harddisk");
 UTranslatableString kTextRemovable("Removable Drive");
 UTranslatableString kTextCompactDisc("Compact Disc");
 UTranslatableString kTextNetwork("Network Drive");
+
+// Copies the entries of source into destination (see copyFolderContents).
+// top is the destination of the whole copy: when it lies inside the source
+// it is met on the way and never copied into itself, and a link back to the
+// folder being listed (or above it) is not followed: either would not end.
+void copyContents(FNFileSystem& files, FNPath* source, FNPath* destination, int32 depth, FNPath* top)
+{
+    FFileIterator* entries = files.newIterator(source, true);
+    if (!entries)
+        return;
+    while (FPath* entry = entries->next()) {
+        if (!entry->isKindOf("FNPath"))
+            continue;
+        auto* item = static_cast<FNPath*>(entry);
+        if (item->isFolder()) {
+            if (depth != -1 && depth < 1)
+                continue;
+            if (item->isDescendantOf(top) || source->isDescendantOf(item))
+                continue;
+            FNPath* target = new FNPath(item->getName().text(), *destination, FPath::kFolder);
+            if (files.createFolder(target)) {
+                FNPath* inner = new FNPath(*item);
+                copyContents(files, inner, target, depth == -1 ? -1 : depth - 1, top);
+                inner->release();
+            }
+            target->release();
+        } else if (item->isFile()) {
+            FNPath* target = new FNPath(item->getName().text(), *destination, FPath::kFile);
+            files.copyFile(item, target, nullptr, nullptr);
+            target->release();
+        }
+    }
+    entries->release();
+}
 
 }  // namespace
 
@@ -57,9 +92,10 @@ bool FNFileSystem::copyFolderStructure(FNPath*, FNPath*)
     return false;  // TODO: the volumes and dialogs issue
 }
 
-void FNFileSystem::copyFolderContents(FNPath*, FNPath*, int32)
+void FNFileSystem::copyFolderContents(FNPath* source, FNPath* destination, int32 depth)
 {
-    // TODO: the volumes and dialogs issue
+    if (source && destination)
+        copyContents(*this, source, destination, depth, destination);
 }
 
 bool FNFileSystem::pruneEmptyFolders(FNPath*)
