@@ -1,0 +1,550 @@
+// The native view tree of each window: frames and layout bindings, dirty
+// regions and their drawing, hit testing, conversions, registered classes and
+// foreign child views.
+#include "platform/window/NativeViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/window/WindowInternals.h"
+
+namespace tw::platform {
+
+namespace {
+
+constexpr uint32 kControlBoundsChangeSizeChanged = 1u << 2;
+constexpr uint32 kControlBoundsChangePositionChanged = 1u << 3;
+
+std::map<std::string, std::unique_ptr<NativeViewClass>>& viewClasses()
+{
+    static std::map<std::string, std::unique_ptr<NativeViewClass>> classes;
+    return classes;
+}
+
+ShortRect toShortRect(const FloatRect& r)
+{
+    return {int16(r.y), int16(r.x), int16(r.y + r.height), int16(r.x + r.width)};
+}
+
+IntRect toIntRect(const FloatRect& r)
+{
+    return {int32(std::floor(r.x)), int32(std::floor(r.y)), int32(std::ceil(r.x + r.width)),
+            int32(std::ceil(r.y + r.height))};
+}
+
+IntRect boundsOf(const NativeView* view)
+{
+    return toIntRect({0, 0, view->frame.width, view->frame.height});
+}
+
+WindowRef windowOf(const NativeView* view)
+{
+    while (view->parent != nullptr)
+        view = view->parent;
+    return view->window != nullptr && view->window->valid ? view->window : nullptr;
+}
+
+FloatPoint globalOrigin(const NativeView* view)
+{
+    FloatPoint origin;
+    for (; view != nullptr; view = view->parent)
+    {
+        origin.x += view->frame.x;
+        origin.y += view->frame.y;
+        if (view->parent == nullptr && view->window != nullptr && view->window->valid)
+        {
+            const ShortRect structure = view->window->structure();
+            origin.x += structure.left;
+            origin.y += structure.top;
+        }
+    }
+    return origin;
+}
+
+bool isWithin(const NativeView* view, const NativeView* ancestor)
+{
+    for (; view != nullptr; view = view->parent)
+        if (view == ancestor)
+            return true;
+    return false;
+}
+
+// A removed or dying subtree must not stay its window's keyboard focus.
+void forgetFocusInside(NativeView* subtree)
+{
+    WindowRef window = windowOf(subtree);
+    if (window != nullptr && window->keyboardFocus != nullptr && isWithin(window->keyboardFocus, subtree))
+        window->keyboardFocus = nullptr;
+}
+
+float bindAxis(float start, float length, float parentDelta, uint16 startKind, uint16 endKind, float& newLength)
+{
+    float end = start + length;
+    newLength = length;
+    if (startKind == kHILayoutBindNone && endKind == kHILayoutBindNone)
+        return start;
+    if (startKind == 2)
+        start += parentDelta;
+    if (endKind == 2)
+        end += parentDelta;
+    if (startKind == kHILayoutBindNone)
+        start = end - length;
+    else if (endKind == kHILayoutBindNone)
+        end = start + length;
+    newLength = std::max(0.0f, end - start);
+    return start;
+}
+
+void layoutSubviews(NativeView* view, float dw, float dh)
+{
+    const std::vector<NativeView*> subviews = view->subviews;
+    for (NativeView* sub : subviews)
+    {
+        const LayoutBindings& b = sub->bindings;
+        FloatRect f = sub->frame;
+        float width = f.width;
+        float height = f.height;
+        f.x = bindAxis(f.x, f.width, dw, b.left, b.right, width);
+        f.y = bindAxis(f.y, f.height, dh, b.top, b.bottom, height);
+        f.width = width;
+        f.height = height;
+        setViewFrame(sub, f);
+    }
+}
+
+void renderTree(NativeView* view, const PixelRegion& inherited)
+{
+    if (!view->visible)
+        return;
+    PixelRegion region = view->dirty;
+    region.add(inherited);
+    region.intersect(boundsOf(view));
+    view->dirty.clear();
+    retainView(view);
+    if (!region.isEmpty() && !view->foreign)
+    {
+        EventRef draw = PlatformEvent::create(kEventClassControl, kEventControlDraw);
+        draw->set(kEventParamDirectObject, typeHIObjectRef, view);
+        const PixelRegion* handed = &region;
+        draw->set(kEventParamRgnHandle, typeQDRgnHandle, handed);
+        sendEventToEventTarget(draw, &view->target, EventPropagation::DontPropagate);
+        draw->release();
+    }
+    const std::vector<NativeView*> subviews = view->subviews;
+    for (NativeView* sub : subviews)
+    {
+        PixelRegion forSub = region;
+        forSub.offset(-int32(std::floor(sub->frame.x)), -int32(std::floor(sub->frame.y)));
+        renderTree(sub, forSub);
+    }
+    releaseView(view);
+}
+
+}  // namespace
+
+// --- Window views ---
+
+void createWindowViews(WindowRef window)
+{
+    const int16 titleBar = window->titleBarHeight();
+    const float width = float(window->content.width());
+    const float height = float(window->content.height());
+    auto* root = new NativeView;
+    root->window = window;
+    root->frame = {0, 0, width, height + titleBar};
+    auto* content = new NativeView;
+    content->id = kViewWindowContentId;
+    content->frame = {0, float(titleBar), width, height};
+    content->bindings = {kHILayoutBindTop, kHILayoutBindLeft, kHILayoutBindBottom, kHILayoutBindRight};
+    addSubview(root, content);
+    releaseView(content);
+    window->rootView = root;
+    window->contentView = content;
+}
+
+void layoutWindowViews(WindowRef window)
+{
+    if (window->rootView == nullptr)
+        return;
+    const float titleBar = float(window->titleBarHeight());
+    setViewFrame(window->rootView,
+                 {0, 0, float(window->content.width()), float(window->content.height()) + titleBar});
+}
+
+void disposeWindowViews(WindowRef window)
+{
+    NativeView* root = window->rootView;
+    window->rootView = nullptr;
+    window->contentView = nullptr;
+    window->keyboardFocus = nullptr;
+    if (root == nullptr)
+        return;
+    root->window = nullptr;
+    releaseView(root);
+}
+
+void resetViewClasses()
+{
+    viewClasses().clear();
+}
+
+NativeView* getRootView(WindowRef window)
+{
+    return window != nullptr && window->valid ? window->rootView : nullptr;
+}
+
+NativeView* findViewById(NativeView* start, ViewId id)
+{
+    if (start == nullptr)
+        return nullptr;
+    if (start->id == id)
+        return start;
+    for (NativeView* sub : start->subviews)
+        if (NativeView* found = findViewById(sub, id))
+            return found;
+    return nullptr;
+}
+
+WindowRef getViewWindow(NativeView* view)
+{
+    return view != nullptr ? windowOf(view) : nullptr;
+}
+
+// --- Making and ending views ---
+
+NativeView* createView()
+{
+    return new NativeView;
+}
+
+EventStatus registerViewClass(const std::string& classId, EventHandlerProc proc, std::span<const EventTypeSpec> types,
+                              NativeViewClassRef* out)
+{
+    if (out != nullptr)
+        *out = nullptr;
+    auto& classes = viewClasses();
+    if (proc == nullptr || classId.empty() || classes.count(classId) != 0)
+        return paramErr;
+    auto viewClass = std::make_unique<NativeViewClass>();
+    viewClass->classId = classId;
+    viewClass->proc = proc;
+    viewClass->types.assign(types.begin(), types.end());
+    for (EventKind kind : {kEventHIObjectConstruct, kEventHIObjectInitialize, kEventHIObjectDestruct})
+    {
+        const EventTypeSpec spec{kEventClassHIObject, kind};
+        if (std::find(viewClass->types.begin(), viewClass->types.end(), spec) == viewClass->types.end())
+            viewClass->types.push_back(spec);
+    }
+    if (out != nullptr)
+        *out = viewClass.get();
+    classes.emplace(classId, std::move(viewClass));
+    return noErr;
+}
+
+EventStatus unregisterViewClass(NativeViewClassRef viewClass)
+{
+    auto& classes = viewClasses();
+    if (viewClass == nullptr || classes.count(viewClass->classId) == 0)
+        return paramErr;
+    // TODO: refuse while views of the class live, once something counts them.
+    classes.erase(viewClass->classId);
+    return noErr;
+}
+
+EventStatus createViewOfClass(const std::string& classId, EventRef initEvent, NativeView** out)
+{
+    if (out == nullptr)
+        return paramErr;
+    *out = nullptr;
+    auto found = viewClasses().find(classId);
+    if (found == viewClasses().end())
+        return paramErr;
+    NativeViewClass* viewClass = found->second.get();
+    auto* view = new NativeView;
+    EventHandlerRef handler = nullptr;
+    installEventHandler(&view->target, viewClass->proc, viewClass->types, nullptr, &handler);
+
+    EventRef construct = PlatformEvent::create(kEventClassHIObject, kEventHIObjectConstruct);
+    construct->set(kEventParamHIObjectInstance, typeHIObjectRef, view);
+    EventStatus status = sendEventToEventTarget(construct, &view->target, EventPropagation::DontPropagate);
+    void* instance = nullptr;
+    if (status == noErr && construct->get(kEventParamHIObjectInstance, typeVoidPtr, instance) != noErr)
+        status = paramErr;
+    construct->release();
+    if (status != noErr)
+    {
+        delete view;  // never constructed: no destruct event
+        return status;
+    }
+    view->viewClass = viewClass;
+    view->instanceData = instance;
+    handler->userData = instance;
+
+    EventRef initialize = initEvent != nullptr
+                              ? initEvent->copyAs(kEventClassHIObject, kEventHIObjectInitialize)
+                              : PlatformEvent::create(kEventClassHIObject, kEventHIObjectInitialize);
+    status = sendEventToEventTarget(initialize, &view->target, EventPropagation::DontPropagate);
+    initialize->release();
+    if (status != noErr && status != eventNotHandledErr)
+    {
+        releaseView(view);
+        return status;
+    }
+    *out = view;
+    return noErr;
+}
+
+NativeView* createForeignView(uint64 foreignHandle, const FloatRect& frame)
+{
+    auto* view = new NativeView;
+    view->foreign = true;
+    view->foreignHandle = foreignHandle;
+    view->frame = frame;
+    return view;
+}
+
+bool isForeignView(NativeView* view)
+{
+    return view != nullptr && view->foreign;
+}
+
+uint64 getForeignHandle(NativeView* view)
+{
+    return view != nullptr ? view->foreignHandle : 0;
+}
+
+void retainView(NativeView* view)
+{
+    if (view != nullptr)
+        ++view->references;
+}
+
+void releaseView(NativeView* view)
+{
+    if (view == nullptr || --view->references > 0)
+        return;
+    if (view->viewClass != nullptr)
+    {
+        EventRef destruct = PlatformEvent::create(kEventClassHIObject, kEventHIObjectDestruct);
+        destruct->set(kEventParamDirectObject, typeHIObjectRef, view);
+        view->references = 1;  // handlers may look at it; nothing may keep it
+        sendEventToEventTarget(destruct, &view->target, EventPropagation::DontPropagate);
+        destruct->release();
+    }
+    for (NativeView* sub : view->subviews)
+    {
+        sub->parent = nullptr;
+        releaseView(sub);
+    }
+    delete view;
+}
+
+// --- Tree ---
+
+EventStatus addSubview(NativeView* parent, NativeView* child)
+{
+    if (parent == nullptr || child == nullptr || isWithin(parent, child))
+        return paramErr;
+    retainView(child);
+    if (child->parent != nullptr)
+        removeFromSuperview(child);
+    child->parent = parent;
+    parent->subviews.push_back(child);
+    return noErr;
+}
+
+EventStatus removeFromSuperview(NativeView* view)
+{
+    if (view == nullptr || view->parent == nullptr)
+        return paramErr;
+    forgetFocusInside(view);
+    std::erase(view->parent->subviews, view);
+    view->parent = nullptr;
+    releaseView(view);
+    return noErr;
+}
+
+NativeView* getSuperview(NativeView* view)
+{
+    return view != nullptr ? view->parent : nullptr;
+}
+
+std::vector<NativeView*> getSubviews(NativeView* view)
+{
+    return view != nullptr ? view->subviews : std::vector<NativeView*>();
+}
+
+void setViewId(NativeView* view, ViewId id)
+{
+    if (view != nullptr)
+        view->id = id;
+}
+
+ViewId getViewId(NativeView* view)
+{
+    return view != nullptr ? view->id : ViewId{};
+}
+
+EventStatus setViewFrame(NativeView* view, const FloatRect& frame)
+{
+    if (view == nullptr || frame.width < 0 || frame.height < 0)
+        return paramErr;
+    const FloatRect previous = view->frame;
+    if (previous == frame)
+        return noErr;
+    view->frame = frame;
+    view->dirty.intersect(boundsOf(view));
+    const float dw = frame.width - previous.width;
+    const float dh = frame.height - previous.height;
+    uint32 bits = 0;
+    if (dw != 0 || dh != 0)
+        bits |= kControlBoundsChangeSizeChanged;
+    if (frame.x != previous.x || frame.y != previous.y)
+        bits |= kControlBoundsChangePositionChanged;
+    retainView(view);
+    if (dw != 0 || dh != 0)
+        layoutSubviews(view, dw, dh);
+    EventRef changed = PlatformEvent::create(kEventClassControl, kEventControlBoundsChanged);
+    changed->set(kEventParamDirectObject, typeHIObjectRef, view);
+    changed->set(kEventParamAttributes, typeUInt32, bits);
+    changed->set(kEventParamOriginalBounds, typeQDRectangle, toShortRect(previous));
+    changed->set(kEventParamPreviousBounds, typeQDRectangle, toShortRect(previous));
+    changed->set(kEventParamCurrentBounds, typeQDRectangle, toShortRect(frame));
+    sendEventToEventTarget(changed, &view->target, EventPropagation::DontPropagate);
+    changed->release();
+    releaseView(view);
+    return noErr;
+}
+
+FloatRect getViewFrame(NativeView* view)
+{
+    return view != nullptr ? view->frame : FloatRect{};
+}
+
+FloatRect getViewBounds(NativeView* view)
+{
+    return view != nullptr ? FloatRect{0, 0, view->frame.width, view->frame.height} : FloatRect{};
+}
+
+void setViewVisible(NativeView* view, bool visible)
+{
+    if (view != nullptr)
+        view->visible = visible;
+}
+
+bool isViewVisible(NativeView* view)
+{
+    if (view == nullptr)
+        return false;
+    for (; view != nullptr; view = view->parent)
+        if (!view->visible)
+            return false;
+    return true;
+}
+
+void setLayoutBindings(NativeView* view, const LayoutBindings& bindings)
+{
+    if (view != nullptr)
+        view->bindings = bindings;
+}
+
+LayoutBindings getLayoutBindings(NativeView* view)
+{
+    return view != nullptr ? view->bindings : LayoutBindings{};
+}
+
+void changeViewFeatures(NativeView* view, uint64 set, uint64 clear)
+{
+    if (view != nullptr)
+        view->features = (view->features | set) & ~clear;
+}
+
+uint64 getViewFeatures(NativeView* view)
+{
+    return view != nullptr ? view->features : 0;
+}
+
+// --- Dirty regions and drawing ---
+
+void setViewNeedsDisplayInRect(NativeView* view, const FloatRect& rect, bool needsDisplay)
+{
+    if (view == nullptr)
+        return;
+    const IntRect area = toIntRect(rect).intersection(boundsOf(view));
+    if (needsDisplay)
+        view->dirty.add(area);
+    else
+        view->dirty.subtract(toIntRect(rect));
+}
+
+void setViewNeedsDisplay(NativeView* view, bool needsDisplay)
+{
+    if (view == nullptr)
+        return;
+    view->dirty.clear();
+    if (needsDisplay)
+        view->dirty.add(boundsOf(view));
+}
+
+PixelRegion getViewDirtyRegion(NativeView* view)
+{
+    return view != nullptr ? view->dirty : PixelRegion();
+}
+
+void renderView(NativeView* view)
+{
+    if (view != nullptr && isViewVisible(view))
+        renderTree(view, PixelRegion());
+}
+
+// --- Coordinates and hit testing ---
+
+FloatPoint convertPoint(FloatPoint point, NativeView* from, NativeView* to)
+{
+    const FloatPoint a = from != nullptr ? globalOrigin(from) : FloatPoint{};
+    const FloatPoint b = to != nullptr ? globalOrigin(to) : FloatPoint{};
+    return {point.x + a.x - b.x, point.y + a.y - b.y};
+}
+
+FloatRect convertRect(FloatRect rect, NativeView* from, NativeView* to)
+{
+    const FloatPoint origin = convertPoint({rect.x, rect.y}, from, to);
+    return {origin.x, origin.y, rect.width, rect.height};
+}
+
+NativeView* getViewAt(NativeView* root, FloatPoint global)
+{
+    if (root == nullptr || !root->visible)
+        return nullptr;
+    const FloatPoint local = convertPoint(global, nullptr, root);
+    if (!FloatRect{0, 0, root->frame.width, root->frame.height}.contains(local))
+        return nullptr;
+    for (auto it = root->subviews.rbegin(); it != root->subviews.rend(); ++it)
+        if (NativeView* hit = getViewAt(*it, global))
+            return hit;
+    return root;
+}
+
+NativeView* getViewForMouseEvent(NativeView* root, EventRef event)
+{
+    FloatPoint where;
+    if (event == nullptr || event->get(kEventParamMouseLocation, typeHIPoint, where) != noErr)
+        return nullptr;
+    return getViewAt(root, where);
+}
+
+void setKeyboardFocus(WindowRef window, NativeView* view)
+{
+    if (window == nullptr || !window->valid)
+        return;
+    window->keyboardFocus = view != nullptr && windowOf(view) == window ? view : nullptr;
+}
+
+NativeView* getKeyboardFocus(WindowRef window)
+{
+    return window != nullptr && window->valid ? window->keyboardFocus : nullptr;
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,171 @@
+#pragma once
+// The records behind the window layer's handles, shared by its .cpp files and
+// its backends; nothing outside src/platform/window/ includes this.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/threads/Threads.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/NativeWindows.h"
+
+namespace tw::platform {
+
+enum class TargetKind
+{
+    Application,
+    Dispatcher,
+    Window,
+    View,
+};
+
+class EventHandlerRecord
+{
+public:
+    EventTarget* target = nullptr;
+    EventHandlerProc proc = nullptr;
+    void* userData = nullptr;
+    std::vector<EventTypeSpec> types;
+    bool acceptsEverything = false;  // standard handlers
+    bool standard = false;
+    bool removed = false;
+
+    bool accepts(EventTypeSpec type) const;
+};
+
+using HandlerSequence = std::vector<std::shared_ptr<EventHandlerRecord>>;
+
+struct EventHandlerCall
+{
+    const HandlerSequence* sequence = nullptr;
+    size_t position = 0;
+    bool calledNext = false;
+};
+
+class EventTarget
+{
+public:
+    EventTarget(TargetKind kind, void* owner) : kind(kind), owner(owner) {}
+    ~EventTarget() { removeAllHandlers(); }
+
+    EventTarget* parent() const;
+    void appendHandlersFor(EventTypeSpec type, HandlerSequence& sequence) const;
+    void removeAllHandlers();
+    void addStandardHandler(EventHandlerProc proc, void* userData);
+
+    const TargetKind kind;
+    void* const owner;
+    HandlerSequence handlers;  // newest first, standard handler last
+};
+
+class NativeWindowGroup
+{
+public:
+    int32 references = 1;
+    uint32 attributes = 0;
+    WindowClass classOfGroup = 0;  // 0 for groups the program made
+    NativeWindowGroup* parent = nullptr;
+    std::vector<WindowRef> members;  // in order of joining
+};
+
+class NativeWindow
+{
+public:
+    NativeWindow() : target(TargetKind::Window, this) {}
+
+    int32 references = 1;
+    bool valid = true;
+    WindowClass windowClass = 0;
+    WindowAttributes attributes = 0;
+    ShortRect content;
+    std::string title;
+    bool visible = false;
+    bool collapsed = false;
+    bool modified = false;
+    bool hilited = false;
+    bool active = false;
+    float alpha = 1.0f;
+    ShortRect idealUserState;  // empty: none set
+    ShortRect zoomUserState;   // bounds before the last zoom out
+    bool hasZoomUserState = false;
+    WindowGroupRef group = nullptr;
+    WindowModality modality = WindowModality::None;
+    WindowRef modalParent = nullptr;
+    EventTarget target;
+    NativeView* rootView = nullptr;
+    NativeView* contentView = nullptr;
+    NativeView* keyboardFocus = nullptr;
+
+    int16 titleBarHeight() const;
+    ShortRect structure() const;
+};
+
+class NativeViewClass
+{
+public:
+    std::string classId;
+    EventHandlerProc proc = nullptr;
+    std::vector<EventTypeSpec> types;
+};
+
+class NativeView
+{
+public:
+    NativeView() : target(TargetKind::View, this) {}
+
+    int32 references = 1;
+    WindowRef window = nullptr;  // set on the root view; others ask their parent
+    NativeView* parent = nullptr;
+    std::vector<NativeView*> subviews;  // back to front, each referenced
+    ViewId id;
+    FloatRect frame;
+    bool visible = true;
+    LayoutBindings bindings;
+    uint64 features = 0;
+    PixelRegion dirty;
+    bool foreign = false;
+    uint64 foreignHandle = 0;
+    NativeViewClass* viewClass = nullptr;
+    void* instanceData = nullptr;
+    EventTarget target;
+};
+
+// --- Shared services of the layer's files ---
+
+// Sends a new event of (class, kind) with a window as kEventParamDirectObject
+// to the window's target; answers the handlers' result.
+EventStatus sendWindowEvent(WindowRef window, EventKind kind, EventRef withParameters = nullptr);
+// Lays out the root and content views after the window's size changed.
+void layoutWindowViews(WindowRef window);
+void createWindowViews(WindowRef window);
+void disposeWindowViews(WindowRef window);
+void resetViewClasses();
+void resetWindows();
+void resetEventTargets();
+void resetEventLoop();
+// The dispatcher's own routing, the last step of its chain.
+EventStatus routeDispatchedEvent(EventRef event);
+EventStatus standardWindowHandler(EventHandlerCallRef next, EventRef event, void* userData);
+int32 windowLayer(WindowRef window);
+
+// --- The backend ---
+
+// What a window system gives the layer: the clock, the wait of the event
+// loop, and the screens. The X11 backend adds its own event source and
+// mirrors window records onto server windows.
+class WindowBackend
+{
+public:
+    virtual ~WindowBackend() = default;
+    virtual int64 nowNanoseconds() = 0;
+    // Called with `lock` held; returns at the deadline (negative: none) or
+    // when `posted` may have been signalled. Waking early is allowed.
+    virtual void wait(int64 deadlineNanoseconds, Mutex& lock, Condition& posted) = 0;
+    virtual std::vector<ScreenInfo> screens() = 0;
+    virtual int16 menuBarHeight() = 0;
+};
+
+WindowBackend& windowBackend();
+WindowBackend& headlessWindowBackend();
+
+}  // namespace tw::platform
