@@ -8,6 +8,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev ccache 
 packages+=(clang libclang-rt-14-dev)
 # Audio: the JACK and ALSA backends, and the JACK server the audio tests start.
 packages+=(libjack-jackd2-dev libasound2-dev jackd2)
+# Drawing: Cairo, Pango with fontconfig, libpng, libjpeg, and the DejaVu faces
+# the text tests measure with.
+packages+=(libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

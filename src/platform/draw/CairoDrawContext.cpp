@@ -1,0 +1,955 @@
+#include "platform/draw/CairoDraw.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/DrawRegion.h"
+#include "platform/draw/DrawTheme.h"
+#include "platform/draw/TextEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace tw::platform {
+namespace {
+
+std::string formatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+PixelBox intersectBoxes(const PixelBox& a, const PixelBox& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+PixelBox uniteBoxes(const PixelBox& a, const PixelBox& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+int clampToInt(double value)
+{
+    if (!(value > -1e9))
+        return -1000000000;
+    if (value > 1e9)
+        return 1000000000;
+    return static_cast<int>(value);
+}
+
+// Three passes of a box blur come close to a Gaussian; the radius follows the
+// blur value the way a shadow's blur is meant (a soft edge of about that many
+// pixels).
+void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius)
+{
+    if (radius < 1)
+        return;
+    std::vector<uint8_t> temp(alpha.size());
+    const int window = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            int sum = 0;
+            const uint8_t* row = &alpha[size_t(y) * width];
+            for (int x = -radius; x <= radius; ++x)
+                sum += (x >= 0 && x < width) ? row[x] : 0;
+            for (int x = 0; x < width; ++x)
+            {
+                temp[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum -= (out >= 0 && out < width) ? row[out] : 0;
+                sum += (in >= 0 && in < width) ? row[in] : 0;
+            }
+        }
+        for (int x = 0; x < width; ++x)
+        {
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y)
+                sum += (y >= 0 && y < height) ? temp[size_t(y) * width + x] : 0;
+            for (int y = 0; y < height; ++y)
+            {
+                alpha[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum -= (out >= 0 && out < height) ? temp[size_t(out) * width + x] : 0;
+                sum += (in >= 0 && in < height) ? temp[size_t(in) * width + x] : 0;
+            }
+        }
+    }
+}
+
+int shadowReach(const DrawGState& state)
+{
+    return static_cast<int>(std::ceil(state.shadowBlur * 2)) + 2;
+}
+
+// Keeps the current path across an operation that consumes it in Cairo but
+// not in the context's model (clipping).
+class PathKeeper
+{
+public:
+    explicit PathKeeper(cairo_t* cr) : cr_(cr), path_(cairo_copy_path(cr)) {}
+    ~PathKeeper()
+    {
+        cairo_new_path(cr_);
+        if (path_->status == CAIRO_STATUS_SUCCESS)
+            cairo_append_path(cr_, path_);
+        cairo_path_destroy(path_);
+    }
+    PathKeeper(const PathKeeper&) = delete;
+    PathKeeper& operator=(const PathKeeper&) = delete;
+
+private:
+    cairo_t* cr_;
+    cairo_path_t* path_;
+};
+
+std::set<std::string>& hiddenFunctions()
+{
+    static std::set<std::string> hidden;
+    return hidden;
+}
+
+void strokeSegmentsFunction(DrawContext& context, const DrawPoint* points, size_t count)
+{
+    context.strokeLineSegments(points, count);
+}
+
+bool setThemeFillFunction(DrawContext& context, int brush)
+{
+    return setThemeFill(context, brush);
+}
+
+}  // namespace
+
+// ---- Impl ------------------------------------------------------------------
+
+DrawContext::Impl::~Impl()
+{
+    if (cr)
+        cairo_destroy(cr);
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+void DrawContext::Impl::logCall(const char* name, std::initializer_list<double> args, const char* tail)
+{
+    if (!log)
+        return;
+    std::string line = name;
+    line += '(';
+    bool first = true;
+    for (double a : args)
+    {
+        if (!first)
+            line += ", ";
+        line += formatNumber(a);
+        first = false;
+    }
+    if (tail)
+    {
+        if (!first)
+            line += ", ";
+        line += tail;
+    }
+    line += ')';
+    log->add(std::move(line));
+}
+
+PixelBox DrawContext::Impl::userToDeviceBox(double x0, double y0, double x1, double y1) const
+{
+    double xs[4] = {x0, x1, x0, x1};
+    double ys[4] = {y0, y0, y1, y1};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int i = 0; i < 4; ++i)
+    {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    // One pixel more on every side covers antialiased edges.
+    return {clampToInt(std::floor(minX)) - 1, clampToInt(std::floor(minY)) - 1, clampToInt(std::ceil(maxX)) + 1,
+            clampToInt(std::ceil(maxY)) + 1};
+}
+
+PixelBox DrawContext::Impl::clipBox() const
+{
+    double x0, y0, x1, y1;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_set_matrix(cr, &matrix);
+    PixelBox box{clampToInt(std::floor(x0)), clampToInt(std::floor(y0)), clampToInt(std::ceil(x1)),
+                 clampToInt(std::ceil(y1))};
+    return intersectBoxes(box, {0, 0, width, height});
+}
+
+void DrawContext::Impl::importBox(const PixelBox& box)
+{
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = box.top; y < box.bottom; ++y)
+    {
+        const uint8_t* src = memory + size_t(y) * rowBytes + size_t(box.left) * 4;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + box.left;
+        for (int x = box.left; x < box.right; ++x, src += 4)
+            *dst++ = (uint32_t(src[0]) << 24) | (uint32_t(src[1]) << 16) | (uint32_t(src[2]) << 8) | src[3];
+    }
+    cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void DrawContext::Impl::exportBox(const PixelBox& box)
+{
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool opaque = layout == PixelLayout::NoneSkipFirst;
+    for (int y = box.top; y < box.bottom; ++y)
+    {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride) + box.left;
+        uint8_t* dst = memory + size_t(y) * rowBytes + size_t(box.left) * 4;
+        for (int x = box.left; x < box.right; ++x, dst += 4)
+        {
+            const uint32_t p = *src++;
+            dst[0] = opaque ? 0xFF : uint8_t(p >> 24);
+            dst[1] = uint8_t(p >> 16);
+            dst[2] = uint8_t(p >> 8);
+            dst[3] = uint8_t(p);
+        }
+    }
+}
+
+void DrawContext::Impl::applyColor(const DeviceColor& color)
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * state.alpha);
+}
+
+void DrawContext::Impl::applyAntialias()
+{
+    cairo_set_antialias(cr, state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void DrawContext::Impl::applyStrokeSettings()
+{
+    applyColor(state.stroke);
+    cairo_set_line_width(cr, state.lineWidth);
+    cairo_set_dash(cr, state.dash.empty() ? nullptr : state.dash.data(), int(state.dash.size()), state.dashPhase);
+    applyAntialias();
+}
+
+void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operation)
+{
+    const bool shadow = state.hasShadow && state.shadowColor.alpha > 0;
+    // The shadow's device offset: the base space has v upward.
+    const int dx = static_cast<int>(std::lround(state.shadowOffset.x));
+    const int dy = static_cast<int>(std::lround(-state.shadowOffset.y));
+    if (shadow)
+    {
+        const int reach = shadowReach(state);
+        PixelBox moved{box.left + dx - reach, box.top + dy - reach, box.right + dx + reach, box.bottom + dy + reach};
+        box = uniteBoxes(box, moved);
+    }
+    box = intersectBoxes(box, clipBox());
+    if (box.isEmpty())
+    {
+        cairo_new_path(cr);
+        return;
+    }
+    importBox(box);
+    if (!shadow)
+    {
+        operation();
+        exportBox(box);
+        return;
+    }
+
+    cairo_push_group(cr);
+    operation();
+    cairo_pattern_t* group = cairo_pop_group(cr);
+
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, state.shadowColor.red, state.shadowColor.green, state.shadowColor.blue,
+                          state.shadowColor.alpha);
+    const int radius = static_cast<int>(std::ceil(state.shadowBlur / 2));
+    cairo_surface_t* groupSurface = nullptr;
+    if (radius > 0 && cairo_pattern_get_surface(group, &groupSurface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(groupSurface) == CAIRO_SURFACE_TYPE_IMAGE)
+    {
+        cairo_surface_flush(groupSurface);
+        double offsetX = 0, offsetY = 0;
+        cairo_surface_get_device_offset(groupSurface, &offsetX, &offsetY);
+        const int groupWidth = cairo_image_surface_get_width(groupSurface);
+        const int groupHeight = cairo_image_surface_get_height(groupSurface);
+        const int pad = radius * 3;
+        const int maskWidth = groupWidth + 2 * pad;
+        const int maskHeight = groupHeight + 2 * pad;
+        std::vector<uint8_t> alpha(size_t(maskWidth) * maskHeight, 0);
+        const uint8_t* data = cairo_image_surface_get_data(groupSurface);
+        const int stride = cairo_image_surface_get_stride(groupSurface);
+        for (int y = 0; y < groupHeight; ++y)
+        {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < groupWidth; ++x)
+                alpha[size_t(y + pad) * maskWidth + x + pad] = uint8_t(row[x] >> 24);
+        }
+        blurAlpha(alpha, maskWidth, maskHeight, radius);
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
+        if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS)
+        {
+            uint8_t* maskData = cairo_image_surface_get_data(mask);
+            const int maskStride = cairo_image_surface_get_stride(mask);
+            for (int y = 0; y < maskHeight; ++y)
+                std::memcpy(maskData + size_t(y) * maskStride, &alpha[size_t(y) * maskWidth], size_t(maskWidth));
+            cairo_surface_mark_dirty(mask);
+            cairo_pattern_t* maskPattern = cairo_pattern_create_for_surface(mask);
+            cairo_matrix_t matrix;
+            cairo_matrix_init_translate(&matrix, offsetX + pad - dx, offsetY + pad - dy);
+            cairo_pattern_set_matrix(maskPattern, &matrix);
+            cairo_mask(cr, maskPattern);
+            cairo_pattern_destroy(maskPattern);
+        }
+        cairo_surface_destroy(mask);
+    }
+    else
+    {
+        cairo_matrix_t matrix;
+        cairo_matrix_init_translate(&matrix, -dx, -dy);
+        cairo_pattern_set_matrix(group, &matrix);
+        cairo_mask(cr, group);
+    }
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(group, &identity);
+    cairo_set_source(cr, group);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(group);
+    exportBox(box);
+}
+
+std::string utf16ToUtf8(const char16_t* text, size_t length)
+{
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+            ++i;
+        }
+        else if (c >= 0xD800 && c <= 0xDFFF)
+        {
+            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80)
+        {
+            out += char(c);
+        }
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---- DrawContext -------------------------------------------------------------
+
+std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int width, int height, size_t rowBytes,
+                                                              PixelLayout layout)
+{
+    if (!memory || width < 1 || height < 1 || width > maxBitmapSide || height > maxBitmapSide ||
+        rowBytes < size_t(width) * 4)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->memory = static_cast<uint8_t*>(memory);
+    impl->width = width;
+    impl->height = height;
+    impl->rowBytes = rowBytes;
+    impl->layout = layout;
+    impl->surface = cairo_image_surface_create(
+        layout == PixelLayout::NoneSkipFirst ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    impl->cr = cairo_create(impl->surface);
+    if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    // The base space: origin at the bottom-left pixel corner, v upward.
+    cairo_matrix_t base;
+    cairo_matrix_init(&base, 1, 0, 0, -1, 0, height);
+    cairo_set_matrix(impl->cr, &base);
+    return std::unique_ptr<DrawContext>(new DrawContext(std::move(impl)));
+}
+
+DrawContext::DrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+DrawContext::~DrawContext() = default;
+
+int DrawContext::width() const
+{
+    return impl_->width;
+}
+
+int DrawContext::height() const
+{
+    return impl_->height;
+}
+
+void DrawContext::setCallLog(DrawCallLog* log)
+{
+    impl_->log = log;
+}
+
+DrawCallLog* DrawContext::callLog() const
+{
+    return impl_->log;
+}
+
+void DrawContext::saveState()
+{
+    impl_->logCall("saveState", {});
+    impl_->saved.push_back(impl_->state);
+    cairo_save(impl_->cr);
+}
+
+void DrawContext::restoreState()
+{
+    impl_->logCall("restoreState", {});
+    if (impl_->saved.empty())
+        return;
+    impl_->state = impl_->saved.back();
+    impl_->saved.pop_back();
+    // The path is not part of the state: Cairo keeps it in device space.
+    cairo_restore(impl_->cr);
+}
+
+int DrawContext::savedStateDepth() const
+{
+    return static_cast<int>(impl_->saved.size());
+}
+
+void DrawContext::synchronize()
+{
+    impl_->logCall("synchronize", {});
+}
+
+namespace {
+
+// Applies a transform unless it would make user space singular, which Cairo
+// refuses for good; the context then draws nothing until the next restore.
+void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
+{
+    if (impl.state.singular)
+        return;
+    cairo_matrix_t current;
+    cairo_get_matrix(impl.cr, &current);
+    cairo_matrix_t result;
+    cairo_matrix_multiply(&result, &change, &current);
+    cairo_matrix_t test = result;
+    if (!std::isfinite(result.xx) || !std::isfinite(result.yy) || !std::isfinite(result.x0) ||
+        !std::isfinite(result.y0) || !std::isfinite(result.xy) || !std::isfinite(result.yx) ||
+        cairo_matrix_invert(&test) != CAIRO_STATUS_SUCCESS)
+    {
+        impl.state.singular = true;
+        cairo_new_path(impl.cr);
+        return;
+    }
+    cairo_set_matrix(impl.cr, &result);
+}
+
+}  // namespace
+
+void DrawContext::translate(double dx, double dy)
+{
+    impl_->logCall("translate", {dx, dy});
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, dx, dy);
+    applyTransform(*impl_, m);
+}
+
+void DrawContext::scale(double sx, double sy)
+{
+    impl_->logCall("scale", {sx, sy});
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, sx, sy);
+    applyTransform(*impl_, m);
+}
+
+void DrawContext::rotate(double radians)
+{
+    impl_->logCall("rotate", {radians});
+    cairo_matrix_t m;
+    cairo_matrix_init_rotate(&m, radians);
+    applyTransform(*impl_, m);
+}
+
+void DrawContext::clipToRect(const DrawRect& rect)
+{
+    impl_->logCall("clipToRect", {rect.x, rect.y, rect.width, rect.height});
+    if (impl_->state.singular)
+        return;
+    PathKeeper keep(impl_->cr);
+    cairo_new_path(impl_->cr);
+    if (rect.width > 0 && rect.height > 0 && std::isfinite(rect.x) && std::isfinite(rect.y))
+    {
+        cairo_rectangle(impl_->cr, rect.x, rect.y, rect.width, rect.height);
+    }
+    else
+    {
+        // An empty rectangle leaves nothing to draw on; an empty path clips
+        // everything away.
+    }
+    impl_->applyAntialias();
+    cairo_clip(impl_->cr);
+}
+
+void DrawContext::clipToRegion(const DrawRegion& region)
+{
+    if (impl_->log)
+    {
+        const auto b = region.bounds();
+        impl_->logCall("clipToRegion", {double(b.left), double(b.top), double(b.right), double(b.bottom),
+                                        double(region.rects().size())});
+    }
+    PathKeeper keep(impl_->cr);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(impl_->cr, &matrix);
+    cairo_identity_matrix(impl_->cr);
+    cairo_new_path(impl_->cr);
+    for (const auto& r : region.rects())
+        cairo_rectangle(impl_->cr, r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top);
+    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);
+    cairo_clip(impl_->cr);
+    cairo_set_matrix(impl_->cr, &matrix);
+}
+
+void DrawContext::setFillColor(const DeviceColor& color)
+{
+    impl_->logCall("setFillColor", {color.red, color.green, color.blue, color.alpha});
+    impl_->state.fill = color;
+}
+
+void DrawContext::setStrokeColor(const DeviceColor& color)
+{
+    impl_->logCall("setStrokeColor", {color.red, color.green, color.blue, color.alpha});
+    impl_->state.stroke = color;
+}
+
+void DrawContext::setLineWidth(double width)
+{
+    impl_->logCall("setLineWidth", {width});
+    if (std::isfinite(width) && width >= 0)
+        impl_->state.lineWidth = width;
+}
+
+void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
+{
+    if (impl_->log)
+    {
+        std::string tail = "{";
+        for (size_t i = 0; i < count; ++i)
+            tail += (i ? ", " : "") + formatNumber(lengths[i]);
+        tail += "}";
+        impl_->logCall("setLineDash", {phase}, tail.c_str());
+    }
+    impl_->state.dash.clear();
+    impl_->state.dashPhase = phase;
+    // Cairo rejects a dash of only zero or negative lengths; such a dash draws
+    // as a solid line.
+    bool usable = count > 0 && lengths;
+    double total = 0;
+    for (size_t i = 0; usable && i < count; ++i)
+    {
+        if (!(lengths[i] >= 0) || !std::isfinite(lengths[i]))
+            usable = false;
+        else
+            total += lengths[i];
+    }
+    if (usable && total > 0)
+        impl_->state.dash.assign(lengths, lengths + count);
+}
+
+void DrawContext::setShouldAntialias(bool antialias)
+{
+    impl_->logCall("setShouldAntialias", {antialias ? 1.0 : 0.0});
+    impl_->state.antialias = antialias;
+}
+
+void DrawContext::setAlpha(double alpha)
+{
+    impl_->logCall("setAlpha", {alpha});
+    impl_->state.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+}
+
+void DrawContext::setShadow(DrawPoint offset, double blur, const DeviceColor* color)
+{
+    if (color)
+        impl_->logCall("setShadow", {offset.x, offset.y, blur, color->red, color->green, color->blue, color->alpha});
+    else
+        impl_->logCall("setShadow", {offset.x, offset.y, blur}, "none");
+    auto& s = impl_->state;
+    s.hasShadow = color != nullptr && std::isfinite(offset.x) && std::isfinite(offset.y);
+    s.shadowOffset = offset;
+    // A huge blur would only cost time; a few hundred pixels is already a haze.
+    s.shadowBlur = std::isfinite(blur) ? std::clamp(blur, 0.0, 256.0) : 0;
+    s.shadowColor = color ? *color : DeviceColor{};
+}
+
+void DrawContext::beginPath()
+{
+    impl_->logCall("beginPath", {});
+    cairo_new_path(impl_->cr);
+}
+
+void DrawContext::moveToPoint(double x, double y)
+{
+    impl_->logCall("moveToPoint", {x, y});
+    if (!impl_->state.singular)
+        cairo_move_to(impl_->cr, x, y);
+}
+
+void DrawContext::addLineToPoint(double x, double y)
+{
+    impl_->logCall("addLineToPoint", {x, y});
+    if (!impl_->state.singular)
+        cairo_line_to(impl_->cr, x, y);
+}
+
+void DrawContext::addRect(const DrawRect& rect)
+{
+    impl_->logCall("addRect", {rect.x, rect.y, rect.width, rect.height});
+    if (!impl_->state.singular)
+        cairo_rectangle(impl_->cr, rect.x, rect.y, rect.width, rect.height);
+}
+
+void DrawContext::addArc(double cx, double cy, double radius, double startAngle, double endAngle, int clockwise)
+{
+    impl_->logCall("addArc", {cx, cy, radius, startAngle, endAngle, double(clockwise)});
+    if (impl_->state.singular || !(radius >= 0))
+        return;
+    if (clockwise)
+        cairo_arc_negative(impl_->cr, cx, cy, radius, startAngle, endAngle);
+    else
+        cairo_arc(impl_->cr, cx, cy, radius, startAngle, endAngle);
+}
+
+void DrawContext::addArcToPoint(double x1, double y1, double x2, double y2, double radius)
+{
+    impl_->logCall("addArcToPoint", {x1, y1, x2, y2, radius});
+    cairo_t* cr = impl_->cr;
+    if (impl_->state.singular)
+        return;
+    if (!cairo_has_current_point(cr))
+    {
+        cairo_move_to(cr, x1, y1);
+        return;
+    }
+    double x0, y0;
+    cairo_get_current_point(cr, &x0, &y0);
+    const double ax = x0 - x1, ay = y0 - y1;  // toward the start
+    const double bx = x2 - x1, by = y2 - y1;  // toward the end
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (!(radius > 0) || la == 0 || lb == 0 || std::fabs(cross) < 1e-12 * la * lb)
+    {
+        cairo_line_to(cr, x1, y1);
+        return;
+    }
+    const double ux = ax / la, uy = ay / la, vx = bx / lb, vy = by / lb;
+    const double cosTheta = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
+    const double theta = std::acos(cosTheta);  // angle at the corner
+    const double tangent = radius / std::tan(theta / 2);
+    const double t1x = x1 + ux * tangent, t1y = y1 + uy * tangent;
+    const double t2x = x1 + vx * tangent, t2y = y1 + vy * tangent;
+    double bisX = ux + vx, bisY = uy + vy;
+    const double bisLength = std::hypot(bisX, bisY);
+    bisX /= bisLength;
+    bisY /= bisLength;
+    const double centreDistance = radius / std::sin(theta / 2);
+    const double cx = x1 + bisX * centreDistance, cy = y1 + bisY * centreDistance;
+    const double start = std::atan2(t1y - cy, t1x - cx);
+    const double end = std::atan2(t2y - cy, t2x - cx);
+    cairo_line_to(cr, t1x, t1y);
+    // Travelling start -> corner -> end turns left when the cross product of
+    // the two directions is positive; the arc then runs with rising angles.
+    const double turn = (-ax) * by - (-ay) * bx;
+    if (turn > 0)
+        cairo_arc(cr, cx, cy, radius, start, end);
+    else
+        cairo_arc_negative(cr, cx, cy, radius, start, end);
+}
+
+void DrawContext::closePath()
+{
+    impl_->logCall("closePath", {});
+    if (!impl_->state.singular && cairo_has_current_point(impl_->cr))
+        cairo_close_path(impl_->cr);
+}
+
+bool DrawContext::isPathEmpty() const
+{
+    return !cairo_has_current_point(impl_->cr);
+}
+
+namespace {
+
+void drawCurrentPath(DrawContext::Impl& d, PathDrawingMode mode)
+{
+    if (d.state.singular || !cairo_has_current_point(d.cr))
+    {
+        cairo_new_path(d.cr);
+        return;
+    }
+    double x0, y0, x1, y1;
+    d.applyStrokeSettings();
+    if (mode == PathDrawingMode::Fill || mode == PathDrawingMode::EvenOddFill)
+        cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
+    else
+        cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
+    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d, mode] {
+        cairo_set_fill_rule(d.cr, mode == PathDrawingMode::EvenOddFill ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                     : CAIRO_FILL_RULE_WINDING);
+        d.applyAntialias();
+        if (mode != PathDrawingMode::Stroke)
+        {
+            d.applyColor(d.state.fill);
+            cairo_fill_preserve(d.cr);
+        }
+        if (mode == PathDrawingMode::Stroke || mode == PathDrawingMode::FillStroke)
+        {
+            d.applyStrokeSettings();
+            cairo_stroke_preserve(d.cr);
+        }
+    });
+    cairo_new_path(d.cr);
+}
+
+}  // namespace
+
+void DrawContext::fillPath()
+{
+    impl_->logCall("fillPath", {});
+    drawCurrentPath(*impl_, PathDrawingMode::Fill);
+}
+
+void DrawContext::strokePath()
+{
+    impl_->logCall("strokePath", {});
+    drawCurrentPath(*impl_, PathDrawingMode::Stroke);
+}
+
+void DrawContext::drawPath(PathDrawingMode mode)
+{
+    static const char* const names[] = {"fill", "eoFill", "stroke", "fillStroke"};
+    impl_->logCall("drawPath", {}, names[int(mode)]);
+    drawCurrentPath(*impl_, mode);
+}
+
+void DrawContext::fillRect(const DrawRect& rect)
+{
+    impl_->logCall("fillRect", {rect.x, rect.y, rect.width, rect.height});
+    Impl& d = *impl_;
+    cairo_new_path(d.cr);
+    if (d.state.singular)
+        return;
+    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
+    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
+        d.applyColor(d.state.fill);
+        d.applyAntialias();
+        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill_preserve(d.cr);
+    });
+    cairo_new_path(d.cr);
+}
+
+void DrawContext::strokeRect(const DrawRect& rect)
+{
+    impl_->logCall("strokeRect", {rect.x, rect.y, rect.width, rect.height});
+    Impl& d = *impl_;
+    cairo_new_path(d.cr);
+    if (d.state.singular)
+        return;
+    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+    d.applyStrokeSettings();
+    double x0, y0, x1, y1;
+    cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
+    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
+        d.applyStrokeSettings();
+        cairo_stroke_preserve(d.cr);
+    });
+    cairo_new_path(d.cr);
+}
+
+void DrawContext::clearRect(const DrawRect& rect)
+{
+    impl_->logCall("clearRect", {rect.x, rect.y, rect.width, rect.height});
+    Impl& d = *impl_;
+    cairo_new_path(d.cr);
+    if (d.state.singular)
+        return;
+    PixelBox box = intersectBoxes(d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height),
+                                  d.clipBox());
+    if (box.isEmpty())
+        return;
+    d.importBox(box);
+    cairo_save(d.cr);
+    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_set_operator(d.cr, CAIRO_OPERATOR_CLEAR);
+    d.applyAntialias();
+    cairo_fill(d.cr);
+    cairo_restore(d.cr);
+    d.exportBox(box);
+}
+
+void DrawContext::strokeLineSegments(const DrawPoint* points, size_t count)
+{
+    if (impl_->log)
+    {
+        std::string tail = "{";
+        for (size_t i = 0; points && i < count; ++i)
+            tail += (i ? ", " : "") + formatNumber(points[i].x) + " " + formatNumber(points[i].y);
+        tail += "}";
+        impl_->logCall("strokeLineSegments", {}, tail.c_str());
+    }
+    Impl& d = *impl_;
+    cairo_new_path(d.cr);
+    if (d.state.singular || !points || count < 2)
+        return;
+    for (size_t i = 0; i + 1 < count; i += 2)
+    {
+        cairo_move_to(d.cr, points[i].x, points[i].y);
+        cairo_line_to(d.cr, points[i + 1].x, points[i + 1].y);
+    }
+    d.applyStrokeSettings();
+    double x0, y0, x1, y1;
+    cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
+    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
+        d.applyStrokeSettings();
+        cairo_stroke_preserve(d.cr);
+    });
+    cairo_new_path(d.cr);
+}
+
+void DrawContext::drawImage(const DrawRect& rect, const DrawImage& image)
+{
+    impl_->logCall("drawImage",
+                   {rect.x, rect.y, rect.width, rect.height, double(image.width()), double(image.height())});
+    Impl& d = *impl_;
+    if (d.state.singular || !(rect.width != 0) || !(rect.height != 0) || !std::isfinite(rect.x) ||
+        !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+        return;
+    cairo_surface_t* source = createSurfaceForImage(image);
+    if (!source)
+        return;
+    PixelBox box = d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+    PathKeeper keep(d.cr);
+    d.paint(box, [&d, &rect, &image, source] {
+        cairo_save(d.cr);
+        cairo_new_path(d.cr);
+        cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+        cairo_clip(d.cr);
+        // The first row belongs at the edge y + height of a v-up space.
+        cairo_translate(d.cr, rect.x, rect.y + rect.height);
+        cairo_scale(d.cr, rect.width / image.width(), -rect.height / image.height());
+        cairo_set_source_surface(d.cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(d.cr),
+                                 image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(cairo_get_source(d.cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(d.cr, d.state.alpha);
+        cairo_restore(d.cr);
+    });
+    cairo_surface_destroy(source);
+}
+
+void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t length, double x, double y)
+{
+    if (impl_->log)
+    {
+        std::string tail = "\"" + utf16ToUtf8(text, text ? length : 0) + "\"";
+        impl_->logCall("drawText", {x, y}, tail.c_str());
+    }
+    Impl& d = *impl_;
+    if (d.state.singular || !text || length == 0)
+        return;
+    const TextBounds bounds = layout.measure(text, length);
+    // Room for overhangs (italics, underline) beyond the typographic bounds.
+    const double margin = layout.style().size * 0.5 + 2;
+    PixelBox box = d.userToDeviceBox(x + bounds.before - margin, y + bounds.descent - margin,
+                                     x + bounds.after + margin, y + bounds.ascent + margin);
+    PathKeeper keep(d.cr);
+    d.paint(box, [this, &layout, text, length, x, y] { layout.drawInto(*this, text, length, x, y); });
+}
+
+// ---- Functions looked up by name ----------------------------------------------
+
+void* findDrawFunction(const char* name)
+{
+    if (!name || hiddenFunctions().count(name))
+        return nullptr;
+    if (std::strcmp(name, "strokeLineSegments") == 0)
+        return reinterpret_cast<void*>(&strokeSegmentsFunction);
+    if (std::strcmp(name, "setThemeFill") == 0)
+        return reinterpret_cast<void*>(&setThemeFillFunction);
+    return nullptr;
+}
+
+void setDrawFunctionHidden(const char* name, bool hidden)
+{
+    if (!name)
+        return;
+    if (hidden)
+        hiddenFunctions().insert(name);
+    else
+        hiddenFunctions().erase(name);
+}
+
+// ---- DrawCallLog ----------------------------------------------------------------
+
+int DrawCallLog::count(const std::string& name) const
+{
+    return static_cast<int>(named(name).size());
+}
+
+std::vector<std::string> DrawCallLog::named(const std::string& name) const
+{
+    std::vector<std::string> result;
+    for (const auto& line : calls)
+        if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == '(')
+            result.push_back(line);
+    return result;
+}
+
+}  // namespace tw::platform

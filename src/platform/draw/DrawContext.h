@@ -1,0 +1,186 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw::platform {
+
+class DrawImage;
+class DrawRegion;
+class TextLayout;
+
+// Geometry and colour values of the drawing layer, in floating point as the
+// graphics context takes them.
+struct DrawPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+struct DrawRect
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// A colour in the device RGB space, each component 0..1, alpha not
+// premultiplied. Every colour of the system lives in this one space, so there
+// is no colour-space object to create or release.
+struct DeviceColor
+{
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+};
+
+// Memory layout of a bitmap context's pixels: 4 bytes a pixel in the memory
+// order alpha, red, green, blue. PremultipliedFirst keeps an alpha channel with
+// the colour bytes premultiplied by it; NoneSkipFirst ignores the alpha byte
+// (every pixel counts as opaque, drawing writes 255 there).
+enum class PixelLayout
+{
+    PremultipliedFirst,
+    NoneSkipFirst,
+};
+
+enum class PathDrawingMode
+{
+    Fill,         // non-zero winding
+    EvenOddFill,
+    Stroke,
+    FillStroke,
+};
+
+// An optional record of every call made on a context, one line per call in
+// the form "name(arg, arg, ...)" with numbers printed by "%g"; tests attach
+// one to check exact call sequences. The log belongs to the caller and must
+// outlive its attachment.
+class DrawCallLog
+{
+public:
+    void add(std::string line) { calls.push_back(std::move(line)); }
+    void clear() { calls.clear(); }
+    // How often a call of that name (the part before "(") was made.
+    int count(const std::string& name) const;
+    // The lines of calls with that name, in order.
+    std::vector<std::string> named(const std::string& name) const;
+    std::vector<std::string> calls;
+};
+
+// A graphics context over pixels. Its base space has the origin at the
+// bottom-left corner of the pixels and v growing upward; a user that wants a
+// top-left origin flips it itself (translate (0, height), scale (1, -1)), and
+// text is drawn upright in a v-up space. The clip only ever narrows until a
+// restore brings back the clip that was saved. Fill and stroke colours,
+// line width, dash, antialiasing, the global alpha and the drop shadow are part
+// of the saved state; the current path is not. Shadow offsets are in the base
+// space (v up) whatever the transform.
+//
+// Bitmap contexts draw on caller memory in A,R,G,B order; the memory must stay
+// valid while the context lives, and what the caller writes there between two
+// calls is seen by the next drawing. Drawing that cannot be done (singular
+// transform, empty clip, restore without save) draws nothing; nothing throws.
+// A context belongs to one thread at a time (in practice the main thread).
+class DrawContext
+{
+public:
+    struct Impl;
+
+    // A context over caller memory of width × height pixels, rowBytes apart.
+    // Null for null memory, a size below 1 or above maxBitmapSide, or rows
+    // shorter than width × 4 bytes.
+    static std::unique_ptr<DrawContext> createBitmapContext(void* memory, int width, int height, size_t rowBytes,
+                                                            PixelLayout layout);
+    static constexpr int maxBitmapSide = 32767;
+
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+
+    int width() const;
+    int height() const;
+
+    // Attaches a call log (null detaches).
+    void setCallLog(DrawCallLog* log);
+    DrawCallLog* callLog() const;
+
+    // Graphics state.
+    void saveState();
+    void restoreState();  // without a matching save: nothing
+    int savedStateDepth() const;
+    void synchronize();   // makes every drawing so far visible in the memory
+
+    // Transform of user space.
+    void translate(double dx, double dy);
+    void scale(double sx, double sy);
+    void rotate(double radians);
+
+    // Clipping: each call narrows the clip.
+    void clipToRect(const DrawRect& rect);
+    void clipToRegion(const DrawRegion& region);  // region in base pixel rows, top-left origin
+
+    // Settings.
+    void setFillColor(const DeviceColor& color);
+    void setStrokeColor(const DeviceColor& color);
+    void setLineWidth(double width);
+    void setLineDash(double phase, const double* lengths, size_t count);  // count 0: solid
+    void setShouldAntialias(bool antialias);
+    void setAlpha(double alpha);  // global opacity of everything drawn, 0..1
+    // Drop shadow of everything drawn after it: offset in the base space,
+    // blur radius in pixels, colour (null switches the shadow off).
+    void setShadow(DrawPoint offset, double blur, const DeviceColor* color);
+
+    // Paths.
+    void beginPath();
+    void moveToPoint(double x, double y);
+    void addLineToPoint(double x, double y);
+    void addRect(const DrawRect& rect);
+    // Arc about (cx, cy) from startAngle to endAngle (radians, measured in
+    // user space); clockwise 1 draws clockwise in a v-up space.
+    void addArc(double cx, double cy, double radius, double startAngle, double endAngle, int clockwise);
+    // A line toward (x1, y1) ending in an arc tangent to both lines
+    // (x0,y0)-(x1,y1) and (x1,y1)-(x2,y2) from the current point.
+    void addArcToPoint(double x1, double y1, double x2, double y2, double radius);
+    void closePath();
+    bool isPathEmpty() const;
+
+    // Drawing.
+    void fillPath();  // non-zero winding; the path is consumed
+    void strokePath();
+    void drawPath(PathDrawingMode mode);
+    void fillRect(const DrawRect& rect);
+    void strokeRect(const DrawRect& rect);
+    void clearRect(const DrawRect& rect);  // to fully transparent (opaque black without alpha)
+    // Independent segments: points[0]-points[1], points[2]-points[3], ...
+    void strokeLineSegments(const DrawPoint* points, size_t count);
+    // Draws the image scaled into the rectangle with its first row along the
+    // edge y + height, so it stands upright in a v-up space such as the base
+    // space; in a flipped space it shows upside down.
+    void drawImage(const DrawRect& rect, const DrawImage& image);
+    // Draws text of a layout with its baseline origin at (x, y), in the
+    // layout's colour, antialiased, with the current shadow.
+    void drawText(TextLayout& layout, const char16_t* text, size_t length, double x, double y);
+
+    Impl& impl() { return *impl_; }
+
+private:
+    explicit DrawContext(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Optional functions looked up by name at run time, as the drawing layer
+// expects of its platform: "strokeLineSegments" (one call for many segments)
+// and "setThemeFill" (fill with a theme brush through the context). A null
+// answer sends the caller to its fallback. Tests hide a function to run the
+// fallback path; hiding is process-wide and meant for the main thread only.
+using StrokeLineSegmentsFunction = void (*)(DrawContext& context, const DrawPoint* points, size_t count);
+using SetThemeFillFunction = bool (*)(DrawContext& context, int themeBrush);
+void* findDrawFunction(const char* name);
+void setDrawFunctionHidden(const char* name, bool hidden);
+
+}  // namespace tw::platform

@@ -1,0 +1,272 @@
+#include "platform/draw/DrawTheme.h"
+#include "platform/draw/CairoDraw.h"
+
+namespace tw::platform {
+namespace {
+
+struct ThemeEntry
+{
+    int number;
+    uint8_t red, green, blue;
+};
+
+// One light-grey look, the same on every machine so that drawings and tests
+// reproduce.
+constexpr ThemeEntry themeBrushes[] = {
+    {1, 0xEC, 0xEC, 0xEC},   // dialog background
+    {7, 0xE8, 0xE8, 0xE8},   // panel background
+    {10, 0xFF, 0xFF, 0xFF},  // list view background
+    {15, 0xEC, 0xEC, 0xEC},  // document window background
+    {19, 0xB5, 0xD5, 0xFF},  // focus highlight
+    {26, 0xFF, 0xFF, 0xFF},  // list view background 2
+    {29, 0xE4, 0xE4, 0xE4},  // button face
+    {32, 0x8C, 0x8C, 0x8C},  // button frame, bottom
+    {33, 0xFF, 0xFF, 0xFF},  // button frame, top
+    {34, 0x6E, 0x6E, 0x6E},  // button frame, bottom (outer)
+    {35, 0xFF, 0xFF, 0xFF},  // button highlight
+    {49, 0xE0, 0xE0, 0xE0},  // group box title background
+    {54, 0xF2, 0xF2, 0xF2},  // menu background
+    {-3, 0xB5, 0xD5, 0xFF},  // primary highlight
+};
+
+constexpr ThemeEntry themeTextColors[] = {
+    {1, 0x00, 0x00, 0x00},   // active label
+    {2, 0x80, 0x80, 0x80},   // inactive label
+    {22, 0x00, 0x00, 0x00},  // list view text
+};
+
+bool lookUp(const ThemeEntry* table, size_t count, int number, RgbColor16& color)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].number == number)
+        {
+            color = {uint16_t(table[i].red * 257), uint16_t(table[i].green * 257), uint16_t(table[i].blue * 257)};
+            return true;
+        }
+    return false;
+}
+
+DeviceColor grey(int value, double alpha = 1)
+{
+    return {value / 255.0, value / 255.0, value / 255.0, alpha};
+}
+
+DeviceColor toDevice(const RgbColor16& c)
+{
+    return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1};
+}
+
+// Lines of one pixel sit on pixel centres: rectangle edges are stroked half a
+// pixel inside the rectangle.
+void strokeInside(DrawContext& context, const DrawRect& r, const DeviceColor& color)
+{
+    if (r.width < 1 || r.height < 1)
+        return;
+    context.setStrokeColor(color);
+    context.setLineWidth(1);
+    context.strokeRect({r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1});
+}
+
+void line(DrawContext& context, double x0, double y0, double x1, double y1, const DeviceColor& color)
+{
+    context.setStrokeColor(color);
+    context.setLineWidth(1);
+    const DrawPoint points[2] = {{x0, y0}, {x1, y1}};
+    context.strokeLineSegments(points, 2);
+}
+
+class Crisp
+{
+public:
+    explicit Crisp(DrawContext& context) : context_(context)
+    {
+        context_.saveState();
+        context_.setShouldAntialias(false);
+    }
+    ~Crisp() { context_.restoreState(); }
+    Crisp(const Crisp&) = delete;
+    Crisp& operator=(const Crisp&) = delete;
+
+private:
+    DrawContext& context_;
+};
+
+}  // namespace
+
+bool getThemeBrushColor(int brush, RgbColor16& color)
+{
+    return lookUp(themeBrushes, std::size(themeBrushes), brush, color);
+}
+
+bool getThemeTextColor(int textColor, RgbColor16& color)
+{
+    return lookUp(themeTextColors, std::size(themeTextColors), textColor, color);
+}
+
+RgbColor16 getHighlightColor()
+{
+    RgbColor16 color;
+    getThemeBrushColor(-3, color);
+    return color;
+}
+
+bool getThemeMetric(int metric, int32_t& value)
+{
+    switch (metric)
+    {
+    case 0:
+        value = 15;  // scroll bar width
+        return true;
+    case 10:
+        value = 23;  // large tab height
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string getThemeSystemFontName()
+{
+    return "Lucida Grande";
+}
+
+void drawThemeFrame(DrawContext& context, const DrawRect& rect, ThemeFrameKind kind, ThemeState state, bool focused)
+{
+    Crisp crisp(context);
+    // The frame lies just outside the content rectangle.
+    const DrawRect outer{rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2};
+    const bool active = state != ThemeState::Inactive;
+    if (kind == ThemeFrameKind::SquareTextField)
+    {
+        const double l = outer.x + 0.5, t = outer.y + 0.5;
+        const double r = outer.x + outer.width - 0.5, b = outer.y + outer.height - 0.5;
+        line(context, l, b, l, t, grey(active ? 0x70 : 0xA8));
+        line(context, l, t, r, t, grey(active ? 0x70 : 0xA8));
+        line(context, r, t, r, b, grey(active ? 0xC0 : 0xD8));
+        line(context, l, b, r, b, grey(active ? 0xC0 : 0xD8));
+    }
+    else
+    {
+        strokeInside(context, outer, grey(active ? 0x80 : 0xB0));
+    }
+    if (focused)
+        drawThemeFocusRect(context, outer, true);
+}
+
+void drawThemeGroupBox(DrawContext& context, const DrawRect& rect, ThemeState state, int kind)
+{
+    Crisp crisp(context);
+    if (kind == 0)
+    {
+        context.setFillColor(grey(0, 0.05));
+        context.fillRect(rect);
+    }
+    strokeInside(context, rect, grey(state == ThemeState::Inactive ? 0xD0 : (kind == 0 ? 0xB0 : 0xC8)));
+}
+
+void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState state, int buttonKind, int value,
+                     int adornment)
+{
+    (void)buttonKind;  // one bevel look serves every kind
+    (void)adornment;
+    Crisp crisp(context);
+    const bool pushed = value == 1 || state == ThemeState::Pressed;
+    context.setFillColor(grey(pushed ? 0xC8 : 0xE4));
+    context.fillRect(rect);
+    strokeInside(context, rect, grey(state == ThemeState::Inactive ? 0xB0 : 0x8C));
+    if (rect.width > 3 && rect.height > 3)
+    {
+        const double l = rect.x + 1.5, t = rect.y + 1.5;
+        const double r = rect.x + rect.width - 1.5, b = rect.y + rect.height - 1.5;
+        line(context, l, b, l, t, grey(pushed ? 0xB0 : 0xFF));
+        line(context, l, t, r, t, grey(pushed ? 0xB0 : 0xFF));
+    }
+}
+
+void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState state, ThemeTabDirection direction,
+                      int size)
+{
+    (void)direction;  // the pane is a closed box whichever side its tabs sit on
+    (void)size;
+    Crisp crisp(context);
+    context.setFillColor(grey(0xE6));
+    context.fillRect(rect);
+    strokeInside(context, rect, grey(state == ThemeState::Inactive ? 0xC0 : 0x9A));
+}
+
+void drawThemeTab(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
+                  int size, int adornment)
+{
+    (void)size;
+    (void)adornment;
+    Crisp crisp(context);
+    const bool front = style == ThemeTabStyle::Front;
+    context.setFillColor(grey(front ? 0xF5 : 0xD8));
+    context.fillRect(rect);
+    const DeviceColor border = grey(0x9A);
+    const double l = rect.x + 0.5, t = rect.y + 0.5;
+    const double r = rect.x + rect.width - 0.5, b = rect.y + rect.height - 0.5;
+    line(context, l, t, l, b, border);
+    line(context, r, t, r, b, border);
+    // A tab is open toward its pane; a tab behind others is closed there too.
+    const bool north = direction == ThemeTabDirection::North;
+    line(context, l, north ? t : b, r, north ? t : b, border);
+    if (!front)
+        line(context, l, north ? b : t, r, north ? b : t, border);
+}
+
+void drawThemeSeparator(DrawContext& context, const DrawRect& rect, ThemeState state)
+{
+    Crisp crisp(context);
+    const DeviceColor dark = grey(state == ThemeState::Inactive ? 0xC8 : 0xA0);
+    if (rect.width >= rect.height)
+    {
+        const double y = rect.y + double(int(rect.height / 2)) + 0.5;
+        line(context, rect.x, y, rect.x + rect.width, y, dark);
+        line(context, rect.x, y + 1, rect.x + rect.width, y + 1, grey(0xFF));
+    }
+    else
+    {
+        const double x = rect.x + double(int(rect.width / 2)) + 0.5;
+        line(context, x, rect.y, x, rect.y + rect.height, dark);
+        line(context, x + 1, rect.y, x + 1, rect.y + rect.height, grey(0xFF));
+    }
+}
+
+void drawThemeFocusRect(DrawContext& context, const DrawRect& rect, bool focused)
+{
+    if (!focused)
+        return;
+    context.saveState();
+    context.setShouldAntialias(true);
+    context.setStrokeColor(toDevice(getHighlightColor()));
+    context.setLineWidth(2);
+    context.strokeRect({rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2});
+    context.restoreState();
+}
+
+bool setThemeFill(DrawContext& context, int brush)
+{
+    RgbColor16 color;
+    if (!getThemeBrushColor(brush, color))
+        return false;
+    context.setFillColor(toDevice(color));
+    return true;
+}
+
+bool eraseWithThemeBackground(DrawContext& context, int brush, int top, int left, int bottom, int right)
+{
+    RgbColor16 color;
+    if (!getThemeBrushColor(brush, color))
+        return false;
+    context.saveState();
+    // The rectangle is in pixels of the memory, whatever user space is now.
+    cairo_identity_matrix(context.impl().cr);
+    context.setShouldAntialias(false);
+    context.setFillColor(toDevice(color));
+    context.fillRect({double(left), double(top), double(right) - left, double(bottom) - top});
+    context.restoreState();
+    return true;
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,88 @@
+#pragma once
+#include "platform/draw/DrawContext.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tw::platform {
+
+// The platform look: theme colours, metrics and fonts by the numbers the
+// drawing layer asks for, and plain drawings of the standard elements
+// (frames, group boxes, buttons, tabs, separators, focus rings) on a context
+// whose user space has v downward (a flipped context). A number the theme
+// does not know answers false and leaves the output alone. The look is one
+// fixed light-grey scheme on every backend, so drawings are reproducible.
+// Main thread only.
+
+// A colour with 16-bit channels (the 8-bit value in the high byte).
+struct RgbColor16
+{
+    uint16_t red = 0;
+    uint16_t green = 0;
+    uint16_t blue = 0;
+    bool operator==(const RgbColor16&) const = default;
+};
+
+// Theme brush numbers the drawing layer uses (others answer false):
+// 1 dialog background, 7 panel, 10 list view background, 15 document window
+// background, 19 focus highlight, 26 list view background 2, 29 button face,
+// 32 to 35 button frame colours, 49 group box title background, 54 menu
+// background, -3 the primary highlight colour.
+bool getThemeBrushColor(int brush, RgbColor16& color);
+// Theme text colours: 1 active label, 2 inactive label, 22 list view text.
+bool getThemeTextColor(int textColor, RgbColor16& color);
+// The user's highlight colour.
+RgbColor16 getHighlightColor();
+// Theme metrics: 0 scroll bar width, 10 large tab height.
+bool getThemeMetric(int metric, int32_t& value);
+// The face name of the theme's system font (a name for TextEngine::findFont).
+std::string getThemeSystemFontName();
+
+enum class ThemeState
+{
+    Inactive = 0,
+    Active = 1,
+    Pressed = 2,
+};
+
+enum class ThemeFrameKind
+{
+    SquareTextField = 0,
+    ListBox = 1,
+};
+
+enum class ThemeTabDirection
+{
+    North = 0,
+    South = 1,
+};
+
+enum class ThemeTabStyle
+{
+    NonFront = 0,
+    Front = 3,
+};
+
+void drawThemeFrame(DrawContext& context, const DrawRect& rect, ThemeFrameKind kind, ThemeState state, bool focused);
+// kind 0 primary, 1 secondary group box.
+void drawThemeGroupBox(DrawContext& context, const DrawRect& rect, ThemeState state, int kind);
+// buttonKind 8 is the small bevel button; value 1 draws it pushed in.
+void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState state, int buttonKind, int value,
+                     int adornment);
+void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState state, ThemeTabDirection direction,
+                      int size);
+void drawThemeTab(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
+                  int size, int adornment);
+void drawThemeSeparator(DrawContext& context, const DrawRect& rect, ThemeState state);
+void drawThemeFocusRect(DrawContext& context, const DrawRect& rect, bool focused);
+
+// Makes the theme brush the fill colour of the context (what a following
+// fillRect paints); false for an unknown brush. Reached through
+// findDrawFunction("setThemeFill").
+bool setThemeFill(DrawContext& context, int brush);
+// The fallback without setThemeFill: paints the rectangle, given in pixels
+// of the context's memory (top-left origin, v downward, top, left, bottom,
+// right) whatever the transform, with the theme brush, inside the clip.
+bool eraseWithThemeBackground(DrawContext& context, int brush, int top, int left, int bottom, int right);
+
+}  // namespace tw::platform

@@ -1,0 +1,142 @@
+#include "platform/draw/ImageCodecsInternal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw::platform {
+namespace {
+
+constexpr uint32_t fourCharCode(const char (&code)[5])
+{
+    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
+           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
+}
+
+std::vector<ImageFileType> knownTypes()
+{
+    return {
+        {pngTypeIdentifier, "png", "image/png", fourCharCode("PNGf"), "PNG image"},
+        {jpegTypeIdentifier, "jpg", "image/jpeg", fourCharCode("JPEG"), "JPEG image"},
+    };
+}
+
+void setError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+}  // namespace
+
+std::vector<ImageFileType> readableImageTypes()
+{
+    return knownTypes();
+}
+
+std::vector<ImageFileType> writableImageTypes()
+{
+    return knownTypes();
+}
+
+std::string detectImageType(const void* header, size_t length)
+{
+    static const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+    if (header && length >= sizeof(png) && std::memcmp(header, png, sizeof(png)) == 0)
+        return pngTypeIdentifier;
+    if (header && length >= sizeof(jpeg) && std::memcmp(header, jpeg, sizeof(jpeg)) == 0)
+        return jpegTypeIdentifier;
+    return {};
+}
+
+std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* typeIdentifier,
+                                       const ImageDecodeLimits& limits, std::string* error)
+{
+    std::string type = typeIdentifier ? typeIdentifier : "";
+    if (type.empty())
+    {
+        uint8_t header[8] = {};
+        const size_t got = source.read(header, sizeof(header));
+        source.rewind();
+        type = detectImageType(header, got);
+        if (type.empty())
+        {
+            setError(error, "unknown image format");
+            return nullptr;
+        }
+    }
+    std::string reason;
+    std::shared_ptr<DrawImage> image;
+    if (type == pngTypeIdentifier)
+        image = decodePng(source, limits, reason);
+    else if (type == jpegTypeIdentifier)
+        image = decodeJpeg(source, limits, reason);
+    else
+        reason = "no decoder for " + type;
+    if (!image)
+        setError(error, reason);
+    return image;
+}
+
+bool encodeImage(const DrawImage& image, const char* typeIdentifier, ImageByteSink& sink, std::string* error)
+{
+    const std::string type = typeIdentifier ? typeIdentifier : "";
+    std::string reason;
+    bool done = false;
+    if (type == pngTypeIdentifier)
+        done = encodePng(image, sink, reason);
+    else if (type == jpegTypeIdentifier)
+        done = encodeJpeg(image, sink, reason);
+    else
+        reason = "no encoder for " + type;
+    if (!done)
+        setError(error, reason);
+    return done;
+}
+
+void unpremultiplyPixel(const uint8_t* argb, uint8_t& red, uint8_t& green, uint8_t& blue)
+{
+    const unsigned a = argb[0];
+    if (a == 0 || a == 255)
+    {
+        red = a ? argb[1] : 0;
+        green = a ? argb[2] : 0;
+        blue = a ? argb[3] : 0;
+        return;
+    }
+    const auto un = [a](unsigned c) { return uint8_t(std::min(255u, (c * 255 + a / 2) / a)); };
+    red = un(argb[1]);
+    green = un(argb[2]);
+    blue = un(argb[3]);
+}
+
+void premultiplyRow(uint8_t* argb, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; ++i, argb += 4)
+    {
+        const unsigned a = argb[0];
+        if (a == 255)
+            continue;
+        for (int c = 1; c < 4; ++c)
+            argb[c] = uint8_t((argb[c] * a + 127) / 255);
+    }
+}
+
+bool sizeWithinLimits(uint32_t width, uint32_t height, const ImageDecodeLimits& limits, std::string& error)
+{
+    if (width == 0 || height == 0)
+    {
+        error = "image has no pixels";
+        return false;
+    }
+    if (width > uint32_t(std::max(0, std::min(limits.maxWidth, DrawContext::maxBitmapSide))) ||
+        height > uint32_t(std::max(0, std::min(limits.maxHeight, DrawContext::maxBitmapSide))) ||
+        int64_t(width) * int64_t(height) > limits.maxPixels)
+    {
+        error = "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels exceeds the limits";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,369 @@
+#include "platform/draw/CairoDraw.h"
+#include "platform/draw/TextEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace tw::platform {
+namespace {
+
+// The classic face names the drawing layer asks for, with the generic
+// family fontconfig falls back to when no face of that name is installed.
+struct ClassicFace
+{
+    const char* name;
+    const char* generic;
+};
+
+constexpr ClassicFace classicFaces[] = {
+    {"Lucida Grande", "sans-serif"}, {"Geneva", "sans-serif"},  {"Helvetica", "sans-serif"},
+    {"Courier", "monospace"},        {"Times Roman", "serif"},  {"Symbol", "sans-serif"},
+    {"Chicago", "sans-serif"},       {"Monaco", "monospace"},   {"Osaka", "sans-serif"},
+    {"Charcoal", "sans-serif"},
+};
+
+// Sizes beyond this many points only cost memory in the glyph caches.
+constexpr double maxTextSize = 4096;
+
+struct Face
+{
+    std::string name;    // full display name
+    std::string family;  // Pango family list
+    PangoWeight weight = PANGO_WEIGHT_NORMAL;
+    PangoStyle slant = PANGO_STYLE_NORMAL;
+    PangoStretch stretch = PANGO_STRETCH_NORMAL;
+};
+
+PangoWeight weightOf(int fcWeight)
+{
+    if (fcWeight >= FC_WEIGHT_BOLD)
+        return PANGO_WEIGHT_BOLD;
+    if (fcWeight >= FC_WEIGHT_DEMIBOLD)
+        return PANGO_WEIGHT_SEMIBOLD;
+    if (fcWeight <= FC_WEIGHT_LIGHT)
+        return PANGO_WEIGHT_LIGHT;
+    return PANGO_WEIGHT_NORMAL;
+}
+
+PangoStretch stretchOf(int fcWidth)
+{
+    if (fcWidth <= FC_WIDTH_CONDENSED)
+        return PANGO_STRETCH_CONDENSED;
+    if (fcWidth >= FC_WIDTH_EXPANDED)
+        return PANGO_STRETCH_EXPANDED;
+    return PANGO_STRETCH_NORMAL;
+}
+
+std::string stringOf(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) == FcResultMatch && value)
+        return reinterpret_cast<const char*>(value);
+    return {};
+}
+
+Face faceOf(FcPattern* pattern)
+{
+    Face face;
+    face.family = stringOf(pattern, FC_FAMILY);
+    face.name = stringOf(pattern, FC_FULLNAME);
+    if (face.name.empty())
+    {
+        face.name = face.family;
+        const std::string style = stringOf(pattern, FC_STYLE);
+        if (!style.empty() && style != "Regular" && style != "Book")
+            face.name += " " + style;
+    }
+    int value = 0;
+    if (FcPatternGetInteger(pattern, FC_WEIGHT, 0, &value) == FcResultMatch)
+        face.weight = weightOf(value);
+    if (FcPatternGetInteger(pattern, FC_SLANT, 0, &value) == FcResultMatch && value != FC_SLANT_ROMAN)
+        face.slant = value == FC_SLANT_OBLIQUE ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_ITALIC;
+    if (FcPatternGetInteger(pattern, FC_WIDTH, 0, &value) == FcResultMatch)
+        face.stretch = stretchOf(value);
+    return face;
+}
+
+PangoFontDescription* describe(const Face& face, double size, const TextStyle* style)
+{
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, face.family.c_str());
+    pango_font_description_set_weight(description, style && style->bold ? PANGO_WEIGHT_BOLD : face.weight);
+    pango_font_description_set_style(description, style && style->italic ? PANGO_STYLE_ITALIC : face.slant);
+    PangoStretch stretch = face.stretch;
+    if (style && style->condensed)
+        stretch = PANGO_STRETCH_CONDENSED;
+    else if (style && style->extended)
+        stretch = PANGO_STRETCH_EXPANDED;
+    pango_font_description_set_stretch(description, stretch);
+    // At 72 dpi a point is a pixel: the size is given in user-space units.
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    return description;
+}
+
+class PangoLayoutHolder : public TextLayout
+{
+public:
+    PangoLayoutHolder(PangoContext* context, const Face& face, const TextStyle& style)
+        : style_(style), layout_(pango_layout_new(context))
+    {
+        PangoFontDescription* description = describe(face, style.size, &style);
+        pango_layout_set_font_description(layout_, description);
+        pango_font_description_free(description);
+        pango_layout_set_single_paragraph_mode(layout_, TRUE);
+        if (style.underline)
+        {
+            PangoAttrList* attributes = pango_attr_list_new();
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            pango_layout_set_attributes(layout_, attributes);
+            pango_attr_list_unref(attributes);
+        }
+    }
+
+    ~PangoLayoutHolder() override { g_object_unref(layout_); }
+    PangoLayoutHolder(const PangoLayoutHolder&) = delete;
+    PangoLayoutHolder& operator=(const PangoLayoutHolder&) = delete;
+
+    const TextStyle& style() const override { return style_; }
+
+    TextBounds measure(const char16_t* text, size_t length) override
+    {
+        setText(text, length);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        const int baseline = pango_layout_get_baseline(layout_);
+        TextBounds bounds;
+        bounds.before = double(logical.x) / PANGO_SCALE;
+        bounds.after = double(logical.x + logical.width) / PANGO_SCALE;
+        bounds.ascent = double(baseline - logical.y) / PANGO_SCALE;
+        bounds.descent = -double(logical.y + logical.height - baseline) / PANGO_SCALE;
+        return bounds;
+    }
+
+    void drawInto(DrawContext& context, const char16_t* text, size_t length, double x, double y) override
+    {
+        cairo_t* cr = context.impl().cr;
+        setText(text, length);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        // Text stands upright in a v-up space; Pango lays out downward.
+        cairo_scale(cr, 1, -1);
+        cairo_set_source_rgba(cr, style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0,
+                              context.impl().state.alpha);
+        const double baseline = double(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
+        cairo_move_to(cr, 0, -baseline);
+        pango_cairo_show_layout(cr, layout_);
+        cairo_new_path(cr);
+        cairo_restore(cr);
+    }
+
+private:
+    void setText(const char16_t* text, size_t length)
+    {
+        const std::string utf8 = utf16ToUtf8(text, text ? length : 0);
+        pango_layout_set_text(layout_, utf8.data(), int(utf8.size()));
+    }
+
+    TextStyle style_;
+    PangoLayout* layout_;
+};
+
+class PangoTextEngine : public TextEngine
+{
+public:
+    PangoTextEngine()
+    {
+        FcInit();
+        fontMap_ = pango_cairo_font_map_new();
+        context_ = pango_font_map_create_context(fontMap_);
+        pango_cairo_context_set_resolution(context_, 72);
+        // Unhinted metrics: widths scale with the size and do not depend on
+        // the screen, so measuring and drawing agree everywhere.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context_, options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        cairo_font_options_destroy(options);
+    }
+
+    ~PangoTextEngine() override
+    {
+        g_object_unref(context_);
+        g_object_unref(fontMap_);
+    }
+    PangoTextEngine(const PangoTextEngine&) = delete;
+    PangoTextEngine& operator=(const PangoTextEngine&) = delete;
+
+    const char* name() const override { return "pango"; }
+
+    bool activateFontFolder(const char* path) override
+    {
+        if (!path || !FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path)))
+            return false;
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+        pango_context_changed(context_);
+        const size_t before = faces_.size();
+        listed_ = false;
+        loadFaces();
+        return faces_.size() > before;
+    }
+
+    std::vector<FontRef> listFonts() override
+    {
+        loadFaces();
+        std::vector<FontRef> fonts;
+        for (size_t i = 0; i < faces_.size(); ++i)
+            fonts.push_back(FontRef(i + 1));
+        return fonts;
+    }
+
+    std::string fontName(FontRef font) override
+    {
+        loadFaces();
+        return font >= 1 && font <= faces_.size() ? faces_[font - 1].name : std::string();
+    }
+
+    FontRef findFont(const char* name) override
+    {
+        loadFaces();
+        if (!name || !*name)
+            return faces_.empty() ? 0 : 1;
+        if (FontRef ref = byName(name))
+            return ref;
+        // Not listed: the face fontconfig would use for that family name.
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match)
+            return faces_.empty() ? 0 : 1;
+        Face face = faceOf(match);
+        FcPatternDestroy(match);
+        if (FontRef ref = byName(face.name.c_str()))
+            return ref;
+        faces_.push_back(face);
+        return FontRef(faces_.size());
+    }
+
+    bool fontMetrics(FontRef font, FontHorizontalMetrics& metrics) override
+    {
+        loadFaces();
+        if (font < 1 || font > faces_.size())
+            return false;
+        // Measured at 1000 units and scaled down, so rounding inside the font
+        // machinery does not show in the values for a 1-point font.
+        constexpr double unit = 1000;
+        PangoFontDescription* description = describe(faces_[font - 1], unit, nullptr);
+        PangoFontMetrics* m = pango_context_get_metrics(context_, description, nullptr);
+        const auto scaled = [](int value) { return float(double(value) / PANGO_SCALE / unit); };
+        metrics = FontHorizontalMetrics();
+        metrics.ascent = scaled(pango_font_metrics_get_ascent(m));
+        metrics.descent = -scaled(pango_font_metrics_get_descent(m));
+        const int height = pango_font_metrics_get_height(m);
+        const int extra = height - pango_font_metrics_get_ascent(m) - pango_font_metrics_get_descent(m);
+        metrics.leading = extra > 0 ? scaled(extra) : 0;
+        metrics.avgAdvanceWidth = scaled(pango_font_metrics_get_approximate_char_width(m));
+        metrics.maxAdvanceWidth =
+            std::max(metrics.avgAdvanceWidth, scaled(pango_font_metrics_get_approximate_digit_width(m)));
+        metrics.underlinePosition = scaled(pango_font_metrics_get_underline_position(m));
+        metrics.underlineThickness = scaled(pango_font_metrics_get_underline_thickness(m));
+        metrics.stemWidth = metrics.underlineThickness;
+        metrics.stemHeight = metrics.underlineThickness;
+        pango_font_metrics_unref(m);
+        metrics.capHeight = inkHeight(description, "H") / float(unit);
+        metrics.xHeight = inkHeight(description, "x") / float(unit);
+        metrics.italicAngle = faces_[font - 1].slant == PANGO_STYLE_NORMAL ? 0.0f : -12.0f;
+        pango_font_description_free(description);
+        return true;
+    }
+
+    std::unique_ptr<TextLayout> createLayout(const TextStyle& style) override
+    {
+        loadFaces();
+        if (style.font < 1 || style.font > faces_.size() || !(style.size > 0) || !(style.size <= maxTextSize))
+            return nullptr;
+        return std::make_unique<PangoLayoutHolder>(context_, faces_[style.font - 1], style);
+    }
+
+private:
+    FontRef byName(const char* name) const
+    {
+        for (size_t i = 0; i < faces_.size(); ++i)
+            if (strcasecmp(faces_[i].name.c_str(), name) == 0)
+                return FontRef(i + 1);
+        return 0;
+    }
+
+    float inkHeight(PangoFontDescription* description, const char* text)
+    {
+        PangoLayout* layout = pango_layout_new(context_);
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_text(layout, text, -1);
+        PangoRectangle ink;
+        pango_layout_get_extents(layout, &ink, nullptr);
+        g_object_unref(layout);
+        return float(double(ink.height) / PANGO_SCALE);
+    }
+
+    // Installed faces sorted by name, then the classic names not installed.
+    // Known faces keep their numbers when the list grows.
+    void loadFaces()
+    {
+        if (listed_)
+            return;
+        listed_ = true;
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects =
+            FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        std::vector<Face> installed;
+        for (int i = 0; set && i < set->nfont; ++i)
+        {
+            Face face = faceOf(set->fonts[i]);
+            if (face.family.empty() || face.name.empty())
+                continue;
+            installed.push_back(face);
+        }
+        if (set)
+            FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        std::sort(installed.begin(), installed.end(), [](const Face& a, const Face& b) { return a.name < b.name; });
+        for (const Face& face : installed)
+            if (!byName(face.name.c_str()))
+                faces_.push_back(face);
+        for (const ClassicFace& classic : classicFaces)
+            if (!byName(classic.name))
+            {
+                Face face;
+                face.name = classic.name;
+                face.family = std::string(classic.name) + "," + classic.generic;
+                faces_.push_back(face);
+            }
+    }
+
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    std::vector<Face> faces_;
+    bool listed_ = false;
+};
+
+}  // namespace
+
+TextEngine& pangoTextEngine()
+{
+    static PangoTextEngine engine;
+    return engine;
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,38 @@
+#include "platform/draw/TextEngine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tw::platform {
+namespace {
+
+TextEngineKind defaultKind()
+{
+    const char* platform = std::getenv("TONEWRIGHT_PLATFORM");
+    if (platform && std::strcmp(platform, "headless") == 0)
+        return TextEngineKind::FixedMetric;
+    const char* display = std::getenv("DISPLAY");
+    return display && *display ? TextEngineKind::Pango : TextEngineKind::FixedMetric;
+}
+
+TextEngine*& chosen()
+{
+    static TextEngine* engine = nullptr;
+    return engine;
+}
+
+}  // namespace
+
+TextEngine& textEngine()
+{
+    if (!chosen())
+        selectTextEngine(defaultKind());
+    return *chosen();
+}
+
+void selectTextEngine(TextEngineKind kind)
+{
+    chosen() = kind == TextEngineKind::Pango ? &pangoTextEngine() : &fixedMetricTextEngine();
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,519 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/DrawTestBitmap.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/DrawRegion.h"
+
+using namespace tw::platform;
+using Pixel = DrawTestBitmap::Pixel;
+
+namespace {
+
+const DeviceColor red{1, 0, 0, 1};
+const DeviceColor blue{0, 0, 1, 1};
+const DeviceColor black{0, 0, 0, 1};
+const Pixel opaqueRed{255, 255, 0, 0};
+const Pixel opaqueBlue{255, 0, 0, 255};
+const Pixel opaqueBlack{255, 0, 0, 0};
+const Pixel clear{0, 0, 0, 0};
+
+bool isRed(const Pixel& p)
+{
+    return p == opaqueRed;
+}
+
+}  // namespace
+
+TEST(DrawContextTest, RefusesUnusableMemoryAndSizes)
+{
+    std::vector<uint8_t> memory(64 * 64 * 4);
+    struct Case
+    {
+        void* memory;
+        int width;
+        int height;
+        size_t rowBytes;
+    };
+    const Case cases[] = {
+        {nullptr, 8, 8, 32},                 // no memory
+        {memory.data(), 0, 8, 32},           // zero width
+        {memory.data(), 8, 0, 32},           // zero height
+        {memory.data(), -5, 8, 32},          // negative width
+        {memory.data(), 8, -1, 32},          // negative height
+        {memory.data(), 8, 8, 31},           // rows shorter than the pixels
+        {memory.data(), 40000, 1, 160000},   // absurd width
+        {memory.data(), 1, 2000000000, 64},  // absurd height: refused before any allocation
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawContext::createBitmapContext(c.memory, c.width, c.height, c.rowBytes,
+                                                   PixelLayout::PremultipliedFirst),
+                  nullptr)
+            << c.width << " x " << c.height << ", row " << c.rowBytes;
+    EXPECT_NE(DrawContext::createBitmapContext(memory.data(), 8, 8, 32, PixelLayout::PremultipliedFirst), nullptr);
+}
+
+TEST(DrawContextTest, BaseSpaceHasOriginBottomLeftUntilFlipped)
+{
+    DrawTestBitmap bitmap(20, 20);
+    {
+        auto context = bitmap.context();
+        context->setFillColor(red);
+        context->fillRect({0, 0, 10, 5});
+    }
+    // v up: the rectangle lies on the bottom rows of the memory.
+    EXPECT_EQ(bitmap.pixel(0, 19), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(9, 15), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(9, 14), clear);
+    EXPECT_EQ(bitmap.pixel(0, 0), clear);
+
+    DrawTestBitmap flipped(20, 20);
+    {
+        auto context = flipped.flippedContext();
+        context->setFillColor(blue);
+        context->fillRect({0, 0, 10, 5});
+    }
+    EXPECT_EQ(flipped.pixel(0, 0), opaqueBlue);
+    EXPECT_EQ(flipped.pixel(9, 4), opaqueBlue);
+    EXPECT_EQ(flipped.pixel(9, 5), clear);
+    EXPECT_EQ(flipped.pixel(10, 0), clear);
+    flipped.writeSnapshot("flipped-fill");
+}
+
+TEST(DrawContextTest, PixelsAreAlphaRedGreenBluePremultiplied)
+{
+    DrawTestBitmap bitmap(4, 4);
+    auto context = bitmap.flippedContext();
+    context->setFillColor({0.2, 0.4, 0.6, 1});
+    context->fillRect({0, 0, 1, 1});
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({1, 0, 1, 1});
+
+    const Pixel solid = bitmap.pixel(0, 0);
+    EXPECT_EQ(solid.a, 255);
+    EXPECT_NEAR(solid.r, 51, 1);
+    EXPECT_NEAR(solid.g, 102, 1);
+    EXPECT_NEAR(solid.b, 153, 1);
+    const Pixel half = bitmap.pixel(1, 0);
+    EXPECT_NEAR(half.a, 128, 1);
+    EXPECT_NEAR(half.r, 128, 1);  // premultiplied
+    EXPECT_EQ(half.g, 0);
+}
+
+TEST(DrawContextTest, OpaqueLayoutWritesFullAlpha)
+{
+    DrawTestBitmap bitmap(4, 4);
+    auto context = bitmap.context(PixelLayout::NoneSkipFirst);
+    context->setFillColor({0, 1, 0, 1});
+    context->fillRect({0, 0, 4, 4});
+    EXPECT_EQ(bitmap.pixel(2, 2), (Pixel{255, 0, 255, 0}));
+}
+
+TEST(DrawContextTest, SeesWhatTheCallerWroteBetweenCalls)
+{
+    DrawTestBitmap bitmap(4, 4);
+    auto context = bitmap.flippedContext();
+    bitmap.setPixel(1, 1, opaqueBlue);
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({0, 0, 4, 4});
+    // Half red over the caller's blue pixel, half red over nothing elsewhere.
+    const Pixel blended = bitmap.pixel(1, 1);
+    EXPECT_EQ(blended.a, 255);
+    EXPECT_NEAR(blended.r, 128, 1);
+    EXPECT_NEAR(blended.b, 127, 1);
+    EXPECT_NEAR(bitmap.pixel(2, 2).a, 128, 1);
+}
+
+TEST(DrawContextTest, ClipOnlyNarrowsUntilRestored)
+{
+    DrawTestBitmap bitmap(20, 20);
+    auto context = bitmap.flippedContext();
+    context->saveState();
+    context->clipToRect({0, 0, 10, 10});
+    context->clipToRect({5, 5, 15, 15});  // cannot widen beyond the first clip
+    context->setFillColor(red);
+    context->fillRect({0, 0, 20, 20});
+    EXPECT_EQ(bitmap.countWhere(isRed), 25);
+    EXPECT_EQ(bitmap.pixel(5, 5), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(9, 9), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(10, 10), clear);
+    EXPECT_EQ(bitmap.pixel(4, 4), clear);
+
+    context->restoreState();
+    context->setFillColor(blue);
+    context->fillRect({15, 15, 5, 5});
+    EXPECT_EQ(bitmap.pixel(19, 19), opaqueBlue);
+    bitmap.writeSnapshot("clip-narrows");
+}
+
+TEST(DrawContextTest, EmptyClipDrawsNothing)
+{
+    DrawTestBitmap bitmap(10, 10);
+    auto context = bitmap.flippedContext();
+    context->clipToRect({5, 5, 0, 10});
+    context->setFillColor(red);
+    context->fillRect({0, 0, 10, 10});
+    context->setStrokeColor(red);
+    context->strokeRect({1, 1, 8, 8});
+    EXPECT_EQ(bitmap.countWhere(isRed), 0);
+}
+
+TEST(DrawContextTest, ShadowOffsetIsInBaseSpace)
+{
+    // A shadow of (3, -3) in the v-up base space falls 3 right and 3 down on
+    // the pixels, also when the context was flipped.
+    DrawTestBitmap bitmap(20, 20);
+    auto context = bitmap.flippedContext();
+    context->setShadow({3, -3}, 0, &black);
+    context->setFillColor(red);
+    context->fillRect({2, 2, 6, 6});
+    EXPECT_EQ(bitmap.pixel(4, 4), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(10, 10), opaqueBlack);
+    EXPECT_EQ(bitmap.pixel(10, 6), opaqueBlack);
+    EXPECT_EQ(bitmap.pixel(1, 1), clear);
+    EXPECT_EQ(bitmap.pixel(4, 9), clear);   // below the shape but left of the shadow
+    EXPECT_EQ(bitmap.pixel(11, 11), clear);
+    bitmap.writeSnapshot("shadow-offset");
+
+    context->setShadow({0, 0}, 0, nullptr);
+    context->setFillColor(blue);
+    context->fillRect({14, 14, 3, 3});
+    EXPECT_EQ(bitmap.pixel(17, 17), clear);
+}
+
+TEST(DrawContextTest, BlurredShadowSpreadsAroundItsOffset)
+{
+    DrawTestBitmap bitmap(40, 40);
+    auto context = bitmap.flippedContext();
+    const DeviceColor shadow{0, 0, 0, 1};
+    context->setShadow({4, -4}, 6, &shadow);
+    context->setFillColor(red);
+    context->fillRect({10, 10, 10, 10});
+    // Soft edges: part-covered pixels beyond the hard shadow's edge.
+    EXPECT_GT(bitmap.pixel(25, 16).a, 0);
+    EXPECT_LT(bitmap.pixel(25, 16).a, 255);
+    EXPECT_EQ(bitmap.pixel(15, 15), opaqueRed);
+    bitmap.writeSnapshot("shadow-blur");
+}
+
+TEST(DrawContextTest, RestoreWithoutSaveIsHarmless)
+{
+    DrawTestBitmap bitmap(8, 8);
+    auto context = bitmap.flippedContext();
+    context->restoreState();
+    EXPECT_EQ(context->savedStateDepth(), 0);
+    context->saveState();
+    context->saveState();
+    EXPECT_EQ(context->savedStateDepth(), 2);
+    context->restoreState();
+    context->restoreState();
+    context->restoreState();
+    EXPECT_EQ(context->savedStateDepth(), 0);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 8, 8});
+    EXPECT_EQ(bitmap.countWhere(isRed), 64);
+}
+
+TEST(DrawContextTest, SingularTransformDrawsNothingUntilRestored)
+{
+    DrawTestBitmap bitmap(8, 8);
+    auto context = bitmap.flippedContext();
+    context->setFillColor(red);
+    context->saveState();
+    context->scale(0, 1);
+    context->fillRect({0, 0, 8, 8});
+    context->beginPath();
+    context->addArc(0, 0, 1, 0, 6.2831855, 0);
+    context->fillPath();
+    EXPECT_EQ(bitmap.countWhere(isRed), 0);
+    context->restoreState();
+    context->fillRect({0, 0, 2, 2});
+    EXPECT_EQ(bitmap.countWhere(isRed), 4);
+}
+
+TEST(DrawContextTest, HalfPixelStrokesHitWholePixels)
+{
+    DrawTestBitmap bitmap(30, 20);
+    auto context = bitmap.flippedContext();
+    context->setShouldAntialias(false);
+    context->setStrokeColor(red);
+    context->setLineWidth(1);
+    context->saveState();
+    context->translate(0.5, 0.5);
+    context->strokeRect({10, 10, 9, 4});  // frames (10, 10, 20, 15)
+    context->restoreState();
+    EXPECT_EQ(bitmap.pixel(10, 10), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(19, 10), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(19, 14), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(10, 14), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(11, 11), clear);
+    EXPECT_EQ(bitmap.pixel(20, 10), clear);
+    EXPECT_EQ(bitmap.pixel(10, 15), clear);
+    EXPECT_EQ(bitmap.countWhere(isRed), 2 * 10 + 2 * 3);
+    bitmap.writeSnapshot("stroke-rect");
+}
+
+TEST(DrawContextTest, LineSegmentsAndTheirFallbackDrawTheSame)
+{
+    auto draw = [](bool useFunction) {
+        DrawTestBitmap bitmap(20, 20);
+        auto context = bitmap.flippedContext();
+        context->setShouldAntialias(false);
+        context->setStrokeColor(red);
+        context->translate(0.5, 0.5);
+        const DrawPoint points[] = {{1, 1}, {18, 1}, {3, 3}, {3, 17}, {5, 5}, {15, 15}};
+        auto function = reinterpret_cast<StrokeLineSegmentsFunction>(findDrawFunction("strokeLineSegments"));
+        EXPECT_EQ(function != nullptr, useFunction);
+        if (function)
+        {
+            function(*context, points, 6);
+        }
+        else
+        {
+            context->beginPath();
+            for (int i = 0; i < 6; i += 2)
+            {
+                context->moveToPoint(points[i].x, points[i].y);
+                context->addLineToPoint(points[i + 1].x, points[i + 1].y);
+            }
+            context->drawPath(PathDrawingMode::Stroke);
+        }
+        return bitmap.memory;
+    };
+    const auto withFunction = draw(true);
+    setDrawFunctionHidden("strokeLineSegments", true);
+    const auto withFallback = draw(false);
+    setDrawFunctionHidden("strokeLineSegments", false);
+    EXPECT_NE(findDrawFunction("strokeLineSegments"), nullptr);
+    EXPECT_EQ(withFunction, withFallback);
+    EXPECT_EQ(findDrawFunction("noSuchFunction"), nullptr);
+}
+
+TEST(DrawContextTest, DottedLineLeavesGaps)
+{
+    DrawTestBitmap bitmap(20, 4);
+    auto context = bitmap.flippedContext();
+    context->setShouldAntialias(false);
+    context->setStrokeColor(red);
+    context->translate(0.5, 0.5);
+    const double dots[] = {0.5, 1.5};
+    context->setLineDash(0, dots, 2);
+    context->beginPath();
+    context->moveToPoint(0, 1);
+    context->addLineToPoint(19, 1);
+    context->drawPath(PathDrawingMode::Stroke);
+    const int lit = bitmap.countWhere(isRed);
+    EXPECT_GT(lit, 3);
+    EXPECT_LT(lit, 15);
+}
+
+TEST(DrawContextTest, RoundedRectangleAndEllipseLeaveCornersEmpty)
+{
+    DrawTestBitmap bitmap(40, 20);
+    auto context = bitmap.flippedContext();
+    context->setFillColor(red);
+    // A rounded rectangle built with tangent arcs in a scaled space, the way
+    // the draw device builds it.
+    context->saveState();
+    context->translate(0, 0);
+    context->scale(6, 6);
+    const double fw = 20.0 / 6, fh = 20.0 / 6;
+    context->moveToPoint(fw, fh / 2);
+    context->addArcToPoint(fw, fh, fw / 2, fh, 1);
+    context->addArcToPoint(0, fh, 0, fh / 2, 1);
+    context->addArcToPoint(0, 0, fw / 2, 0, 1);
+    context->addArcToPoint(fw, 0, fw, fh / 2, 1);
+    context->closePath();
+    context->restoreState();
+    context->fillPath();
+    // An ellipse of 20 x 10 to the right.
+    context->saveState();
+    context->beginPath();
+    context->translate(30, 10);
+    context->scale(10, 5);
+    context->moveToPoint(1, 0);
+    context->addArc(0, 0, 1, 0, 6.2831855, 0);
+    context->closePath();
+    context->restoreState();
+    context->fillPath();
+
+    EXPECT_EQ(bitmap.pixel(10, 10), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(0, 0), clear);
+    EXPECT_EQ(bitmap.pixel(19, 19), clear);
+    EXPECT_EQ(bitmap.pixel(10, 0), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(30, 10), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(21, 6), clear);
+    EXPECT_EQ(bitmap.pixel(30, 4), clear);
+    bitmap.writeSnapshot("round-shapes");
+}
+
+TEST(DrawContextTest, ClearRectAndAlpha)
+{
+    DrawTestBitmap bitmap(10, 10);
+    auto context = bitmap.flippedContext();
+    context->setFillColor(red);
+    context->fillRect({0, 0, 10, 10});
+    context->clearRect({0, 0, 5, 10});
+    EXPECT_EQ(bitmap.pixel(2, 2), clear);
+    EXPECT_EQ(bitmap.pixel(7, 2), opaqueRed);
+
+    context->setAlpha(0.5);
+    context->setFillColor(blue);
+    context->fillRect({0, 0, 2, 2});
+    EXPECT_NEAR(bitmap.pixel(0, 0).a, 128, 1);
+    EXPECT_NEAR(bitmap.pixel(0, 0).b, 128, 1);
+}
+
+TEST(DrawContextTest, ImagesStandUprightInBaseSpace)
+{
+    // Two rows: red on top, blue below.
+    std::vector<uint8_t> pixels = {255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255};
+    auto image = DrawImage::createOverMemory(pixels.data(), 2, 2, 8, PixelLayout::PremultipliedFirst, false);
+    ASSERT_NE(image, nullptr);
+
+    DrawTestBitmap upright(4, 4);
+    upright.context()->drawImage({0, 0, 4, 4}, *image);
+    EXPECT_EQ(upright.pixel(0, 0), opaqueRed);
+    EXPECT_EQ(upright.pixel(3, 3), opaqueBlue);
+
+    // A flipped context shows it upside down, as the drawing layer expects.
+    DrawTestBitmap flipped(4, 4);
+    flipped.flippedContext()->drawImage({0, 0, 4, 4}, *image);
+    EXPECT_EQ(flipped.pixel(0, 0), opaqueBlue);
+    EXPECT_EQ(flipped.pixel(3, 3), opaqueRed);
+
+    // A part of the image: its bottom row only.
+    auto part = DrawImage::createWithImageInRect(image, {0, 1, 2, 1});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->width(), 2);
+    EXPECT_EQ(part->height(), 1);
+    DrawTestBitmap cut(2, 2);
+    cut.context()->drawImage({0, 0, 2, 2}, *part);
+    EXPECT_EQ(cut.pixel(0, 0), opaqueBlue);
+    EXPECT_EQ(DrawImage::createWithImageInRect(image, {5, 5, 2, 2}), nullptr);
+}
+
+TEST(DrawContextTest, ImageFromProviderReadsRowsEachTimeItIsDrawn)
+{
+    struct Provider : ImageDataProvider
+    {
+        size_t position = 0;
+        int rewinds = 0;
+        size_t getBytes(void* buffer, size_t count) override
+        {
+            auto* bytes = static_cast<uint8_t*>(buffer);
+            for (size_t i = 0; i < count; ++i, ++position)
+                bytes[i] = (position % 4 == 0 || position % 4 == 3) ? 255 : 0;  // opaque blue
+            return count;
+        }
+        void skipBytes(size_t count) override { position += count; }
+        void rewind() override
+        {
+            position = 0;
+            ++rewinds;
+        }
+    };
+    auto provider = std::make_unique<Provider>();
+    Provider* raw = provider.get();
+    auto image = DrawImage::createWithProvider(std::move(provider), 3, 3, 12, PixelLayout::PremultipliedFirst, false);
+    ASSERT_NE(image, nullptr);
+    DrawTestBitmap bitmap(3, 3);
+    auto context = bitmap.context();
+    context->drawImage({0, 0, 3, 3}, *image);
+    context->drawImage({0, 0, 3, 3}, *image);
+    EXPECT_EQ(bitmap.pixel(1, 1), opaqueBlue);
+    EXPECT_EQ(raw->rewinds, 2);
+    EXPECT_EQ(DrawImage::createWithProvider(nullptr, 3, 3, 12, PixelLayout::PremultipliedFirst, false), nullptr);
+    EXPECT_EQ(DrawImage::createOverMemory(bitmap.memory.data(), 0, 3, 12, PixelLayout::PremultipliedFirst, false),
+              nullptr);
+}
+
+TEST(DrawContextTest, CallLogRecordsEveryCallInOrder)
+{
+    DrawTestBitmap bitmap(30, 30);
+    auto context = bitmap.context();
+    DrawCallLog log;
+    context->setCallLog(&log);
+    context->translate(0, 30);
+    context->scale(1, -1);
+    context->saveState();
+    context->clipToRect({0, 0, 20, 20});
+    context->setFillColor({1, 0, 0, 1});
+    context->setShadow({2, -2}, 1.5, &black);
+    context->fillRect({10, 10, 10, 5});
+    context->setShadow({0, 0}, 0, nullptr);
+    context->beginPath();
+    context->moveToPoint(1, 2);
+    context->addLineToPoint(3, 4);
+    context->drawPath(PathDrawingMode::Stroke);
+    context->restoreState();
+    context->synchronize();
+    const std::vector<std::string> expected = {
+        "translate(0, 30)",
+        "scale(1, -1)",
+        "saveState()",
+        "clipToRect(0, 0, 20, 20)",
+        "setFillColor(1, 0, 0, 1)",
+        "setShadow(2, -2, 1.5, 0, 0, 0, 1)",
+        "fillRect(10, 10, 10, 5)",
+        "setShadow(0, 0, 0, none)",
+        "beginPath()",
+        "moveToPoint(1, 2)",
+        "addLineToPoint(3, 4)",
+        "drawPath(stroke)",
+        "restoreState()",
+        "synchronize()",
+    };
+    EXPECT_EQ(log.calls, expected);
+    EXPECT_EQ(log.count("setShadow"), 2);
+    EXPECT_EQ(log.named("fillRect"), std::vector<std::string>{"fillRect(10, 10, 10, 5)"});
+
+    context->setCallLog(nullptr);
+    context->fillRect({0, 0, 1, 1});
+    EXPECT_EQ(log.calls.size(), expected.size());
+}
+
+TEST(DrawContextTest, ClipToRegionKeepsDrawingInsideItsRectangles)
+{
+    DrawTestBitmap bitmap(20, 20);
+    auto context = bitmap.flippedContext();
+    DrawRegion region({0, 0, 5, 5});
+    region.unite({10, 10, 15, 15});
+    context->clipToRegion(region);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 20, 20});
+    EXPECT_EQ(bitmap.countWhere(isRed), 50);
+    EXPECT_EQ(bitmap.pixel(12, 12), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(7, 7), clear);
+}
+
+TEST(DrawRegionTest, KeepsBandsFromTheTopLeft)
+{
+    DrawRegion region({0, 0, 10, 10});
+    region.unite({5, 5, 15, 15});
+    using R = DrawRegion::Rect;
+    const std::vector<R> expected = {{0, 0, 10, 5}, {0, 5, 15, 10}, {5, 10, 15, 15}};
+    EXPECT_EQ(region.rects(), expected);
+    EXPECT_EQ(region.bounds(), (R{0, 0, 15, 15}));
+    EXPECT_TRUE(region.contains(12, 12));
+    EXPECT_FALSE(region.contains(2, 12));
+
+    DrawRegion same({5, 5, 15, 15});
+    same.unite({0, 0, 10, 10});
+    EXPECT_EQ(same, region);
+
+    region.subtract({0, 0, 15, 15});
+    EXPECT_TRUE(region.isEmpty());
+    EXPECT_EQ(region.bounds(), R{});
+
+    DrawRegion split({0, 0, 10, 10});
+    split.subtract({3, 3, 6, 6});
+    EXPECT_EQ(split.rects().size(), 4u);
+    EXPECT_FALSE(split.contains(4, 4));
+    split.intersect({0, 0, 5, 5});
+    split.offset(10, 20);
+    EXPECT_EQ(split.bounds(), (R{10, 20, 15, 25}));
+    EXPECT_TRUE(DrawRegion({5, 5, 5, 10}).isEmpty());
+}

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/DrawTestBitmap.h"
+#include "platform/draw/ImageCodecs.h"
+
+using namespace tw::platform;
+
+namespace {
+
+struct MemorySource : ImageByteSource
+{
+    explicit MemorySource(std::vector<uint8_t> b) : bytes(std::move(b)) {}
+    size_t read(void* buffer, size_t count) override
+    {
+        const size_t n = std::min(count, bytes.size() - position);
+        if (n)
+            std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        return n;
+    }
+    void skip(size_t count) override { position = std::min(bytes.size(), position + count); }
+    void rewind() override { position = 0; }
+    std::vector<uint8_t> bytes;
+    size_t position = 0;
+};
+
+struct MemorySink : ImageByteSink
+{
+    size_t write(const void* data, size_t count) override
+    {
+        if (bytes.size() + count > capacity)
+            return 0;
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+        return count;
+    }
+    std::vector<uint8_t> bytes;
+    size_t capacity = size_t(1) << 30;
+};
+
+// A 16 x 8 scene: left half opaque red, right half half-transparent blue.
+std::shared_ptr<DrawImage> scene()
+{
+    std::vector<uint8_t> pixels(16 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            uint8_t* p = &pixels[(size_t(y) * 16 + x) * 4];
+            if (x < 8)
+                std::memcpy(p, "\xFF\xFF\x00\x00", 4);
+            else
+                std::memcpy(p, "\x80\x00\x00\x80", 4);
+        }
+    return DrawImage::createOwning(std::move(pixels), 16, 8, PixelLayout::PremultipliedFirst);
+}
+
+std::vector<uint8_t> encoded(const DrawImage& image, const char* type)
+{
+    MemorySink sink;
+    std::string error;
+    EXPECT_TRUE(encodeImage(image, type, sink, &error)) << error;
+    return sink.bytes;
+}
+
+void putBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = uint8_t(value >> (24 - 8 * i));
+}
+
+}  // namespace
+
+TEST(DrawImageCodecsTest, OffersPngAndJpeg)
+{
+    const auto readable = readableImageTypes();
+    ASSERT_EQ(readable.size(), 2u);
+    EXPECT_EQ(readable[0].identifier, "public.png");
+    EXPECT_EQ(readable[0].extension, "png");
+    EXPECT_EQ(readable[0].mimeType, "image/png");
+    EXPECT_EQ(readable[0].typeCode, 0x504E4766u);  // 'PNGf'
+    EXPECT_EQ(readable[1].identifier, "public.jpeg");
+    EXPECT_EQ(readable[1].mimeType, "image/jpeg");
+    EXPECT_EQ(writableImageTypes().size(), 2u);
+}
+
+TEST(DrawImageCodecsTest, DetectsFormatsFromTheirFirstBytes)
+{
+    EXPECT_EQ(detectImageType("\x89PNG\r\n\x1A\n", 8), "public.png");
+    EXPECT_EQ(detectImageType("\xFF\xD8\xFF\xE0", 4), "public.jpeg");
+    EXPECT_EQ(detectImageType("BM", 2), "");
+    EXPECT_EQ(detectImageType("\x89PNG", 4), "");
+    EXPECT_EQ(detectImageType(nullptr, 0), "");
+}
+
+TEST(DrawImageCodecsTest, PngKeepsColoursAndAlpha)
+{
+    auto image = scene();
+    MemorySource source(encoded(*image, pngTypeIdentifier));
+    std::string error;
+    auto decoded = decodeImage(source, nullptr, ImageDecodeLimits(), &error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->width(), 16);
+    EXPECT_EQ(decoded->height(), 8);
+    std::vector<uint8_t> before, after;
+    image->copyPixels(before);
+    decoded->copyPixels(after);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(before[i], after[i], 1) << "byte " << i;
+}
+
+TEST(DrawImageCodecsTest, JpegKeepsFlatColoursClose)
+{
+    std::vector<uint8_t> pixels(32 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::memcpy(&pixels[i], "\xFF\x20\x80\xC0", 4);
+    auto image = DrawImage::createOwning(pixels, 32, 16, PixelLayout::NoneSkipFirst);
+    MemorySource source(encoded(*image, jpegTypeIdentifier));
+    std::string error;
+    auto decoded = decodeImage(source, jpegTypeIdentifier, ImageDecodeLimits(), &error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->layout(), PixelLayout::NoneSkipFirst);
+    std::vector<uint8_t> after;
+    decoded->copyPixels(after);
+    EXPECT_EQ(after[0], 255);
+    EXPECT_NEAR(after[1], 0x20, 6);
+    EXPECT_NEAR(after[2], 0x80, 6);
+    EXPECT_NEAR(after[3], 0xC0, 6);
+}
+
+TEST(DrawImageCodecsTest, RefusesAbsurdSizesBeforeAllocating)
+{
+    // A PNG whose header claims 100000 x 100000 pixels: refused from the
+    // header alone (the file holds no pixel data at all).
+    std::vector<uint8_t> png = encoded(*scene(), pngTypeIdentifier);
+    putBigEndian32(png, 16, 100000);
+    putBigEndian32(png, 20, 100000);
+    MemorySource pngSource(png);
+    std::string error;
+    EXPECT_EQ(decodeImage(pngSource, nullptr, ImageDecodeLimits(), &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    // Within libpng's own checks but beyond the caller's limits.
+    ImageDecodeLimits small;
+    small.maxWidth = 10;
+    MemorySource wide(encoded(*scene(), pngTypeIdentifier));
+    error.clear();
+    EXPECT_EQ(decodeImage(wide, nullptr, small, &error), nullptr);
+    EXPECT_NE(error.find("limit"), std::string::npos) << error;
+
+    ImageDecodeLimits fewPixels;
+    fewPixels.maxPixels = 100;
+    MemorySource many(encoded(*scene(), pngTypeIdentifier));
+    EXPECT_EQ(decodeImage(many, nullptr, fewPixels, &error), nullptr);
+
+    // A JPEG whose frame header claims 60000 x 60000 pixels.
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0xFF);
+    std::vector<uint8_t> jpeg =
+        encoded(*DrawImage::createOwning(pixels, 8, 8, PixelLayout::NoneSkipFirst), jpegTypeIdentifier);
+    bool patched = false;
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = 0xEA;  // height 0xEA60 = 60000
+            jpeg[i + 6] = 0x60;
+            jpeg[i + 7] = 0xEA;  // width
+            jpeg[i + 8] = 0x60;
+            patched = true;
+            break;
+        }
+    ASSERT_TRUE(patched);
+    MemorySource jpegSource(jpeg);
+    error.clear();
+    EXPECT_EQ(decodeImage(jpegSource, nullptr, ImageDecodeLimits(), &error), nullptr);
+    EXPECT_NE(error.find("limit"), std::string::npos) << error;
+}
+
+TEST(DrawImageCodecsTest, DamagedDataFailsCleanly)
+{
+    const std::vector<uint8_t> png = encoded(*scene(), pngTypeIdentifier);
+    std::vector<uint8_t> jpegPixels(8 * 8 * 4, 0x80);
+    const std::vector<uint8_t> jpeg =
+        encoded(*DrawImage::createOwning(jpegPixels, 8, 8, PixelLayout::NoneSkipFirst), jpegTypeIdentifier);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* type;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, nullptr},
+        {"unknown format", {'B', 'M', 0, 0, 0, 0, 0, 0}, nullptr},
+        {"png cut after the header", std::vector<uint8_t>(png.begin(), png.begin() + 40), nullptr},
+        {"png signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8), nullptr},
+        {"jpeg cut after the start", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), nullptr},
+        {"png read as jpeg", png, jpegTypeIdentifier},
+        {"unknown type", png, "public.tiff"},
+    };
+    for (auto& c : cases)
+    {
+        MemorySource source(c.bytes);
+        std::string error;
+        EXPECT_EQ(decodeImage(source, c.type, ImageDecodeLimits(), &error), nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+
+    // Input beyond the byte limit stops the reading.
+    ImageDecodeLimits tight;
+    tight.maxInputBytes = 30;
+    MemorySource limited(png);
+    EXPECT_EQ(decodeImage(limited, nullptr, tight), nullptr);
+}
+
+TEST(DrawImageCodecsTest, WritingFailsWhenTheSinkRefusesBytes)
+{
+    for (const char* type : {pngTypeIdentifier, jpegTypeIdentifier})
+    {
+        MemorySink sink;
+        sink.capacity = 10;
+        std::string error;
+        EXPECT_FALSE(encodeImage(*scene(), type, sink, &error)) << type;
+        EXPECT_FALSE(error.empty());
+    }
+    MemorySink sink;
+    EXPECT_FALSE(encodeImage(*scene(), "public.gif", sink));
+}
+
+TEST(DrawImageCodecsTest, DecodedImagesDrawIntoContexts)
+{
+    MemorySource source(encoded(*scene(), pngTypeIdentifier));
+    auto decoded = decodeImage(source, pngTypeIdentifier);
+    ASSERT_NE(decoded, nullptr);
+    DrawTestBitmap bitmap(16, 8);
+    bitmap.context()->drawImage({0, 0, 16, 8}, *decoded);
+    EXPECT_EQ(bitmap.pixel(2, 2), (DrawTestBitmap::Pixel{255, 255, 0, 0}));
+    EXPECT_NEAR(bitmap.pixel(12, 2).a, 128, 1);
+    bitmap.writeSnapshot("decoded-png");
+}

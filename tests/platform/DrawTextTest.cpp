@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/DrawTestBitmap.h"
+#include "platform/draw/TextEngine.h"
+
+using namespace tw::platform;
+using Pixel = DrawTestBitmap::Pixel;
+
+// fontconfig 2.14 loses a few bytes while it parses its configuration files,
+// once per process; that is not ours to find.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+TextStyle styleOf(TextEngine& engine, const char* face, double size)
+{
+    TextStyle style;
+    style.font = engine.findFont(face);
+    style.size = size;
+    return style;
+}
+
+bool isInked(const Pixel& p)
+{
+    return p.a > 0;
+}
+
+// Draws the text the way the draw device does: the flipped context is
+// flipped back and the baseline's v negated.
+void drawAt(DrawContext& context, TextLayout& layout, const std::u16string& text, double h, double v)
+{
+    context.saveState();
+    context.scale(1, -1);
+    context.drawText(layout, text.data(), text.size(), h, -v);
+    context.restoreState();
+}
+
+}  // namespace
+
+TEST(DrawTextTest, FixedMetricEngineMeasuresHalfTheSizePerCharacter)
+{
+    TextEngine& engine = fixedMetricTextEngine();
+    auto layout = engine.createLayout(styleOf(engine, "Lucida Grande", 12));
+    ASSERT_NE(layout, nullptr);
+    const std::u16string text = u"Hello";
+    const TextBounds bounds = layout->measure(text.data(), text.size());
+    EXPECT_EQ(bounds.before, 0);
+    EXPECT_EQ(bounds.after, 30);
+    EXPECT_EQ(bounds.ascent, 9);
+    EXPECT_EQ(bounds.descent, -3);
+    // A surrogate pair is one character.
+    const std::u16string astral = u"a\U0001F600b";
+    EXPECT_EQ(layout->measure(astral.data(), astral.size()).after, 18);
+    EXPECT_EQ(layout->measure(nullptr, 0).after, 0);
+
+    FontHorizontalMetrics metrics;
+    ASSERT_TRUE(engine.fontMetrics(layout->style().font, metrics));
+    EXPECT_FLOAT_EQ(metrics.ascent, 0.75f);
+    EXPECT_FLOAT_EQ(metrics.descent, -0.25f);
+    EXPECT_FLOAT_EQ(metrics.leading, 0);
+    EXPECT_FALSE(engine.fontMetrics(0, metrics));
+}
+
+TEST(DrawTextTest, FixedMetricEngineDrawsBoxesOnTheBaseline)
+{
+    TextEngine& engine = fixedMetricTextEngine();
+    TextStyle style = styleOf(engine, "Geneva", 10);
+    style.red = 0xFFFF;
+    auto layout = engine.createLayout(style);
+    ASSERT_NE(layout, nullptr);
+    DrawTestBitmap bitmap(60, 30);
+    auto context = bitmap.flippedContext();
+    drawAt(*context, *layout, u"A B", 10, 20);
+    bitmap.writeSnapshot("fixed-text");
+    // Each character takes 5 pixels; its box covers 4 of them and rises
+    // 7 pixels (the cap height) from the baseline at row 20.
+    EXPECT_EQ(bitmap.pixel(12, 19), (Pixel{255, 255, 0, 0}));
+    EXPECT_EQ(bitmap.pixel(12, 13), (Pixel{255, 255, 0, 0}));
+    EXPECT_EQ(bitmap.pixel(12, 12), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(bitmap.pixel(12, 20), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(bitmap.pixel(17, 16), (Pixel{0, 0, 0, 0}));  // the space
+    EXPECT_EQ(bitmap.pixel(22, 16), (Pixel{255, 255, 0, 0}));
+    EXPECT_EQ(bitmap.pixel(26, 16), (Pixel{0, 0, 0, 0}));  // past the text
+}
+
+TEST(DrawTextTest, FixedMetricEngineKnowsTheClassicFacesAndActivatedFolders)
+{
+    TextEngine& engine = fixedMetricTextEngine();
+    std::vector<std::string> names;
+    for (FontRef font : engine.listFonts())
+        names.push_back(engine.fontName(font));
+    for (const char* face : {"Lucida Grande", "Geneva", "Helvetica", "Courier", "Times Roman", "Symbol", "Osaka",
+                             "Monaco", "Charcoal", "Chicago"})
+        EXPECT_NE(std::find(names.begin(), names.end(), face), names.end()) << face;
+    EXPECT_EQ(engine.fontName(engine.findFont("monaco")), "Monaco");
+    EXPECT_NE(engine.findFont("No Such Face"), 0u);
+    EXPECT_EQ(engine.fontName(0), "");
+    EXPECT_EQ(engine.createLayout(styleOf(engine, "Geneva", 0)), nullptr);
+    EXPECT_EQ(engine.createLayout(styleOf(engine, "Geneva", NAN)), nullptr);
+
+    const auto folder = std::filesystem::temp_directory_path() / "tw-draw-fonts-test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Korvalund Serif.ttf") << "not a real font";
+    std::ofstream(folder / "readme.txt") << "text";
+    EXPECT_TRUE(engine.activateFontFolder(folder.c_str()));
+    EXPECT_EQ(engine.fontName(engine.findFont("Korvalund Serif")), "Korvalund Serif");
+    EXPECT_FALSE(engine.activateFontFolder(folder.c_str()));  // nothing new
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(engine.activateFontFolder("/no/such/folder"));
+}
+
+TEST(DrawTextTest, EngineOfTheProcessCanBeChosen)
+{
+    selectTextEngine(TextEngineKind::Pango);
+    EXPECT_STREQ(textEngine().name(), "pango");
+    selectTextEngine(TextEngineKind::FixedMetric);
+    EXPECT_STREQ(textEngine().name(), "fixed-metric");
+}
+
+class PangoTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (engine.listFonts().empty() || engine.fontName(engine.findFont("DejaVu Sans")) != "DejaVu Sans")
+            GTEST_SKIP() << "the DejaVu faces are not installed (fonts-dejavu-core)";
+    }
+    TextEngine& engine = pangoTextEngine();
+};
+
+TEST_F(PangoTextTest, TwelvePointsAreAboutTwelvePixels)
+{
+    auto layout = engine.createLayout(styleOf(engine, "DejaVu Sans", 12));
+    ASSERT_NE(layout, nullptr);
+    const std::u16string text = u"Hello";
+    const TextBounds bounds = layout->measure(text.data(), text.size());
+    const double lineHeight = bounds.ascent - bounds.descent;
+    EXPECT_GE(lineHeight, 12);
+    EXPECT_LE(lineHeight, 16);
+    EXPECT_GT(bounds.after, 25);
+    EXPECT_LT(bounds.after, 40);
+
+    // Twice the size, twice the width: metrics are not hinted to the screen.
+    auto large = engine.createLayout(styleOf(engine, "DejaVu Sans", 24));
+    EXPECT_NEAR(large->measure(text.data(), text.size()).after, 2 * bounds.after, 0.5);
+
+    FontHorizontalMetrics metrics;
+    ASSERT_TRUE(engine.fontMetrics(layout->style().font, metrics));
+    EXPECT_NEAR(metrics.ascent, 0.93, 0.1);
+    EXPECT_NEAR(metrics.descent, -0.24, 0.1);
+    EXPECT_GT(metrics.capHeight, 0.6);
+    EXPECT_LT(metrics.xHeight, metrics.capHeight);
+}
+
+TEST_F(PangoTextTest, ClassicFaceNamesResolveThroughFontconfig)
+{
+    const FontRef lucida = engine.findFont("Lucida Grande");
+    ASSERT_NE(lucida, 0u);
+    EXPECT_EQ(engine.fontName(lucida), "Lucida Grande");
+    auto sans = engine.createLayout(styleOf(engine, "Lucida Grande", 12));
+    auto mono = engine.createLayout(styleOf(engine, "Monaco", 12));
+    ASSERT_NE(sans, nullptr);
+    ASSERT_NE(mono, nullptr);
+    // Monaco falls back to a monospaced face: i and W take the same width.
+    const std::u16string narrow = u"iiii", wide = u"WWWW";
+    EXPECT_NEAR(mono->measure(narrow.data(), 4).after, mono->measure(wide.data(), 4).after, 0.01);
+    EXPECT_LT(sans->measure(narrow.data(), 4).after, sans->measure(wide.data(), 4).after);
+    // An unknown name still finds a face.
+    EXPECT_NE(engine.findFont("Korvalund Nonexistent"), 0u);
+}
+
+TEST_F(PangoTextTest, DrawsUprightTextAroundTheBaseline)
+{
+    TextStyle style = styleOf(engine, "DejaVu Sans", 12);
+    style.blue = 0xFFFF;
+    auto layout = engine.createLayout(style);
+    DrawTestBitmap bitmap(80, 30);
+    auto context = bitmap.flippedContext();
+    drawAt(*context, *layout, u"Hxg", 5, 20);
+    bitmap.writeSnapshot("pango-text");
+    // The H stands on the baseline: ink above row 20 near the left, none
+    // far above the cap height; the g descends below the baseline.
+    int above = 0, below = 0, inkAboveCap = 0;
+    for (int x = 0; x < 80; ++x)
+    {
+        for (int y = 0; y < 20; ++y)
+            above += isInked(bitmap.pixel(x, y)) ? 1 : 0;
+        for (int y = 21; y < 30; ++y)
+            below += isInked(bitmap.pixel(x, y)) ? 1 : 0;
+        for (int y = 0; y < 5; ++y)
+            inkAboveCap += isInked(bitmap.pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(above, 40);
+    EXPECT_GT(below, 3);
+    EXPECT_EQ(inkAboveCap, 0);
+    EXPECT_GT(bitmap.pixel(6, 15).b, 0);  // the H's left stem
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "platform/DrawTestBitmap.h"
+#include "platform/draw/DrawTheme.h"
+
+using namespace tw::platform;
+using Pixel = DrawTestBitmap::Pixel;
+
+TEST(DrawThemeTest, AnswersTheNumbersTheDrawingLayerAsksFor)
+{
+    for (int brush : {1, 7, 10, 15, 19, 26, 29, 32, 33, 34, 35, 49, 54, -3})
+    {
+        RgbColor16 color{1, 2, 3};
+        EXPECT_TRUE(getThemeBrushColor(brush, color)) << brush;
+        EXPECT_NE(color, (RgbColor16{1, 2, 3})) << brush;
+    }
+    for (int text : {1, 2, 22})
+    {
+        RgbColor16 color;
+        EXPECT_TRUE(getThemeTextColor(text, color)) << text;
+    }
+    RgbColor16 untouched{7, 8, 9};
+    EXPECT_FALSE(getThemeBrushColor(999, untouched));
+    EXPECT_FALSE(getThemeTextColor(-1, untouched));
+    EXPECT_EQ(untouched, (RgbColor16{7, 8, 9}));
+
+    RgbColor16 highlight;
+    ASSERT_TRUE(getThemeBrushColor(-3, highlight));
+    EXPECT_EQ(getHighlightColor(), highlight);
+
+    int32_t value = -1;
+    EXPECT_TRUE(getThemeMetric(0, value));
+    EXPECT_EQ(value, 15);
+    EXPECT_TRUE(getThemeMetric(10, value));
+    EXPECT_EQ(value, 23);
+    EXPECT_FALSE(getThemeMetric(5, value));
+    EXPECT_EQ(value, 23);
+    EXPECT_FALSE(getThemeSystemFontName().empty());
+}
+
+TEST(DrawThemeTest, ThemeFillAndItsFallbackPaintTheSame)
+{
+    DrawTestBitmap direct(20, 20);
+    {
+        auto context = direct.flippedContext();
+        auto fill = reinterpret_cast<SetThemeFillFunction>(findDrawFunction("setThemeFill"));
+        ASSERT_NE(fill, nullptr);
+        context->saveState();
+        EXPECT_TRUE(fill(*context, 1));
+        context->fillRect({2, 3, 10, 5});
+        context->restoreState();
+        EXPECT_FALSE(fill(*context, 12345));
+    }
+    setDrawFunctionHidden("setThemeFill", true);
+    EXPECT_EQ(findDrawFunction("setThemeFill"), nullptr);
+    setDrawFunctionHidden("setThemeFill", false);
+
+    DrawTestBitmap fallback(20, 20);
+    {
+        auto context = fallback.flippedContext();
+        context->translate(100, 100);  // the fallback works in pixels whatever the transform
+        EXPECT_TRUE(eraseWithThemeBackground(*context, 1, 3, 2, 8, 12));
+        EXPECT_FALSE(eraseWithThemeBackground(*context, 12345, 0, 0, 20, 20));
+    }
+    EXPECT_EQ(direct.memory, fallback.memory);
+    EXPECT_EQ(direct.pixel(2, 3), (Pixel{255, 0xEC, 0xEC, 0xEC}));
+    EXPECT_EQ(direct.pixel(12, 3), (Pixel{0, 0, 0, 0}));
+}
+
+TEST(DrawThemeTest, ElementsStayInsideTheirFrames)
+{
+    DrawTestBitmap bitmap(200, 60);
+    auto context = bitmap.flippedContext();
+    // Frames are drawn just outside the content rectangle, as the drawing
+    // layer insets by 2 to make room for them.
+    drawThemeFrame(*context, {12, 12, 30, 16}, ThemeFrameKind::ListBox, ThemeState::Active, false);
+    drawThemeFrame(*context, {52, 12, 30, 16}, ThemeFrameKind::SquareTextField, ThemeState::Active, true);
+    drawThemeButton(*context, {92, 10, 30, 20}, ThemeState::Active, 8, 1, 0);
+    drawThemeGroupBox(*context, {130, 10, 30, 20}, ThemeState::Active, 0);
+    drawThemeTabPane(*context, {10, 40, 40, 15}, ThemeState::Active, ThemeTabDirection::North, 0);
+    drawThemeTab(*context, {60, 40, 30, 15}, ThemeTabStyle::Front, ThemeTabDirection::North, 0, 0);
+    drawThemeSeparator(*context, {100, 45, 40, 4}, ThemeState::Active);
+    drawThemeFocusRect(*context, {170, 40, 20, 10}, false);
+    bitmap.writeSnapshot("theme-elements");
+
+    EXPECT_GT(bitmap.pixel(11, 20).a, 0);    // the list box frame, one pixel outside
+    EXPECT_EQ(bitmap.pixel(9, 20).a, 0);
+    EXPECT_GT(bitmap.pixel(100, 20).a, 0);   // the button's face
+    EXPECT_EQ(bitmap.pixel(92, 31).a, 0);
+    EXPECT_EQ(bitmap.pixel(175, 45).a, 0);   // an unfocused ring draws nothing
+    EXPECT_GT(bitmap.pixel(120, 47).a, 0);   // the separator's line
+}
