@@ -132,31 +132,18 @@ FStream* failOpen(FFileStream* stream, int32* error)
 }
 
 // Double-byte languages: a trail byte may equal an ASCII character.
-bool isDoubleByteLanguage()
-{
-    constexpr int32 kChinese = 9;
-    constexpr int32 kKorean = 17;
-    const int32 language = ULanguageInfo::getLanguage();
-    return language == ULanguageInfo::japanese || language == kChinese || language == kKorean;
-}
-
-bool isLeadByte(char c)
-{
-    const auto byte = static_cast<uint8>(c);
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Replaces every `from` outside double-byte characters by `to`.
 bool replaceCharacter(FString& text, char from, char to)
 {
     if (text.isEmpty())
         return false;
-    const bool doubleByte = isDoubleByteLanguage();
+    const int32 language = ULanguageInfo::getLanguage();
+    const bool doubleByte = isDoubleByteLanguage(language);
     FString result(text);
     char* bytes = const_cast<char*>(result.text());
     bool changed = false;
     for (int32 i = 0; bytes[i]; ++i) {
-        if (doubleByte && isLeadByte(bytes[i]) && bytes[i + 1]) {
+        if (doubleByte && isDoubleByteLeadByte(language, static_cast<uint8>(bytes[i])) && bytes[i + 1]) {
             ++i;
         } else if (bytes[i] == from) {
             bytes[i] = to;

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/CmObject.h"
+
+class UColor;
+
+// The in-memory description of a loaded skin. So far it answers the skin's
+// named colours: getColor copies the colour of that name (palette index and
+// channels) and answers false when the skin has none; setColor sets it,
+// adding the entry when absent. Main thread.
+// TODO: the skin description model replaces the colour list with its tag
+// node tree (colour entries are nodes of kind 22) and adds templates,
+// fonts, sizes and the rest of the description.
+class UIDescription : public CmObject
+{
+    CM_CLASS(UIDescription, CmObject)
+
+public:
+    UIDescription();
+    UIDescription(const UIDescription& other);
+    UIDescription& operator=(const UIDescription&) = delete;
+    ~UIDescription() override;
+
+    bool getColor(const char* name, UColor& color) const;
+    void setColor(const char* name, const UColor& color);
+
+private:
+    struct NamedColor;
+    NamedColor* colors = nullptr;  // a singly linked list, owned
+};

@@ -1,0 +1,57 @@
+#include "skin/UIWizard.h"
+
+#include "skin/UIDescription.h"
+
+namespace {
+
+UIWizard* globalWizard = nullptr;
+
+}  // namespace
+
+UIWizard::UIWizard()
+{
+    if (!globalWizard)
+        globalWizard = this;
+}
+
+UIWizard::~UIWizard()
+{
+    if (globalWizard == this)
+        globalWizard = nullptr;
+    if (description)
+        description->release();
+}
+
+// A wizard is not copied: the clone is a fresh one.
+CmObject* UIWizard::clone() const
+{
+    return new UIWizard;
+}
+
+UIWizard* UIWizard::instance()
+{
+    if (!globalWizard)
+        new UIWizard;  // becomes the global one; lives until it is released
+    return globalWizard;
+}
+
+UIWizard* UIWizard::getGlobal()
+{
+    return globalWizard;
+}
+
+UIDescription* UIWizard::getDescription()
+{
+    if (!description)
+        description = new UIDescription;
+    return description;
+}
+
+void UIWizard::setDescription(UIDescription* newDescription)
+{
+    if (newDescription)
+        newDescription->addRef();
+    if (description)
+        description->release();
+    description = newDescription;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "core/CmObject.h"
+
+class UIDescription;
+
+// The view-tree builder of the skin. The first wizard made becomes the
+// global one (instance() makes it when there is none) and its destructor
+// clears the global pointer when it is that one. getDescription answers the
+// description of the loaded skin, making an empty one on first use. Main
+// thread.
+// TODO: skin loading adds parsing, templates and building views.
+class UIWizard : public CmObject
+{
+    CM_CLASS(UIWizard, CmObject)
+
+public:
+    UIWizard();
+    UIWizard(const UIWizard&) = delete;
+    UIWizard& operator=(const UIWizard&) = delete;
+    ~UIWizard() override;
+
+    // The global wizard, made on first use.
+    static UIWizard* instance();
+    // The global wizard or null, without making one.
+    static UIWizard* getGlobal();
+
+    // Lent; the wizard holds the description's reference.
+    UIDescription* getDescription();
+    // Replaces the description; the wizard takes a reference of its own.
+    void setDescription(UIDescription* description);
+
+private:
+    UIDescription* description = nullptr;
+};
