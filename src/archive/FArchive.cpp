@@ -40,6 +40,13 @@ int32 FArchive::getError()
     return error;
 }
 
+bool FArchive::isClassAllowed(const char* className) const
+{
+    if (!className)
+        return false;
+    return !classFilter || classFilter(className);
+}
+
 void FArchive::setError(int32 code)
 {
     if (error == kNoError)

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <utility>
+
 #include "core/FTypes.h"
 
 class CmObject;
@@ -11,10 +14,16 @@ class FStream;
 // sub-objects, and succeed exactly when getError() is 0 afterwards. The error
 // state sticks once set: 0 fine, kObjectRefused (-97), kBadStream (-98),
 // kStreamFailed (-99, noticed lazily by getError) or kWrongClass (-100).
+// A class filter, when set, names the classes a stream may create objects of
+// while reading; without one every registered class is allowed. Readers
+// consult isClassAllowed before they create anything by class name.
 // Nothing throws. An archive belongs to the thread that reads or writes it.
 class FArchive
 {
 public:
+    // Answers whether a stream may create objects of this class.
+    using ClassFilter = std::function<bool(const char* className)>;
+
     static constexpr int32 kNoError = 0;
     // An object was created but its readArchive refused the data.
     static constexpr int32 kObjectRefused = -97;
@@ -61,11 +70,18 @@ public:
     bool isWriting() const { return writing; }
     bool isReading() const { return !writing; }
 
+    // An empty filter allows every registered class.
+    void setClassFilter(ClassFilter filter) { classFilter = std::move(filter); }
+    const ClassFilter& getClassFilter() const { return classFilter; }
+    // False for a null name and for a name the filter refuses.
+    bool isClassAllowed(const char* className) const;
+
 protected:
     FStream* stream;
     const bool writing;
     int32 error = kNoError;
     int32 version = 0;
+    ClassFilter classFilter;
 };
 
 using FArchiveCallback = void (*)();

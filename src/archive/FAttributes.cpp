@@ -813,10 +813,12 @@ bool FAttributes::restoreAttributes(FAttributes& other)
 }
 
 // Inside a binary object archive a set travels in the binary attribute form;
-// the older forms in it read their objects through that archive.
+// the older forms in it read their objects through that archive. The set is
+// part of the same outside data, so it creates only what that archive may.
 bool FAttributes::readArchive(FArchive& archive)
 {
     FBinArchive reader(archive.getStream(), false, &archive);
+    reader.setClassFilter(archive.getClassFilter());
     return reader.readAttributes(this) && archive.getError() == FArchive::kNoError;
 }
 

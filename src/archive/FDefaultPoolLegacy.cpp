@@ -28,17 +28,6 @@ enum EntryType : int32
     kEntryText = 3
 };
 
-// An object read from the file is kept only when the pool may hold its
-// class: the file is outside input.
-CmObject* keptObject(CmObject* object)
-{
-    if (object && !FDefaultPool::isObjectClassAllowed(object->getClassName())) {
-        object->release();
-        return nullptr;
-    }
-    return object;
-}
-
 // Reads one entry into the group; false when the stream gave out.
 bool readEntry(FStream& stream, FNewArchive& archive, FDefaults& group)
 {
@@ -60,7 +49,8 @@ bool readEntry(FStream& stream, FNewArchive& archive, FDefaults& group)
         return read;
     }
     case kEntryObject:
-        if (CmObject* object = keptObject(archive.readObject("CmObject")))
+        // A class the pool does not hold is skipped by the archive's filter.
+        if (CmObject* object = archive.readObject("CmObject"))
             group.setObject(key.text(), object);
         return true;
     case kEntryText:
@@ -138,7 +128,9 @@ bool FDefaultPool::readLegacyDefaults(int32 highestVersion)
         legacyVersion = highestVersion;
         bool clean = false;
         {
+            // The file is outside input: it creates only what the pool holds.
             FNewArchive archive(stream, false);
+            archive.setClassFilter(isObjectClassAllowed);
             clean = readGroups(*stream, archive, [this](FDefaults* group) { insertGroup(group); });
             auto* block = new FMemoryStream;
             clean = block->readFromStream(*stream) && clean;

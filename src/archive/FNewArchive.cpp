@@ -345,6 +345,13 @@ CmObject* FNewArchive::read(const char* requiredClassName, bool shared)
     }
     ClassReference reference;
     readClassReference(reference);
+    if (reference.classMeta && !isClassAllowed(reference.classMeta->getName())) {
+        // Refused like an unknown class: never created, its data skipped
+        // whole, so the next entry reads where it starts. Back-references to
+        // it fail later, as they would for an unknown class.
+        skip(reference.length);
+        return nullptr;
+    }
     if (reference.classMeta) {
         const int64 dataStart = stream->tell();
         CmObject* instance = reference.classMeta->createInstance();
@@ -400,6 +407,10 @@ CmObject* FNewArchive::read(const char* requiredClassName, bool shared)
         return nullptr;
     }
     CmObject* object = entry->object;
+    // The filter may allow a class in one place only: an object read
+    // elsewhere does not reach a place where its class is refused.
+    if (!isClassAllowed(object->getClassName()))
+        return nullptr;
     object->incRef();
     if (requiredClassName && !object->isKindOf(requiredClassName)) {
         object->release();

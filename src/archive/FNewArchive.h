@@ -11,9 +11,12 @@
 // archive with its version, each object once (later writes of it become
 // back-references, so shared objects and cycles come back as one object), and
 // each object's data is preceded by its length, so a reader skips objects of
-// unknown classes and stays in step. Make one on the stack for one pass in
-// one direction; ids are valid within that archive only. Damaged input never
-// crashes: it sets the error state and reads as null. One thread.
+// unknown classes and stays in step. The class filter (setClassFilter) is
+// asked before an object is created by class name and before a back-reference
+// is handed out: a refused class reads like an unknown one, its data skipped
+// by their length, null without an error. Make one on the stack for one pass
+// in one direction; ids are valid within that archive only. Damaged input
+// never crashes: it sets the error state and reads as null. One thread.
 class FNewArchive : public FArchive
 {
 public:
@@ -47,9 +50,14 @@ public:
     // archive, after an error, or when the object's writeArchive refuses.
     bool write(CmObject* object, bool shared);
     // The next object with one reference for the caller, or null: a null
-    // entry, an object of an unknown class (skipped, no error), or a failure
-    // with the error state set. A required class name refuses other kinds.
+    // entry, an object of an unknown class or of one the filter refuses
+    // (skipped, no error), or a failure with the error state set. A required
+    // class name refuses other kinds.
     CmObject* read(const char* requiredClassName, bool shared);
+    // How many objects are being read around the current position: 0 at the
+    // top level, 1 inside a top-level object's readArchive, and so on. Lets a
+    // class filter allow a class at one depth only.
+    int32 getNesting() const { return nesting; }
 
     // The version stored for the first known class of that exact name; 0 when
     // the archive never met it and on a writing archive.

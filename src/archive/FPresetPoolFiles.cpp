@@ -64,56 +64,18 @@ bool isStructureClass(const char* name)
            std::strcmp(name, "FPreset") == 0 || std::strcmp(name, "PPreset") == 0;
 }
 
-// The binary object archive of the legacy file, which is outside input: the
-// lists and presets may be of the preset classes, the objects inside them
-// only of the classes allowed for presets. Each entry's class is looked at
-// before the archive creates anything (an entry of another class is skipped
-// whole, as one of an unknown class would be), and what a back-reference
-// yields is checked too, so no preset structure can end up inside itself.
-class LegacyPresetArchive : public FNewArchive
+// What the legacy file may create, and where: the pool reads its lists at
+// the top level and each list its presets one level down, so the preset
+// classes are allowed there only; deeper, inside a preset, only the classes
+// allowed for presets' objects. The archive asks the same of back-references,
+// so no preset structure can end up inside itself.
+bool isLegacyClassAllowed(const FNewArchive& archive, const char* name)
 {
-public:
-    explicit LegacyPresetArchive(FStream* stream) : FNewArchive(stream, false) {}
-
-    CmObject* readObject(const char* className, bool shared) override
-    {
-        const bool structure = className && isStructureClass(className);
-        FStream* input = getStream();
-        const int64 entry = input->tell();
-        const int32 outerVersion = version;
-        FClass* entryClass = readClass();
-        version = outerVersion;
-        if (getError() != kNoError)
-            return nullptr;
-        if (entryClass && !isAllowed(entryClass->getName(), structure)) {
-            // The stream stands at the entry's data, right after its length.
-            int32 length = 0;
-            const int64 data = input->tell();
-            if (input->seek(data - 4, FStreamer::kSeekSet) != data - 4 || !input->readInt32(length) || length < 0 ||
-                input->seek(data + length, FStreamer::kSeekSet) != data + length)
-                setError(kBadStream);
-            return nullptr;
-        }
-        input->seek(entry, FStreamer::kSeekSet);
-        CmObject* object = FNewArchive::readObject(className, shared);
-        if (object && !isAllowed(object->getClassName(), structure)) {
-            object->release();
-            return nullptr;
-        }
-        return object;
-    }
-
-private:
-    static bool isAllowed(const char* name, bool structure)
-    {
-        if (!name)
-            return false;
-        if (structure)
-            return isStructureClass(name);
-        return !isStructureClass(name) && std::strcmp(name, "FMultiPreset") != 0 &&
-               FPresetPool::isObjectClassAllowed(name);
-    }
-};
+    if (archive.getNesting() < 2)
+        return isStructureClass(name);
+    return !isStructureClass(name) && std::strcmp(name, "FMultiPreset") != 0 &&
+           FPresetPool::isObjectClassAllowed(name);
+}
 
 }  // namespace
 
@@ -257,7 +219,10 @@ bool FPresetPool::readLegacyFile(FPresetPool* pool, FStream& stream)
 {
     if (!pool)
         return false;
-    LegacyPresetArchive archive(&stream);
+    // The file is outside input: its entries are filtered before anything
+    // is created, an entry of a refused class skipped whole.
+    FNewArchive archive(&stream, false);
+    archive.setClassFilter([&archive](const char* name) { return isLegacyClassAllowed(archive, name); });
     return pool->readArchive(archive) && archive.getError() == FArchive::kNoError;
 }
 

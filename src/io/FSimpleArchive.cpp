@@ -155,11 +155,6 @@ bool FSimpleArchive::writeClass(FClass* classMeta)
 
 // ---- reading --------------------------------------------------------------------
 
-bool FSimpleArchive::allowed(const char* className) const
-{
-    return className && (!classFilter || classFilter(className));
-}
-
 // The class of a negative tag. A new class is entered in the table even when
 // it is unknown or refused, so that the numbering stays in step.
 FSimpleArchive::ClassTag FSimpleArchive::readClassReference(int32 tag)
@@ -172,7 +167,7 @@ FSimpleArchive::ClassTag FSimpleArchive::readClassReference(int32 tag)
             return found;
         }
         FClassRegistry* registry = FClassRegistry::instance();
-        FClass* classMeta = registry && allowed(name) ? registry->findClass(name) : nullptr;
+        FClass* classMeta = registry && isClassAllowed(name) ? registry->findClass(name) : nullptr;
         delete[] name;
         int16 classVersion = 0;
         if (!stream->readInt16(classVersion)) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "archive/FArchive.h"
@@ -69,17 +67,14 @@ struct FLoaded
 // remembered objects share one running index from 1; later occurrences are
 // 4-byte back-references. Make one per pass in one direction. The archive
 // holds a reference to every object it remembers, so a back-reference never
-// reaches a destroyed object and no address is reused within the pass. A
-// class filter limits what a stream may create, and a class asked for is
-// checked on new objects too. Damaged input reads as null with the error set;
+// reaches a destroyed object and no address is reused within the pass. The
+// class filter (setClassFilter) limits what a stream may create; a refused
+// class stops the reader, since its data carry no length to skip them by.
+// A class asked for is checked on new objects too. Damaged input reads as null with the error set;
 // the first error stops the reader. One thread.
 class FSimpleArchive : public FArchive
 {
 public:
-    // Answers whether a stream may create objects of this class; an empty
-    // filter allows every registered class.
-    using ClassFilter = std::function<bool(const char* className)>;
-
     // Objects nested deeper than this are refused (kBadStream): hostile input
     // must not exhaust the stack.
     static constexpr int32 kMaxNesting = 256;
@@ -99,8 +94,6 @@ public:
     // Registers the address under the next index (writing only).
     void addIndex(const void* address);
 
-    void setClassFilter(ClassFilter filter) { classFilter = std::move(filter); }
-
 private:
     // The class a class reference names (null when unknown or refused) and
     // the version stored with it.
@@ -111,7 +104,6 @@ private:
     };
     void writeClassReference(FClass* classMeta);
     ClassTag readClassReference(int32 tag);
-    bool allowed(const char* className) const;
     void forgetObject(int32 index);
 
     int32 nextIndex = 1;
@@ -120,5 +112,4 @@ private:
     CmBTreeDictionary* written = nullptr;
     // Writing: the remembered objects, held until the archive goes.
     std::vector<CmObject*> writtenObjects;
-    ClassFilter classFilter;
 };

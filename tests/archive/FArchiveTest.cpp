@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "archive/TestArchive.h"
@@ -63,6 +65,28 @@ TEST(FArchiveTest, BaseHooksAndFieldsAnswerTheirDefaults)
     EXPECT_EQ(writer.findWrittenObject(nullptr), 0);
     EXPECT_FALSE(writer.addObjectReference(nullptr));
     EXPECT_TRUE(TestArchive(&stream, false).isReading());
+}
+
+TEST(FArchiveTest, ClassFilterDecidesWhichClassesMayBeCreated)
+{
+    TestArchive archive(nullptr, false);
+    EXPECT_FALSE(archive.getClassFilter());
+    EXPECT_TRUE(archive.isClassAllowed("CmString")) << "no filter: every class";
+    EXPECT_FALSE(archive.isClassAllowed(nullptr));
+
+    std::vector<std::string> asked;
+    archive.setClassFilter([&asked](const char* name) {
+        asked.emplace_back(name);
+        return std::strcmp(name, "CmString") == 0;
+    });
+    ASSERT_TRUE(archive.getClassFilter());
+    EXPECT_TRUE(archive.isClassAllowed("CmString"));
+    EXPECT_FALSE(archive.isClassAllowed("CmArray"));
+    EXPECT_FALSE(archive.isClassAllowed(nullptr));
+    EXPECT_EQ(asked, (std::vector<std::string>{"CmString", "CmArray"})) << "a null name never reaches the filter";
+
+    archive.setClassFilter({});
+    EXPECT_TRUE(archive.isClassAllowed("CmArray"));
 }
 
 TEST(FArchiveTest, CallbacksRunInTheOrderAdded)

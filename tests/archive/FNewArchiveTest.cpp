@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/ArchiveBytes.h"
+#include "archive/FAttributes.h"
 #include "containers/CmArray.h"
 #include "containers/CmHashTable.h"
 #include "containers/CmOrderedArray.h"
@@ -525,4 +528,147 @@ TEST(FNewArchiveTest, DeepNestingIsRefusedBeforeTheStackRunsOut)
     Reader reader(archiveOf({outer.get()}));
     EXPECT_EQ(reader.read(), nullptr);
     EXPECT_EQ(reader->getError(), FArchive::kBadStream);
+}
+
+// ---- class filter ----------------------------------------------------------------
+
+namespace {
+
+// Counts its constructions, so a test sees whether a reader built one. Its
+// archive form is one int32; its attribute form the same under "v".
+class FilterCounted : public CmObject
+{
+    CM_REGISTERED_CLASS(FilterCounted, CmObject)
+
+public:
+    FilterCounted() { ++made; }
+    explicit FilterCounted(int32 v) : value(v) { ++made; }
+
+    bool writeArchive(FArchive& archive) override { return archive.getStream()->writeInt32(value); }
+    bool readArchive(FArchive& archive) override { return archive.getStream()->readInt32(value); }
+    bool storeAttributes(FAttributes& set) override
+    {
+        set.setInt("v", value);
+        return true;
+    }
+    bool restoreAttributes(FAttributes& set) override
+    {
+        set.getInt("v", value);
+        return true;
+    }
+
+    static inline int32 made = 0;
+    int32 value = 0;
+};
+
+CmObject* FilterCounted::clone() const
+{
+    return new FilterCounted(value);
+}
+
+CM_REGISTER_CLASS(FilterCounted, CmObject, 0);
+
+bool refuseCounted(const char* name)
+{
+    return std::strcmp(name, "FilterCounted") != 0;
+}
+
+}  // namespace
+
+TEST(FNewArchiveTest, RefusedClassIsNeverBuiltAndTheReaderStaysInStep)
+{
+    Ref<FilterCounted> counted(new FilterCounted(4));
+    Ref<ArchiveProbe> holder(new ArchiveProbe(5, new FilterCounted(6)));
+    Ref<CmString> after(new CmString("after"));
+    const Bytes bytes = archiveOf({counted.get(), holder.get(), after.get()});
+    const int32 madeBefore = FilterCounted::made;
+    Reader reader(bytes);
+    reader->setClassFilter(refuseCounted);
+    // At the top: skipped whole, null without an error.
+    EXPECT_EQ(reader.read(), nullptr);
+    EXPECT_EQ(reader->getError(), FArchive::kNoError);
+    // Inside an allowed object: the child reads as null, the object reads on.
+    Ref<ArchiveProbe> probe = reader.read<ArchiveProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->value, 5);
+    EXPECT_EQ(probe->child, nullptr);
+    Ref<CmString> string = reader.read<CmString>();
+    ASSERT_NE(string, nullptr);
+    EXPECT_STREQ(string->text(), "after");
+    EXPECT_EQ(reader->getError(), FArchive::kNoError);
+    EXPECT_EQ(reader.position(), int64(bytes.size()));
+    EXPECT_EQ(FilterCounted::made, madeBefore);
+    // The class record was read all the same.
+    EXPECT_EQ(reader->getClassVersion("FilterCounted"), 0);
+}
+
+TEST(FNewArchiveTest, BackReferenceToARefusedObjectNamesNothing)
+{
+    // As for an object of an unknown class: its id was never entered.
+    Ref<FilterCounted> counted(new FilterCounted(4));
+    const int32 madeBefore = FilterCounted::made;
+    Reader reader(archiveOf({counted.get(), counted.get()}));
+    reader->setClassFilter(refuseCounted);
+    EXPECT_EQ(reader.read(), nullptr);
+    EXPECT_EQ(reader->getError(), FArchive::kNoError);
+    EXPECT_EQ(reader.read(), nullptr);
+    EXPECT_EQ(reader->getError(), FArchive::kBadStream);
+    EXPECT_EQ(FilterCounted::made, madeBefore);
+}
+
+TEST(FNewArchiveTest, FilterIsAskedOfBackReferencesAtTheirDepth)
+{
+    // The string may appear at the top level only; the probe refers back to
+    // it from one level down, where the filter refuses it.
+    Ref<CmString> shared(new CmString("top"));
+    shared->incRef();
+    Ref<ArchiveProbe> holder(new ArchiveProbe(2, shared.get()));
+    const Bytes bytes = archiveOf({shared.get(), holder.get()});
+    Reader reader(bytes);
+    std::vector<std::pair<std::string, int32>> asked;
+    FNewArchive& archive = *reader;
+    reader->setClassFilter([&](const char* name) {
+        asked.emplace_back(name, archive.getNesting());
+        return std::strcmp(name, "CmString") != 0 || archive.getNesting() == 0;
+    });
+    Ref<CmString> top = reader.read<CmString>();
+    ASSERT_NE(top, nullptr);
+    Ref<ArchiveProbe> probe = reader.read<ArchiveProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->child, nullptr);
+    EXPECT_EQ(reader->getError(), FArchive::kNoError);
+    EXPECT_EQ(reader.position(), int64(bytes.size()));
+    const std::vector<std::pair<std::string, int32>> expected{{"CmString", 0}, {"ArchiveProbe", 0}, {"CmString", 1}};
+    EXPECT_EQ(asked, expected);
+}
+
+TEST(FNewArchiveTest, FilterReachesAttributeSetsInsideTheArchive)
+{
+    auto* set = new FAttributes;
+    set->setObject("o", new FilterCounted(7), true);
+    set->setInt("after", 1);
+    Ref<ArchiveProbe> holder(new ArchiveProbe(3, set));
+    const Bytes bytes = archiveOf({holder.get()});
+    for (const bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+        const int32 madeBefore = FilterCounted::made;
+        Reader reader(bytes);
+        if (filtered)
+            reader->setClassFilter(refuseCounted);
+        Ref<ArchiveProbe> probe = reader.read<ArchiveProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(reader->getError(), FArchive::kNoError);
+        ASSERT_NE(probe->child, nullptr);
+        ASSERT_TRUE(probe->child->isA("FAttributes"));
+        auto* copy = static_cast<FAttributes*>(probe->child);
+        Ref<> object(copy->getObject("o"));
+        EXPECT_EQ(copy->getInt64("after"), 1);
+        if (filtered) {
+            EXPECT_EQ(object, nullptr);
+            EXPECT_EQ(FilterCounted::made, madeBefore);
+        } else {
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(static_cast<FilterCounted*>(object.get())->value, 7);
+        }
+    }
 }

@@ -287,3 +287,31 @@ TEST_F(FPresetPoolTest, LegacyImportCreatesOnlyAllowedClasses)
     EXPECT_EQ(nullptr, legacy->getPresetObject(0));
     EXPECT_STREQ("ok", textOf(legacy->getPresetObject(1)));
 }
+
+TEST_F(FPresetPoolTest, LegacyPresetCannotHoldThePresetStructure)
+{
+    // One preset refers back to its own list, one holds a new list: neither
+    // may become a preset's object, and the presets around them stay.
+    auto* list = new FPresetList("Legacy");
+    list->incRef();
+    list->addPreset(list, "loop", true, -1);
+    list->addPreset(new FPresetList("Inner"), "nested", true, -1);
+    list->addPreset(new CmString("ok"), "kept", true, -1);
+    FMemoryStream stream;
+    {
+        FNewArchive out(&stream, true);
+        stream.writeInt16(1);
+        stream.writeInt32(1);
+        ASSERT_TRUE(out.writeObject(list));
+    }
+    list->getPreset(0)->adoptObject(nullptr);  // the writer's cycle goes
+    list->release();
+    stream.seek(0, FStreamer::kSeekSet);
+    FPresetPool pool;
+    EXPECT_TRUE(FPresetPool::readLegacyFile(&pool, stream));
+    FPresetList* legacy = pool.findOrCreateList("Legacy", false);
+    ASSERT_EQ(3, legacy->countPresets());
+    EXPECT_EQ(nullptr, legacy->getPresetObject(0));
+    EXPECT_EQ(nullptr, legacy->getPresetObject(1));
+    EXPECT_STREQ("ok", textOf(legacy->getPresetObject(2)));
+}
