@@ -12,10 +12,13 @@ jobs=$(nproc)
 # first: their smoke runs are registered with build-test below, so a crash
 # fails the run and ctest's one summary still closes the output.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DTW_WERROR=ON -DTW_BUILD_TESTS=OFF -DTW_BUILD_FUZZ=ON
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTW_WERROR=ON -DTW_BUILD_TESTS=OFF -DTW_BUILD_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_WERROR=ON \
+# Line tables are all the sanitizers need for their reports, and they build
+# markedly faster than full debug information; configure a tree of your own
+# for a debugger.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTW_SANITIZE=ON -DTW_WERROR=ON \
       -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=ON -DTW_FUZZ_TESTS="$PWD/build-fuzz/fuzz/CTestTestfile.cmake"
 cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
