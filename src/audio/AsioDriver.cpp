@@ -214,7 +214,10 @@ ASIOError ASIOInit(ASIODriverInfo* info)
     info->asioVersion = 2;
     info->driverVersion = 1;
     std::memset(info->name, 0, sizeof info->name);
-    std::strncpy(info->name, first->getName(), sizeof info->name - 1);
+    // The device name may be longer than the record's field: cut it there.
+    const char* name = first->getName();
+    const size_t nameLength = strnlen(name, sizeof info->name - 1);
+    std::memcpy(info->name, name, nameLength);
     setError(info, "No ASIO Driver Error");
     if (s.bytePacked)
         FThread::sleep(500);

@@ -190,7 +190,7 @@ bool CmTArrayBlock<T>::resize(int32 n, int32& capacity)
         count = n;
     // The old block is freed right after, so its values may be moved out.
     if constexpr (byBytes) {
-        if (count > 0)  // a block-less array has no source to copy from
+        if (count > 0 && block)  // a block-less array has no source to copy from
             std::memcpy(static_cast<void*>(block), static_cast<const void*>(elements), sizeof(T) * std::size_t(count));
     } else {
         std::move(elements, elements + count, block);

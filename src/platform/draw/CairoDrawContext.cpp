@@ -5,6 +5,7 @@
 #include "platform/draw/TextEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,20 @@ PixelBox uniteBoxes(const PixelBox& a, const PixelBox& b)
         return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
+}
+
+// A word read from (or to be written as) big-endian bytes.
+uint32_t fromBigEndian(uint32_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap32(word);
+    else
+        return word;
+}
+
+uint32_t toBigEndian(uint32_t word)
+{
+    return fromBigEndian(word);
 }
 
 int clampToInt(double value)
@@ -197,18 +212,54 @@ PixelBox DrawContext::Impl::clipBox() const
     return intersectBoxes(box, {0, 0, width, height});
 }
 
+// The caller's bytes A,R,G,B read as one little-endian word are Cairo's
+// native 0xAARRGGBB with its bytes reversed, so both directions are a byte
+// swap per pixel, done four pixels at a time.
+namespace {
+
+using Words4 = uint32_t __attribute__((vector_size(16)));
+
+Words4 swapBytes(Words4 w)
+{
+    return (w << 24) | ((w << 8) & 0x00FF0000u) | ((w >> 8) & 0x0000FF00u) | (w >> 24);
+}
+
+// Copies count words, each byte-swapped on a little-endian machine, then
+// or-ed with setBits.
+void copySwapped(const uint8_t* src, uint8_t* dst, size_t count, uint32_t setBits)
+{
+    size_t x = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        Words4 bits = {setBits, setBits, setBits, setBits};
+        for (; x + 4 <= count; x += 4)
+        {
+            Words4 w;
+            std::memcpy(&w, src + x * 4, 16);
+            w = swapBytes(w) | bits;
+            std::memcpy(dst + x * 4, &w, 16);
+        }
+    }
+    for (; x < count; ++x)
+    {
+        uint32_t word;
+        std::memcpy(&word, src + x * 4, 4);
+        word = fromBigEndian(word) | setBits;
+        std::memcpy(dst + x * 4, &word, 4);
+    }
+}
+
+}  // namespace
+
 void DrawContext::Impl::importBox(const PixelBox& box)
 {
     cairo_surface_flush(surface);
     uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    const size_t count = size_t(box.right - box.left);
     for (int y = box.top; y < box.bottom; ++y)
-    {
-        const uint8_t* src = memory + size_t(y) * rowBytes + size_t(box.left) * 4;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + box.left;
-        for (int x = box.left; x < box.right; ++x, src += 4)
-            *dst++ = (uint32_t(src[0]) << 24) | (uint32_t(src[1]) << 16) | (uint32_t(src[2]) << 8) | src[3];
-    }
+        copySwapped(memory + size_t(y) * rowBytes + size_t(box.left) * 4,
+                    data + size_t(y) * stride + size_t(box.left) * 4, count, 0);
     cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
@@ -217,20 +268,12 @@ void DrawContext::Impl::exportBox(const PixelBox& box)
     cairo_surface_flush(surface);
     const uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const bool opaque = layout == PixelLayout::NoneSkipFirst;
+    // Without alpha the first byte is padding, written as opaque.
+    const uint32_t opaqueBits = layout == PixelLayout::NoneSkipFirst ? toBigEndian(0xFF000000u) : 0;
+    const size_t count = size_t(box.right - box.left);
     for (int y = box.top; y < box.bottom; ++y)
-    {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride) + box.left;
-        uint8_t* dst = memory + size_t(y) * rowBytes + size_t(box.left) * 4;
-        for (int x = box.left; x < box.right; ++x, dst += 4)
-        {
-            const uint32_t p = *src++;
-            dst[0] = opaque ? 0xFF : uint8_t(p >> 24);
-            dst[1] = uint8_t(p >> 16);
-            dst[2] = uint8_t(p >> 8);
-            dst[3] = uint8_t(p);
-        }
-    }
+        copySwapped(data + size_t(y) * stride + size_t(box.left) * 4,
+                    memory + size_t(y) * rowBytes + size_t(box.left) * 4, count, opaqueBits);
 }
 
 void DrawContext::Impl::applyColor(const DeviceColor& color)

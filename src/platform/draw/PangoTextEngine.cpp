@@ -163,14 +163,22 @@ public:
     }
 
 private:
+    // Setting the text discards Pango's lines, so the same text (measured,
+    // then drawn; or drawn again) keeps the lines it was laid out into.
     void setText(const char16_t* text, size_t length)
     {
-        const std::string utf8 = utf16ToUtf8(text, text ? length : 0);
+        std::string utf8 = utf16ToUtf8(text, text ? length : 0);
+        if (hasText_ && utf8 == text_)
+            return;
         pango_layout_set_text(layout_, utf8.data(), int(utf8.size()));
+        text_ = std::move(utf8);
+        hasText_ = true;
     }
 
     TextStyle style_;
     PangoLayout* layout_;
+    std::string text_;
+    bool hasText_ = false;
 };
 
 class PangoTextEngine : public TextEngine
