@@ -33,7 +33,7 @@ public:
     // Unique among the siblings: a taken name gets " 2", " 3" and so on.
     // Null empties the name; an empty text on a node without parent changes
     // nothing.
-    virtual void setName(const char* text);
+    void setName(const char* text);
     // The id path relative to stop (or to the root); always true.
     virtual bool getIdString(FString& out, const FNode* stop = nullptr) const;
     // By name, then by the untranslated form of a translated name.

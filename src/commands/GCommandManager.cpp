@@ -127,3 +127,17 @@ int32 GCommandManager::checkCommand(const char* category, const char* name)
     GCommand* command = findCommand(category, name);
     return command ? command->check() : 1;
 }
+
+// TODO: the command issue routes "Interpret"/"CanInterpret" to these
+// handlers; until then they are only kept.
+void GCommandManager::addHandler(CmObject* handler)
+{
+    if (handler && !handlers.contains(handler))
+        handlers.add(handler);
+}
+
+void GCommandManager::removeHandler(CmObject* handler)
+{
+    if (handler)
+        handlers.remove(handler);
+}

@@ -57,6 +57,13 @@ public:
     // 0 when the command can execute, 1 otherwise.
     int32 checkCommand(const char* category, const char* name);
 
+    // Receivers of "Interpret"/"CanInterpret" (not referenced: a handler
+    // removes itself before it goes). Adding one twice keeps one entry.
+    void addHandler(CmObject* handler);
+    void removeHandler(CmObject* handler);
+    bool isHandler(const CmObject* handler) const { return handlers.contains(handler); }
+
 private:
     CmLinkedList categories;
+    CmLinkedList handlers;
 };

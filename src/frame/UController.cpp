@@ -3,6 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include "containers/CmLinkedList.h"
+#include "core/FDependencies.h"
+#include "core/FMessenger.h"
 #include "frame/UMenuBar.h"
 #include "io/FNPath.h"
 
@@ -43,6 +46,31 @@ UController::~UController()
     theController.compare_exchange_strong(self, nullptr);
     if (menuBar)
         menuBar->release();
+    if (idleHandlers)
+        idleHandlers->release();
+}
+
+void UController::addIdleHandler(CmObject* handler)
+{
+    if (!handler)
+        return;
+    if (!idleHandlers) {
+        idleHandlers = new CmLinkedList();
+        idleHandlers->setOwnership(CmContainer::kNotOwned);
+    }
+    if (!idleHandlers->contains(handler))
+        idleHandlers->add(handler);
+}
+
+void UController::removeIdleHandler(CmObject* handler)
+{
+    if (idleHandlers && handler)
+        idleHandlers->remove(handler);
+}
+
+int32 UController::countIdleHandlers() const
+{
+    return idleHandlers ? idleHandlers->getCount() : 0;
 }
 
 CmObject* UController::clone() const
@@ -121,4 +149,12 @@ FNPath& UController::getContentsFolder()
         return path;
     }();
     return *folder;
+}
+
+void UController::processPending()
+{
+    if (FDependencies* dependencies = FDependencies::instance())
+        dependencies->deliverDeferredChanges();
+    if (FMessenger* messenger = FMessenger::instance())
+        messenger->processMessages();
 }

@@ -2,6 +2,8 @@
 #include "core/CmObject.h"
 #include "core/FString.h"
 
+class CmLinkedList;
+
 class FNPath;
 class UApplication;
 class UMenuBar;
@@ -34,6 +36,13 @@ public:
     // there is none.
     static bool isMainThread();
 
+    // One pass over deferred work: the deferred changes and the posted
+    // messages. Long operations on the main thread call it now and then so
+    // that the user interface stays responsive. Main thread.
+    // TODO: the application frame adds its guard and the controller's own
+    // deferred calls.
+    static void processPending();
+
     // The application object the main loop serves; not owned.
     UApplication* getApplication() const { return application; }
     void setApplication(UApplication* object) { application = object; }
@@ -52,12 +61,24 @@ public:
     static void setApplicationName(const char* name);
     // The bundle's "Contents" folder (not a copy).
     static FNPath& getContentsFolder();
+    // Objects that receive the "Idle" message on every idle step, in the
+    // order added; not referenced (each removes itself before it dies).
+    // TODO: the event loop of the application frame sends them "Idle".
+    void addIdleHandler(CmObject* handler);
+    void removeIdleHandler(CmObject* handler);
+    int32 countIdleHandlers() const;
+
     // Modifier bits (1 Shift, 2 Option, 4 Command, 8 Control) as text and back; see UControllerModifiers.cpp.
     static const char* getModifierText(int32 modifiers);
     static int32 parseModifierText(const char* text);
+    // The modifier keys held now (same bits). TODO: the platform events keep
+    // the state once the event loop exists; until then setKeyModifiers does.
+    static int32 getKeyModifiers();
+    static void setKeyModifiers(int32 modifiers);
 
 private:
     bool quitRequested = false;
     UApplication* application = nullptr;
     UMenuBar* menuBar = nullptr;
+    CmLinkedList* idleHandlers = nullptr;
 };

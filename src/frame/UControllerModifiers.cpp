@@ -1,5 +1,6 @@
 // The controller's text form of key-modifier bits, used by key codes and the
 // key-commands file.
+#include <atomic>
 #include <cstring>
 
 #include "frame/UController.h"
@@ -55,3 +56,11 @@ int32 UController::parseModifierText(const char* text)
         bits |= 0x8;
     return bits;
 }
+
+namespace {
+std::atomic<int32> gKeyModifiers{0};
+}
+
+int32 UController::getKeyModifiers() { return gKeyModifiers.load(std::memory_order_relaxed); }
+
+void UController::setKeyModifiers(int32 modifiers) { gKeyModifiers.store(modifiers, std::memory_order_relaxed); }

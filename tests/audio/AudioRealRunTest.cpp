@@ -2,17 +2,13 @@
 // its dummy backend, checked by a second JACK client, and the null device.
 #include <jack/jack.h>
 #include <algorithm>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 
 #include "AudioTestHost.h"
 #include "audio/AsioSetup.h"
-
-extern char** environ;
+#include "platform/JackTestServer.h"
 
 namespace {
 
@@ -78,34 +74,6 @@ struct Checker
     }
 };
 
-class JackServer
-{
-public:
-    explicit JackServer(const std::string& name)
-    {
-        std::vector<std::string> args = {"jackd", "-n", name, "-r", "-d", "dummy", "-r", "48000", "-p",
-                                         std::to_string(kFrames)};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0)
-            pid = 0;
-    }
-    ~JackServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-    }
-    bool started() const { return pid > 0; }
-
-private:
-    pid_t pid = 0;
-};
-
 class AudioRealRunTest : public HeadlessAudioTest
 {
 protected:
@@ -128,20 +96,14 @@ protected:
 
 TEST_F(AudioRealRunTest, SignalRenderedThroughJackArrivesAtAnotherClient)
 {
-    if (access("/usr/bin/jackd", X_OK) != 0 && access("/usr/local/bin/jackd", X_OK) != 0)
-        GTEST_SKIP() << "no jackd on this machine";
-    const std::string name = "tw-audio-test-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    JackServer server(name);
-    ASSERT_TRUE(server.started());
+    tw::test::JackTestServer server("tw-audio-test", 48000, kFrames);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    const std::string& name = server.name();
     Checker checker;
-    for (int i = 0; i < 100 && !checker.client; ++i) {
-        jack_status_t status{};
-        checker.client = jack_client_open("checker", JackNoStartServer, &status);
-        if (!checker.client)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(checker.client, nullptr) << "the JACK server did not come up";
+    checker.client = server.openClient("checker");
+    ASSERT_NE(checker.client, nullptr) << "the JACK server did not take a client";
     checker.port = jack_port_register(checker.client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(checker.client, &Checker::process, &checker);
     ASSERT_EQ(jack_activate(checker.client), 0);

@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,66 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JackTestServer.h"
 #include "platform/audio/AudioHardware.h"
-
-extern char** environ;
 
 using namespace tw::platform;
 
 namespace {
-
-// A JACK server on its dummy driver under a name of its own, stopped at the end.
-class DummyJackServer
-{
-public:
-    explicit DummyJackServer(std::string serverName) : name(std::move(serverName)) {}
-    ~DummyJackServer() { stop(); }
-
-    // Empty when started; else why it cannot run here.
-    std::string start()
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"jackd", "-r", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const int error = posix_spawnp(&pid, "jackd", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0) {
-            pid = 0;
-            return "jackd cannot be started: " + std::string(strerror(error));
-        }
-        return {};
-    }
-
-    bool exited()
-    {
-        int status = 0;
-        if (pid && waitpid(pid, &status, WNOHANG) == pid) {
-            pid = 0;
-            return true;
-        }
-        return pid == 0;
-    }
-
-    void stop()
-    {
-        if (!pid)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = 0;
-    }
-
-    const std::string name;
-
-private:
-    pid_t pid = 0;
-};
 
 std::vector<AudioObjectId> deviceList()
 {
@@ -156,15 +98,15 @@ bool waitFor(Predicate done, int milliseconds)
 
 TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
 {
-    DummyJackServer server("tw-test-" + std::to_string(getpid()));
-    setenv("JACK_DEFAULT_SERVER", server.name.c_str(), 1);
+    tw::test::JackTestServer server("tw-test");
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     unsetenv("TONEWRIGHT_PLATFORM");
     const std::string failure = server.start();
     if (!failure.empty())
         GTEST_SKIP() << failure;
+    server.makeDefault();
 
-    const std::string deviceName = "JACK " + server.name;
+    const std::string deviceName = "JACK " + server.name();
     AudioObjectId device = 0;
     waitFor(
         [&] {

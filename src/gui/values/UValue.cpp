@@ -12,8 +12,16 @@ UTranslatableString kTextOn("On");
 UTranslatableString kTextOff("Off");
 }  // namespace
 
+UValue::UValue(const UValue& other) : CmObject(other), flags(other.flags), tag(other.tag), owner(other.owner)
+{
+    if ((flags & kOwned) != 0 && owner)
+        owner->addRef();
+}
+
 UValue::~UValue()
 {
+    if ((flags & kOwned) != 0 && owner)
+        owner->release();
     // TODO: the values layer tells the dependents update(value, 2) and drops
     // queued changes of the value here.
 }
@@ -97,4 +105,44 @@ void UValue::changed(int32 message)
         CmObject::changed(message);
     else
         CmObject::deferChanged(message);
+}
+
+bool UValue::setController(CmObject* newOwner, int32 newTag, bool owned)
+{
+    CmObject* old = (flags & kOwned) != 0 ? owner : nullptr;
+    owner = newOwner;
+    tag = newTag;
+    setFlag(kOwned, owned && newOwner);
+    if (old)
+        old->release();
+    return owned;
+}
+
+void UValue::edit(int32 value)
+{
+    setValue(value);
+    notifyOwner();
+}
+
+void UValue::notifyOwner()
+{
+    if (owner)
+        owner->update(this, 1);
+}
+
+bool UValue::getEditFlag(int32 which) const
+{
+    if (which == 1)
+        return isNotifyOnEdit();
+    if (which == 2)
+        return (flags & kEditFlag2) != 0;
+    return false;
+}
+
+void UValue::setEditFlag(int32 which, bool state)
+{
+    if (which == 1)
+        setNotifyOnEdit(state);
+    else if (which == 2)
+        setFlag(kEditFlag2, state);
 }

@@ -9,22 +9,49 @@
 // switch (range 0 to 1) whose state lives in the flag word; UIntValue,
 // UStringValue and UStringListValue derive from it.
 // Main thread; only the queuing of a deferred change is safe elsewhere.
-// TODO: owners and the edit protocol ("BeginEdit"/"EndEdit"), defaults,
-// persistence and the component face come with the values layer.
+// The owner (setController) is told update(value, 1) of user edits only
+// (edit, notifyOwner); it is a back pointer, counted only when set owned.
+// TODO: the edit protocol ("BeginEdit"/"EndEdit"), defaults, persistence
+// and the component face come with the values layer.
 class UValue : public CmObject
 {
     CM_REGISTERED_CLASS(UValue, CmObject)
 
 public:
     static constexpr uint32 kKindMask = 0xF;
+    static constexpr uint32 kOwned = 0x20;
     static constexpr uint32 kState = 0x100;
     static constexpr uint32 kEnabled = 0x200;
+    static constexpr uint32 kEditing = 0x400;
     static constexpr uint32 kChangesOff = 0x800;
     static constexpr uint32 kImmediate = 0x1000;
+    static constexpr uint32 kNotifyOnEdit = 0x2000;
+    static constexpr uint32 kEditFlag2 = 0x4000;
+    static constexpr uint32 kDiscrete = 0x8000;
 
     UValue() = default;
-    UValue(const UValue& other) = default;
+    // Copies the flag word, tag and owner; an owned owner gets a reference
+    // of the copy's own.
+    UValue(const UValue& other);
     ~UValue() override;
+
+    // Drops a held owner, stores owner and tag; owned (with an owner) means
+    // the value takes over the caller's reference. Answers owned.
+    virtual bool setController(CmObject* newOwner, int32 newTag, bool owned = false);
+    virtual CmObject* getController() const { return owner; }
+    // A user edit: setValue, then the owner hears update(this, 1).
+    virtual void edit(int32 value);
+    virtual void notifyOwner();
+    virtual void setNotifyOnEdit(bool state) { setFlag(kNotifyOnEdit, state); }
+    virtual bool isNotifyOnEdit() const { return (flags & kNotifyOnEdit) != 0; }
+    virtual void setDiscrete(bool state) { setFlag(kDiscrete, state); }
+    virtual bool isDiscrete() const { return (flags & kDiscrete) != 0; }
+    // The editing bit only: no message, no owner call.
+    virtual void setEditing(bool state) { setFlag(kEditing, state); }
+    virtual bool isEditing() const { return (flags & kEditing) != 0; }
+    // which 1: notify on edit; 2: edit flag 2; others: false / nothing.
+    virtual bool getEditFlag(int32 which) const;
+    virtual void setEditFlag(int32 which, bool state);
 
     virtual void setTag(int32 value) { tag = value; }
     virtual int32 getTag() const { return tag; }
@@ -61,8 +88,10 @@ public:
 
 protected:
     void setFlags(uint32 value) { flags = value; }
+    void setFlag(uint32 mask, bool state) { flags = state ? (flags | mask) : (flags & ~mask); }
 
 private:
     uint32 flags = 0x201;
     int32 tag = 0;
+    CmObject* owner = nullptr;
 };

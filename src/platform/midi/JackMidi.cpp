@@ -1,0 +1,393 @@
+// The JACK MIDI backend: other clients' MIDI output ports are sources, their
+// MIDI input ports destinations. The client, named by the first MIDI client
+// of the process, never starts a server. Each source listened to gets an
+// input port of ours connected to it; each destination sent to gets an
+// output port of ours. The process callback only copies event bytes with
+// their frames' host times into a ring for the MIDI thread, and writes the
+// events queued for sending that fall into its cycle. Without an open client
+// a short-lived one lists the ports.
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/midi/MidiBackend.h"
+#include "platform/system/HostTime.h"
+#include "platform/threads/Threads.h"
+
+namespace tw::platform {
+
+namespace {
+
+using namespace midi_internal;
+
+constexpr uint32 kMaxOutputPorts = 64;
+
+void quiet(const char*) {}
+
+struct TapPort
+{
+    std::atomic<jack_port_t*> port{nullptr};
+    std::atomic<uint32> generation{0};
+};
+
+struct OutputPort
+{
+    std::atomic<jack_port_t*> port{nullptr};
+    std::string destination;  // sendLock
+};
+
+class JackMidiBackend final : public MidiBackend
+{
+public:
+    JackMidiBackend()
+    {
+        jack_set_error_function(quiet);
+        jack_set_info_function(quiet);
+    }
+
+    const char* name() const override { return "jack"; }
+
+    bool open(const std::string& clientName) override
+    {
+        if (client != nullptr)
+            return true;
+        jack_status_t status{};
+        client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        if (client == nullptr)
+            return false;
+        serverGone.store(false);
+        ownPrefix = std::string(jack_get_client_name(client)) + ":";
+        jack_set_process_callback(client, &JackMidiBackend::process, this);
+        jack_set_port_registration_callback(client, &JackMidiBackend::portRegistered, this);
+        jack_set_port_rename_callback(client, &JackMidiBackend::portRenamed, this);
+        jack_set_port_connect_callback(client, &JackMidiBackend::portConnected, this);
+        jack_set_client_registration_callback(client, &JackMidiBackend::clientRegistered, this);
+        jack_on_shutdown(client, &JackMidiBackend::shutdown, this);
+        calibrateClock();
+        addMidiRing(&ring);
+        if (jack_activate(client) != 0) {
+            jack_client_close(client);
+            client = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void close() override
+    {
+        if (client == nullptr)
+            return;
+        for (TapPort& tap : taps)
+            tap.port.store(nullptr);
+        {
+            std::lock_guard<std::mutex> held(sendLock);
+            for (OutputPort& output : outputs) {
+                output.port.store(nullptr);
+                output.destination.clear();
+            }
+        }
+        // Closing a client whose server has gone can crash inside libjack; it
+        // is left to the process's end instead.
+        if (!serverGone.load()) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
+        client = nullptr;
+    }
+
+    void list(std::vector<BackendEndpoint>& out) override
+    {
+        jack_client_t* lister = client;
+        std::string skip = ownPrefix;
+        if (lister == nullptr || serverGone.load()) {
+            jack_status_t status{};
+            lister = jack_client_open("ToneWright MIDI scan", JackNoStartServer, &status);
+            if (lister == nullptr)
+                return;
+            skip = std::string(jack_get_client_name(lister)) + ":";
+        }
+        collect(lister, skip, JackPortIsOutput, MidiEndpointKind::Source, out);
+        collect(lister, skip, JackPortIsInput, MidiEndpointKind::Destination, out);
+        if (lister != client)
+            jack_client_close(lister);
+    }
+
+    std::vector<BackendRename> takeRenames() override
+    {
+        std::lock_guard<std::mutex> held(renameLock);
+        return std::exchange(renames, {});
+    }
+
+    MidiStatus connectSource(const std::string& fullName, uint32 tap, uint32 generation) override
+    {
+        if (client == nullptr || serverGone.load() || tap >= kMaxTaps)
+            return kMidiBackendFailed;
+        const std::string portName = "midi_in_" + std::to_string(tap + 1);
+        jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (port == nullptr)
+            return kMidiBackendFailed;
+        const int result = jack_connect(client, fullName.c_str(), jack_port_name(port));
+        if (result != 0 && result != EEXIST) {
+            jack_port_unregister(client, port);
+            return kMidiBackendFailed;
+        }
+        taps[tap].generation.store(generation);
+        taps[tap].port.store(port, std::memory_order_release);
+        waitUntilConnected(port);
+        return kMidiOk;
+    }
+
+    void disconnectSource(const std::string&, uint32 tap) override
+    {
+        if (tap >= kMaxTaps)
+            return;
+        jack_port_t* port = taps[tap].port.exchange(nullptr);
+        if (port == nullptr || client == nullptr || serverGone.load())
+            return;
+        waitForCycleEnd();
+        jack_port_unregister(client, port);
+    }
+
+    MidiStatus send(const std::string& fullName, const MidiPacketList* list) override
+    {
+        std::lock_guard<std::mutex> held(sendLock);
+        if (client == nullptr || serverGone.load())
+            return kMidiBackendFailed;
+        const int slot = outputFor(fullName);
+        if (slot < 0)
+            return kMidiBackendFailed;
+        const MidiPacket* packet = list->packet;
+        for (uint32 i = 0; i < list->numPackets; ++i, packet = midiPacketNext(packet))
+            if (packet->length > 0 &&
+                !sendRing.push(uint32(slot), 0, packet->timeStamp,
+                               reinterpret_cast<const uint8*>(packet) + kMidiPacketHeaderSize, packet->length))
+                countDroppedMidiEvents(1);
+        return kMidiOk;
+    }
+
+private:
+    void collect(jack_client_t* lister, const std::string& skip, unsigned long flags, MidiEndpointKind kind,
+                 std::vector<BackendEndpoint>& out)
+    {
+        const char** ports = jack_get_ports(lister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+        for (int i = 0; ports != nullptr && ports[i] != nullptr; ++i) {
+            const std::string full = ports[i];
+            if (full.compare(0, skip.size(), skip) == 0)
+                continue;
+            out.push_back({full, full, kind});
+        }
+        if (ports != nullptr)
+            jack_free(ports);
+    }
+
+    // The output port of ours that feeds a destination, made on first use.
+    int outputFor(const std::string& destination)
+    {
+        for (uint32 i = 0; i < kMaxOutputPorts; ++i)
+            if (outputs[i].port.load() != nullptr && outputs[i].destination == destination)
+                return int(i);
+        for (uint32 i = 0; i < kMaxOutputPorts; ++i) {
+            if (outputs[i].port.load() != nullptr)
+                continue;
+            const std::string portName = "midi_out_" + std::to_string(i + 1);
+            jack_port_t* port =
+                jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+            if (port == nullptr)
+                return -1;
+            const int result = jack_connect(client, jack_port_name(port), destination.c_str());
+            if (result != 0 && result != EEXIST) {
+                jack_port_unregister(client, port);
+                return -1;
+            }
+            outputs[i].destination = destination;
+            outputs[i].port.store(port, std::memory_order_release);
+            waitUntilConnected(port);
+            return int(i);
+        }
+        return -1;
+    }
+
+    // jack_connect may return before the server's graph carries the
+    // connection, and the graph's new order takes effect a cycle later;
+    // until then bytes may be lost. Waits for both (bounded, as a stalled
+    // server must not hang the caller).
+    void waitUntilConnected(jack_port_t* port)
+    {
+        int waited = 0;
+        for (; jack_port_connected(port) == 0 && waited < 200; ++waited)
+            sleepMilliseconds(1);
+        const uint64 start = cycle.load();
+        for (; cycle.load() < start + 5 && waited < 200; ++waited)
+            sleepMilliseconds(1);
+    }
+
+    // JACK times are microseconds on the server's clock; host times are
+    // nanoseconds on ours. The offset is measured once, between the two
+    // closest readings of a few.
+    void calibrateClock()
+    {
+        uint64 bestSpan = ~uint64(0);
+        for (int i = 0; i < 7; ++i) {
+            const uint64 before = currentHostTime();
+            const jack_time_t jackNow = jack_get_time();
+            const uint64 after = currentHostTime();
+            if (after - before < bestSpan) {
+                bestSpan = after - before;
+                clockOffset = int64(before + (after - before) / 2) - int64(jackNow) * 1000;
+            }
+        }
+    }
+
+    // Returns once a process call that may have seen a port being taken
+    // away has ended (or the server stopped calling for a while).
+    void waitForCycleEnd()
+    {
+        const uint64 seen = cycle.load(std::memory_order_seq_cst);
+        if ((seen & 1) == 0)
+            return;
+        for (int waited = 0; cycle.load(std::memory_order_seq_cst) == seen && waited < 500; ++waited)
+            sleepMilliseconds(1);
+    }
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& backend = *static_cast<JackMidiBackend*>(self);
+        backend.cycle.fetch_add(1, std::memory_order_seq_cst);
+        backend.processCycle(frames);
+        backend.cycle.fetch_add(1, std::memory_order_seq_cst);
+        return 0;
+    }
+
+    void processCycle(jack_nframes_t frames)
+    {
+        jack_nframes_t currentFrames = 0;
+        jack_time_t currentUsecs = 0, nextUsecs = 0;
+        float periodUsecs = 0;
+        if (jack_get_cycle_times(client, &currentFrames, &currentUsecs, &nextUsecs, &periodUsecs) != 0 ||
+            nextUsecs <= currentUsecs) {
+            currentUsecs = jack_get_time();
+            nextUsecs = currentUsecs + uint64(frames) * 1000000u / std::max<jack_nframes_t>(1, jack_get_sample_rate(client));
+        }
+        const uint64 span = nextUsecs - currentUsecs;
+        const int64 startNanos = int64(currentUsecs) * 1000 + clockOffset;
+
+        bool queued = false;
+        uint64 lost = 0;
+        for (uint32 tap = 0; tap < kMaxTaps; ++tap) {
+            jack_port_t* port = taps[tap].port.load(std::memory_order_acquire);
+            if (port == nullptr)
+                continue;
+            void* buffer = jack_port_get_buffer(port, frames);
+            const uint32 generation = taps[tap].generation.load(std::memory_order_relaxed);
+            const uint32 count = jack_midi_get_event_count(buffer);
+            for (uint32 i = 0; i < count; ++i) {
+                jack_midi_event_t event;
+                if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                    continue;
+                const uint64 time = uint64(startNanos + int64(uint64(event.time) * span * 1000 / frames));
+                if (ring.push(tap, generation, time, event.buffer, uint32(event.size)))
+                    queued = true;
+                else
+                    ++lost;
+            }
+        }
+        if (lost > 0)
+            countDroppedMidiEvents(lost);
+        if (queued)
+            wakeMidiThread();
+
+        void* buffers[kMaxOutputPorts] = {};
+        jack_nframes_t lastOffset[kMaxOutputPorts] = {};
+        for (uint32 i = 0; i < kMaxOutputPorts; ++i)
+            if (jack_port_t* port = outputs[i].port.load(std::memory_order_acquire)) {
+                buffers[i] = jack_port_get_buffer(port, frames);
+                jack_midi_clear_buffer(buffers[i]);
+            }
+        const int64 endNanos = startNanos + int64(span * 1000);
+        uint64 unsent = 0;
+        sendRing.consume([&](uint32 slot, uint32, uint64 time, const uint8* data, uint32 length) {
+            if (time != 0 && int64(time) >= endNanos)
+                return false;  // a later cycle's
+            jack_nframes_t offset = 0;
+            if (time != 0 && int64(time) > startNanos)
+                offset = jack_nframes_t(uint64(int64(time) - startNanos) * frames / (span * 1000));
+            offset = std::min<jack_nframes_t>(std::max(offset, lastOffset[slot]), frames - 1);
+            if (slot >= kMaxOutputPorts || buffers[slot] == nullptr ||
+                jack_midi_event_write(buffers[slot], offset, data, length) != 0)
+                ++unsent;
+            else
+                lastOffset[slot] = offset;
+            return true;
+        });
+        if (unsent > 0)
+            countDroppedMidiEvents(unsent);
+    }
+
+    bool isOwnPort(jack_port_id_t id)
+    {
+        jack_port_t* port = jack_port_by_id(client, id);
+        return port != nullptr && jack_port_is_mine(client, port);
+    }
+
+    static void portRegistered(jack_port_id_t id, int, void* self)
+    {
+        auto& backend = *static_cast<JackMidiBackend*>(self);
+        if (!backend.isOwnPort(id))
+            midiSetupChanged(&backend);
+    }
+
+    static void portRenamed(jack_port_id_t, const char* oldName, const char* newName, void* self)
+    {
+        auto& backend = *static_cast<JackMidiBackend*>(self);
+        {
+            std::lock_guard<std::mutex> held(backend.renameLock);
+            backend.renames.push_back({oldName, newName});
+        }
+        midiSetupChanged(&backend);
+    }
+
+    static void portConnected(jack_port_id_t a, jack_port_id_t b, int, void* self)
+    {
+        auto& backend = *static_cast<JackMidiBackend*>(self);
+        if (!backend.isOwnPort(a) && !backend.isOwnPort(b))
+            midiSetupChanged(&backend);
+    }
+
+    static void clientRegistered(const char*, int, void* self)
+    {
+        midiSetupChanged(static_cast<JackMidiBackend*>(self));
+    }
+
+    // TODO: a server that comes back is joined only when the next first client opens.
+    static void shutdown(void* self)
+    {
+        auto& backend = *static_cast<JackMidiBackend*>(self);
+        backend.serverGone.store(true);
+        midiSetupChanged(&backend);
+    }
+
+    jack_client_t* client = nullptr;  // main thread
+    std::string ownPrefix;
+    std::atomic<bool> serverGone{false};
+    std::atomic<uint64> cycle{0};  // odd while the process callback runs
+    int64 clockOffset = 0;         // host nanoseconds minus JACK nanoseconds
+    TapPort taps[kMaxTaps];
+    OutputPort outputs[kMaxOutputPorts];
+    MidiRing ring{1u << 20};      // process callback -> MIDI thread
+    std::mutex sendLock;          // senders share the one producer side
+    MidiRing sendRing{1u << 18};  // senders -> process callback
+    std::mutex renameLock;
+    std::vector<BackendRename> renames;
+};
+
+const MidiBackendRegistration jackRegistration(10, [] { return std::unique_ptr<MidiBackend>(new JackMidiBackend); });
+
+}  // namespace
+
+}  // namespace tw::platform

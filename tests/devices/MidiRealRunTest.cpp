@@ -1,0 +1,214 @@
+// The MIDI interface device against a real JACK server on its dummy driver:
+// a second JACK client sends notes, controllers, pitch bend, clock and a
+// system-exclusive message in two pieces at known frames; they must reach
+// the application's PMidiInput, found through the port registry, in order,
+// unchanged and stamped with their frames' host times. A client joining or
+// leaving gains or loses its socket. Skips when jackd cannot run here.
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/FDependencies.h"
+#include "core/FMessenger.h"
+#include "devices/PMidiEvent.h"
+#include "devices/PMidiInput.h"
+#include "devices/POSXMidi.h"
+#include "devices/PPortQuery.h"
+#include "devices/PPortRegistry.h"
+#include "devices/PSysexEvent.h"
+#include "devices/StudioTestKit.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/JackTestServer.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/system/HostTime.h"
+
+using namespace tw::platform;
+
+namespace {
+
+struct Message
+{
+    jack_nframes_t frame;
+    std::vector<uint8> bytes;
+};
+
+const std::vector<Message> kMessages = {
+    {10, {0x90, 0x3C, 0x64}}, {20, {0xB0, 0x07, 0x50}},       {30, {0xE0, 0x00, 0x40}},
+    {40, {0xF8}},             {50, {0xF0, 0x7E, 0x7F, 0x09}}, {100, {0x01, 0xF7}},
+    {120, {0x80, 0x3C, 0x00}},
+};
+// What the application hears: the sysex pieces arrive as one message.
+const std::vector<std::vector<uint8>> kHeard = {
+    {0x90, 0x3C, 0x64}, {0xB0, 0x07, 0x50}, {0xE0, 0x00, 0x40}, {0xF8},
+    {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, {0x80, 0x3C, 0x00},
+};
+// The frame each heard message takes its time from (a sysex: its first piece).
+const std::vector<size_t> kHeardFrom = {0, 1, 2, 3, 4, 6};
+
+struct Sender
+{
+    jack_client_t* client = nullptr;
+    jack_port_t* out = nullptr;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> sent{false};
+    jack_time_t expectedUsecs[8] = {};
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& sender = *static_cast<Sender*>(self);
+        void* output = jack_port_get_buffer(sender.out, frames);
+        jack_midi_clear_buffer(output);
+        if (sender.armed.exchange(false)) {
+            const jack_nframes_t start = jack_last_frame_time(sender.client);
+            for (size_t i = 0; i < kMessages.size(); ++i) {
+                jack_midi_event_write(output, kMessages[i].frame, kMessages[i].bytes.data(), kMessages[i].bytes.size());
+                sender.expectedUsecs[i] = jack_frames_to_time(sender.client, start + kMessages[i].frame);
+            }
+            sender.sent.store(true);
+        }
+        return 0;
+    }
+};
+
+// Bytes and time of every event the application's input hears.
+class Receiver : public IMidiEventReceiver
+{
+public:
+    virtual ~Receiver() = default;
+    void onMidiEvent(int32, PMidiEvent* event) override
+    {
+        std::vector<uint8> bytes;
+        if (auto* sysex = dynamic_cast<PSysexEvent*>(event)) {
+            bytes.assign(sysex->getData(), sysex->getData() + sysex->getSize());
+        } else {
+            static const int kLengths[16] = {0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 2, 2, 3, 0};
+            const int status = event->getRawStatus();
+            int length = kLengths[status >> 4];
+            if (status >= 0xF0)
+                length = status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
+            const uint8 all[3] = {uint8(status), uint8(event->getData1()), uint8(event->getData2())};
+            bytes.assign(all, all + length);
+        }
+        std::lock_guard<std::mutex> held(lock);
+        heard.push_back({bytes, event->getTime()});
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> held(lock);
+        return heard.size();
+    }
+    std::mutex lock;
+    std::vector<std::pair<std::vector<uint8>, double>> heard;
+};
+
+class MidiRealRunTest : public test::HeadlessWindowTest, public studiotest::StudioFixture
+{
+protected:
+    template <class Condition>
+    bool pumpUntil(Condition condition)
+    {
+        for (int i = 0; i < 500; ++i) {
+            pump();
+            FDependencies::instance()->deliverDeferredChanges(nullptr);
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    PPort* findSource(const char* name)
+    {
+        PPortQuery query(PPortQuery::kOutputs, "midi");
+        query.includeSubtype("system");
+        CmArray ports(0, 10);
+        PPortRegistry::instance()->collectPorts(query, ports);
+        for (int32 i = 0; i < ports.getCount(); ++i) {
+            auto* port = static_cast<PPort*>(ports.at(i));
+            if (port->getSystemNameString().compareString(FString(name), 0) == 0)
+                return port;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTimes)
+{
+    tw::test::JackTestServer server("tw-bind-test");
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+
+    Sender sender;
+    sender.client = server.openClient("tw-sender");
+    ASSERT_NE(sender.client, nullptr);
+    sender.out = jack_port_register(sender.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(sender.client, &Sender::process, &sender);
+    ASSERT_EQ(jack_activate(sender.client), 0);
+
+    POSXMidi::getLister().rescan();
+    auto* midi = new POSXMidi;
+    ASSERT_TRUE(studio->addDevice(midi, PStudio::kFixedDevice | 0x002));
+    studio->openDevices();
+    ASSERT_TRUE(midi->isOpen());
+    PPort* source = findSource("tw-sender:out");
+    ASSERT_NE(source, nullptr);
+
+    Receiver receiver;
+    auto* input = new PMidiInput(nullptr, "App", "midi", &receiver, 0);
+    ASSERT_TRUE(input->connect(source));
+    EXPECT_TRUE(static_cast<POSXMidiInSocket*>(source)->isDriverOpen());
+    EXPECT_EQ(jack_port_connected(sender.out), 1);
+
+    // JACK's clock against host time.
+    const int64 offset = int64(currentHostTime()) - int64(jack_get_time()) * 1000;
+    sender.armed.store(true);
+    for (int i = 0; i < 300 && receiver.count() < kHeard.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(sender.sent.load());
+    {
+        std::lock_guard<std::mutex> held(receiver.lock);
+        ASSERT_EQ(receiver.heard.size(), kHeard.size());
+        for (size_t i = 0; i < kHeard.size(); ++i) {
+            EXPECT_EQ(receiver.heard[i].first, kHeard[i]) << "message " << i;
+            const double expected = double(int64(sender.expectedUsecs[kHeardFrom[i]]) * 1000 + offset) / 1e9;
+            EXPECT_NEAR(receiver.heard[i].second, expected, 0.1) << "message " << i;
+        }
+        // Frames 10 and 120 lie as far apart as JACK's clock says.
+        EXPECT_NEAR(receiver.heard[5].second - receiver.heard[0].second,
+                    double(sender.expectedUsecs[6] - sender.expectedUsecs[0]) / 1e6, 0.002);
+    }
+    EXPECT_EQ(static_cast<POSXMidiInSocket*>(source)->getErrors().total(), 0u);
+
+    // A client joining gains a socket, leaving loses it.
+    const int32 before = midi->countOutputs();
+    jack_client_t* joiner = server.openClient("tw-joiner");
+    ASSERT_NE(joiner, nullptr);
+    jack_port_register(joiner, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    ASSERT_EQ(jack_activate(joiner), 0);
+    EXPECT_TRUE(pumpUntil([&] { return findSource("tw-joiner:out") != nullptr; }));
+    EXPECT_EQ(midi->countOutputs(), before + 1);
+    jack_deactivate(joiner);
+    jack_client_close(joiner);
+    EXPECT_TRUE(pumpUntil([&] { return findSource("tw-joiner:out") == nullptr; }));
+    EXPECT_EQ(midi->countOutputs(), before);
+    EXPECT_EQ(findSource("tw-sender:out"), source) << "the other sockets stay";
+
+    input->disconnectAll();
+    input->release();
+    studio->closeDevices();
+    EXPECT_EQ(jack_port_connected(sender.out), 0);
+    jack_deactivate(sender.client);
+    jack_client_close(sender.client);
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+}
+
+}  // namespace

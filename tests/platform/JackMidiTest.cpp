@@ -1,0 +1,236 @@
+// The MIDI layer against a real JACK server on its dummy driver: a second,
+// raw JACK client sends messages at known frames and must be heard with its
+// frames' host times; sends reach its input; clients joining and leaving
+// change the set-up.
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/EnvironmentScope.h"
+#include "platform/JackTestServer.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/midi/MidiSystem.h"
+#include "platform/system/HostTime.h"
+#include "platform/threads/Threads.h"
+
+namespace tw::platform {
+namespace {
+
+struct Message
+{
+    jack_nframes_t frame;
+    std::vector<uint8> bytes;
+};
+
+// Notes, a controller, pitch bend, clock and a system-exclusive message in two pieces.
+const std::vector<Message> kMessages = {
+    {10, {0x90, 0x3C, 0x64}}, {20, {0xB0, 0x07, 0x50}}, {30, {0xE0, 0x00, 0x40}},
+    {40, {0xF8}},             {50, {0xF0, 0x7E, 0x7F, 0x09}}, {100, {0x01, 0xF7}},
+};
+
+// The raw JACK client: sends kMessages once when armed, records what its input hears.
+struct Sender
+{
+    jack_client_t* client = nullptr;
+    jack_port_t* out = nullptr;
+    jack_port_t* in = nullptr;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> sent{false};
+    jack_time_t expectedUsecs[8] = {};
+    // What the input heard: a few messages of up to 4 bytes.
+    uint8 heard[16][4] = {};
+    uint32_t heardSize[16] = {};
+    std::atomic<int> heardCount{0};
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& sender = *static_cast<Sender*>(self);
+        void* output = jack_port_get_buffer(sender.out, frames);
+        jack_midi_clear_buffer(output);
+        if (sender.armed.exchange(false)) {
+            const jack_nframes_t start = jack_last_frame_time(sender.client);
+            for (size_t i = 0; i < kMessages.size(); ++i) {
+                jack_midi_event_write(output, kMessages[i].frame, kMessages[i].bytes.data(), kMessages[i].bytes.size());
+                sender.expectedUsecs[i] = jack_frames_to_time(sender.client, start + kMessages[i].frame);
+            }
+            sender.sent.store(true);
+        }
+        void* input = jack_port_get_buffer(sender.in, frames);
+        const uint32_t count = jack_midi_get_event_count(input);
+        for (uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            const int n = sender.heardCount.load();
+            if (n >= 16 || jack_midi_event_get(&event, input, i) != 0)
+                continue;
+            sender.heardSize[n] = uint32_t(std::min<size_t>(event.size, 4));
+            std::copy(event.buffer, event.buffer + sender.heardSize[n], sender.heard[n]);
+            sender.heardCount.store(n + 1);
+        }
+        return 0;
+    }
+};
+
+struct Heard
+{
+    std::mutex lock;
+    std::vector<std::pair<uint64, std::vector<uint8>>> packets;
+    std::atomic<uint64> thread{0};
+
+    static void read(const MidiPacketList* list, void* self, void*)
+    {
+        auto& heard = *static_cast<Heard*>(self);
+        heard.thread.store(Thread::currentHandle());
+        std::lock_guard<std::mutex> held(heard.lock);
+        const MidiPacket* packet = list->packet;
+        for (uint32 i = 0; i < list->numPackets; ++i, packet = midiPacketNext(packet)) {
+            const uint8* bytes = reinterpret_cast<const uint8*>(packet) + kMidiPacketHeaderSize;
+            heard.packets.emplace_back(uint64(packet->timeStamp), std::vector<uint8>(bytes, bytes + packet->length));
+        }
+    }
+
+    size_t count()
+    {
+        std::lock_guard<std::mutex> held(lock);
+        return packets.size();
+    }
+};
+
+class JackMidiTest : public test::HeadlessWindowTest
+{
+protected:
+    static void notified(int32, void* self) { static_cast<JackMidiTest*>(self)->notifications++; }
+
+    // Pumps the event loop until the condition holds or a few seconds pass.
+    template <class Condition>
+    bool pumpUntil(Condition condition)
+    {
+        for (int i = 0; i < 300; ++i) {
+            pump();
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    static const MidiEndpointEntry* named(const MidiEndpointLister& lister, MidiEndpointKind kind, const char* name)
+    {
+        for (const MidiEndpointEntry& entry : lister.list(kind))
+            if (entry.name == name)
+                return &entry;
+        return nullptr;
+    }
+
+    int notifications = 0;
+};
+
+TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHeard)
+{
+    tw::test::JackTestServer server("tw-midi-test");
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+
+    Sender sender;
+    sender.client = server.openClient("tw-sender");
+    ASSERT_NE(sender.client, nullptr);
+    sender.out = jack_port_register(sender.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    sender.in = jack_port_register(sender.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(sender.client, &Sender::process, &sender);
+    ASSERT_EQ(jack_activate(sender.client), 0);
+
+    MidiClientRef client = 0;
+    MidiPortRef input = 0, output = 0;
+    Heard heard;
+    ASSERT_EQ(midiClientCreate("TW MIDI Test", &JackMidiTest::notified, this, &client), kMidiOk);
+    ASSERT_EQ(midiInputPortCreate(client, "Input", &Heard::read, &heard, &input), kMidiOk);
+    ASSERT_EQ(midiOutputPortCreate(client, "Output", &output), kMidiOk);
+
+    MidiEndpointLister lister;
+    const MidiEndpointEntry* source = named(lister, MidiEndpointKind::Source, "tw-sender:out");
+    const MidiEndpointEntry* destination = named(lister, MidiEndpointKind::Destination, "tw-sender:in");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(source->uniqueId, midiUniqueIdForName("tw-sender:out"));
+    // The entries go with the next rescan; the endpoints stay.
+    const MidiEndpointRef sourceRef = source->endpoint, destinationRef = destination->endpoint;
+    const uint64 droppedBefore = midiDroppedEventCount();
+    ASSERT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
+    EXPECT_EQ(jack_port_connected(sender.out), 1);
+
+    // JACK's clock against host time, as the layer measures it.
+    const uint64 before = currentHostTime();
+    const jack_time_t jackNow = jack_get_time();
+    const int64 offset = int64(before) - int64(jackNow) * 1000;
+
+    sender.armed.store(true);
+    for (int i = 0; i < 300 && heard.count() < kMessages.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(sender.sent.load());
+    {
+        std::lock_guard<std::mutex> held(heard.lock);
+        ASSERT_EQ(heard.packets.size(), kMessages.size());
+        for (size_t i = 0; i < kMessages.size(); ++i) {
+            EXPECT_EQ(heard.packets[i].second, kMessages[i].bytes) << "message " << i;
+            const int64 expected = int64(sender.expectedUsecs[i]) * 1000 + offset;
+            EXPECT_NEAR(double(int64(heard.packets[i].first) - expected), 0.0, 100000.0) << "message " << i;
+        }
+        // Frames 10 and 100 lie as far apart as JACK's own clock says.
+        EXPECT_NEAR(double(heard.packets[5].first - heard.packets[0].first),
+                    double(sender.expectedUsecs[5] - sender.expectedUsecs[0]) * 1000, 2000.0);
+    }
+    EXPECT_NE(heard.thread.load(), Thread::currentHandle());
+
+    // Sending reaches the other client's input.
+    alignas(4) uint8 storage[64];
+    auto* list = reinterpret_cast<MidiPacketList*>(storage);
+    const uint8 note[] = {0x91, 0x40, 0x20};
+    midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), 0, sizeof note, note);
+    ASSERT_EQ(midiSend(output, destinationRef, list), kMidiOk);
+    for (int i = 0; i < 300 && sender.heardCount.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(sender.heardCount.load(), 1);
+    EXPECT_EQ(std::vector<uint8>(sender.heard[0], sender.heard[0] + sender.heardSize[0]),
+              std::vector<uint8>(note, note + 3));
+
+    // A client joining with a MIDI port, then leaving.
+    pump();
+    notifications = 0;
+    jack_client_t* joiner = server.openClient("tw-joiner");
+    ASSERT_NE(joiner, nullptr);
+    jack_port_register(joiner, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    ASSERT_EQ(jack_activate(joiner), 0);
+    EXPECT_TRUE(pumpUntil([&] {
+        lister.rescan();
+        return notifications > 0 && named(lister, MidiEndpointKind::Source, "tw-joiner:out") != nullptr;
+    }));
+    notifications = 0;
+    jack_deactivate(joiner);
+    jack_client_close(joiner);
+    EXPECT_TRUE(pumpUntil([&] {
+        lister.rescan();
+        return notifications > 0 && named(lister, MidiEndpointKind::Source, "tw-joiner:out") == nullptr;
+    }));
+
+    EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
+    for (int i = 0; i < 100 && jack_port_connected(sender.out) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(jack_port_connected(sender.out), 0);
+    EXPECT_EQ(midiClientDispose(client), kMidiOk);
+    EXPECT_EQ(midiDroppedEventCount(), droppedBefore);
+    jack_deactivate(sender.client);
+    jack_client_close(sender.client);
+}
+
+}  // namespace
+}  // namespace tw::platform

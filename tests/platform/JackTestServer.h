@@ -1,0 +1,149 @@
+#pragma once
+// A JACK server on its dummy driver under a server name of its own, for tests
+// that need a real server: start() spawns `jackd -r -n <name> -d dummy` (no
+// real-time scheduling, no audio hardware) and waits until it accepts clients;
+// the destructor stops it. A test that cannot have one skips with the reason:
+//
+//     JackTestServer server("tw-midi-test");
+//     if (std::string why = server.start(); !why.empty())
+//         GTEST_SKIP() << why;
+//     server.makeDefault();  // JACK_DEFAULT_SERVER names it until the end
+//
+// The name gets the process id appended, so parallel test processes do not
+// meet. jackd's own output goes to /dev/null.
+#include <fcntl.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tw::test {
+
+class JackTestServer
+{
+public:
+    explicit JackTestServer(const std::string& prefix, unsigned rate = 48000, unsigned period = 256)
+        : serverName(prefix + "-" + std::to_string(getpid())), sampleRate(rate), periodFrames(period)
+    {
+    }
+    ~JackTestServer()
+    {
+        stop();
+        restoreDefault();
+    }
+    JackTestServer(const JackTestServer&) = delete;
+    JackTestServer& operator=(const JackTestServer&) = delete;
+
+    const std::string& name() const { return serverName; }
+    unsigned rate() const { return sampleRate; }
+    unsigned period() const { return periodFrames; }
+
+    // Empty when the server runs and accepts clients; otherwise why it
+    // cannot run here.
+    std::string start(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        if (access("/usr/bin/jackd", X_OK) != 0 && access("/usr/local/bin/jackd", X_OK) != 0)
+            return "jackd is not installed";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"jackd", "-r", "-n", serverName, "-d", "dummy",
+                                         "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int error = posix_spawnp(&pid, "jackd", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) {
+            pid = 0;
+            return "jackd cannot be started: " + std::string(std::strerror(error));
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (exited())
+                return "jackd exited at start (no shared memory or /dev/shm here?)";
+            jack_status_t status{};
+            jack_client_t* probe = jack_client_open("tw-probe", jack_options_t(JackNoStartServer | JackServerName),
+                                                    &status, serverName.c_str());
+            if (probe != nullptr) {
+                jack_client_close(probe);
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+        return "jackd did not accept clients in time";
+    }
+
+    // True when the server is not (or no longer) running.
+    bool exited()
+    {
+        int status = 0;
+        if (pid != 0 && waitpid(pid, &status, WNOHANG) == pid)
+            pid = 0;
+        return pid == 0;
+    }
+
+    void stop()
+    {
+        if (pid == 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+    // Points JACK_DEFAULT_SERVER at this server until the helper ends, so
+    // clients that open without a server name reach it.
+    void makeDefault()
+    {
+        if (!savedDefault) {
+            const char* old = std::getenv("JACK_DEFAULT_SERVER");
+            savedDefault = old != nullptr ? std::optional<std::string>(old) : std::optional<std::string>(std::string());
+            hadDefault = old != nullptr;
+        }
+        setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    }
+
+    // A client of this server, or null.
+    jack_client_t* openClient(const char* clientName) const
+    {
+        jack_status_t status{};
+        return jack_client_open(clientName, jack_options_t(JackNoStartServer | JackServerName), &status,
+                                serverName.c_str());
+    }
+
+private:
+    void restoreDefault()
+    {
+        if (!savedDefault)
+            return;
+        if (hadDefault)
+            setenv("JACK_DEFAULT_SERVER", savedDefault->c_str(), 1);
+        else
+            unsetenv("JACK_DEFAULT_SERVER");
+        savedDefault.reset();
+    }
+
+    const std::string serverName;
+    const unsigned sampleRate;
+    const unsigned periodFrames;
+    pid_t pid = 0;
+    std::optional<std::string> savedDefault;
+    bool hadDefault = false;
+};
+
+}  // namespace tw::test
