@@ -29,6 +29,12 @@ bool writeComponent(FUnknown* unknown, FArchive& archive)
 // the rest of the stored state is then left unread.
 CmDelegatingUnknown* readComponent(FArchive& archive)
 {
+    // A stored component names any class an installed module offers: an
+    // archive that limits what it creates must allow the wrapper first.
+    if (!archive.isClassAllowed("CmDelegatingUnknown")) {
+        archive.setError(FArchive::kWrongClass);
+        return nullptr;
+    }
     auto* wrapper = new CmDelegatingUnknown;
     if (wrapper->readArchive(archive) && wrapper->getObject())
         return wrapper;

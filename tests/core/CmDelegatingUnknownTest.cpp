@@ -574,6 +574,21 @@ TEST_F(CmDelegatingUnknownTest, InterfaceValueRoundTripThroughTheObjectArchive)
     EXPECT_EQ(testModule().getUseCount(), usersBefore);
 }
 
+TEST_F(CmDelegatingUnknownTest, InterfaceValueIsRefusedByAFilterThatDoesNotAllowComponents)
+{
+    Ref<FAttributeValue> value(new FAttributeValue);
+    value->setInterface(new Keeper(kKeeperClass), FAttributeValue::kOwned);
+    const archivetest::Bytes bytes = archivetest::archiveOf({value.get()});
+    ASSERT_FALSE(bytes.empty());
+    const int aliveBefore = gAliveComponents;
+    archivetest::Reader reader(bytes);
+    (*reader).setClassFilter([](const char* name) { return std::strcmp(name, "FAttributeValue") == 0; });
+    Ref<FAttributeValue> back = reader.read<FAttributeValue>("FAttributeValue");
+    EXPECT_EQ(back, nullptr);
+    EXPECT_EQ((*reader).getError(), FArchive::kWrongClass);
+    EXPECT_EQ(gAliveComponents, aliveBefore) << "no component may be created";
+}
+
 TEST_F(CmDelegatingUnknownTest, InterfaceValueOfAnUnknownClassFailsTheArchive)
 {
     Ref<FAttributeValue> value(new FAttributeValue);
