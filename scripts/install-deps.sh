@@ -11,6 +11,10 @@ packages+=(libjack-jackd2-dev libasound2-dev jackd2)
 # Drawing: Cairo, Pango with fontconfig, libpng, libjpeg, and the DejaVu faces
 # the text tests measure with.
 packages+=(libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
+# The zlib compression engine module.
+packages+=(zlib1g-dev)
+# Networking: TLS for "https" URLs.
+packages+=(libssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

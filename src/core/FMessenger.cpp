@@ -7,6 +7,7 @@
 #include "containers/FIDSet.h"
 #include "core/CmString.h"
 #include "core/FMessage.h"
+#include "io/NMessenger.h"
 
 namespace {
 
@@ -352,8 +353,10 @@ int32 FMessenger::sendByName(const char* name, FMessage* message, bool forward)
     if (!receiver || !message)
         return 0;
     if (forward) {
-        // TODO: hand the message to the network messenger's forwardMessage
-        // for the other running instances once it exists.
+        // Receivers of the same name in the other running instances get it
+        // too (only from a started network messenger).
+        if (NMessenger* network = NMessenger::getGlobal())
+            network->sendToAll(name, message);
     }
     return receiver->notify(message);
 }
@@ -369,7 +372,8 @@ void FMessenger::postByName(const char* name, FMessage* message, bool forward)
         return;
     }
     if (forward) {
-        // TODO: forward to the other running instances, as in sendByName.
+        if (NMessenger* network = NMessenger::getGlobal())
+            network->sendToAll(name, message);
     }
     post(receiver, message, false);
 }

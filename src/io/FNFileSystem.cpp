@@ -19,6 +19,7 @@
 #include "io/FNPath.h"
 #include "io/FUrl.h"
 #include "io/FUrlHandler.h"
+#include "io/FUrlStream.h"
 #include "io/FileSystemChange.h"
 #include "platform/files/FileDescriptors.h"
 #include "platform/files/FileMetadata.h"
@@ -217,6 +218,7 @@ FNFileSystem::FNFileSystem(const FNFileSystem& other)
 
 FNFileSystem::~FNFileSystem()
 {
+    endVolumeWatch();
     FArchiveManager::releaseInstance();
     defaultFolder->release();
     // A passing instance (a test's, a clone made global) hands the role back
@@ -376,8 +378,12 @@ bool FNFileSystem::closeStream(FStream* stream)
         if (isUpdateMode(file->getMode()))
             notifyPathChanged(kPathCreated, file->getPath());
     } else if (stream->isKindOf("FUrlStream")) {
-        // TODO: the URL stream issue asks the stream's URL handler to close
-        // it (FUrlHandler::close) before the caller's reference goes.
+        // The handler that opened the stream closes it and drops its own
+        // reference; the caller's reference goes below.
+        FUrl* url = static_cast<FUrlStream*>(stream)->getUrl();
+        FUrlHandler* handler = url ? url->getHandler() : nullptr;
+        if (handler && handler->getStream() == stream)
+            closed = handler->close();
     }
     stream->release();
     return closed;

@@ -1,5 +1,6 @@
 #pragma once
 #include "containers/CmLinkedList.h"
+#include "core/FLock.h"
 #include "io/FFileSystem.h"
 #include "io/IFileSystem.h"
 
@@ -17,9 +18,11 @@ class UWindow;
 // "PathChanged" message (kinds kPathCreated, kPathRemoved, kPathRenamed).
 // One instance serves the whole process: reach it through getInstance().
 // Components reach it through its IFileSystem2 face, whose addRef and
-// release (like the object's) count nothing. No lock and no state between
-// calls beyond its three fields, so any thread may call it; the browse
-// operations belong on the main thread.
+// release (like the object's) count nothing. No state between calls beyond
+// its fields, so any thread may call it; the volume listeners are guarded
+// because the mount watch reads them from its own thread (it runs while
+// listeners exist). The browse operations and findFiles belong on the main
+// thread; the dialogs run through UFileSelector.
 class FNFileSystem : public FFileSystem, public IFileSystem2
 {
     CM_REGISTERED_CLASS(FNFileSystem, FFileSystem)
@@ -117,6 +120,20 @@ public:
     virtual const char* getVolumeKindName(int32 kind);
     virtual FNPath* getVolumeRoot(FPath* path);
     virtual bool getVolumeSpace(FPath* path, int64* freeBytes, int64* totalBytes);
+    // Posts a copy of the message "VolMount" or "VolUnmount" (any other
+    // event: false), carrying rootFolder (may be null) as "kRootPath", to
+    // every volume listener through the messenger. The mount watch calls it
+    // from its own thread while listeners exist.
+    bool notifyVolumeChange(const char* event, FPath* rootFolder);
+
+    // ---- other applications ----
+    // Opens the document with its default application (xdg-open), or with
+    // the application at applicationPosixText, started with the document as
+    // its one argument; never through a shell. True when it was started.
+    bool openDocumentsWith(const char* applicationPosixText, FPath* document);
+    // Shows the folder that holds the item (the folder itself for a folder)
+    // with the default file manager; false when the item does not exist.
+    bool revealInFinder(FPath* path);
 
     // ---- queries ----
     // Owner, group or other write bit, judged against the process's ids.
@@ -165,10 +182,14 @@ private:
     // The instance of the process, made on first use during static
     // initialisation; it takes the global role back from passing instances.
     static FNFileSystem* processInstance();
+    // Stops the mount watch when this instance started it.
+    void endVolumeWatch();
     // Files here have no resource fork: a no-op that succeeds.
     bool copyResourceFork(FNPath* source, FNPath* target, UProgressHook* progress);
 
     FNPath* defaultFolder = nullptr;
+    // Guards volumeListeners: the mount watch reads it from its own thread.
+    FLock volumeListenerLock;
     CmLinkedList volumeListeners;
     uint32 creatorCode = kNoCreator;
 };

@@ -1,12 +1,28 @@
+#include <cstring>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/FMessage.h"
+#include "core/FMessenger.h"
+#include "frame/UController.h"
 #include "frame/UTranslatableString.h"
+#include "gui/dialogs/UFileSelector.h"
 #include "io/FArchiveManager.h"
 #include "io/FFileIterator.h"
+#include "io/FFileType.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
+#include "io/FNRecursiveIterator.h"
+#include "platform/files/FileMetadata.h"
+#include "platform/files/Volumes.h"
+#include "platform/system/OpenUrl.h"
+#include "platform/system/ProcessLaunch.h"
 
 // Volumes, dialogs and folder utilities of the native file system.
-// TODO: the volumes and dialogs issue fills in the operations below that
-// still answer false, null or 0; until then only the root volume is known.
+
+namespace platform = tw::platform;
 
 namespace {
 
@@ -14,6 +30,148 @@ UTranslatableString kTextHarddisk("Harddisk");
 UTranslatableString kTextRemovable("Removable Drive");
 UTranslatableString kTextCompactDisc("Compact Disc");
 UTranslatableString kTextNetwork("Network Drive");
+UTranslatableString kTextBytes("Bytes");
+UTranslatableString kTextKilobytes("KB");
+UTranslatableString kTextMegabytes("MB");
+UTranslatableString kTextGigabytes("GB");
+
+FNPath* nativeOf(FPath* path)
+{
+    return path && path->isKindOf("FNPath") ? static_cast<FNPath*>(path) : nullptr;
+}
+
+bool liesInArchive(FPath* path)
+{
+    return path && FArchiveManager::getInstance()->containsPath(path);
+}
+
+int32 kindOf(platform::VolumeKind kind)
+{
+    switch (kind) {
+    case platform::VolumeKind::Removable:
+        return FNFileSystem::kVolumeRemovable;
+    case platform::VolumeKind::Network:
+        return FNFileSystem::kVolumeNetwork;
+    case platform::VolumeKind::Harddisk:
+    case platform::VolumeKind::Unknown:
+        break;
+    }
+    return FNFileSystem::kVolumeHarddisk;
+}
+
+// The POSIX text of a native path, or of its folder when the item is
+// missing; false when there is none.
+bool existingPosixText(FNFileSystem& files, FNPath* path, char (&text)[FNPath::kPosixBufferSize])
+{
+    FNPath copy(*path);
+    if (!files.fileExists(&copy) && !files.folderExists(&copy))
+        copy.ascend();
+    return copy.getPosixPath(text, sizeof text);
+}
+
+// A text of the framework's 8-bit encoding for a UTF-8 volume name.
+FString volumeNameText(const std::string& utf8)
+{
+    if (utf8.empty() || utf8 == "/")
+        return FString(utf8.c_str());
+    FNPath holder(FPath::kFile);
+    holder.setPosixPath(("/" + utf8).c_str());
+    return holder.getName();
+}
+
+// The mount watch of the instance that has volume listeners.
+FNFileSystem* watchOwner = nullptr;
+
+// ---- dialogs ----
+
+// The folder last read from or written to a "Default Paths" key.
+FNPath& defaultPath()
+{
+    static FNPath path(FPath::kFolder);
+    return path;
+}
+
+// The default-folder steps shared by the open and save dialogs.
+class DefaultFolder
+{
+public:
+    DefaultFolder(CmLinkedList* fileTypes, int32 defaultTypeIndex, FPath* folder) : given(folder)
+    {
+        if (given) {
+            initial = given;
+            return;
+        }
+        CmObject* element = fileTypes && defaultTypeIndex >= 0 && defaultTypeIndex < fileTypes->getCount()
+                                ? fileTypes->at(defaultTypeIndex)
+                                : nullptr;
+        if (!element || !element->isKindOf("FFileType"))
+            return;
+        const char* extension = static_cast<FFileType*>(element)->getDosType().text();
+        if (extension[0] == '.')
+            ++extension;
+        key = "Default Path for \".";
+        key.appendString(FString(extension));
+        key.appendString(FString("\" Files"));
+        useKey = true;
+        if (defaultPath().loadFromDefaults(key.text()))
+            initial = &defaultPath();
+    }
+
+    FPath* getInitial() const { return initial; }
+
+    // After a choice: the folder of the first chosen path is remembered.
+    void remember(FNPath* chosen)
+    {
+        FNPath folder(*chosen);
+        folder.ascend();
+        if (given) {
+            if (FNPath* native = nativeOf(given))
+                *native = folder;
+            else
+                *given = folder;
+        } else if (useKey) {
+            defaultPath() = folder;
+            defaultPath().setKind(FPath::kFolder);
+            defaultPath().saveToDefaults(key.text());
+        }
+    }
+
+private:
+    FPath* given = nullptr;
+    FPath* initial = nullptr;
+    FString key;
+    bool useKey = false;
+};
+
+void prepare(UFileSelector& selector, UView* accessoryView, int32 accessoryOption, UWindow* parent)
+{
+    selector.setParentWindow(parent);
+    if (accessoryView)
+        selector.setAccessoryView(accessoryView, accessoryOption);
+}
+
+FNPath* browseOne(int32 mode, const char* title, CmLinkedList* fileTypes, int32 defaultTypeIndex, FPath* folder,
+                  UView* accessoryView, int32 accessoryOption, UWindow* parent)
+{
+    DefaultFolder defaults(fileTypes, defaultTypeIndex, folder);
+    UFileSelector selector(mode, title, fileTypes, defaultTypeIndex, defaults.getInitial());
+    prepare(selector, accessoryView, accessoryOption, parent);
+    if (selector.run() <= 0)
+        return nullptr;
+    FNPath* chosen = selector.getSelectedPath(0);
+    chosen->addRef();
+    defaults.remember(chosen);
+    return chosen;
+}
+
+void appendNew(CmLinkedList* list, CmObject* object)
+{
+    list->append(object);
+    if (list->getOwnership() == CmContainer::kShared)
+        object->release();
+}
+
+// ---- folder utilities ----
 
 // Copies the entries of source into destination (see copyFolderContents).
 // top is the destination of the whole copy: when it lies inside the source
@@ -49,88 +207,84 @@ void copyContents(FNFileSystem& files, FNPath* source, FNPath* destination, int3
     entries->release();
 }
 
+// The link-free text of a folder, to know it again when a link leads back.
+std::string canonicalText(FNPath* folder)
+{
+    char posix[FNPath::kPosixBufferSize];
+    char resolved[FNPath::kPosixBufferSize];
+    if (!folder->getPosixPath(posix, sizeof posix))
+        return {};
+    if (!platform::resolveAlias(posix, resolved, sizeof resolved))
+        return posix;
+    return resolved;
+}
+
 }  // namespace
 
-FNPath* FNFileSystem::browseForFolder(const char*, FPath*)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-FNPath* FNFileSystem::browseForExistingFolder(const char*, FPath*)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-FNPath* FNFileSystem::browseOpenSingleType(const char*, FFileType*, FPath*, UView*, int32)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-FNPath* FNFileSystem::browseOpen(const char*, CmLinkedList*, int32, FPath*, UView*, int32, UWindow*)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-int32 FNFileSystem::browseOpenMultiple(const char*, CmLinkedList*, CmLinkedList*, int32, FPath*, UView*, int32,
-                                       UWindow*)
-{
-    return 0;  // TODO: the volumes and dialogs issue
-}
-
-FNPath* FNFileSystem::browseSaveSingleType(const char*, FFileType*, FPath*, UView*, int32, UWindow*)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-FNPath* FNFileSystem::browseSave(const char*, CmLinkedList*, int32, FPath*, UView*, int32, UWindow*)
-{
-    return nullptr;  // TODO: the volumes and dialogs issue
-}
-
-bool FNFileSystem::copyFolderStructure(FNPath*, FNPath*)
-{
-    return false;  // TODO: the volumes and dialogs issue
-}
-
-void FNFileSystem::copyFolderContents(FNPath* source, FNPath* destination, int32 depth)
-{
-    if (source && destination)
-        copyContents(*this, source, destination, depth, destination);
-}
-
-bool FNFileSystem::pruneEmptyFolders(FNPath*)
-{
-    return false;  // TODO: the volumes and dialogs issue
-}
-
-bool FNFileSystem::isFolderEmpty(FNPath*)
-{
-    return false;  // TODO: the volumes and dialogs issue
-}
-
-int32 FNFileSystem::findFiles(const char*, FNPath*, CmLinkedList*)
-{
-    return 0;  // TODO: the volumes and dialogs issue
-}
-
-bool FNFileSystem::formatFileSize(FPath*, FString&, int32)
-{
-    return false;  // TODO: the volumes and dialogs issue
-}
-
-bool FNFileSystem::getVolumeName(FPath*, FString&)
-{
-    return false;  // TODO: the volumes and dialogs issue
-}
+// ---- volumes -----------------------------------------------------------------------------
 
 bool FNFileSystem::addVolumeListener(CmObject* listener)
 {
-    return listener && volumeListeners.append(listener);
+    if (!listener)
+        return false;
+    bool first = false;
+    {
+        FLock::Holder hold(volumeListenerLock);
+        if (!volumeListeners.append(listener))
+            return false;
+        first = volumeListeners.getCount() == 1;
+    }
+    if (first && !watchOwner) {
+        watchOwner = this;
+        platform::startVolumeWatch([this](const char* event, const std::string& root) {
+            FNPath folder(root.c_str(), FPath::kFolder);
+            notifyVolumeChange(event, &folder);
+        });
+    }
+    return true;
 }
 
 bool FNFileSystem::removeVolumeListener(CmObject* listener)
 {
-    return listener && volumeListeners.remove(listener);
+    if (!listener)
+        return false;
+    bool last = false;
+    {
+        FLock::Holder hold(volumeListenerLock);
+        if (!volumeListeners.remove(listener))
+            return false;
+        last = volumeListeners.getCount() == 0;
+    }
+    // Stopped without the lock held: a callback running now needs it.
+    if (last && watchOwner == this)
+        endVolumeWatch();
+    return true;
+}
+
+void FNFileSystem::endVolumeWatch()
+{
+    if (watchOwner != this)
+        return;
+    platform::stopVolumeWatch();
+    watchOwner = nullptr;
+}
+
+bool FNFileSystem::notifyVolumeChange(const char* event, FPath* rootFolder)
+{
+    if (!event || (std::strcmp(event, "VolMount") != 0 && std::strcmp(event, "VolUnmount") != 0))
+        return false;
+    auto* message = new FMessage(event);
+    // A copy: the messages are delivered later, and the caller's path may
+    // live on its stack.
+    if (rootFolder)
+        message->setObjectAttr("kRootPath", rootFolder->clone(), 1);
+    if (FMessenger* messenger = FMessenger::instance()) {
+        FLock::Holder hold(volumeListenerLock);
+        for (CmLinkedListIterator it(&volumeListeners); CmObject* listener = it.next();)
+            messenger->post(listener, new FMessage(*message), false);
+    }
+    message->release();
+    return true;
 }
 
 void FNFileSystem::enumerateVolumes(CmLinkedList* list, int32 kindMask)
@@ -139,21 +293,27 @@ void FNFileSystem::enumerateVolumes(CmLinkedList* list, int32 kindMask)
         return;
     if (kindMask & kVolumeArchive)
         FArchiveManager::getInstance()->addMountedVolumes(list);
-    // TODO: the volumes and dialogs issue lists the mounted file systems
-    // with their kinds; until then the root stands for the one disk.
-    if (kindMask & kVolumeHarddisk)
-        list->append(new FNPath("/", FPath::kFolder));
+    for (const platform::VolumeInfo& volume : platform::listVolumes()) {
+        if (!(kindMask & kindOf(volume.kind)))
+            continue;
+        auto* root = new FNPath(volume.root.c_str(), FPath::kFolder);
+        root->setKind(FPath::kFolder);
+        appendNew(list, root);
+    }
 }
 
 int32 FNFileSystem::getVolumeKind(FPath* path)
 {
     if (!path)
         return 0;
-    if (FArchiveManager::getInstance()->containsPath(path))
+    if (liesInArchive(path))
         return kVolumeArchive;
-    // TODO: the volumes and dialogs issue tells removable and network
-    // volumes apart.
-    return path->isKindOf("FNPath") ? kVolumeHarddisk : 0;
+    FNPath* native = nativeOf(path);
+    char posix[FNPath::kPosixBufferSize];
+    platform::VolumeInfo volume;
+    if (!native || !native->getPosixPath(posix, sizeof posix) || !platform::findVolume(posix, volume))
+        return 0;
+    return kindOf(volume.kind);
 }
 
 const char* FNFileSystem::getVolumeKindName(int32 kind)
@@ -172,17 +332,306 @@ const char* FNFileSystem::getVolumeKindName(int32 kind)
     }
 }
 
-FNPath* FNFileSystem::getVolumeRoot(FPath*)
+FNPath* FNFileSystem::getVolumeRoot(FPath* path)
 {
-    return nullptr;  // TODO: the volumes and dialogs issue
+    FNPath* native = nativeOf(path);
+    char posix[FNPath::kPosixBufferSize];
+    platform::VolumeInfo volume;
+    if (!native || liesInArchive(native) || !existingPosixText(*this, native, posix) ||
+        !platform::findVolume(posix, volume))
+        return nullptr;
+    return new FNPath(volume.root.c_str(), FPath::kFolder);
 }
 
-bool FNFileSystem::getVolumeSpace(FPath*, int64* freeBytes, int64* totalBytes)
+bool FNFileSystem::getVolumeName(FPath* path, FString& name)
 {
-    // TODO: the volumes and dialogs issue asks the file system for its space.
+    if (!path)
+        return false;
+    if (liesInArchive(path)) {
+        FString full;
+        path->getFullPath(full);
+        return FArchiveManager::getRoot(full.text(), name);
+    }
+    FNPath* native = nativeOf(path);
+    if (!native)
+        return false;
+    if (!fileExists(native) && !folderExists(native))
+        native->ascend();
+    char posix[FNPath::kPosixBufferSize];
+    platform::VolumeInfo volume;
+    if (!native->getPosixPath(posix, sizeof posix) || !platform::findVolume(posix, volume))
+        return false;
+    name = volumeNameText(volume.name);
+    return true;
+}
+
+bool FNFileSystem::getVolumeSpace(FPath* path, int64* freeBytes, int64* totalBytes)
+{
     if (totalBytes)
         *totalBytes = 0;
+    if (liesInArchive(path)) {
+        if (freeBytes)
+            *freeBytes = 0;
+        return true;
+    }
+    FNPath* native = nativeOf(path);
+    if (!native)
+        return false;
+    char posix[FNPath::kPosixBufferSize];
+    int64 available = 0;
+    int64 total = 0;
+    if (!existingPosixText(*this, native, posix) || !platform::getVolumeSpace(posix, available, total)) {
+        if (freeBytes)
+            *freeBytes = 0x7FFFFFFF;
+        return false;
+    }
     if (freeBytes)
-        *freeBytes = 0x7FFFFFFF;
-    return false;
+        *freeBytes = available;
+    if (totalBytes)
+        *totalBytes = total;
+    return true;
+}
+
+// ---- dialogs -----------------------------------------------------------------------------
+
+FNPath* FNFileSystem::browseForFolder(const char* title, FPath* folder)
+{
+    FPath* initial = nativeOf(folder) ? folder : defaultFolder;
+    UFileSelector selector(UFileSelector::kChooseFolder, title, initial);
+    if (selector.run() <= 0)
+        return nullptr;
+    FNPath* chosen = selector.getSelectedPath(0);
+    if (!folderExists(chosen) && !createFolder(chosen))
+        return nullptr;
+    if (FNPath* native = nativeOf(folder))
+        *native = *chosen;
+    chosen->addRef();
+    return chosen;
+}
+
+FNPath* FNFileSystem::browseForExistingFolder(const char* title, FPath* folder)
+{
+    FPath* initial = nativeOf(folder) ? folder : defaultFolder;
+    UFileSelector selector(UFileSelector::kChooseExistingFolder, title, initial);
+    if (selector.run() <= 0)
+        return nullptr;
+    FNPath* chosen = selector.getSelectedPath(0);
+    if (!folderExists(chosen))
+        return nullptr;
+    if (FNPath* native = nativeOf(folder))
+        *native = *chosen;
+    chosen->addRef();
+    return chosen;
+}
+
+FNPath* FNFileSystem::browseOpenSingleType(const char* title, FFileType* type, FPath* folder, UView* accessoryView,
+                                           int32 accessoryOption)
+{
+    CmLinkedList types;
+    types.setOwnership(CmContainer::kNotOwned);
+    if (type)
+        types.append(type);
+    return browseOpen(title, &types, 0, nativeOf(folder), accessoryView, accessoryOption, nullptr);
+}
+
+FNPath* FNFileSystem::browseOpen(const char* title, CmLinkedList* fileTypes, int32 defaultTypeIndex, FPath* folder,
+                                 UView* accessoryView, int32 accessoryOption, UWindow* parent)
+{
+    return browseOne(UFileSelector::kOpen, title, fileTypes, defaultTypeIndex, folder, accessoryView,
+                     accessoryOption, parent);
+}
+
+int32 FNFileSystem::browseOpenMultiple(const char* title, CmLinkedList* results, CmLinkedList* fileTypes,
+                                       int32 defaultTypeIndex, FPath* folder, UView* accessoryView,
+                                       int32 accessoryOption, UWindow* parent)
+{
+    DefaultFolder defaults(fileTypes, defaultTypeIndex, folder);
+    UFileSelector selector(UFileSelector::kOpenMultiple, title, fileTypes, defaultTypeIndex, defaults.getInitial());
+    prepare(selector, accessoryView, accessoryOption, parent);
+    const int32 chosen = selector.run();
+    if (chosen <= 0)
+        return 0;
+    if (results) {
+        results->setOwnership(CmContainer::kShared);
+        for (int32 i = 0; i < chosen; ++i)
+            results->append(selector.getSelectedPath(i));
+    }
+    defaults.remember(selector.getSelectedPath(0));
+    return chosen;
+}
+
+FNPath* FNFileSystem::browseSaveSingleType(const char* title, FFileType* type, FPath* folder, UView* accessoryView,
+                                           int32 accessoryOption, UWindow* parent)
+{
+    CmLinkedList types;
+    types.setOwnership(CmContainer::kNotOwned);
+    if (type)
+        types.append(type);
+    return browseSave(title, &types, 0, nativeOf(folder), accessoryView, accessoryOption, parent);
+}
+
+FNPath* FNFileSystem::browseSave(const char* title, CmLinkedList* fileTypes, int32 defaultTypeIndex, FPath* folder,
+                                 UView* accessoryView, int32 accessoryOption, UWindow* parent)
+{
+    return browseOne(UFileSelector::kSave, title, fileTypes, defaultTypeIndex, folder, accessoryView,
+                     accessoryOption, parent);
+}
+
+// ---- sizes and folder utilities ----------------------------------------------------------
+
+bool FNFileSystem::formatFileSize(FPath* path, FString& text, int32 largestUnit)
+{
+    double size = double(getFileSize(path));
+    if (!(size > 0))
+        return false;
+    const char* unit = kTextBytes.getText();
+    if (largestUnit == 1 || size <= 1024) {
+        // Bytes in thousands, so that the three decimals show the last digits.
+        size /= 1000;
+    } else {
+        size /= 1024;
+        unit = kTextKilobytes.getText();
+        if (size > 1024 && largestUnit != 2) {
+            size /= 1024;
+            unit = kTextMegabytes.getText();
+            if (size > 1024 && largestUnit != 3) {
+                size /= 1024;
+                unit = kTextGigabytes.getText();
+            }
+        }
+    }
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.3f %s", size, unit);
+    text = buffer;
+    return true;
+}
+
+bool FNFileSystem::copyFolderStructure(FNPath* source, FNPath* destination)
+{
+    if (!source || !destination)
+        return false;
+    const bool destinationInside = destination->isDescendantOf(source);
+    FNRecursiveIterator walk(new FNPath(*source));
+    while (FNPath* folder = walk.next()) {
+        if (!folder->isFolder())
+            continue;
+        if (destinationInside && (*folder == *destination || folder->isDescendantOf(destination)))
+            continue;
+        std::vector<FString> names;
+        FNPath step(*folder);
+        while (step != *source) {
+            names.push_back(step.getName());
+            if (step.isRoot() || !step.ascend())
+                return false;
+        }
+        FNPath made(*destination);
+        made.setKind(FPath::kFolder);
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            made.descend(name->text(), FPath::kFolder);
+        createFolder(&made);
+    }
+    return true;
+}
+
+void FNFileSystem::copyFolderContents(FNPath* source, FNPath* destination, int32 depth)
+{
+    if (source && destination)
+        copyContents(*this, source, destination, depth, destination);
+}
+
+bool FNFileSystem::pruneEmptyFolders(FNPath* folder)
+{
+    FFileIterator* entries = folder ? newIterator(folder, false) : nullptr;
+    if (!entries)
+        return false;
+    bool empty = true;
+    while (FPath* entry = entries->next()) {
+        FNPath* native = nativeOf(entry);
+        if (!native || !native->isFolder()) {
+            empty = false;  // a file, a link or an invisible item stays
+            continue;
+        }
+        FNPath inner(*native);
+        if (!pruneEmptyFolders(&inner) || !removeFolder(&inner, false))
+            empty = false;
+    }
+    entries->release();
+    return empty;
+}
+
+bool FNFileSystem::isFolderEmpty(FNPath* folder)
+{
+    FFileIterator* entries = folder ? newIterator(folder, false) : nullptr;
+    if (!entries)
+        return false;
+    const bool empty = entries->next() == nullptr;
+    entries->release();
+    return empty;
+}
+
+int32 FNFileSystem::findFiles(const char* name, FNPath* folder, CmLinkedList* results)
+{
+    if (!name || !folder || !results)
+        return 0;
+    // Links are followed, so a link to a folder above would lead round and
+    // round: every folder is searched once, known by its link-free text.
+    std::set<std::string> searched;
+    CmLinkedList pending;
+    pending.setOwnership(CmContainer::kOwned);
+    pending.append(new FNPath(*folder));
+    const FString wanted(name);
+    while (pending.getCount() > 0) {
+        auto* current = static_cast<FNPath*>(pending.at(0));
+        current->addRef();
+        pending.removeAt(0);
+        if (!searched.insert(canonicalText(current)).second) {
+            current->release();
+            continue;
+        }
+        if (FFileIterator* entries = newIterator(current, true)) {
+            while (FPath* entry = entries->next()) {
+                FNPath* native = nativeOf(entry);
+                if (!native)
+                    continue;
+                if (native->getName() == wanted)
+                    appendNew(results, new FNPath(*native));
+                if (native->isFolder() && !native->isAlias())
+                    pending.append(new FNPath(*native));
+            }
+            entries->release();
+        }
+        current->release();
+        UController::processPending();
+    }
+    return 0;
+}
+
+// ---- other applications ------------------------------------------------------------------
+
+bool FNFileSystem::openDocumentsWith(const char* applicationPosixText, FPath* document)
+{
+    FNPath* native = nativeOf(document);
+    char posix[FNPath::kPosixBufferSize];
+    // Absolute texts only: nothing the program could read as an option.
+    if (!native || !native->getPosixPath(posix, sizeof posix) || posix[0] != '/')
+        return false;
+    if (!applicationPosixText)
+        return platform::openUrlWithDefaultHandler(posix);
+    if (applicationPosixText[0] != '/')
+        return false;
+    int32 processId = 0;
+    return platform::launchProcess({applicationPosixText, posix}, false, processId);
+}
+
+bool FNFileSystem::revealInFinder(FPath* path)
+{
+    FNPath* native = nativeOf(path);
+    if (!native || !(native->isFolder() ? folderExists(native) : fileExists(native)))
+        return false;
+    FNPath holder(*native);
+    if (!holder.isRoot())
+        holder.ascend();
+    char posix[FNPath::kPosixBufferSize];
+    return holder.getPosixPath(posix, sizeof posix) && posix[0] == '/' &&
+           platform::openUrlWithDefaultHandler(posix);
 }

@@ -75,8 +75,6 @@ CmObject* UrlMetaHandler::clone() const
     return new UrlMetaHandler(*this);
 }
 
-// TODO: "http" (80) and "https" (443) join through their own initializers
-// ("FUrlHttpHandler", "FUrlHttpsHandler") with the HTTP client.
 bool UrlMetaHandler::registerScheme(const char* schemeName, int32 port, FUrlHandlerFactory createHandler)
 {
     registry().append(new UrlMetaHandler(schemeName, port, createHandler));

@@ -22,6 +22,7 @@
 #include "io/FileTestFolder.h"
 #include "io/IFileSystemListener.h"
 #include "platform/files/FileMetadata.h"
+#include "platform/files/Volumes.h"
 
 namespace {
 
@@ -607,9 +608,14 @@ TEST_F(FNFileSystemTest, ChangeFileTypeRenamesTheFile)
 
 TEST_F(FNFileSystemTest, VolumesKnowTheRootAndTheirKindNames)
 {
+    tw::platform::VolumeInfo root;
+    root.root = "/";
+    root.kind = tw::platform::VolumeKind::Harddisk;
+    tw::platform::setScriptedVolumes({root});
     CmLinkedList volumes;
     volumes.setOwnership(CmContainer::kOwned);
     system->enumerateVolumes(&volumes, FNFileSystem::kAllVolumes);
+    tw::platform::clearScriptedVolumes();
     ASSERT_EQ(volumes.getCount(), 1);
     system->enumerateVolumes(&volumes, FNFileSystem::kVolumeArchive);
     EXPECT_EQ(volumes.getCount(), 1) << "no archive mounted";

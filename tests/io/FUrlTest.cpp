@@ -89,7 +89,8 @@ TEST_F(FUrlTest, ParsesAndPrintsEveryForm)
         {"host:  99x/p", "", "host", 99, "p", "", "", "://host:99/p", "://host:99", "p", FPath::kFile},
         {"host:70000", "", "host", 4464, "", "", "", "://host:4464/", "://host:4464", "", FPath::kFolder},
         {"host:/p", "", "host", 0, "p", "", "", "://host/p", "://host", "p", FPath::kFile},
-        {"http://user@host/", "http", "host", 0, "", "", "", "http://host/", "http://host", "", FPath::kFolder},
+        // A registered scheme without a port takes its default port.
+        {"http://user@host/", "http", "host", 80, "", "", "", "http://host:80/", "http://host:80", "", FPath::kFolder},
         {"ftp://a:b:c@h:21/x", "ftp", "h", 21, "x", "a", "b:c", "ftp://h:21/x", "ftp://h:21", "x", FPath::kFile},
         {"", "", "", 0, "", "", "", "://", "://", "", FPath::kFolder},
     };
@@ -171,8 +172,8 @@ TEST_F(FUrlTest, SetFileEscapesOnlyWhenAsked)
 TEST_F(FUrlTest, FullPathBufferHonoursItsSize)
 {
     const std::string longFile(1500, 'x');
-    FUrl url(("http://h/" + longFile).c_str());
-    const std::string whole = "http://h/" + longFile;
+    FUrl url(("gopher://h/" + longFile).c_str());
+    const std::string whole = "gopher://h/" + longFile;
 
     std::vector<char> buffer(1024, '#');
     EXPECT_EQ(url.getFullPath(buffer.data(), 1024), 0);
@@ -181,7 +182,7 @@ TEST_F(FUrlTest, FullPathBufferHonoursItsSize)
     char small[6];
     std::memset(small, '#', sizeof small);
     EXPECT_EQ(url.getFullPath(small, 5), 0);
-    EXPECT_STREQ(small, "http");
+    EXPECT_STREQ(small, "goph");
     EXPECT_EQ(small[5], '#');  // nothing written past the size
 
     EXPECT_EQ(url.getFullPath(nullptr, 10), 2);
@@ -271,7 +272,7 @@ TEST(FUrlEscapeTest, EveryByteSurvivesTheRoundTrip)
 
 TEST_F(FUrlTest, AscendCutsOneComponentAtATime)
 {
-    FUrl url("http://h/a/b/c");
+    FUrl url("gopher://h/a/b/c");
     const char* expected[] = {"a/b/", "a/", ""};
     for (const char* file : expected) {
         EXPECT_TRUE(url.ascend());
@@ -280,22 +281,22 @@ TEST_F(FUrlTest, AscendCutsOneComponentAtATime)
     }
     EXPECT_TRUE(url.isRoot());
     EXPECT_FALSE(url.ascend());
-    EXPECT_EQ(printed(url), "http://h/");
+    EXPECT_EQ(printed(url), "gopher://h/");
 }
 
 TEST_F(FUrlTest, DescendAppendsWithOneSeparator)
 {
-    FUrl url("http://h/a");
+    FUrl url("gopher://h/a");
     url.descend("x", FPath::kFolder);
     EXPECT_EQ(text(url.getFile()), "a/x/");
     EXPECT_EQ(text(url.getName()), "x");
     EXPECT_TRUE(url.isFolder());
     url.descend("f.txt", FPath::kFile);
     EXPECT_EQ(text(url.getFile()), "a/x/f.txt");
-    EXPECT_EQ(text(url.getDirectory()), "http://h/a/x");
+    EXPECT_EQ(text(url.getDirectory()), "gopher://h/a/x");
     EXPECT_TRUE(url.isFile());
 
-    FUrl root("http://h");
+    FUrl root("gopher://h");
     EXPECT_TRUE(root.isRoot());
     root.descend("top", FPath::kFile);
     EXPECT_EQ(text(root.getFile()), "top");
@@ -304,11 +305,11 @@ TEST_F(FUrlTest, DescendAppendsWithOneSeparator)
 
 TEST_F(FUrlTest, SetNameTouchesOnlyThePathName)
 {
-    FUrl url("http://h/a/b");
+    FUrl url("gopher://h/a/b");
     url.setName("other");
     EXPECT_EQ(text(url.getName()), "other");
     EXPECT_EQ(text(url.getFile()), "a/b");
-    EXPECT_EQ(printed(url), "http://h/a/b");
+    EXPECT_EQ(printed(url), "gopher://h/a/b");
 }
 
 // ---- equality, copies and handlers -------------------------------------------------------
@@ -335,8 +336,8 @@ TEST_F(FUrlTest, EqualityCoversEveryFieldButPrintsOnlySome)
 
 TEST_F(FUrlTest, EqualityFollowsTheGlobalCaseMode)
 {
-    const FUrl lower("http://host/file");
-    const FUrl upper("HTTP://HOST/FILE");
+    const FUrl lower("gopher://host/file");
+    const FUrl upper("GOPHER://HOST/FILE");
     EXPECT_FALSE(lower.isEqual(&upper));
     const int32 saved = FString::getCaseSensitivity();
     FString::setCaseSensitivity(0);

@@ -1,0 +1,120 @@
+#include <cstring>
+#include <mutex>
+
+#include "platform/files/VolumeBackends.h"
+
+// The volume list in use: the scripted table when tests set one or the
+// platform is headless, the real machine otherwise; and the watch's one
+// callback, shared by both backends.
+
+namespace tw::platform {
+
+namespace {
+
+struct WatchState
+{
+    std::mutex mutex;  // held while a callback runs, so stopping waits for it
+    VolumeChangeCallback callback;
+};
+
+// Never destroyed: the native file system stops the watch from its own
+// destructor, which may run after this unit's statics are gone.
+WatchState& watchState()
+{
+    static WatchState* state = new WatchState;
+    return *state;
+}
+
+bool holds(const std::string& root, const char* path)
+{
+    if (root == "/")
+        return path[0] == '/';
+    const size_t length = root.size();
+    return std::strncmp(path, root.c_str(), length) == 0 && (path[length] == 0 || path[length] == '/');
+}
+
+}  // namespace
+
+namespace volumes {
+
+void reportChanges(const std::vector<VolumeInfo>& before, const std::vector<VolumeInfo>& after)
+{
+    auto contains = [](const std::vector<VolumeInfo>& list, const std::string& root) {
+        for (const VolumeInfo& volume : list) {
+            if (volume.root == root)
+                return true;
+        }
+        return false;
+    };
+    WatchState& state = watchState();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    if (!state.callback)
+        return;
+    for (const VolumeInfo& volume : before) {
+        if (!contains(after, volume.root))
+            state.callback("VolUnmount", volume.root);
+    }
+    for (const VolumeInfo& volume : after) {
+        if (!contains(before, volume.root))
+            state.callback("VolMount", volume.root);
+    }
+}
+
+}  // namespace volumes
+
+std::vector<VolumeInfo> listVolumes()
+{
+    if (volumes::scriptedTableInUse())
+        return volumes::scriptedVolumes();
+    return listMountedVolumes();
+}
+
+bool findVolume(const char* path, VolumeInfo& volume)
+{
+    if (!path || path[0] != '/')
+        return false;
+    bool found = false;
+    for (const VolumeInfo& candidate : listVolumes()) {
+        if (holds(candidate.root, path) && (!found || candidate.root.size() > volume.root.size())) {
+            volume = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool getVolumeSpace(const char* path, int64& freeBytes, int64& totalBytes)
+{
+    if (volumes::scriptedTableInUse()) {
+        VolumeInfo volume;
+        if (!findVolume(path, volume) || !volume.readable)
+            return false;
+        freeBytes = volume.freeBytes;
+        totalBytes = volume.totalBytes;
+        return true;
+    }
+    return volumes::realVolumeSpace(path, freeBytes, totalBytes);
+}
+
+bool startVolumeWatch(VolumeChangeCallback callback)
+{
+    stopVolumeWatch();
+    {
+        WatchState& state = watchState();
+        std::lock_guard<std::mutex> hold(state.mutex);
+        state.callback = std::move(callback);
+    }
+    // The scripted table reports from setScriptedVolumes; the real watch
+    // runs all the time so that a switch back to the machine is seen too.
+    return volumes::startMountWatch();
+}
+
+void stopVolumeWatch()
+{
+    volumes::stopMountWatch();
+    WatchState& state = watchState();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    state.callback = nullptr;
+}
+
+}  // namespace tw::platform

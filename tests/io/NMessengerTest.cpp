@@ -1,0 +1,830 @@
+#include "io/NMessenger.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "archive/FDefaultPool.h"
+#include "archive/FDefaults.h"
+#include "core/CmString.h"
+#include "core/FInitializer.h"
+#include "core/FMessage.h"
+#include "core/FMessenger.h"
+#include "io/FMemoryStream.h"
+#include "io/FUrl.h"
+#include "io/FUrlHandler.h"
+#include "io/NMessage.h"
+#include "io/NServer.h"
+#include "io/NSocket.h"
+#include "io/NStream.h"
+#include "io/NUrlMsgHandler.h"
+
+namespace {
+
+using Bytes = std::vector<uint8>;
+
+constexpr uint32 kLoopback = 0x7F000001u;
+constexpr const char* kTestReceiver = "NMessengerTest Receiver";
+
+void ensureNetwork()
+{
+    if (!NStream::isNetworkReady())
+        runInitializers();
+}
+
+Bytes contentOf(const FMemoryStream& stream)
+{
+    const uint8* data = stream.getData();
+    return data ? Bytes(data, data + stream.getSize()) : Bytes();
+}
+
+// A stream positioned at the start of the bytes, for the frame reader.
+struct BytesStream
+{
+    explicit BytesStream(const Bytes& bytes)
+    {
+        stream.byteOrder = FStreamer::kBigEndian;
+        if (!bytes.empty())
+            stream.writeRaw(bytes.data(), static_cast<int64>(bytes.size()));
+        stream.rewind();
+    }
+    FMemoryStream stream;
+};
+
+Bytes frameOf(const char* receiver, FMessage* message)
+{
+    FMemoryStream stream;
+    EXPECT_TRUE(NMessenger::writeFrame(stream, receiver, message));
+    return contentOf(stream);
+}
+
+void appendInt32(Bytes& bytes, int32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8>(static_cast<uint32>(value) >> shift));
+}
+
+void appendText(Bytes& bytes, const char* text)
+{
+    appendInt32(bytes, static_cast<int32>(std::strlen(text) + 1));
+    bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
+}
+
+// A free UDP port on loopback, for a messenger's presence datagrams.
+uint16 freeUdpPort()
+{
+    NSocket socket;
+    socket.create(NSocket::kFamilyInet, NSocket::kTypeDatagram, 0);
+    socket.bind(kLoopback, 0);
+    uint32 address = 0;
+    uint16 port = 0;
+    socket.getLocalAddress(address, port);
+    socket.close();
+    return port;
+}
+
+// Pumps the main loop until the condition holds or the time is up.
+bool deliverUntil(const std::function<bool()>& condition, int32 milliseconds = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        FMessenger::instance()->processMessages();
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FMessenger::instance()->processMessages();
+    return condition();
+}
+
+// Keeps a copy of every message it is sent.
+class Recorder : public CmObject
+{
+public:
+    ~Recorder() override
+    {
+        for (FMessage* message : received)
+            message->release();
+    }
+    int32 notify(FMessage* message) override
+    {
+        received.push_back(static_cast<FMessage*>(message->clone()));
+        return 1;
+    }
+    int32 count(const char* id) const
+    {
+        int32 found = 0;
+        for (FMessage* message : received)
+            if (message->is(id))
+                ++found;
+        return found;
+    }
+    FMessage* first(const char* id) const
+    {
+        for (FMessage* message : received)
+            if (message->is(id))
+                return message;
+        return nullptr;
+    }
+    std::vector<FMessage*> received;
+};
+
+std::string stringAttr(FMessage* message, const char* name)
+{
+    CmObject* object = message->getObjectAttr(name);
+    if (object && object->isKindOf("CmString"))
+        return static_cast<CmString*>(object)->text();
+    const char* text = message->getStringAttr(name);
+    return text ? text : "";
+}
+
+// ---- frames ----------------------------------------------------------------------------
+
+TEST(NMessengerFrameTest, WritesTheNameTheZeroAndTheMessageBigEndian)
+{
+    auto* message = new FMessage("Hi");
+    message->setIntAttr("n", 0x0102030405060708LL);
+    const Bytes written = frameOf("Rx", message);
+    message->release();
+
+    Bytes expected;
+    appendText(expected, "Rx");
+    appendInt32(expected, 0);
+    appendText(expected, "Hi");
+    appendInt32(expected, 1);  // attributes
+    appendText(expected, "n");
+    expected.insert(expected.end(), {0x00, 0x01});  // an integer value
+    expected.insert(expected.end(), {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
+    EXPECT_EQ(written, expected);
+}
+
+TEST(NMessengerFrameTest, WithoutANameTheLengthIsZero)
+{
+    auto* message = new FMessage("Hi");
+    const Bytes written = frameOf(nullptr, message);
+    message->release();
+    Bytes expected;
+    appendInt32(expected, 0);
+    appendInt32(expected, 0);
+    appendText(expected, "Hi");
+    appendInt32(expected, 0);
+    EXPECT_EQ(written, expected);
+}
+
+TEST(NMessengerFrameTest, ReadsBackNameIdAndAttributesOfStringsAndMessages)
+{
+    auto* message = new FMessage("Greeting");
+    message->setIntAttr("count", -5);
+    message->setStringAttr("text", "hello");
+    message->setObjectAttr("object", new CmString("world"), 1);
+    message->setObjectAttr("inner", new FMessage("Inner"), 1);
+    BytesStream input(frameOf("Somebody", message));
+    message->release();
+
+    FString name;
+    FMessage* read = NMessenger::readFrame(input.stream, name);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(name.text(), "Somebody");
+    EXPECT_TRUE(read->is("Greeting"));
+    EXPECT_EQ(read->getIntAttr("count"), -5);
+    EXPECT_EQ(stringAttr(read, "text"), "hello");
+    EXPECT_EQ(stringAttr(read, "object"), "world");
+    CmObject* inner = read->getObjectAttr("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(static_cast<FMessage*>(inner)->is("Inner"));
+    read->release();
+}
+
+TEST(NMessengerFrameTest, RefusesFramesThatWouldCreateOtherClasses)
+{
+    auto* message = new FMessage("Greeting");
+    message->setObjectAttr("url", new FUrl("stmp://10.0.0.1:7000/"), 1);
+    BytesStream input(frameOf("Somebody", message));
+    message->release();
+    FString name;
+    EXPECT_EQ(NMessenger::readFrame(input.stream, name), nullptr);
+}
+
+TEST(NMessengerFrameTest, DropsDamagedFrames)
+{
+    auto* message = new FMessage("Greeting");
+    message->setStringAttr("text", "hello");
+    const Bytes good = frameOf("Rx", message);
+    message->release();
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    Bytes marker = good;
+    marker[4 + 3 + 3] = 1;  // the int32 after the name reads 1
+    cases.push_back({"a marker other than 0", marker});
+    for (size_t cut : {size_t(0), size_t(3), size_t(9), good.size() / 2, good.size() - 1})
+        cases.push_back({"a frame cut short", Bytes(good.begin(), good.begin() + static_cast<long>(cut))});
+    Bytes negative = good;
+    negative[0] = 0xFF;  // a negative name length
+    cases.push_back({"a negative name length", negative});
+
+    for (const Case& entry : cases) {
+        BytesStream input(entry.bytes);
+        FString name;
+        FMessage* read = NMessenger::readFrame(input.stream, name);
+        EXPECT_EQ(read, nullptr) << entry.what << " (" << entry.bytes.size() << " bytes)";
+        if (read)
+            read->release();
+    }
+}
+
+TEST(NMessengerFrameTest, AnOverlongNameIsSkippedAndReadsAsEmpty)
+{
+    Bytes bytes;
+    appendInt32(bytes, 50001);
+    bytes.insert(bytes.end(), 50001, 'x');
+    appendInt32(bytes, 0);
+    appendText(bytes, "Hi");
+    appendInt32(bytes, 0);
+    BytesStream input(bytes);
+    FString name("stale");
+    FMessage* read = NMessenger::readFrame(input.stream, name);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(read->is("Hi"));
+    read->release();
+}
+
+TEST(NMessengerFrameTest, AFrameLargerThanTheCapIsDropped)
+{
+    auto* message = new FMessage("Big");
+    const std::string big(static_cast<size_t>(NMessenger::kMaxFrameBytes), 'b');
+    message->setStringAttr("text", big.c_str());
+    BytesStream input(frameOf("Rx", message));
+    message->release();
+    FString name;
+    EXPECT_EQ(NMessenger::readFrame(input.stream, name), nullptr);
+}
+
+TEST(NMessengerFrameTest, AFrameMustArriveWithinItsTime)
+{
+    ensureNetwork();
+    NServer server(0, NSocket::kProtocolTcp);
+    server.setBindAddress(kLoopback);
+    ASSERT_TRUE(server.listen(1));
+    auto* client = new NStream;
+    ASSERT_TRUE(client->connect("127.0.0.1", server.getPort(), NSocket::kProtocolTcp));
+    NStream* accepted = server.accept();
+    ASSERT_NE(accepted, nullptr);
+    // A name of 100 bytes, sent one byte now and then: every receive is
+    // quick, the whole would take seconds.
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        Bytes head;
+        appendInt32(head, 100);
+        client->writeRaw(head.data(), 4);
+        for (int32 sent = 0; sent < 100 && !done; ++sent) {
+            client->writeRaw("x", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    FString name;
+    FMessage* read = NMessenger::readFrame(*accepted, name, 300);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    done = true;
+    trickle.join();
+    EXPECT_EQ(read, nullptr);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    accepted->release();
+    client->release();
+}
+
+// ---- presence datagrams ------------------------------------------------------------------
+
+TEST(NMessengerDatagramTest, TheHelloPrefixIsTwentyFourBytesEndingInASpace)
+{
+    const std::string prefix = NMessenger::kHelloPrefix;
+    ASSERT_EQ(prefix.size(), 24u);
+    EXPECT_EQ(prefix.back(), ' ');
+}
+
+TEST(NMessengerDatagramTest, AGoodbyeIsTheKindFollowedByTheFields)
+{
+    const FString text = NMessenger::makeDatagram(false, "My App", "1.0 b", 6991, "mac1", {FString("10.0.0.5")});
+    EXPECT_STREQ(text.text(), "bye byeMy_App 1.0_b 6991 mac1 10.0.0.5");
+
+    const FString hello =
+        NMessenger::makeDatagram(true, "P", "2", 65535, "host", {FString("10.0.0.5"), FString("192.168.1.2")});
+    EXPECT_EQ(std::string(hello.text()), std::string(NMessenger::kHelloPrefix) + "P 2 65535 host 10.0.0.5 192.168.1.2");
+}
+
+TEST(NMessengerDatagramTest, ReadsEveryFieldBack)
+{
+    const FString text = NMessenger::makeDatagram(true, "My App", "1.0 b", 7000, "mac1",
+                                                  {FString("10.0.0.5"), FString("10.0.0.6")});
+    NPresence presence;
+    ASSERT_TRUE(NMessenger::parseDatagram(text.text(), text.length() + 1, presence));
+    EXPECT_EQ(presence.kind, NPresence::kHello);
+    EXPECT_STREQ(presence.programName.text(), "My App");
+    EXPECT_STREQ(presence.programVersion.text(), "1.0 b");
+    EXPECT_EQ(presence.port, 7000);
+    EXPECT_STREQ(presence.hostName.text(), "mac1");
+    ASSERT_EQ(presence.addresses.size(), 2u);
+    EXPECT_STREQ(presence.addresses[1].text(), "10.0.0.6");
+}
+
+TEST(NMessengerDatagramTest, AcceptsOrIgnoresTexts)
+{
+    const std::string hello = NMessenger::kHelloPrefix;
+    struct Case
+    {
+        std::string text;
+        bool accepted;
+        int32 port;
+    };
+    const std::vector<Case> cases = {
+        {"bye byeA B 6991 host", true, 6991},
+        {"bye bye", false, 0},
+        {"bye byeA B 6991", false, 0},
+        {" " + hello + "A B 6991 host ", true, 6991},
+        {"x" + hello + "A B 6991 host", false, 0},
+        {"Bye byeA B 6991 host", false, 0},
+        {"bye byeA B 0 host", false, 0},
+        {"bye byeA B abc host", false, 0},
+        {"bye byeA B -4 host", false, 0},
+        {"bye byeA B 7000x host", true, 7000},
+        {"bye byeA B 70000 host", true, 70000 & 0xFFFF},
+        {"bye byeA B 99999999999999 host", false, 0},
+        // Two spaces make an empty field: here the empty version.
+        {"bye byeA  6991 host", true, 6991},
+        {"bye byeA B  6991 host", false, 0},
+    };
+    for (const Case& entry : cases) {
+        NPresence presence;
+        const bool accepted = NMessenger::parseDatagram(entry.text.c_str(), int64(entry.text.size() + 1), presence);
+        EXPECT_EQ(accepted, entry.accepted) << entry.text;
+        if (accepted && entry.accepted) {
+            EXPECT_EQ(presence.port, entry.port) << entry.text;
+        }
+    }
+}
+
+TEST(NMessengerDatagramTest, OnlyTheFirstKilobyteAndTheTextBeforeANulCount)
+{
+    std::string text = "bye byeA B 6991 host";
+    std::string withTail = text + std::string(1, '\0') + "garbage";
+    NPresence presence;
+    ASSERT_TRUE(NMessenger::parseDatagram(withTail.data(), int64(withTail.size()), presence));
+    EXPECT_STREQ(presence.hostName.text(), "host");
+
+    std::string longText = text + " " + std::string(2000, '1');
+    ASSERT_TRUE(NMessenger::parseDatagram(longText.data(), int64(longText.size()), presence));
+    ASSERT_EQ(presence.addresses.size(), 1u);
+    EXPECT_EQ(presence.addresses[0].length(), NMessenger::kMaxDatagram - int32(text.size()) - 1);
+}
+
+// ---- the messenger ----------------------------------------------------------------------
+
+class NMessengerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureNetwork();
+        recorder = new Recorder;
+        ASSERT_TRUE(FMessenger::instance()->registerReceiver(kTestReceiver, recorder));
+    }
+
+    void TearDown() override
+    {
+        for (NMessenger* messenger : messengers)
+            messenger->release();
+        FMessenger::instance()->unregisterReceiver(kTestReceiver);
+        FMessenger::instance()->removePending(recorder);
+        recorder->release();
+    }
+
+    NMessenger* make()
+    {
+        auto* messenger = new NMessenger;
+        messenger->setPorts(0, freeUdpPort());
+        messengers.push_back(messenger);
+        return messenger;
+    }
+
+    std::string otherHost() const { return "not-" + std::string(NMessenger().getLocalHostName().text()) + "-x"; }
+
+    Recorder* recorder = nullptr;
+    std::vector<NMessenger*> messengers;
+};
+
+TEST_F(NMessengerTest, NothingListensOrSendsUntilStarted)
+{
+    NMessenger* messenger = make();
+    EXPECT_FALSE(messenger->isStarted());
+    EXPECT_EQ(messenger->getPort(), 0);
+    messenger->addPeer("127.0.0.1", 9);
+    auto* message = new FMessage("Ping");
+    messenger->sendToAll(kTestReceiver, message);
+    message->release();
+    EXPECT_EQ(NMessenger::getSenderThreadCount(), 0);
+}
+
+TEST_F(NMessengerTest, StartsOnLoopbackOnceAndStops)
+{
+    NMessenger* messenger = make();
+    ASSERT_TRUE(messenger->start());
+    EXPECT_EQ(messenger->getBindAddress(), kLoopback);
+    const uint16 port = messenger->getPort();
+    EXPECT_NE(port, 0);
+    EXPECT_TRUE(messenger->start());
+    EXPECT_EQ(messenger->getPort(), port);
+    NStream probe;
+    EXPECT_TRUE(probe.connect("127.0.0.1", port, NSocket::kProtocolTcp));
+    probe.closeSocket();
+    messenger->stop();
+    EXPECT_FALSE(messenger->isStarted());
+}
+
+TEST_F(NMessengerTest, ASettingNamesTheInterfaceToServe)
+{
+    FDefaults* settings = FDefaultPool::instance()->getGroup(NMessenger::kSettingsGroup, 0, true);
+    ASSERT_NE(settings, nullptr);
+    settings->setString(NMessenger::kInterfaceKey, "127.0.0.2");
+    NMessenger* messenger = make();
+    const bool started = messenger->start();
+    FDefaultPool::instance()->removeGroup(NMessenger::kSettingsGroup, 0);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(messenger->getBindAddress(), 0x7F000002u);
+    NStream elsewhere;
+    EXPECT_FALSE(elsewhere.connect("127.0.0.1", messenger->getPort(), NSocket::kProtocolTcp));
+    NStream there;
+    EXPECT_TRUE(there.connect("127.0.0.2", messenger->getPort(), NSocket::kProtocolTcp));
+    there.closeSocket();
+}
+
+TEST_F(NMessengerTest, ATakenPortMakesStartFailAndAnnounces65535)
+{
+    NServer blocker(0, NSocket::kProtocolTcp);
+    blocker.setBindAddress(kLoopback);
+    ASSERT_TRUE(blocker.listen(1));
+    NMessenger* messenger = make();
+    messenger->setPorts(blocker.getPort(), freeUdpPort());
+    EXPECT_FALSE(messenger->start());
+    EXPECT_EQ(messenger->getPort(), 65535);
+}
+
+TEST_F(NMessengerTest, TwoMessengersPassAMessageByReceiverName)
+{
+    NMessenger* sender = make();
+    NMessenger* receiver = make();
+    ASSERT_TRUE(sender->start());
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    sender->addPeer("127.0.0.1", receiver->getPort());
+
+    auto* message = new FMessage("Ping");
+    message->setIntAttr("value", 42);
+    message->setObjectAttr("text", new CmString("over the wire"), 1);
+    sender->sendToAll(kTestReceiver, message);
+    message->release();
+
+    ASSERT_TRUE(deliverUntil([&] { return recorder->count("Ping") == 1; }));
+    FMessage* arrived = recorder->first("Ping");
+    EXPECT_EQ(arrived->getIntAttr("value"), 42);
+    EXPECT_EQ(stringAttr(arrived, "text"), "over the wire");
+    EXPECT_EQ(stringAttr(arrived, "kMsgRemoteIPAddr"), "127.0.0.1");
+    EXPECT_GT(arrived->getIntAttr("kMsgRemotePort"), 0);
+    EXPECT_FALSE(arrived->hasAttr("iTcK"));
+}
+
+TEST_F(NMessengerTest, OnlyReceiversAllowedForTheNetworkAreReached)
+{
+    NMessenger* sender = make();
+    NMessenger* receiver = make();
+    ASSERT_TRUE(sender->start());
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    sender->addPeer("127.0.0.1", receiver->getPort());
+    // Registered locally, but not for the network.
+    auto* secret = new Recorder;
+    ASSERT_TRUE(FMessenger::instance()->registerReceiver("NMessengerTest Secret", secret));
+
+    auto* refused = new FMessage("Refused");
+    sender->sendToAll("NMessengerTest Secret", refused);
+    refused->release();
+    // The messenger's own name takes nothing but the answer to a hello.
+    auto* bye = new FMessage("kNetByeByeMessage");
+    bye->setIntAttr("kMsgRemotePort", receiver->getPort());
+    receiver->addPeer("127.0.0.1", receiver->getPort());
+    sender->sendToAll(NMessenger::kReceiverName, bye);
+    bye->release();
+    // Frames are handled in the order their connections came: once this
+    // one is through, the others were handled too.
+    ASSERT_TRUE(deliverUntil([] { return NMessenger::getSenderThreadCount() == 0; }));
+    auto* accepted = new FMessage("Accepted");
+    sender->sendToAll(kTestReceiver, accepted);
+    accepted->release();
+    ASSERT_TRUE(deliverUntil([&] { return recorder->count("Accepted") == 1; }));
+    EXPECT_TRUE(secret->received.empty());
+    EXPECT_TRUE(receiver->hasPeer("127.0.0.1", receiver->getPort()));
+
+    FMessenger::instance()->unregisterReceiver("NMessengerTest Secret");
+    secret->release();
+    receiver->disallowReceiver(kTestReceiver);
+    EXPECT_FALSE(receiver->isReceiverAllowed(kTestReceiver));
+    EXPECT_TRUE(receiver->isReceiverAllowed(NMessenger::kReceiverName));
+}
+
+TEST_F(NMessengerTest, TheMessengerForwardsNamedMessagesToItsPeers)
+{
+    NMessenger* first = make();  // the global one
+    ASSERT_EQ(NMessenger::getGlobal(), first);
+    NMessenger* peer = make();
+    ASSERT_TRUE(first->start());
+    ASSERT_TRUE(peer->start());
+    peer->allowReceiver(kTestReceiver);
+    first->addPeer("127.0.0.1", peer->getPort());
+
+    // Posted locally and, forwarded, received from the peer as well.
+    FMessenger::instance()->postByName(kTestReceiver, new FMessage("Forwarded"), true);
+    ASSERT_TRUE(deliverUntil([&] { return recorder->count("Forwarded") == 2; }));
+    int32 remote = 0;
+    for (FMessage* message : recorder->received)
+        if (message->is("Forwarded") && message->hasAttr("kMsgRemoteIPAddr"))
+            ++remote;
+    EXPECT_EQ(remote, 1);
+}
+
+class TestClock : public NClock
+{
+public:
+    int64 getCount() override { return ++count; }
+    std::atomic<int64> count{100};
+};
+
+TEST_F(NMessengerTest, EachSendStampsItsOwnCopy)
+{
+    NMessenger* sender = make();
+    NMessenger* receiver = make();
+    ASSERT_TRUE(sender->start());
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    auto* clock = new TestClock;
+    sender->setClock(clock);
+    receiver->setClock(clock);
+    clock->release();
+    // Two entries for one listening messenger: two jobs at once.
+    sender->addPeer("127.0.0.1", receiver->getPort());
+    sender->addPeer("localhost", receiver->getPort());
+
+    auto* message = new FMessage("Stamped");
+    sender->sendToAll(kTestReceiver, message);
+    ASSERT_TRUE(deliverUntil([&] { return recorder->count("Stamped") == 2; }));
+    EXPECT_FALSE(message->hasAttr("oTcK"));
+    message->release();
+    for (FMessage* arrived : recorder->received) {
+        EXPECT_GT(arrived->getIntAttr("oTcK"), 100);
+        EXPECT_GT(arrived->getIntAttr("iTcK"), 100);
+    }
+}
+
+TEST_F(NMessengerTest, APeerThatCannotBeReachedIsDropped)
+{
+    NMessenger* sender = make();
+    ASSERT_TRUE(sender->start());
+    uint16 closedPort = 0;
+    {
+        NServer probe(0, NSocket::kProtocolTcp);
+        probe.setBindAddress(kLoopback);
+        ASSERT_TRUE(probe.listen(1));
+        closedPort = probe.getPort();
+    }
+    sender->addPeer("127.0.0.1", closedPort);
+    auto* message = new FMessage("Lost");
+    sender->sendToAll(kTestReceiver, message);
+    message->release();
+    EXPECT_TRUE(deliverUntil([&] { return sender->getPeerCount() == 0; }));
+}
+
+TEST_F(NMessengerTest, PeersAreKeptOncePerHostAndPortAndCapped)
+{
+    NMessenger* messenger = make();
+    messenger->addPeer("10.0.0.1", 7000);
+    messenger->addPeer("10.0.0.1", 7000);
+    EXPECT_EQ(messenger->getPeerCount(), 1);
+    messenger->addPeer("10.0.0.1", 7001);
+    EXPECT_EQ(messenger->getPeerCount(), 2);
+    messenger->addPeer(nullptr, 7000);
+    messenger->addPeer("10.0.0.2", 0);
+    messenger->addPeer("10.0.0.2", 70000);
+    EXPECT_EQ(messenger->getPeerCount(), 2);
+    messenger->removePeer("10.0.0.1", 7001);
+    EXPECT_TRUE(messenger->hasPeer("10.0.0.1", 7000));
+    EXPECT_FALSE(messenger->hasPeer("10.0.0.1", 7001));
+    for (int32 port = 1; port <= 200; ++port)
+        messenger->addPeer("10.0.0.3", port);
+    EXPECT_EQ(messenger->getPeerCount(), NMessenger::kMaxPeers);
+}
+
+TEST_F(NMessengerTest, SendingThreadsAreCapped)
+{
+    // A listener that never accepts: once its queue is full, connections
+    // hang until their time limit, and so do the threads that send on them.
+    NServer stuck(0, NSocket::kProtocolTcp);
+    stuck.setBindAddress(kLoopback);
+    ASSERT_TRUE(stuck.listen(0));
+    NMessenger* sender = make();
+    ASSERT_TRUE(sender->start());
+    FUrl url("stmp", "127.0.0.1", stuck.getPort(), "", nullptr, nullptr);
+    auto* message = new FMessage("Flood");
+    int32 most = 0;
+    for (int32 i = 0; i < 3 * NMessenger::kMaxSenderThreads; ++i) {
+        sender->sendToPeer(&url, kTestReceiver, message);
+        most = std::max(most, NMessenger::getSenderThreadCount());
+    }
+    message->release();
+    EXPECT_LE(most, NMessenger::kMaxSenderThreads);
+    EXPECT_GE(most, 1);
+    stuck.close();
+}
+
+TEST_F(NMessengerTest, AnsweringAHelloAddsThePeerFromTheConnection)
+{
+    NMessenger* messenger = make();
+    auto* hello = new FMessage("kSendHalloMsg");
+    hello->setIntAttr("msgPort", 7000);
+    hello->setObjectAttr("kMsgRemoteIPAddr", new CmString("10.0.0.7"), 1);
+    EXPECT_TRUE(messenger->notify(hello));
+    hello->release();
+    EXPECT_TRUE(messenger->hasPeer("10.0.0.7", 7000));
+
+    auto* bye = new FMessage("kNetByeByeMessage");
+    bye->setIntAttr("kMsgRemotePort", 7001);
+    bye->setStringAttr("kMsgRemoteIPAddr", "10.0.0.7");
+    EXPECT_TRUE(messenger->notify(bye));
+    EXPECT_TRUE(messenger->hasPeer("10.0.0.7", 7000));
+    bye->setIntAttr("kMsgRemotePort", 7000);
+    messenger->notify(bye);
+    EXPECT_FALSE(messenger->hasPeer("10.0.0.7", 7000));
+    bye->release();
+
+    auto* other = new FMessage("Other");
+    EXPECT_FALSE(messenger->notify(other));
+    other->release();
+}
+
+TEST_F(NMessengerTest, AHelloAddsItsSourceAddressNotTheAddressesItClaims)
+{
+    NMessenger* messenger = make();
+    auto* listener = new Recorder;
+    ASSERT_TRUE(messenger->addListener(listener));
+    const FString text = NMessenger::makeDatagram(true, "Other App", "2.0", 7000, otherHost().c_str(),
+                                                  {FString("10.9.9.9"), FString("10.8.8.8")});
+    messenger->handleDatagram(text.text(), text.length() + 1, "127.0.0.5");
+    ASSERT_TRUE(deliverUntil([&] { return listener->count("kNetAvailableMessage") == 1; }));
+    FMessage* available = listener->first("kNetAvailableMessage");
+    EXPECT_EQ(stringAttr(available, "kMsgRemoteIPAddr"), "127.0.0.5");
+    EXPECT_EQ(stringAttr(available, "Sender"), otherHost());
+    EXPECT_EQ(stringAttr(available, "kNetProgramName"), "Other App");
+    EXPECT_EQ(stringAttr(available, "kNetProgramVersion"), "2.0");
+    EXPECT_EQ(available->getIntAttr("kMsgRemotePort"), 7000);
+    EXPECT_TRUE(messenger->hasPeer("127.0.0.5", 7000));
+    EXPECT_FALSE(messenger->hasPeer("10.9.9.9", 7000));
+    EXPECT_EQ(messenger->getPeerCount(), 1);
+
+    const FString bye = NMessenger::makeDatagram(false, "Other App", "2.0", 7000, otherHost().c_str(), {});
+    messenger->handleDatagram(bye.text(), bye.length() + 1, "127.0.0.5");
+    ASSERT_TRUE(deliverUntil([&] { return listener->count("kNetByeByeMessage") == 1; }));
+    EXPECT_EQ(messenger->getPeerCount(), 0);
+
+    messenger->removeListener(listener);
+    FMessenger::instance()->removePending(listener);
+    listener->release();
+}
+
+TEST_F(NMessengerTest, AHelloFromTheSameHostNameIsIgnoredInAnyCase)
+{
+    NMessenger* messenger = make();
+    FString local = messenger->getLocalHostName();
+    ASSERT_FALSE(local.isEmpty());
+    local.toLower();
+    const FString text = NMessenger::makeDatagram(true, "App", "1", 7000, local.text(), {});
+    messenger->handleDatagram(text.text(), text.length() + 1, "127.0.0.5");
+    deliverUntil([] { return false; }, 50);
+    EXPECT_EQ(messenger->getPeerCount(), 0);
+}
+
+TEST_F(NMessengerTest, AHelloOverTheNetworkIsAnsweredWithTheMessagePort)
+{
+    NMessenger* messenger = make();
+    ASSERT_TRUE(messenger->start());
+    // The other instance's message port: it reads the answer.
+    auto* other = new NServer(0, NSocket::kProtocolTcp);
+    other->setBindAddress(kLoopback);
+    ASSERT_TRUE(other->listen(5));
+    FString answerName;
+    FMessage* answer = nullptr;
+    std::thread reader([&] {
+        if (NStream* connection = other->accept()) {
+            answer = NMessenger::readFrame(*connection, answerName);
+            connection->release();
+        }
+    });
+
+    const FString text = NMessenger::makeDatagram(true, "Other", "1", other->getPort(), otherHost().c_str(), {});
+    NSocket udp;
+    udp.create(NSocket::kFamilyInet, NSocket::kTypeDatagram, 0);
+    // Again until heard: the receiver may not be reading yet.
+    const bool peered = deliverUntil([&] {
+        udp.sendTo(text.text(), text.length() + 1, kLoopback, messenger->getConfiguredBroadcastPort());
+        return messenger->hasPeer("127.0.0.1", other->getPort());
+    });
+    udp.close();
+    const bool answered = deliverUntil([&] { return answer != nullptr; });
+    other->close();
+    reader.join();
+    other->release();
+    ASSERT_TRUE(peered);
+    ASSERT_TRUE(answered);
+    EXPECT_STREQ(answerName.text(), NMessenger::kReceiverName);
+    EXPECT_TRUE(answer->is("kSendHalloMsg"));
+    EXPECT_EQ(answer->getIntAttr("msgPort"), messenger->getPort());
+    answer->release();
+}
+
+TEST_F(NMessengerTest, StartsAgainAfterStop)
+{
+    NMessenger* messenger = make();
+    ASSERT_TRUE(messenger->start());
+    messenger->stop();
+    EXPECT_FALSE(messenger->isStarted());
+    EXPECT_TRUE(messenger->start());
+}
+
+// ---- the "stmp" handler and NMessage --------------------------------------------------------
+
+TEST(NUrlMsgHandlerTest, ConnectsToTheUrlsHostAndPort)
+{
+    ensureNetwork();
+    NServer server(0, NSocket::kProtocolTcp);
+    server.setBindAddress(kLoopback);
+    ASSERT_TRUE(server.listen(1));
+    FUrl url("stmp", "127.0.0.1", server.getPort(), "", nullptr, nullptr);
+    ASSERT_TRUE(url.findHandler());
+    FUrlHandler* handler = url.getHandler();
+    EXPECT_TRUE(handler->isA("NUrlMsgHandler"));
+    ASSERT_TRUE(handler->open());
+    NStream* accepted = server.accept();
+    ASSERT_NE(accepted, nullptr);
+    ASSERT_NE(handler->getStream(), nullptr);
+    EXPECT_EQ(handler->getStream()->writeRaw("ab", 2), 2);
+    EXPECT_TRUE(handler->close());
+    char buffer[4] = {};
+    EXPECT_EQ(accepted->readRaw(buffer, 2), 2);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(handler->getContentLength(), 0);
+    accepted->release();
+}
+
+TEST(NUrlMsgHandlerTest, TheSchemeDefaultsToTheMessagePort)
+{
+    ensureNetwork();
+    const UrlMetaHandler* scheme = UrlMetaHandler::findScheme(FString("stmp"));
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->getDefaultPort(), 6991);
+    FUrl url("stmp", "127.0.0.1", "");
+    EXPECT_EQ(url.getPort(), 6991);
+}
+
+TEST(NMessageTest, HoldsACloneOfTheObjectAndClonesShareIt)
+{
+    auto* original = new CmString("attached");
+    auto* message = new NMessage("Carry", original);
+    ASSERT_NE(message->getObject(), nullptr);
+    EXPECT_NE(message->getObject(), original);
+    EXPECT_STREQ(static_cast<CmString*>(message->getObject())->text(), "attached");
+    original->release();
+
+    auto* copy = static_cast<NMessage*>(message->clone());
+    EXPECT_EQ(copy->getObject(), message->getObject());
+    EXPECT_TRUE(copy->is("Carry"));
+    EXPECT_TRUE(copy->isKindOf("FMessage"));
+    EXPECT_STREQ(copy->getClassName(), "NMessage");
+    message->release();
+    EXPECT_STREQ(static_cast<CmString*>(copy->getObject())->text(), "attached");
+    copy->release();
+
+    auto* empty = new NMessage("None", nullptr);
+    EXPECT_EQ(empty->getObject(), nullptr);
+    empty->release();
+}
+
+}  // namespace
