@@ -4,20 +4,16 @@
 // links nothing of the framework: only the interface headers and records.
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
-#include "core/IPlugFactory2.h"
+#include "core/FPlugModuleKit.h"
 
-#define TW_EXPORT extern "C" __attribute__((visibility("default")))
+using namespace tw::plugmodule;
 
 namespace {
 
 constexpr int32 kClassCount = 4;
-constexpr uint8 kUnknownId[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
-constexpr uint8 kPlugFactory2Id[16] = {0x00, 0x07, 0xB6, 0x50, 0xF2, 0x4B, 0x4C, 0x0B,
-                                       0xA4, 0x64, 0xED, 0xB9, 0xF0, 0x0B, 0x2A, 0xBB};
 
 // FNV-1a of the module's file name: distinct copies get distinct classes.
 uint64 nameHash()
@@ -32,31 +28,9 @@ uint64 nameHash()
     return hash;
 }
 
-class Factory : public IPlugFactory2
+class Factory final : public FPlugModuleObject<IPlugFactory2>
 {
 public:
-    virtual ~Factory() = default;
-
-    int32 queryInterface(const uint8* iid, void** obj) override
-    {
-        if (!obj)
-            return -1;
-        if (iid && (std::memcmp(iid, kUnknownId, 16) == 0 || std::memcmp(iid, kPlugFactory2Id, 16) == 0)) {
-            *obj = static_cast<IPlugFactory2*>(this);
-            addRef();
-            return 0;
-        }
-        *obj = nullptr;
-        return -1;
-    }
-    int32 addRef() override { return ++references; }
-    int32 release() override
-    {
-        const int32 left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     int32 getFactoryRecord(FPlugFactoryInfo* info) override
     {
         std::snprintf(info->vendor, sizeof info->vendor, "Bench Vendor");
@@ -81,10 +55,8 @@ public:
     }
     int32 getLongClassRecord(int32 index, FPlugClassInfo2* info) override
     {
-        FPlugClassInfo shortRecord{};
-        if (getClassRecord(index, &shortRecord) != 0)
+        if (!copyShortRecord(*this, index, info))
             return 1;
-        std::memcpy(info, &shortRecord, sizeof shortRecord);
         std::snprintf(info->subCategories, sizeof info->subCategories, "Synth");
         std::snprintf(info->version, sizeof info->version, "1.0.0");
         std::snprintf(info->sdkVersion, sizeof info->sdkVersion, "TW 1.0");
@@ -96,23 +68,13 @@ public:
         return 1;
     }
 
-private:
-    std::atomic<int32> references{1};
+protected:
+    void* findInterface(const uint8* iid) override
+    {
+        return sameId(iid, kPlugFactory2Id) ? static_cast<IPlugFactory2*>(this) : nullptr;
+    }
 };
 
 }  // namespace
 
-TW_EXPORT bool bundleEntry(void*)
-{
-    return true;
-}
-
-TW_EXPORT bool bundleExit()
-{
-    return true;
-}
-
-TW_EXPORT IPlugFactory* GetPluginFactory()
-{
-    return new Factory;
-}
+TW_PLUG_MODULE_ENTRY_POINTS(Factory)

@@ -8,6 +8,7 @@
 #include "io/FNFileSystem.h"
 #include "io/FPath.h"
 #include "io/FStream.h"
+#include "io/HexDigit.h"
 #include "platform/system/RandomBytes.h"
 
 CM_REGISTER_CLASS(FEncryptionKey, CmObject, 0);
@@ -20,24 +21,13 @@ struct KeyFileTypeSetup
     KeyFileTypeSetup() { FFileType::registerType(&FEncryptionKey::getFileType()); }
 } keyFileTypeSetup;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // One or two characters as a hexadecimal number: the leading hexadecimal
 // digits count, anything from the first other character on does not.
 uint8 readHexPair(const char* text, int32 count)
 {
     int value = 0;
     for (int32 i = 0; i < count; ++i) {
-        const int digit = hexValue(text[i]);
+        const int digit = hexDigitValue(text[i]);
         if (digit < 0)
             break;
         value = value * 16 + digit;

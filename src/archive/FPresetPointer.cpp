@@ -143,9 +143,9 @@ void FPresetPointer::setObject(CmObject* newObject)
     if (newObject == object)
         return;
     FPresetPointerList* targets = FPresetPointerList::registry();
-    if (!object) {
+    if (!object) {  // and so newObject is set
         object = newObject;
-        object->incRef();
+        newObject->incRef();
         targets->addPointer(this);
         return;
     }

@@ -12,6 +12,7 @@
 #include "containers/CmHashTable.h"
 #include "containers/CmLinkedList.h"
 #include "io/FMemoryStream.h"
+#include "io/HexDigit.h"
 
 namespace {
 
@@ -39,17 +40,6 @@ double floatValue(const char* text)
     if (!text || std::sscanf(text, "%lf", &value) != 1)
         return 0;
     return value;
-}
-
-int32 hexNibble(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -352,7 +342,7 @@ void FXmlArchiveParser::characterData(const char* text, int32 length, void* user
         return;
     }
     for (int32 i = 0; i < length; ++i) {
-        const int32 nibble = hexNibble(text[i]);
+        const int32 nibble = hexDigitValue(text[i]);
         if (nibble < 0)
             continue;
         context.nibbles[context.nibbleCount++] = static_cast<uint8>(nibble);

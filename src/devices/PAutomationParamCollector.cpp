@@ -3,26 +3,10 @@
 #include <cmath>
 
 #include "devices/IAutomationHandler.h"
-#include "devices/PDeviceNode.h"
+#include "devices/PDeviceNodeCasts.h"
 
-namespace {
-PDeviceNode* asDeviceNode(FNode* node)
-{
-    return node && node->isKindOf("PDeviceNode") ? static_cast<PDeviceNode*>(node) : nullptr;
-}
-
-IAutomationHandler* handlerFace(FUnknown* handler)
-{
-    if (!handler)
-        return nullptr;
-    void* face = nullptr;
-    if (handler->queryInterface(IAutomationHandler::iid.bytes(), &face) != 0 || !face)
-        return nullptr;
-    auto* result = static_cast<IAutomationHandler*>(face);
-    result->release();  // the node holds the handler
-    return result;
-}
-}  // namespace
+using devicenode::asDeviceNode;
+using devicenode::handlerFace;
 
 PAutomationParamCollector::PAutomationParamCollector(double time, PDeviceNode* root, int32 limit)
     : time(time), entries(0, 10)

@@ -10,6 +10,7 @@
 #include "devices/IAutomationHandler.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceInterfaceIds.h"
+#include "devices/PDeviceNodeCasts.h"
 #include "devices/PPresetBank.h"
 #include "devices/PPresetChoiceValue.h"
 #include "frame/UApplication.h"
@@ -24,6 +25,9 @@ CM_REGISTER_CLASS(ParameterTagState, CmObject, 0);
 constinit const FUID IDevice::iid(0x967572B2, 0x3AA243EB, 0xA4ECACCC, 0xA81F8205);
 constinit const FUID IDevice2::iid(0x727BCA64, 0xD0EE4253, 0x89BB3B0C, 0x300EAC53);
 constinit const FUID IAutomationHandler::iid(0x5D0C6A3E, 0x91B74F2C, 0xB3E1D6A4, 0x0F7C2E19);
+
+using devicenode::asDeviceNode;
+using devicenode::handlerFace;
 
 namespace {
 // Texts lent by the IDevice2 face; shared by all nodes (main thread).
@@ -49,23 +53,6 @@ FAttributes& titleAliases()
 {
     static FAttributes* aliases = new FAttributes;
     return *aliases;
-}
-
-PDeviceNode* asDeviceNode(FNode* node)
-{
-    return node && node->isKindOf("PDeviceNode") ? static_cast<PDeviceNode*>(node) : nullptr;
-}
-
-IAutomationHandler* handlerFace(FUnknown* handler)
-{
-    if (!handler)
-        return nullptr;
-    void* face = nullptr;
-    if (handler->queryInterface(IAutomationHandler::iid.bytes(), &face) != 0 || !face)
-        return nullptr;
-    auto* result = static_cast<IAutomationHandler*>(face);
-    result->release();  // the node holds the handler; the face lives as long
-    return result;
 }
 
 }  // namespace

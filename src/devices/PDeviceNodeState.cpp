@@ -9,10 +9,13 @@
 #include "archive/FAttributes.h"
 #include "containers/CmLinkedList.h"
 #include "devices/PDeviceNode.h"
+#include "devices/PDeviceNodeCasts.h"
 #include "devices/PPresetBank.h"
 #include "devices/PPresetChoiceValue.h"
 #include "frame/UController.h"
 #include "io/FStream.h"
+
+using devicenode::asDeviceNode;
 
 namespace {
 constexpr const char* kKeyTags = "Parameter Tags";
@@ -28,11 +31,6 @@ constexpr int32 kTagPrefixLength = 5;
 constexpr int32 kIdStepLength = 34;
 constexpr int32 kMaxStepDigits = 4;
 constexpr int8 kArchiveVersion = 2;
-
-PDeviceNode* asDeviceNode(FNode* node)
-{
-    return node && node->isKindOf("PDeviceNode") ? static_cast<PDeviceNode*>(node) : nullptr;
-}
 
 bool nodeHasClassID(const PDeviceNode* node, const FUID& id)
 {

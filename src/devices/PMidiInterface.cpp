@@ -83,6 +83,19 @@ void adoptStoredPortSettings(FDefaults* group, PPort* port, const char* prefix)
     group->remove(flagsKey.text());
 }
 
+// Takes the port's node out of the interface's tree; false when the port has
+// none (the port itself is left to the caller).
+bool dropPortNode(PMidiInterface& midi, PPort* port)
+{
+    if (!port)
+        return false;
+    PDeviceNode* node = midi.findPortNode(port, uint32(-1));
+    if (!node || !midi.removeChild(node))
+        return false;
+    node->release();
+    return true;
+}
+
 }  // namespace
 
 // ---- PMidiInterface ----
@@ -172,24 +185,12 @@ bool PMidiInterface::addOutput(PPort* port, bool registerPort)
 
 bool PMidiInterface::removeInput(PPort* port)
 {
-    if (!port)
-        return false;
-    PDeviceNode* node = findPortNode(port, uint32(-1));
-    if (!node || !removeChild(node))
-        return false;
-    node->release();
-    return PDevice::removeInput(port);
+    return dropPortNode(*this, port) && PDevice::removeInput(port);
 }
 
 bool PMidiInterface::removeOutput(PPort* port)
 {
-    if (!port)
-        return false;
-    PDeviceNode* node = findPortNode(port, uint32(-1));
-    if (!node || !removeChild(node))
-        return false;
-    node->release();
-    return PDevice::removeOutput(port);
+    return dropPortNode(*this, port) && PDevice::removeOutput(port);
 }
 
 PDeviceNode* PMidiInterface::findPortNode(PPort* port, uint32 channel)

@@ -57,6 +57,18 @@ IDevice* faceOf(PDevice* device)
     return device ? static_cast<IDevice*>(static_cast<IDevice2*>(device)) : nullptr;
 }
 
+// A device made from the registry joins the studio under the number; its
+// face, or null (the instance released) when it is none or is refused.
+IDevice* adoptCreated(PStudio& studio, CmObject* instance, int32 number, bool flag)
+{
+    if (!instance)
+        return nullptr;
+    if (instance->isKindOf("PDevice") && studio.addNumberedDevice(static_cast<PDevice*>(instance), number, flag))
+        return faceOf(static_cast<PDevice*>(instance));
+    instance->release();
+    return nullptr;
+}
+
 int32 flagsOf(PDevice* device) { return device->getNodeFlags(); }
 
 void markOpenFailed(PDevice* device) { device->setNodeFlags(flagsOf(device) | PStudio::kOpenFailed); }
@@ -406,12 +418,7 @@ IDevice* PStudio::createDeviceByID(const uint8* classId, int32 number, bool flag
     if (!id.isSet())
         return nullptr;
     CmObject* instance = FComponentRegistry::instance()->createInstanceByID(nullptr, id);
-    if (!instance)
-        return nullptr;
-    if (instance->isKindOf("PDevice") && addNumberedDevice(static_cast<PDevice*>(instance), number, flag))
-        return faceOf(static_cast<PDevice*>(instance));
-    instance->release();
-    return nullptr;
+    return adoptCreated(*this, instance, number, flag);
 }
 
 IDevice* PStudio::createDevice(const char* category, const char* className, int32 number, bool flag)
@@ -419,12 +426,7 @@ IDevice* PStudio::createDevice(const char* category, const char* className, int3
     if (!category || !className)
         return nullptr;
     CmObject* instance = FComponentRegistry::instance()->createInstanceNamed(nullptr, category, className);
-    if (!instance)
-        return nullptr;
-    if (instance->isKindOf("PDevice") && addNumberedDevice(static_cast<PDevice*>(instance), number, flag))
-        return faceOf(static_cast<PDevice*>(instance));
-    instance->release();
-    return nullptr;
+    return adoptCreated(*this, instance, number, flag);
 }
 
 void PStudio::addDeviceCategory(const char* name)

@@ -10,6 +10,7 @@
 #include "core/FHostClasses.h"
 #include "io/FStream.h"
 #include "io/FUrlHandler.h"
+#include "io/HexDigit.h"
 
 CM_REGISTER_CLASS(FUrl, FPath, 1);
 
@@ -38,17 +39,6 @@ uint8 scrambleByte(int32 index)
 }
 
 const char kHexDigits[] = "0123456789abcdef";
-
-int32 hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool endsWithSlash(const FString& text)
 {
@@ -383,8 +373,8 @@ bool FUrl::unescape(FString& text)
             result.append(p++, 1);
             continue;
         }
-        const int32 high = hexValue(p[1]);
-        const int32 low = high < 0 ? -1 : hexValue(p[2]);
+        const int32 high = hexDigitValue(p[1]);
+        const int32 low = high < 0 ? -1 : hexDigitValue(p[2]);
         if (low < 0)
             return false;
         const auto value = static_cast<char>(high * 16 + low);
@@ -495,8 +485,8 @@ bool FUrl::unprotectPassword(const FString& stored, FString& clear)
         return false;
     FString result;
     for (int32 i = 0; i < count / 2; ++i) {
-        const int32 high = hexValue(digits[2 * i]);
-        const int32 low = hexValue(digits[2 * i + 1]);
+        const int32 high = hexDigitValue(digits[2 * i]);
+        const int32 low = hexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         const auto c = static_cast<char>(static_cast<uint8>(high * 16 + low) ^ scrambleByte(i));

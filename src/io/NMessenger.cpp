@@ -65,14 +65,42 @@ FString remoteAddressOf(FMessage* message)
 
 // ---- the companion threads and jobs ---------------------------------------------------
 
-// Accepts one connection after the other and reads one frame from each.
-class NMessageRecvThread : public FThread
+// What both receiver threads share: the owner, the port and address to bind,
+// and a stop request. A thread makes and drops its endpoint (a server, a
+// datagram stream) under lock; requestStop, from any thread, sets the flag
+// and wakes a thread blocked on the endpoint under the same lock.
+class NReceiverThread : public FThread
 {
 public:
-    NMessageRecvThread(NMessenger& owner, uint16 port, uint32 bindAddress)
+    NReceiverThread(NMessenger& owner, uint16 port, uint32 bindAddress)
         : owner(owner), port(port), bindAddress(bindAddress)
     {
     }
+
+    void requestStop()
+    {
+        FLock::Holder held(lock);
+        stopFlag = true;
+        wakeEndpoint();
+    }
+
+protected:
+    // Wakes an accept or read blocked on the endpoint, if there is one.
+    // Called with lock held.
+    virtual void wakeEndpoint() = 0;
+
+    NMessenger& owner;
+    uint16 port;
+    uint32 bindAddress;
+    std::atomic<bool> stopFlag{false};
+    FLock lock;
+};
+
+// Accepts one connection after the other and reads one frame from each.
+class NMessageRecvThread : public NReceiverThread
+{
+public:
+    using NReceiverThread::NReceiverThread;
 
     const char* getName() const override { return "Network Message Receiver"; }
 
@@ -118,31 +146,21 @@ public:
         }
     }
 
-    void requestStop()
+private:
+    void wakeEndpoint() override
     {
-        FLock::Holder held(lock);
-        stopFlag = true;
         if (server)
             server->close();
     }
 
-private:
-    NMessenger& owner;
-    uint16 port;
-    uint32 bindAddress;
-    std::atomic<bool> stopFlag{false};
-    FLock lock;
     NServer* server = nullptr;
 };
 
 // Says hello, reads presence datagrams until stopped, then says goodbye.
-class NBroadcastRecvThread : public FThread
+class NBroadcastRecvThread : public NReceiverThread
 {
 public:
-    NBroadcastRecvThread(NMessenger& owner, uint16 port, uint32 bindAddress)
-        : owner(owner), port(port), bindAddress(bindAddress)
-    {
-    }
+    using NReceiverThread::NReceiverThread;
 
     const char* getName() const override { return "Network Broadcast Receiver"; }
 
@@ -182,20 +200,13 @@ public:
         }
     }
 
-    void requestStop()
+private:
+    void wakeEndpoint() override
     {
-        FLock::Holder held(lock);
-        stopFlag = true;
         if (stream)
             stream->shutdown();
     }
 
-private:
-    NMessenger& owner;
-    uint16 port;
-    uint32 bindAddress;
-    std::atomic<bool> stopFlag{false};
-    FLock lock;
     NBroadcastStream* stream = nullptr;
 };
 

@@ -8,74 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "archive/EngineTestKit.h"
 #include "archive/FCompressionEngine.h"
 #include "archive/FCompressionStream.h"
 #include "archive/FEncryptionKey.h"
+#include "archive/ReadToEnd.h"
 #include "core/FComponentRegistry.h"
 #include "gui/dialogs/UProgressHook.h"
 #include "io/FMemoryStream.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
 #include "platform/EnvironmentScope.h"
-#include "platform/engines/ZlibEngine.h"
 #include "platform/system/StandardFolders.h"
-
-// TW_CONTENTS_DIR: the build tree's Contents folder (the zlib engine);
-// TW_ARCHIVE_TEST_CONTENTS_DIR: the tests' own (the toy cipher engine).
 
 namespace {
 
-using tw::platform::ZlibEngine;
-
-const FUID kZlibClass(ZlibEngine::kClassIdWords[0], ZlibEngine::kClassIdWords[1], ZlibEngine::kClassIdWords[2],
-                      ZlibEngine::kClassIdWords[3]);
-const FUID kToyCipherClass(0x70C1F3E1, 0x11A24B5C, 0x9D0E8F7A, 0x3C2B1A09);
-const FUID kNotInstalled(0x0BADC0DE, 0x0BADC0DE, 0x0BADC0DE, 0x0BADC0DE);
+using namespace enginetest;
 
 using Bytes = std::vector<uint8>;
-
-// Both engine folders joined to the process's registry once.
-void installEngines()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    FComponentRegistry* registry = FComponentRegistry::instance();
-    registry->countClasses(FCompressionEngine::kCategory);
-    for (const char* folder : {TW_CONTENTS_DIR "/Components", TW_ARCHIVE_TEST_CONTENTS_DIR "/Components"}) {
-        FNPath path(folder, FPath::kFolder);
-        registry->scanFolder(&path, nullptr);
-    }
-}
-
-// A reference held for a test's length.
-template <typename T>
-struct Ref
-{
-    explicit Ref(T* object) : object(object) {}
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref()
-    {
-        if (object)
-            object->release();
-    }
-    T* operator->() const { return object; }
-    T* get() const { return object; }
-    T* object;
-};
-
-FCompressionEngine* makeEngine(const FUID& classId)
-{
-    installEngines();
-    CmObject* made = FComponentRegistry::instance()->createInstanceByID(nullptr, classId);
-    if (made && !made->isKindOf("FCompressionEngine")) {
-        made->release();
-        return nullptr;
-    }
-    return static_cast<FCompressionEngine*>(made);
-}
 
 // Text-like content that packs well, or noise that does not.
 Bytes sampleData(size_t size, bool noise = false, uint32 seed = 1)
@@ -117,32 +67,17 @@ Bytes pack(const Bytes& plain, FCompressionEngine* engine, float parameter)
     return contentOf(target);
 }
 
-struct Unpacked
-{
-    bool ok = false;
-    Bytes data;
-};
+using Unpacked = streamtest::ReadResult<Bytes>;
 
 // Reads through a compression stream to its end (or its failure).
 Unpacked unpack(const Bytes& packed, FCompressionEngine* engine, int64 unpackedSize = -1)
 {
     FMemoryStream source;
     fill(source, packed);
-    Unpacked result;
     Ref<FCompressionStream> stream(new FCompressionStream(&source, engine));
     if (!stream->beginRead(unpackedSize))
-        return result;
-    uint8 buffer[5000];
-    for (;;) {
-        const int64 got = stream->readRaw(buffer, sizeof buffer);
-        if (got < 0)
-            return result;
-        if (got == 0)
-            break;
-        result.data.insert(result.data.end(), buffer, buffer + got);
-    }
-    result.ok = stream->isOk();
-    return result;
+        return {};
+    return streamtest::readToEnd<Bytes, 5000>(*stream.get());
 }
 
 class CompressionStreamTest : public ::testing::Test

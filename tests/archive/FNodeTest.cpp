@@ -6,22 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveBytes.h"
 #include "archive/FAttributes.h"
 #include "containers/CmArray.h"
 #include "core/FClassRegistry.h"
 
 namespace {
 
-struct Releaser
-{
-    void operator()(CmObject* object) const
-    {
-        if (object)
-            object->release();
-    }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, Releaser>;
+using archivetest::Ref;
 
 // A root with children of the given names, added one after another.
 Ref<FNode> rootWith(std::initializer_list<const char*> names)

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/EngineTestKit.h"
 #include "archive/FCompressionEngine.h"
 #include "archive/FCompressionStream.h"
 #include "archive/FEncryptionKey.h"
 #include "archive/FFileArchive.h"
 #include "archive/FResourceArchive.h"
+#include "archive/ReadToEnd.h"
 #include "archive/UFileArchiveLocalHook.h"
 #include "core/FComponentRegistry.h"
 #include "core/FConsole.h"
@@ -28,51 +30,11 @@
 #include "io/FNPath.h"
 #include "io/FVFileSystem.h"
 #include "io/FileTestFolder.h"
-#include "platform/engines/ZlibEngine.h"
-
-// TW_CONTENTS_DIR: the build tree's Contents folder (the zlib engine);
-// TW_ARCHIVE_TEST_CONTENTS_DIR: the tests' own (the toy cipher engine).
 
 namespace {
 
 namespace fs = std::filesystem;
-using tw::platform::ZlibEngine;
-
-const FUID kZlibClass(ZlibEngine::kClassIdWords[0], ZlibEngine::kClassIdWords[1], ZlibEngine::kClassIdWords[2],
-                      ZlibEngine::kClassIdWords[3]);
-const FUID kToyCipherClass(0x70C1F3E1, 0x11A24B5C, 0x9D0E8F7A, 0x3C2B1A09);
-const FUID kNotInstalled(0x0BADC0DE, 0x0BADC0DE, 0x0BADC0DE, 0x0BADC0DE);
-
-void installEngines()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    FComponentRegistry* registry = FComponentRegistry::instance();
-    registry->countClasses(FCompressionEngine::kCategory);
-    for (const char* folder : {TW_CONTENTS_DIR "/Components", TW_ARCHIVE_TEST_CONTENTS_DIR "/Components"}) {
-        FNPath path(folder, FPath::kFolder);
-        registry->scanFolder(&path, nullptr);
-    }
-}
-
-// A reference held for a test's length.
-template <typename T>
-struct Ref
-{
-    explicit Ref(T* object) : object(object) {}
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref()
-    {
-        if (object)
-            object->release();
-    }
-    T* operator->() const { return object; }
-    T* get() const { return object; }
-    T* object;
-};
+using namespace enginetest;
 
 std::string le32(int32 value)
 {
@@ -104,30 +66,15 @@ std::string pattern(size_t size, bool noise = false)
     return text;
 }
 
+using ReadResult = streamtest::ReadResult<std::string>;
+
 // Everything a stream holds from its start, read the way a user reads: to
 // the end, or -1 on the first failure.
-struct ReadResult
-{
-    bool ok = false;
-    std::string data;
-};
-
 ReadResult readAll(FStream* stream)
 {
-    ReadResult result;
     if (!stream)
-        return result;
-    char buffer[4096];
-    for (;;) {
-        const int64 got = stream->readRaw(buffer, sizeof buffer);
-        if (got < 0)
-            return result;
-        if (got == 0)
-            break;
-        result.data.append(buffer, static_cast<size_t>(got));
-    }
-    result.ok = stream->isOk();
-    return result;
+        return {};
+    return streamtest::readToEnd<std::string>(*stream);
 }
 
 ReadResult readEntry(FFileSystem* system, const char* inner)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveBytes.h"
 #include "core/FMessage.h"
 #include "devices/IAutomationHandler.h"
 #include "devices/PDeviceNode.h"
@@ -16,16 +17,7 @@
 // records the messages it is sent.
 namespace devicetest {
 
-struct Releaser
-{
-    void operator()(CmObject* object) const
-    {
-        if (object)
-            object->release();
-    }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, Releaser>;
+using archivetest::Ref;
 
 // A node with three parameters from a table: "volume" (tag 7, 0..127,
 // automatable), "pan" (tag 10, 0..100, automatable, flag 0x4000) and

@@ -6,9 +6,7 @@
 // leaving gains or loses its socket. Skips when jackd cannot run here.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <jack/midiport.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -19,11 +17,11 @@
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
 #include "devices/POSXMidi.h"
-#include "devices/PPortQuery.h"
-#include "devices/PPortRegistry.h"
 #include "devices/PSysexEvent.h"
+#include "devices/MidiTestKit.h"
 #include "devices/StudioTestKit.h"
 #include "platform/EnvironmentScope.h"
+#include "platform/JackMidiSender.h"
 #include "platform/JackTestServer.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/system/HostTime.h"
@@ -32,13 +30,12 @@ using namespace tw::platform;
 
 namespace {
 
-struct Message
-{
-    jack_nframes_t frame;
-    std::vector<uint8> bytes;
-};
+using miditest::findMidiSource;
 
-const std::vector<Message> kMessages = {
+using tw::test::JackMidiMessage;
+using tw::test::JackMidiSender;
+
+const std::vector<JackMidiMessage> kMessages = {
     {10, {0x90, 0x3C, 0x64}}, {20, {0xB0, 0x07, 0x50}},       {30, {0xE0, 0x00, 0x40}},
     {40, {0xF8}},             {50, {0xF0, 0x7E, 0x7F, 0x09}}, {100, {0x01, 0xF7}},
     {120, {0x80, 0x3C, 0x00}},
@@ -50,31 +47,6 @@ const std::vector<std::vector<uint8>> kHeard = {
 };
 // The frame each heard message takes its time from (a sysex: its first piece).
 const std::vector<size_t> kHeardFrom = {0, 1, 2, 3, 4, 6};
-
-struct Sender
-{
-    jack_client_t* client = nullptr;
-    jack_port_t* out = nullptr;
-    std::atomic<bool> armed{false};
-    std::atomic<bool> sent{false};
-    jack_time_t expectedUsecs[8] = {};
-
-    static int process(jack_nframes_t frames, void* self)
-    {
-        auto& sender = *static_cast<Sender*>(self);
-        void* output = jack_port_get_buffer(sender.out, frames);
-        jack_midi_clear_buffer(output);
-        if (sender.armed.exchange(false)) {
-            const jack_nframes_t start = jack_last_frame_time(sender.client);
-            for (size_t i = 0; i < kMessages.size(); ++i) {
-                jack_midi_event_write(output, kMessages[i].frame, kMessages[i].bytes.data(), kMessages[i].bytes.size());
-                sender.expectedUsecs[i] = jack_frames_to_time(sender.client, start + kMessages[i].frame);
-            }
-            sender.sent.store(true);
-        }
-        return 0;
-    }
-};
 
 // Bytes and time of every event the application's input hears.
 class Receiver : public IMidiEventReceiver
@@ -122,20 +94,6 @@ protected:
         }
         return false;
     }
-
-    PPort* findSource(const char* name)
-    {
-        PPortQuery query(PPortQuery::kOutputs, "midi");
-        query.includeSubtype("system");
-        CmArray ports(0, 10);
-        PPortRegistry::instance()->collectPorts(query, ports);
-        for (int32 i = 0; i < ports.getCount(); ++i) {
-            auto* port = static_cast<PPort*>(ports.at(i));
-            if (port->getSystemNameString().compareString(FString(name), 0) == 0)
-                return port;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTimes)
@@ -147,19 +105,15 @@ TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTime
     EnvironmentScope environment;
     environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
-    Sender sender;
-    sender.client = server.openClient("tw-sender");
-    ASSERT_NE(sender.client, nullptr);
-    sender.out = jack_port_register(sender.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    jack_set_process_callback(sender.client, &Sender::process, &sender);
-    ASSERT_EQ(jack_activate(sender.client), 0);
+    JackMidiSender sender(kMessages);
+    ASSERT_TRUE(sender.open(server, "tw-sender"));
 
     POSXMidi::getLister().rescan();
     auto* midi = new POSXMidi;
     ASSERT_TRUE(studio->addDevice(midi, PStudio::kFixedDevice | 0x002));
     studio->openDevices();
     ASSERT_TRUE(midi->isOpen());
-    PPort* source = findSource("tw-sender:out");
+    PPort* source = findMidiSource("tw-sender:out");
     ASSERT_NE(source, nullptr);
 
     Receiver receiver;
@@ -190,24 +144,20 @@ TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTime
 
     // A client joining gains a socket, leaving loses it.
     const int32 before = midi->countOutputs();
-    jack_client_t* joiner = server.openClient("tw-joiner");
-    ASSERT_NE(joiner, nullptr);
-    jack_port_register(joiner, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    ASSERT_EQ(jack_activate(joiner), 0);
-    EXPECT_TRUE(pumpUntil([&] { return findSource("tw-joiner:out") != nullptr; }));
+    JackMidiSender joiner;
+    ASSERT_TRUE(joiner.open(server, "tw-joiner"));
+    EXPECT_TRUE(pumpUntil([&] { return findMidiSource("tw-joiner:out") != nullptr; }));
     EXPECT_EQ(midi->countOutputs(), before + 1);
-    jack_deactivate(joiner);
-    jack_client_close(joiner);
-    EXPECT_TRUE(pumpUntil([&] { return findSource("tw-joiner:out") == nullptr; }));
+    joiner.close();
+    EXPECT_TRUE(pumpUntil([&] { return findMidiSource("tw-joiner:out") == nullptr; }));
     EXPECT_EQ(midi->countOutputs(), before);
-    EXPECT_EQ(findSource("tw-sender:out"), source) << "the other sockets stay";
+    EXPECT_EQ(findMidiSource("tw-sender:out"), source) << "the other sockets stay";
 
     input->disconnectAll();
     input->release();
     studio->closeDevices();
     EXPECT_EQ(jack_port_connected(sender.out), 0);
-    jack_deactivate(sender.client);
-    jack_client_close(sender.client);
+    sender.close();
     FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
 }
 

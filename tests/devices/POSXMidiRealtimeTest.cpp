@@ -1,124 +1,18 @@
 // The MIDI input socket's parser, from a packet list through pooled events
 // and the port walk to the receiver, must not touch the heap for channel
-// and real-time messages once warm. This program replaces the global
-// allocation functions to count the calls made on the measuring thread; it
-// is a program of its own so that no other test runs with the counting
-// functions.
+// and real-time messages once warm. This program links the counting
+// allocation functions of RealtimeTestKit; it is a program of its own so
+// that no other test runs with them.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiEventPool.h"
 #include "devices/PMidiInput.h"
 #include "devices/POSXMidi.h"
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* allocate(std::size_t size, std::size_t alignment)
-{
-    if (counting)
-        ++allocations;
-    if (size == 0)
-        size = 1;
-    void* block = nullptr;
-    if (alignment <= alignof(std::max_align_t))
-        block = std::malloc(size);
-    else if (posix_memalign(&block, alignment, size) != 0)
-        block = nullptr;
-    return block;
-}
-
-void* allocateOrThrow(std::size_t size, std::size_t alignment)
-{
-    void* block = allocate(size, alignment);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocateOrThrow(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size)
-{
-    return allocateOrThrow(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return allocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return allocateOrThrow(size, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size, alignof(std::max_align_t));
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
-{
-    std::free(block);
-}
-
-
-namespace {
+#include "devices/RealtimeTestKit.h"
 
 using namespace tw::platform;
-
-class SummingReceiver : public IMidiEventReceiver
-{
-public:
-    virtual ~SummingReceiver() = default;
-    void onMidiEvent(int32, PMidiEvent* event) override
-    {
-        ++count;
-        sum += event->getData1() + event->getData2();
-    }
-    long count = 0;
-    long sum = 0;
-};
-
-}  // namespace
+using namespace realtimetest;
 
 TEST(POSXMidiRealtime, PacketListToReceiverAllocatesNothing)
 {
@@ -145,12 +39,10 @@ TEST(POSXMidiRealtime, PacketListToReceiverAllocatesNothing)
     const int64 heapTakes = PMidiEventPool::instance().getHeapTakes();
     receiver.count = 0;
 
-    counting = true;
-    allocations = 0;
+    startCountingAllocations();
     for (int i = 0; i < 200; ++i)
         socket.onPacketList(list);
-    const long counted = allocations;
-    counting = false;
+    const long counted = stopCountingAllocations();
 
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);

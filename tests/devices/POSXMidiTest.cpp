@@ -15,9 +15,8 @@
 #include "core/FMessenger.h"
 #include "devices/PMergedMidiInput.h"
 #include "devices/PMidiEvent.h"
-#include "devices/PPortQuery.h"
-#include "devices/PPortRegistry.h"
 #include "devices/PSysexEvent.h"
+#include "devices/MidiTestKit.h"
 #include "devices/StudioTestKit.h"
 #include "platform/EnvironmentScope.h"
 #include "platform/WindowTestSupport.h"
@@ -26,6 +25,8 @@
 using namespace tw::platform;
 
 namespace {
+
+using miditest::findMidiSource;
 
 struct Heard
 {
@@ -104,22 +105,6 @@ protected:
         HeadlessWindowTest::TearDown();
     }
 
-    // The source socket of the endpoint's display name, found as the
-    // application finds its stored port: through a query of the registry.
-    PPort* findSource(const char* name)
-    {
-        PPortQuery query(PPortQuery::kOutputs, "midi");
-        query.includeSubtype("system");
-        CmArray ports(0, 10);
-        PPortRegistry::instance()->collectPorts(query, ports);
-        for (int32 i = 0; i < ports.getCount(); ++i) {
-            auto* port = static_cast<PPort*>(ports.at(i));
-            if (port->getSystemNameString().compareString(FString(name), 0) == 0)
-                return port;
-        }
-        return nullptr;
-    }
-
     void settle()
     {
         pump();
@@ -168,7 +153,7 @@ TEST_F(POSXMidiTest, UniqueIdentifierIsTheZeroPaddedUniqueId)
 
 TEST_F(POSXMidiTest, InjectedNoteReachesTheApplicationsInputDirectly)
 {
-    PPort* source = findSource("Keys");
+    PPort* source = findMidiSource("Keys");
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(appInput->connect(source));
     EXPECT_TRUE(static_cast<POSXMidiInSocket*>(source)->isDriverOpen());
@@ -196,7 +181,7 @@ TEST_F(POSXMidiTest, InjectedNoteReachesTheApplicationThroughAllMidiInputs)
 {
     ASSERT_TRUE(appInput->connect(merged->getOutput(0)));
     for (const char* name : {"Keys", "Pads"}) {
-        PPort* source = findSource(name);
+        PPort* source = findMidiSource(name);
         ASSERT_NE(source, nullptr);
         EXPECT_TRUE(merged->getInput(0)->isConnectedTo(source)) << name;
         EXPECT_TRUE(static_cast<POSXMidiInSocket*>(source)->isDriverOpen()) << name;
@@ -214,7 +199,7 @@ TEST_F(POSXMidiTest, SourcesNobodyListensToStayUnconnected)
     merged->close();
     for (int32 i = 0; i < midi->countOutputs(); ++i)
         EXPECT_FALSE(static_cast<POSXMidiInSocket*>(midi->getOutput(i))->isDriverOpen());
-    PPort* source = findSource("Keys");
+    PPort* source = findMidiSource("Keys");
     appInput->connect(source);
     EXPECT_TRUE(static_cast<POSXMidiInSocket*>(source)->isDriverOpen());
     appInput->disconnect(source);
@@ -227,17 +212,17 @@ TEST_F(POSXMidiTest, SetUpChangesAddRenameAndRemoveSockets)
     const MidiEndpointRef drums = VirtualMidi::addSource("Drums");
     settle();
     ASSERT_EQ(midi->countOutputs(), 3);
-    PPort* drumSocket = findSource("Drums");
+    PPort* drumSocket = findMidiSource("Drums");
     ASSERT_NE(drumSocket, nullptr);
     EXPECT_TRUE(merged->getInput(0)->isConnectedTo(drumSocket)) << "All MIDI Inputs follows new ports";
     EXPECT_TRUE(static_cast<POSXMidiInSocket*>(drumSocket)->isDriverOpen());
     VirtualMidi::inject(drums, 1, msg({0x99, 38, 100}));
     EXPECT_EQ(receiver.take().size(), 1u);
 
-    PPort* keySocket = findSource("Keys");
+    PPort* keySocket = findMidiSource("Keys");
     ASSERT_TRUE(VirtualMidi::rename(keys, "Keys 2"));
     settle();
-    EXPECT_EQ(findSource("Keys 2"), keySocket) << "renaming keeps the socket";
+    EXPECT_EQ(findMidiSource("Keys 2"), keySocket) << "renaming keeps the socket";
     EXPECT_TRUE(merged->getInput(0)->isConnectedTo(keySocket));
 
     const int32 nodes = midi->countChildren();
@@ -245,7 +230,7 @@ TEST_F(POSXMidiTest, SetUpChangesAddRenameAndRemoveSockets)
     settle();
     EXPECT_EQ(midi->countOutputs(), 2);
     EXPECT_EQ(midi->countChildren(), nodes - 1);
-    EXPECT_EQ(findSource("Drums"), nullptr);
+    EXPECT_EQ(findMidiSource("Drums"), nullptr);
     EXPECT_EQ(merged->getInput(0)->getConnectionCount(), 2);
 }
 
@@ -308,7 +293,7 @@ TEST_F(POSXMidiTest, SendingPacksEventsAsPackets)
 
 TEST_F(POSXMidiTest, ClosingDisposesTheClientAndDisconnectsSources)
 {
-    PPort* source = findSource("Keys");
+    PPort* source = findMidiSource("Keys");
     appInput->connect(source);
     studio->closeDevices();
     EXPECT_FALSE(midi->isOpen());

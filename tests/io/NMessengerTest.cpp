@@ -419,6 +419,17 @@ protected:
         return messenger;
     }
 
+    // Starts both; the receiver takes kTestReceiver from the network and the
+    // sender knows it as a peer.
+    bool startLinked(NMessenger* sender, NMessenger* receiver)
+    {
+        if (!sender->start() || !receiver->start())
+            return false;
+        receiver->allowReceiver(kTestReceiver);
+        sender->addPeer("127.0.0.1", receiver->getPort());
+        return true;
+    }
+
     std::string otherHost() const { return "not-" + std::string(NMessenger().getLocalHostName().text()) + "-x"; }
 
     Recorder* recorder = nullptr;
@@ -485,10 +496,7 @@ TEST_F(NMessengerTest, TwoMessengersPassAMessageByReceiverName)
 {
     NMessenger* sender = make();
     NMessenger* receiver = make();
-    ASSERT_TRUE(sender->start());
-    ASSERT_TRUE(receiver->start());
-    receiver->allowReceiver(kTestReceiver);
-    sender->addPeer("127.0.0.1", receiver->getPort());
+    ASSERT_TRUE(startLinked(sender, receiver));
 
     auto* message = new FMessage("Ping");
     message->setIntAttr("value", 42);
@@ -509,10 +517,7 @@ TEST_F(NMessengerTest, OnlyReceiversAllowedForTheNetworkAreReached)
 {
     NMessenger* sender = make();
     NMessenger* receiver = make();
-    ASSERT_TRUE(sender->start());
-    ASSERT_TRUE(receiver->start());
-    receiver->allowReceiver(kTestReceiver);
-    sender->addPeer("127.0.0.1", receiver->getPort());
+    ASSERT_TRUE(startLinked(sender, receiver));
     // Registered locally, but not for the network.
     auto* secret = new Recorder;
     ASSERT_TRUE(FMessenger::instance()->registerReceiver("NMessengerTest Secret", secret));
@@ -548,10 +553,7 @@ TEST_F(NMessengerTest, TheMessengerForwardsNamedMessagesToItsPeers)
     NMessenger* first = make();  // the global one
     ASSERT_EQ(NMessenger::getGlobal(), first);
     NMessenger* peer = make();
-    ASSERT_TRUE(first->start());
-    ASSERT_TRUE(peer->start());
-    peer->allowReceiver(kTestReceiver);
-    first->addPeer("127.0.0.1", peer->getPort());
+    ASSERT_TRUE(startLinked(first, peer));
 
     // Posted locally and, forwarded, received from the peer as well.
     FMessenger::instance()->postByName(kTestReceiver, new FMessage("Forwarded"), true);

@@ -4,9 +4,7 @@
 // change the set-up.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <jack/midiport.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/EnvironmentScope.h"
+#include "platform/JackMidiSender.h"
 #include "platform/JackTestServer.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/midi/MidiSystem.h"
@@ -24,58 +23,13 @@
 namespace tw::platform {
 namespace {
 
-struct Message
-{
-    jack_nframes_t frame;
-    std::vector<uint8> bytes;
-};
+using tw::test::JackMidiMessage;
+using tw::test::JackMidiSender;
 
 // Notes, a controller, pitch bend, clock and a system-exclusive message in two pieces.
-const std::vector<Message> kMessages = {
+const std::vector<JackMidiMessage> kMessages = {
     {10, {0x90, 0x3C, 0x64}}, {20, {0xB0, 0x07, 0x50}}, {30, {0xE0, 0x00, 0x40}},
     {40, {0xF8}},             {50, {0xF0, 0x7E, 0x7F, 0x09}}, {100, {0x01, 0xF7}},
-};
-
-// The raw JACK client: sends kMessages once when armed, records what its input hears.
-struct Sender
-{
-    jack_client_t* client = nullptr;
-    jack_port_t* out = nullptr;
-    jack_port_t* in = nullptr;
-    std::atomic<bool> armed{false};
-    std::atomic<bool> sent{false};
-    jack_time_t expectedUsecs[8] = {};
-    // What the input heard: a few messages of up to 4 bytes.
-    uint8 heard[16][4] = {};
-    uint32_t heardSize[16] = {};
-    std::atomic<int> heardCount{0};
-
-    static int process(jack_nframes_t frames, void* self)
-    {
-        auto& sender = *static_cast<Sender*>(self);
-        void* output = jack_port_get_buffer(sender.out, frames);
-        jack_midi_clear_buffer(output);
-        if (sender.armed.exchange(false)) {
-            const jack_nframes_t start = jack_last_frame_time(sender.client);
-            for (size_t i = 0; i < kMessages.size(); ++i) {
-                jack_midi_event_write(output, kMessages[i].frame, kMessages[i].bytes.data(), kMessages[i].bytes.size());
-                sender.expectedUsecs[i] = jack_frames_to_time(sender.client, start + kMessages[i].frame);
-            }
-            sender.sent.store(true);
-        }
-        void* input = jack_port_get_buffer(sender.in, frames);
-        const uint32_t count = jack_midi_get_event_count(input);
-        for (uint32_t i = 0; i < count; ++i) {
-            jack_midi_event_t event;
-            const int n = sender.heardCount.load();
-            if (n >= 16 || jack_midi_event_get(&event, input, i) != 0)
-                continue;
-            sender.heardSize[n] = uint32_t(std::min<size_t>(event.size, 4));
-            std::copy(event.buffer, event.buffer + sender.heardSize[n], sender.heard[n]);
-            sender.heardCount.store(n + 1);
-        }
-        return 0;
-    }
 };
 
 struct Heard
@@ -141,13 +95,9 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     EnvironmentScope environment;
     environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
-    Sender sender;
-    sender.client = server.openClient("tw-sender");
-    ASSERT_NE(sender.client, nullptr);
-    sender.out = jack_port_register(sender.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    sender.in = jack_port_register(sender.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    jack_set_process_callback(sender.client, &Sender::process, &sender);
-    ASSERT_EQ(jack_activate(sender.client), 0);
+    // The raw JACK client: sends kMessages once when armed, records what its input hears.
+    JackMidiSender sender(kMessages);
+    ASSERT_TRUE(sender.open(server, "tw-sender", JackMidiSender::kWithInput));
 
     MidiClientRef client = 0;
     MidiPortRef input = 0, output = 0;
@@ -206,17 +156,14 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     // A client joining with a MIDI port, then leaving.
     pump();
     notifications = 0;
-    jack_client_t* joiner = server.openClient("tw-joiner");
-    ASSERT_NE(joiner, nullptr);
-    jack_port_register(joiner, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    ASSERT_EQ(jack_activate(joiner), 0);
+    JackMidiSender joiner;
+    ASSERT_TRUE(joiner.open(server, "tw-joiner"));
     EXPECT_TRUE(pumpUntil([&] {
         lister.rescan();
         return notifications > 0 && named(lister, MidiEndpointKind::Source, "tw-joiner:out") != nullptr;
     }));
     notifications = 0;
-    jack_deactivate(joiner);
-    jack_client_close(joiner);
+    joiner.close();
     EXPECT_TRUE(pumpUntil([&] {
         lister.rescan();
         return notifications > 0 && named(lister, MidiEndpointKind::Source, "tw-joiner:out") == nullptr;
@@ -228,8 +175,7 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     EXPECT_EQ(jack_port_connected(sender.out), 0);
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
     EXPECT_EQ(midiDroppedEventCount(), droppedBefore);
-    jack_deactivate(sender.client);
-    jack_client_close(sender.client);
+    sender.close();
 }
 
 }  // namespace

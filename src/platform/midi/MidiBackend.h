@@ -62,6 +62,10 @@ private:
     };
     static constexpr uint32 kWrapMarker = 0xFFFFFFFFu;
     static size_t recordSize(uint32 length) { return sizeof(Header) + ((length + 7u) & ~size_t(7)); }
+    // Hands records from the tail on to take until it answers false or none
+    // is left; where reading stopped (the tail is not moved).
+    template <class Take>
+    uint64 readRecords(Take&& take) const;
 
     std::vector<uint8> buffer;
     size_t mask;
@@ -69,30 +73,8 @@ private:
     alignas(64) std::atomic<uint64> tail{0};  // written by the consumer
 };
 
-template <class Take, class Finish>
-void MidiRing::drain(Take&& take, Finish&& finish)
-{
-    uint64 readAt = tail.load(std::memory_order_relaxed);
-    const uint64 end = head.load(std::memory_order_acquire);
-    while (readAt != end) {
-        const size_t at = size_t(readAt) & mask;
-        Header header;
-        // The marker may sit in the last few bytes, too few for a header.
-        __builtin_memcpy(&header.length, buffer.data() + at, sizeof header.length);
-        if (header.length == kWrapMarker) {
-            readAt += buffer.size() - at;
-            continue;
-        }
-        __builtin_memcpy(&header, buffer.data() + at, sizeof header);
-        take(header.tap, header.generation, header.hostTime, buffer.data() + at + sizeof(Header), header.length);
-        readAt += recordSize(header.length);
-    }
-    finish();
-    tail.store(readAt, std::memory_order_release);
-}
-
 template <class Take>
-void MidiRing::consume(Take&& take)
+uint64 MidiRing::readRecords(Take&& take) const
 {
     uint64 readAt = tail.load(std::memory_order_relaxed);
     const uint64 end = head.load(std::memory_order_acquire);
@@ -110,7 +92,25 @@ void MidiRing::consume(Take&& take)
             break;
         readAt += recordSize(header.length);
     }
+    return readAt;
+}
+
+template <class Take, class Finish>
+void MidiRing::drain(Take&& take, Finish&& finish)
+{
+    const uint64 readAt = readRecords([&](uint32 tap, uint32 generation, uint64 hostTime, const uint8* data,
+                                          uint32 length) {
+        take(tap, generation, hostTime, data, length);
+        return true;
+    });
+    finish();
     tail.store(readAt, std::memory_order_release);
+}
+
+template <class Take>
+void MidiRing::consume(Take&& take)
+{
+    tail.store(readRecords(take), std::memory_order_release);
 }
 
 class MidiBackend
