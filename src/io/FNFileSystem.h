@@ -179,6 +179,7 @@ public:
     FNPath* getDefaultFolder() const { return defaultFolder; }
 
 private:
+    FNPath* chooseFolder(int32 selectorKind, const char* title, FPath* folder, bool create);
     // The instance of the process, made on first use during static
     // initialisation; it takes the global role back from passing instances.
     static FNFileSystem* processInstance();

@@ -394,14 +394,16 @@ bool FNFileSystem::getVolumeSpace(FPath* path, int64* freeBytes, int64* totalByt
 
 // ---- dialogs -----------------------------------------------------------------------------
 
-FNPath* FNFileSystem::browseForFolder(const char* title, FPath* folder)
+// Both folder choosers: the chosen folder, created when asked and missing,
+// also becomes the caller's folder; null when cancelled or not there.
+FNPath* FNFileSystem::chooseFolder(int32 selectorKind, const char* title, FPath* folder, bool create)
 {
     FPath* initial = nativeOf(folder) ? folder : defaultFolder;
-    UFileSelector selector(UFileSelector::kChooseFolder, title, initial);
+    UFileSelector selector(selectorKind, title, initial);
     if (selector.run() <= 0)
         return nullptr;
     FNPath* chosen = selector.getSelectedPath(0);
-    if (!folderExists(chosen) && !createFolder(chosen))
+    if (!folderExists(chosen) && !(create && createFolder(chosen)))
         return nullptr;
     if (FNPath* native = nativeOf(folder))
         *native = *chosen;
@@ -409,19 +411,14 @@ FNPath* FNFileSystem::browseForFolder(const char* title, FPath* folder)
     return chosen;
 }
 
+FNPath* FNFileSystem::browseForFolder(const char* title, FPath* folder)
+{
+    return chooseFolder(UFileSelector::kChooseFolder, title, folder, true);
+}
+
 FNPath* FNFileSystem::browseForExistingFolder(const char* title, FPath* folder)
 {
-    FPath* initial = nativeOf(folder) ? folder : defaultFolder;
-    UFileSelector selector(UFileSelector::kChooseExistingFolder, title, initial);
-    if (selector.run() <= 0)
-        return nullptr;
-    FNPath* chosen = selector.getSelectedPath(0);
-    if (!folderExists(chosen))
-        return nullptr;
-    if (FNPath* native = nativeOf(folder))
-        *native = *chosen;
-    chosen->addRef();
-    return chosen;
+    return chooseFolder(UFileSelector::kChooseExistingFolder, title, folder, false);
 }
 
 FNPath* FNFileSystem::browseOpenSingleType(const char* title, FFileType* type, FPath* folder, UView* accessoryView,
