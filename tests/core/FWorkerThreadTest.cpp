@@ -280,6 +280,9 @@ TEST(FPreferWorkerThreadTest, DiscardedJobsReleaseTheirKeysAndPauseHolds)
 
     EXPECT_TRUE(worker->addJob(new Job(journal, "again"), key, nullptr));
     ASSERT_TRUE(journal.waitFor("destroy again")) << "removeAllJobs also resumes";
+    // The worker lets go of the key just after the job is destroyed.
+    for (int i = 0; i < 5000 && key->getRefCount() != 1; ++i)
+        pause(1);
     EXPECT_EQ(1, key->getRefCount());
 
     auto* stubborn = new Job(journal, "stubborn", true, true);
