@@ -42,6 +42,10 @@ public:
     // The folder path the application offers to components, or null.
     virtual FNPath* getFolderPath();
 
+    // Asked before the application quits at the user's request; the base
+    // agrees. TODO: the application frame asks its documents and windows.
+    virtual bool canQuit() { return true; }
+
     int32 notify(FMessage* message) override;
 
 private:

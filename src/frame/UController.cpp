@@ -31,11 +31,11 @@ FString& name()
 
 }  // namespace
 
-UController::UController(int32 kind)
+UController::UController(int32 applicationKind) : kind(applicationKind)
 {
     // TODO: kind 3 (hosted) takes the bundle from the host once the platform
     // start-up of the application frame exists.
-    (void)kind;
+    kind = kind == 3 ? 3 : 1;
     mainThread = std::this_thread::get_id();
     theController.store(this);
 }
@@ -48,6 +48,8 @@ UController::~UController()
         menuBar->release();
     if (idleHandlers)
         idleHandlers->release();
+    if (trackingViews)
+        trackingViews->release();
 }
 
 void UController::addIdleHandler(CmObject* handler)

@@ -3,6 +3,7 @@
 #include "core/CmObject.h"
 
 class UMenu;
+class UWindow;
 
 // The application's menu bar: the ordered top menus, one reference each.
 // The controller holds the application's bar (UController::getMenuBar).
@@ -31,6 +32,24 @@ public:
     int32 getMenuCount() const;
     UMenu* getMenu(int32 index) const;
 
+    // A window's own menu bar belongs to that window (not referenced);
+    // detach gives it back. TODO: the platform menus are built on attaching.
+    void attachToWindow(UWindow* window) { ownerWindow = window; }
+    void detach() { ownerWindow = nullptr; }
+    UWindow* getWindow() const { return ownerWindow; }
+
+    // A command chosen in one of the bar's platform menus, by the menu's id
+    // and the item's command id; true when it was carried out.
+    // TODO: the platform menus map their ids to the bar's items once they
+    // are built; until then no platform menu exists to choose from.
+    virtual bool onMenuCommand(int16 menuId, uint32 commandId)
+    {
+        (void)menuId;
+        (void)commandId;
+        return false;
+    }
+
 private:
     CmArray menus;
+    UWindow* ownerWindow = nullptr;
 };

@@ -63,6 +63,21 @@ TEST(UPhysicalDrawDevice, RoundRectPath)
     EXPECT_EQ(f.log.named("addRect"), (Lines{"addRect(0, 0, 20, 10.5)"}));
 }
 
+// Rectangles whose width or height does not fit 32 bits: the shapes get their
+// true size (UBSan reports a wrapped subtraction). Ellipses take the same sums
+// but would make the arc approximation crawl at that radius.
+TEST(UPhysicalDrawDevice, ShapesSpanningTheWholeCoordinateRangeKeepTheirSize)
+{
+    DeviceFixture f;
+    const URect huge(-2000000000, -2000000000, 2000000000, 2000000000);
+    f.device->fillRoundRect(huge, 0);
+    EXPECT_EQ(f.log.named("addRect"), (Lines{"addRect(-2e+09, -2e+09, 4e+09, 4e+09)"}));
+    f.log.clear();
+    f.device->setClipRect(URect(2000000000, 0, -2000000000, 10));
+    f.device->drawRect(URect(0, 0, 10, 10));
+    EXPECT_EQ(f.log.count("strokeRect"), 0);
+}
+
 TEST(UPhysicalDrawDevice, InvertedClipIsNormalisedAndEmptyClipDrawsNothing)
 {
     DeviceFixture f;

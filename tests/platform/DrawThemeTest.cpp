@@ -90,3 +90,25 @@ TEST(DrawThemeTest, ElementsStayInsideTheirFrames)
     EXPECT_EQ(bitmap.pixel(175, 45).a, 0);   // an unfocused ring draws nothing
     EXPECT_GT(bitmap.pixel(120, 47).a, 0);   // the separator's line
 }
+
+TEST(DrawThemeTest, EachElementEntersOneLineInTheCallLog)
+{
+    DrawTestBitmap bitmap(100, 40);
+    auto context = bitmap.flippedContext();
+    DrawCallLog log;
+    context->setCallLog(&log);
+    drawThemeFrame(*context, {2, 3, 20, 10}, ThemeFrameKind::SquareTextField, ThemeState::Inactive, false);
+    drawThemeGroupBox(*context, {1, 1, 30, 20}, ThemeState::Active, 1);
+    drawThemeButton(*context, {5, 5, 30, 20}, ThemeState::Active, 8, 1, 0);
+    drawThemeTabPane(*context, {0, 10, 40, 15}, ThemeState::Active, ThemeTabDirection::South, 0);
+    drawThemeTab(*context, {0, 0, 30, 15}, ThemeTabStyle::Front, ThemeTabDirection::North, 0, 0);
+    drawThemeSeparator(*context, {0, 30, 40, 4}, ThemeState::Active);
+    context->setCallLog(nullptr);
+    EXPECT_EQ(log.named("themeFrame"), (std::vector<std::string>{"themeFrame(2, 3, 20, 10, 0, 0, 0)"}));
+    EXPECT_EQ(log.named("themeGroupBox"), (std::vector<std::string>{"themeGroupBox(1, 1, 30, 20, 1, 1)"}));
+    EXPECT_EQ(log.named("themeButton"), (std::vector<std::string>{"themeButton(5, 5, 30, 20, 1, 8, 1, 0)"}));
+    EXPECT_EQ(log.named("themeTabPane"), (std::vector<std::string>{"themeTabPane(0, 10, 40, 15, 1, 1, 0)"}));
+    EXPECT_EQ(log.named("themeTab"), (std::vector<std::string>{"themeTab(0, 0, 30, 15, 3, 0, 0, 0)"}));
+    EXPECT_EQ(log.named("themeSeparator"), (std::vector<std::string>{"themeSeparator(0, 30, 40, 4, 1)"}));
+    EXPECT_GT(log.count("fillRect"), 0);  // the drawing follows its line
+}

@@ -163,9 +163,9 @@ void UPhysicalDrawDevice::setShadow(const UShadow* newShadow)
 void UPhysicalDrawDevice::setClipRect(const URect& rect)
 {
     clip = rect;
-    if (clip.right - clip.left < 0)
+    if (clip.right < clip.left)
         clip.left = clip.right;
-    if (clip.bottom - clip.top < 0)
+    if (clip.bottom < clip.top)
         clip.top = clip.bottom;
 }
 
@@ -428,7 +428,7 @@ void UPhysicalDrawDevice::drawRect(const URect& rect)
     const int32 left = std::max(rect.left, getDrawLimitLow());
     const int32 right = std::min(rect.right, getDrawLimitHigh());
     HalfPixelOffset offset(*context);
-    context->strokeRect({double(left), double(rect.top), right - left - 1.0, rect.bottom - rect.top - 1.0});
+    context->strokeRect({double(left), double(rect.top), double(right) - left - 1.0, double(rect.bottom) - rect.top - 1.0});
 }
 
 void UPhysicalDrawDevice::fillRect(const URect& rect)
@@ -465,7 +465,7 @@ void UPhysicalDrawDevice::fillRoundRect(const URect& rect, int radius)
         return;
     HalfPixelOffset offset(*context);
     context->beginPath();
-    addRoundRectPath(rect.left, rect.top, rect.right - rect.left - 1.0, rect.bottom - rect.top - 0.5, radius, radius);
+    addRoundRectPath(rect.left, rect.top, double(rect.right) - rect.left - 1.0, double(rect.bottom) - rect.top - 0.5, radius, radius);
     context->fillPath();
 }
 
@@ -495,7 +495,7 @@ void UPhysicalDrawDevice::drawEllipse(const URect& rect)
     if (!prepareStroke() || !context || pen.getMode() == UPen::kNoStroke)
         return;
     HalfPixelOffset offset(*context);
-    addEllipsePath(rect.left, rect.top, rect.right - rect.left - 1.0, rect.bottom - rect.top - 0.5);
+    addEllipsePath(rect.left, rect.top, double(rect.right) - rect.left - 1.0, double(rect.bottom) - rect.top - 0.5);
     context->strokePath();
 }
 
@@ -504,7 +504,7 @@ void UPhysicalDrawDevice::fillEllipse(const URect& rect)
     if (!prepareFill() || !context || brush.getMode() == UBrush::kNoFill)
         return;
     HalfPixelOffset offset(*context);
-    addEllipsePath(rect.left, rect.top, rect.right - rect.left - 1.0, rect.bottom - rect.top - 0.5);
+    addEllipsePath(rect.left, rect.top, double(rect.right) - rect.left - 1.0, double(rect.bottom) - rect.top - 0.5);
     context->fillPath();
 }
 

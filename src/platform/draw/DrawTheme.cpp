@@ -132,6 +132,8 @@ std::string getThemeSystemFontName()
 
 void drawThemeFrame(DrawContext& context, const DrawRect& rect, ThemeFrameKind kind, ThemeState state, bool focused)
 {
+    context.impl().logCall("themeFrame", {rect.x, rect.y, rect.width, rect.height, double(kind), double(state),
+                                          focused ? 1.0 : 0.0});
     Crisp crisp(context);
     // The frame lies just outside the content rectangle.
     const DrawRect outer{rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2};
@@ -155,6 +157,7 @@ void drawThemeFrame(DrawContext& context, const DrawRect& rect, ThemeFrameKind k
 
 void drawThemeGroupBox(DrawContext& context, const DrawRect& rect, ThemeState state, int kind)
 {
+    context.impl().logCall("themeGroupBox", {rect.x, rect.y, rect.width, rect.height, double(state), double(kind)});
     Crisp crisp(context);
     if (kind == 0)
     {
@@ -167,8 +170,8 @@ void drawThemeGroupBox(DrawContext& context, const DrawRect& rect, ThemeState st
 void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState state, int buttonKind, int value,
                      int adornment)
 {
-    (void)buttonKind;  // one bevel look serves every kind
-    (void)adornment;
+    context.impl().logCall("themeButton", {rect.x, rect.y, rect.width, rect.height, double(state), double(buttonKind),
+                                           double(value), double(adornment)});
     Crisp crisp(context);
     const bool pushed = value == 1 || state == ThemeState::Pressed;
     context.setFillColor(grey(pushed ? 0xC8 : 0xE4));
@@ -186,8 +189,9 @@ void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState stat
 void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState state, ThemeTabDirection direction,
                       int size)
 {
-    (void)direction;  // the pane is a closed box whichever side its tabs sit on
-    (void)size;
+    // The pane is a closed box whichever side its tabs sit on.
+    context.impl().logCall("themeTabPane", {rect.x, rect.y, rect.width, rect.height, double(state), double(direction),
+                                            double(size)});
     Crisp crisp(context);
     context.setFillColor(grey(0xE6));
     context.fillRect(rect);
@@ -197,8 +201,8 @@ void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState sta
 void drawThemeTab(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
                   int size, int adornment)
 {
-    (void)size;
-    (void)adornment;
+    context.impl().logCall("themeTab", {rect.x, rect.y, rect.width, rect.height, double(style), double(direction),
+                                        double(size), double(adornment)});
     Crisp crisp(context);
     const bool front = style == ThemeTabStyle::Front;
     context.setFillColor(grey(front ? 0xF5 : 0xD8));
@@ -217,6 +221,7 @@ void drawThemeTab(DrawContext& context, const DrawRect& rect, ThemeTabStyle styl
 
 void drawThemeSeparator(DrawContext& context, const DrawRect& rect, ThemeState state)
 {
+    context.impl().logCall("themeSeparator", {rect.x, rect.y, rect.width, rect.height, double(state)});
     Crisp crisp(context);
     const DeviceColor dark = grey(state == ThemeState::Inactive ? 0xC8 : 0xA0);
     if (rect.width >= rect.height)

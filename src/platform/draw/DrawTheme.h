@@ -12,7 +12,10 @@ namespace tw::platform {
 // whose user space has v downward (a flipped context). A number the theme
 // does not know answers false and leaves the output alone. The look is one
 // fixed light-grey scheme on every backend, so drawings are reproducible.
-// Main thread only.
+// Each element drawing enters one line in the context's call log, named
+// after the element ("themeButton", "themeTab", ...) with the rectangle in
+// user space and the element's settings as numbers, before the primitives
+// it draws with. Main thread only.
 
 // A colour with 16-bit channels (the 8-bit value in the high byte).
 struct RgbColor16

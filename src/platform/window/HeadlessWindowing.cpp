@@ -58,6 +58,7 @@ public:
     int16 menuBar = 22;
     uint16 buttons = 0;
     uint32 modifiers = 0;
+    ShortPoint mouse;
 };
 
 HeadlessBackend& headless()
@@ -97,6 +98,7 @@ void HeadlessWindowing::reset()
     backend.menuBar = 22;
     backend.buttons = 0;
     backend.modifiers = 0;
+    backend.mouse = {};
     backend.virtualClock.store(false);
 }
 
@@ -143,6 +145,7 @@ void HeadlessWindowing::postMouse(EventKind kind, ShortPoint global, uint16 butt
     else if (kind == kEventMouseUp)
         backend.buttons &= uint16(~bit);
     backend.modifiers = modifiers;
+    backend.mouse = global;
     EventRef event = PlatformEvent::create(kEventClassMouse, kind);
     event->set(kEventParamMouseLocation, typeHIPoint, toFloat(global));
     event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
@@ -155,6 +158,7 @@ void HeadlessWindowing::postMouse(EventKind kind, ShortPoint global, uint16 butt
 
 void HeadlessWindowing::postWheel(ShortPoint global, uint16 axis, int32 delta, uint32 modifiers)
 {
+    headless().mouse = global;
     EventRef event = PlatformEvent::create(kEventClassMouse, kEventMouseWheelMoved);
     event->set(kEventParamMouseLocation, typeHIPoint, toFloat(global));
     event->set(kEventParamMouseWheelAxis, typeMouseWheelAxis, axis);
@@ -249,6 +253,11 @@ uint16 HeadlessWindowing::buttonsDown()
 uint32 HeadlessWindowing::modifiersDown()
 {
     return headless().modifiers;
+}
+
+ShortPoint HeadlessWindowing::mouseLocation()
+{
+    return headless().mouse;
 }
 
 }  // namespace tw::platform

@@ -68,6 +68,16 @@ public:
     std::vector<WindowRef> members;  // in order of joining
 };
 
+// The pixels of a window's content area (WindowPort.h).
+struct WindowPortPixels
+{
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    int32 openContexts = 0;
+    int32 begunContexts = 0;
+};
+
 class NativeWindow
 {
 public:
@@ -95,6 +105,7 @@ public:
     NativeView* rootView = nullptr;
     NativeView* contentView = nullptr;
     NativeView* keyboardFocus = nullptr;
+    WindowPortPixels port;
 
     int16 titleBarHeight() const;
     ShortRect structure() const;

@@ -60,6 +60,7 @@ public:
     // Inspection.
     static uint16 buttonsDown();  // pressed buttons, bit 0 primary
     static uint32 modifiersDown();
+    static ShortPoint mouseLocation();  // of the latest posted mouse or wheel event
 };
 
 }  // namespace tw::platform

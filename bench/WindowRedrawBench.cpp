@@ -1,0 +1,244 @@
+// A document window of 100 views on the headless window system, redrawn
+// from the platform's draw event (invalidation, the event glue, the views'
+// draw ports and the window's device), against drawing the same primitives
+// straight with Cairo on an image surface of the window's content size:
+// the whole window, and one invalidated view of the hundred against drawing
+// that view alone. Each view fills its rectangle and frames it; the window
+// paints its background under the update area first.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "frame/UController.h"
+#include "gui/graphics/UBrush.h"
+#include "gui/graphics/UColor.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
+#include "gui/views/UDocWindow.h"
+#include "gui/views/UView.h"
+#include "gui/views/UWindowEventHandler.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
+#include "platform/window/WindowSystem.h"
+
+namespace tp = tw::platform;
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kRows = 10;
+constexpr int kPitchH = 40;
+constexpr int kPitchV = 30;
+constexpr int kGap = 4;
+constexpr int kWidth = kColumns * kPitchH;
+constexpr int kHeight = kRows * kPitchV;
+// The view redrawn alone: one in the middle of the grid.
+constexpr int kSingle = 5 * kColumns + 5;
+
+uint32 colorOf(int index)
+{
+    return 0x204060u + uint32(index) * 0x010203u;
+}
+
+URect frameOf(int index)
+{
+    const int h = (index % kColumns) * kPitchH;
+    const int v = (index / kColumns) * kPitchV;
+    return URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap);
+}
+
+// Fills its content in its colour and frames it in black.
+class BoxView : public UView
+{
+public:
+    BoxView(const URect& frameRect, uint32 packed) : UView(frameRect), color(packed) {}
+    CmObject* clone() const override { return nullptr; }
+    bool draw(const URect& updateRect) override
+    {
+        {
+            UDrawPort port(this);
+            URect all;
+            getLocalRect(all);
+            port.setBrush(UBrush(color));
+            port.fillRect(all);
+            port.setPenColor(UColor::kBlack);
+            port.drawRect(all);
+        }
+        return UView::draw(updateRect);
+    }
+
+private:
+    UColor color;
+};
+
+// A shown document window with its handlers, 100 views and one full draw
+// behind it, on a fresh headless window system.
+class Scene
+{
+public:
+    Scene()
+    {
+        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+        tp::HeadlessWindowing::reset();
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "bench");
+        UWindowEventHandler::installWindowHandler(window);
+        window->show();
+        for (int i = 0; i < kColumns * kRows; ++i)
+        {
+            auto* view = new BoxView(frameOf(i), colorOf(i));
+            window->addSubView(view);
+            views.push_back(view);
+        }
+        redrawAll();
+    }
+    ~Scene()
+    {
+        desktop->release();  // its planes let the window go
+        glue->release();
+        controller->release();
+        tp::HeadlessWindowing::reset();
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The first, the single and the last view show their colour.
+    bool drawn() const
+    {
+        std::vector<uint8> pixels;
+        int32 width = 0;
+        int32 height = 0;
+        if (!tp::copyWindowPixels(window->getWindowRef(), pixels, width, height) || width != kWidth ||
+            height != kHeight)
+            return false;
+        for (int index : {0, kSingle, kColumns * kRows - 1})
+        {
+            const URect f = frameOf(index);
+            const uint8* p = &pixels[(size_t(f.top + 5) * size_t(width) + size_t(f.left + 5)) * 4];
+            const uint32 rgb = (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+            if (rgb != colorOf(index))
+                return false;
+        }
+        return true;
+    }
+
+    void redrawAll()
+    {
+        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
+        tp::renderView(window->getRootView());
+    }
+    void redrawOne(UView* view)
+    {
+        view->invalidateAll();
+        tp::renderView(window->getRootView());
+    }
+
+    UDocWindow* window = nullptr;
+    std::vector<BoxView*> views;
+
+private:
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+};
+
+// An image surface of the window's content size.
+class Surface
+{
+public:
+    Surface()
+    {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth);
+        memory.assign(size_t(stride) * kHeight, 0);
+        surface = cairo_image_surface_create_for_data(memory.data(), CAIRO_FORMAT_ARGB32, kWidth, kHeight, stride);
+        cr = cairo_create(surface);
+    }
+    ~Surface()
+    {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // The background of the area, then each view's fill and frame, clipped
+    // to the area as the window clips its update rectangle.
+    void draw(const URect& area, int first, int last)
+    {
+        cairo_save(cr);
+        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+        cairo_clip(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_paint(cr);
+        for (int i = first; i < last; ++i)
+        {
+            const URect f = frameOf(i);
+            const uint32 c = colorOf(i);
+            cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_rectangle(cr, f.left, f.top, f.getWidth(), f.getHeight());
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_rectangle(cr, f.left + 0.5, f.top + 0.5, f.getWidth() - 1, f.getHeight() - 1);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+        cairo_surface_flush(surface);
+    }
+
+private:
+    std::vector<unsigned char> memory;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+};
+
+void redrawWindow(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.drawn())
+        state.SkipWithError("the window's pixels do not show the views");
+    for (auto _ : state)
+        scene.redrawAll();
+    state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+
+void drawWindowWithCairo(benchmark::State& state)
+{
+    Surface surface;
+    for (auto _ : state)
+        surface.draw(URect(0, 0, kWidth, kHeight), 0, kColumns * kRows);
+    state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+
+void redrawOneView(benchmark::State& state)
+{
+    Scene scene;
+    UView* view = scene.views[kSingle];
+    for (auto _ : state)
+        scene.redrawOne(view);
+    if (!scene.drawn())
+        state.SkipWithError("the window's pixels do not show the views");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void drawOneViewWithCairo(benchmark::State& state)
+{
+    Surface surface;
+    for (auto _ : state)
+        surface.draw(frameOf(kSingle), kSingle, kSingle + 1);
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(redrawWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawWindowWithCairo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redrawOneView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawOneViewWithCairo)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,325 @@
+#include "app/ToneWrightAudio.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "app/ToneWrightMidi.h"
+#include "app/VstHost.h"
+#include "app/VstPlug.h"
+#include "app/VstPlugRouting.h"
+#include "archive/FDefaultPool.h"
+#include "core/FMessage.h"
+#include "frame/UController.h"
+#include "platform/vst/Vst2Interface.h"
+
+namespace {
+
+constexpr const char* kSettingsGroup = "ToneWrightAudio";
+constexpr const char* kDriverKey = "ASIO Driver";
+
+// Room for the driver layer's names (at most 32 characters) and then some.
+constexpr size_t kDriverNameSize = 256;
+
+bool currentDriverName(const AsioSetup* setup, char (&name)[kDriverNameSize])
+{
+    std::memset(name, 0, sizeof name);
+    return setup && setup->getCurrentDriverIndex() >= 0 && setup->getDriverName(-1, name) && name[0] != 0;
+}
+
+float** allocateChannels(int32 count, int32 frames)
+{
+    auto** channels = new float*[static_cast<size_t>(count > 0 ? count : 0)];
+    for (int32 i = 0; i < count; ++i)
+        channels[i] = new float[static_cast<size_t>(frames > 0 ? frames : 0)]();
+    return channels;
+}
+
+void freeChannels(float**& channels, int32 count)
+{
+    if (!channels)
+        return;
+    for (int32 i = 0; i < count; ++i)
+        delete[] channels[i];
+    delete[] channels;
+    channels = nullptr;
+}
+
+// The event block: the header with room for kMaxEvents pointers, followed by
+// the records the pointers point to, all in one piece made on the main thread.
+struct EventStore
+{
+    static size_t headerSize() { return offsetof(VstEvents, events) + sizeof(VstEvent*) * ToneWrightAudio::kMaxEvents; }
+    static size_t size() { return headerSize() + sizeof(VstMidiEvent) * ToneWrightAudio::kMaxEvents; }
+
+    static VstEvents* create()
+    {
+        void* memory = ::operator new(size(), std::align_val_t(alignof(VstMidiEvent) > alignof(VstEvents)
+                                                                   ? alignof(VstMidiEvent)
+                                                                   : alignof(VstEvents)));
+        std::memset(memory, 0, size());
+        auto* block = static_cast<VstEvents*>(memory);
+        auto* records = reinterpret_cast<VstMidiEvent*>(static_cast<char*>(memory) + headerSize());
+        VstEvent** slots = block->events;
+        for (int32 i = 0; i < ToneWrightAudio::kMaxEvents; ++i) {
+            records[i].type = kVstMidiType;
+            // The whole record: hosts and plug-ins step through events by it.
+            records[i].byteSize = static_cast<int32>(sizeof(VstMidiEvent));
+            slots[i] = reinterpret_cast<VstEvent*>(&records[i]);
+        }
+        return block;
+    }
+
+    static void destroy(VstEvents* block)
+    {
+        if (block)
+            ::operator delete(block, std::align_val_t(alignof(VstMidiEvent) > alignof(VstEvents)
+                                                          ? alignof(VstMidiEvent)
+                                                          : alignof(VstEvents)));
+    }
+};
+
+}  // namespace
+
+ToneWrightAudio* ToneWrightAudio::instance = nullptr;
+
+ToneWrightAudio::ToneWrightAudio(VstPlug* plug_) : plug(plug_)
+{
+    instance = this;
+    if (UController* controller = UController::getController())
+        controller->addIdleHandler(this);
+    routing = new VstPlugRouting(plug);
+    events = EventStore::create();
+}
+
+ToneWrightAudio::~ToneWrightAudio()
+{
+    if (UController* controller = UController::getController())
+        controller->removeIdleHandler(this);
+    char name[kDriverNameSize];
+    if (currentDriverName(AsioSetup::getInstance(), name))
+        FDefaultPool::instance()->setString(kSettingsGroup, kDriverKey, name);
+    storeRouting();
+    freeBuffers();
+    EventStore::destroy(events);
+    events = nullptr;
+    routing->release();
+    routing = nullptr;
+    if (instance == this)
+        instance = nullptr;
+}
+
+ToneWrightAudio* ToneWrightAudio::getInstance()
+{
+    return instance;
+}
+
+CmObject* ToneWrightAudio::clone() const
+{
+    // The one processor of the driver layer is never copied.
+    return nullptr;
+}
+
+int32 ToneWrightAudio::notify(FMessage* message)
+{
+    if (!message || !message->is("Idle"))
+        return 0;
+    if (AsioSetup* setup = AsioSetup::getInstance())
+        setup->handleResetRequest();
+    return 1;
+}
+
+// ---- buffers and rate ------------------------------------------------------------
+
+void ToneWrightAudio::freeBuffers()
+{
+    freeChannels(inputs, inputCount);
+    freeChannels(outputs, outputCount);
+    inputCount = outputCount = 0;
+}
+
+void ToneWrightAudio::allocateBuffers(int32 size)
+{
+    freeBuffers();
+    blockSize = size;
+    if (!plug || !plug->getEffect())
+        return;
+    inputCount = plug->getNumInputs() > 0 ? plug->getNumInputs() : 0;
+    outputCount = plug->getNumOutputs() > 0 ? plug->getNumOutputs() : 0;
+    inputs = allocateChannels(inputCount, blockSize);
+    outputs = allocateChannels(outputCount, blockSize);
+}
+
+void ToneWrightAudio::setBlockSizeAndSampleRate(int32 size, double rate)
+{
+    if (size != blockSize) {
+        allocateBuffers(size);
+        if (plug)
+            plug->setBlockSize(size);
+    }
+    // A rate that is not a number never equals the stored one.
+    if (!(rate == sampleRate) || std::isnan(sampleRate)) {
+        sampleRate = rate;
+        if (plug)
+            plug->setSampleRate(static_cast<float>(rate));
+    }
+}
+
+// ---- running -------------------------------------------------------------------------
+
+void ToneWrightAudio::start()
+{
+    if (ToneWrightMidi* midi = ToneWrightMidi::instance())
+        midi->resetNoteTable();
+    if (plug)
+        plug->resume();
+}
+
+void ToneWrightAudio::stop()
+{
+    if (plug)
+        plug->suspend();
+    if (ToneWrightMidi* midi = ToneWrightMidi::instance())
+        midi->resetNoteTable();
+}
+
+void ToneWrightAudio::sendMidiEvents()
+{
+    ToneWrightMidi* midi = ToneWrightMidi::instance();
+    if (midi && plug && midi->drainEvents(events, kMaxEvents) > 0)
+        plug->dispatcher(effProcessEvents, 0, 0, events, 0.0f);
+}
+
+void ToneWrightAudio::process()
+{
+    AsioSetup* setup = AsioSetup::getInstance();
+    if (!plug || !plug->getEffect() || !setup)
+        return;
+    const int32 frames = setup->getBlockSize();
+    // The buffers follow every block size the driver layer reports before it
+    // starts; a block larger than them is never rendered into them.
+    if (frames <= 0 || frames > blockSize)
+        return;
+    if (VstHost* host = VstHost::getInstance())
+        host->updateTimeInfo(setup->getSamplePosition(), setup->getSystemTime(), -1.0, true);
+    sendMidiEvents();
+    if (plug->canReplacing()) {
+        plug->processReplacing(inputs, outputs, frames);
+    } else {
+        for (int32 i = 0; i < outputCount; ++i)
+            std::memset(outputs[i], 0, sizeof(float) * static_cast<size_t>(frames));
+        plug->process(inputs, outputs, frames);
+    }
+    bool written[kMaxDriverChannels] = {};
+    const int32 routed = routing->getOutputCount() < outputCount ? routing->getOutputCount() : outputCount;
+    for (int32 i = 0; i < routed; ++i) {
+        const int32 channel = routing->getEntry(i);
+        if (channel < 0 || channel >= kMaxDriverChannels)
+            continue;
+        float* target = setup->getOutputBuffer(channel);
+        if (!target)
+            continue;
+        const float* source = outputs[i];
+        if (written[channel]) {
+            for (int32 k = 0; k < frames; ++k)
+                target[k] += source[k];
+        } else {
+            std::memcpy(target, source, sizeof(float) * static_cast<size_t>(frames));
+            written[channel] = true;
+        }
+    }
+}
+
+// ---- routing --------------------------------------------------------------------------
+
+void ToneWrightAudio::storeRouting()
+{
+    char name[kDriverNameSize];
+    if (currentDriverName(AsioSetup::getInstance(), name))
+        routing->save(name);
+}
+
+void ToneWrightAudio::restoreRouting()
+{
+    routing->setToDefaults();
+    AsioSetup* setup = AsioSetup::getInstance();
+    char name[kDriverNameSize];
+    if (currentDriverName(setup, name))
+        routing->load(name);
+    routing->limitToChannels(setup ? setup->getOutputCount() : 0);
+    updateRouting();
+}
+
+void ToneWrightAudio::onDriverReset(bool failed)
+{
+    if (failed) {
+        routing->setToDefaults();
+    } else {
+        const AsioSetup* setup = AsioSetup::getInstance();
+        routing->limitToChannels(setup ? setup->getOutputCount() : 0);
+    }
+    routing->changed(VstPlugRouting::kChanged);
+    updateRouting();
+}
+
+void ToneWrightAudio::updateRouting()
+{
+    AsioSetup* setup = AsioSetup::getInstance();
+    if (!setup)
+        return;
+    const bool wasRunning = setup->isRunning();
+    if (wasRunning)
+        setup->stop();
+    const int32 count = setup->getOutputCount() < kMaxDriverChannels ? setup->getOutputCount() : kMaxDriverChannels;
+    bool previous = false;
+    for (int32 c = 0; c < count; ++c) {
+        bool active = (c & 1) != 0 && previous;
+        for (int32 i = 0; i < routing->getOutputCount() && !active; ++i)
+            active = routing->getEntry(i) == c;
+        setup->setOutputActive(c, active);
+        previous = active;
+    }
+    if (wasRunning)
+        setup->start();
+}
+
+// ---- bringing audio up and down ---------------------------------------------------------
+
+namespace {
+
+bool openNamedDriver(AsioSetup& setup, const char* name)
+{
+    const int32 index = setup.findDriver(name);
+    return setup.openDriver(index >= 0 ? index : 0);
+}
+
+}  // namespace
+
+bool startAudio(VstPlug* plug)
+{
+    auto* audio = new ToneWrightAudio(plug);
+    auto* setup = new AsioSetup(audio, false);
+    const char* stored = FDefaultPool::instance()->getString(kSettingsGroup, kDriverKey);
+    const char* name = stored && stored[0] ? stored : AsioSetup::getDefaultDriverName();
+    if (!openNamedDriver(*setup, name) && !openNamedDriver(*setup, AsioSetup::getDefaultDriverName())) {
+        // The driver layer goes first, so that the processor stores no driver
+        // name and no routing of a start that failed.
+        delete setup;
+        audio->release();
+        return false;
+    }
+    audio->restoreRouting();
+    setup->start();
+    return true;
+}
+
+void stopAudio()
+{
+    AsioSetup* setup = AsioSetup::getInstance();
+    if (setup)
+        setup->stop();
+    if (ToneWrightAudio* audio = ToneWrightAudio::getInstance())
+        audio->release();
+    delete setup;
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include "audio/AsioSetup.h"
+#include "core/CmObject.h"
+
+class VstPlug;
+class VstPlugRouting;
+struct VstEvents;
+struct VstMidiEvent;
+
+// The audio processor of the stand-alone player: the driver layer (AsioSetup)
+// calls it once per block on its audio thread; it updates the transport
+// record, hands the pending MIDI events to the instrument, lets it render and
+// copies or sums each instrument output into the driver channel the routing
+// gives it. startAudio and stopAudio bring the whole audio side up and down.
+// One instance at a time (getInstance). process runs on the audio thread and
+// takes no lock and allocates nothing; every other call is main thread, and
+// changes buffers or active channels only while the driver is stopped.
+class ToneWrightAudio : public CmObject, public IAsioSetupProcessor
+{
+    CM_CLASS(ToneWrightAudio, CmObject)
+
+public:
+    static constexpr int32 kMaxEvents = 4096;
+    static constexpr int32 kMaxDriverChannels = 128;
+
+    explicit ToneWrightAudio(VstPlug* plug);
+    ~ToneWrightAudio() override;
+
+    ToneWrightAudio(const ToneWrightAudio&) = delete;
+    ToneWrightAudio& operator=(const ToneWrightAudio&) = delete;
+
+    static ToneWrightAudio* getInstance();
+
+    // "Idle": carries out a driver reset the driver asked for.
+    int32 notify(FMessage* message) override;
+
+    // ---- the driver layer's processor ---------------------------------------
+    void setBlockSizeAndSampleRate(int32 blockSize, double sampleRate) override;
+    void onDriverReset(bool failed) override;
+    void start() override;
+    void stop() override;
+    void process() override;
+
+    void allocateBuffers(int32 blockSize);
+    void sendMidiEvents();
+
+    // ---- routing (main thread) ---------------------------------------------
+    void storeRouting();
+    void restoreRouting();
+    void updateRouting();
+
+    VstPlug* getPlug() const { return plug; }
+    VstPlugRouting* getRouting() const { return routing; }
+    VstEvents* getEvents() const { return events; }
+    int32 getBlockSize() const { return blockSize; }
+    double getSampleRate() const { return sampleRate; }
+    int32 getInputCount() const { return inputCount; }
+    int32 getOutputCount() const { return outputCount; }
+    // The instrument's output buffers of the last block (read-only use).
+    float* const* getOutputBuffers() const { return outputs; }
+
+private:
+    void freeBuffers();
+
+    static ToneWrightAudio* instance;
+
+    VstPlug* plug = nullptr;
+    VstEvents* events = nullptr;
+    float** inputs = nullptr;
+    float** outputs = nullptr;
+    VstPlugRouting* routing = nullptr;
+    int32 blockSize = 0;
+    double sampleRate = 44100.0;
+    int32 inputCount = 0;
+    int32 outputCount = 0;
+};
+
+// Creates the processor and the driver layer, opens the stored driver (then
+// the first driver, then "Built-In Audio"), restores its routing and starts.
+// False, with nothing left behind, when no driver opens.
+bool startAudio(VstPlug* plug);
+// Stops the driver layer, releases the processor (which stores the driver
+// name and the routing) and deletes the driver layer.
+void stopAudio();

@@ -1,0 +1,419 @@
+#include "app/VstHost.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "app/RewireSlaveMode.h"
+#include "app/VstPlug.h"
+#include "core/FDynamicLibrary.h"
+#include "frame/UController.h"
+#include "io/FFileType.h"
+#include "io/FNFileSystem.h"
+#include "io/FNPath.h"
+
+namespace {
+
+std::atomic<VstHost*> globalHost{nullptr};
+
+constexpr char kPluginFileName[] = "plugin.vst";
+constexpr char kPluginExtension[] = ".vst";
+constexpr double kInitialSampleRate = 44100.0;
+constexpr int32 kInitialBlockSize = 1024;
+
+// Counts a plug-in may report; anything negative or larger refuses the load,
+// since the host and the audio processor size their tables by them.
+constexpr int32 kMaxPins = 256;
+constexpr int32 kMaxParams = 65536;
+constexpr int32 kMaxPrograms = 65536;
+
+constexpr char kVendorString[] = "Korvalund";
+constexpr char kProductString[] = "VST RQ Slave";
+constexpr char kSlaveModeCanDo[] = "KorvalundRewireSlaveMode";
+constexpr const char* kHostCanDos[] = {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent"};
+constexpr intptr_t kVendorVersion = 1000;
+
+// The fields of the transport record that the main thread sets and the audio
+// thread reads. The record itself must stay a plain struct (plug-ins read it
+// through a pointer), so both sides reach these fields atomically.
+template <typename T>
+T loadShared(T& field)
+{
+    return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+}
+
+template <typename T>
+void storeShared(T& field, T value)
+{
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
+// A dispatcher call that counts a throw, or a missing dispatcher, as no answer.
+intptr_t guardedDispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    if (!effect || !effect->dispatcher)
+        return 0;
+    try {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool countFits(int32 count, int32 ceiling)
+{
+    return count >= 0 && count <= ceiling;
+}
+
+bool endsWith(const char* text, const char* suffix)
+{
+    const std::size_t length = std::strlen(text);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+void copyText(char* buffer, std::size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    std::strncpy(buffer, text, size - 1);
+    buffer[size - 1] = 0;
+}
+
+// "plugin.vst" in the Contents folder, with the module type's extension.
+FNPath makePluginPath()
+{
+    FString folderText;
+    UController::getContentsFolder().getFullPath(folderText);
+    while (folderText.length() > 1 && folderText.text()[folderText.length() - 1] == '/')
+        folderText.remove(folderText.length() - 1, 1);
+    FNPath path(nullptr, FPath::kFile);
+    path.setDirectory(folderText.text());
+    path.setName(kPluginFileName);
+    path.setFileType(FFileType("Module", nullptr, "vst", "vst"));
+    path.appendExtension(true);
+    return path;
+}
+
+}  // namespace
+
+VstHost::VstHost()
+{
+    timeInfo.sampleRate = 48000.0;
+    timeInfo.tempo = 120.0;
+    timeInfo.timeSigNumerator = 4;
+    timeInfo.timeSigDenominator = 4;
+    timeInfo.smpteFrameRate = 30;
+    globalHost.store(this);
+    findPlugins();
+}
+
+VstHost::~VstHost()
+{
+    unloadAll();
+    VstHost* self = this;
+    globalHost.compare_exchange_strong(self, nullptr);
+}
+
+VstHost* VstHost::getInstance()
+{
+    return globalHost.load();
+}
+
+void VstHost::findPlugins()
+{
+    if (foundCount >= kMaxPlugins)
+        return;
+    FNPath path = makePluginPath();
+    FNFileSystem* files = FNFileSystem::getInstance();
+    if (!files || !(files->fileExists(&path) || files->folderExists(&path)))
+        return;
+
+    char posix[FNPath::kPosixBufferSize];
+    if (!path.getPosixPath(posix, sizeof posix))
+        return;
+    // Only an absolute folder: code is never looked up relative to the
+    // working directory.
+    const char* slash = std::strrchr(posix, '/');
+    if (posix[0] != '/' || !slash)
+        return;
+    const std::size_t folderLength = static_cast<std::size_t>(slash - posix + 1);
+    const char* name = slash + 1;
+    // A folder or name that does not fit would name another file when cut.
+    if (folderLength >= sizeof folder || std::strlen(name) >= static_cast<std::size_t>(kNameSize) || !*name)
+        return;
+    std::memcpy(folder, posix, folderLength);
+    folder[folderLength] = 0;
+    copyText(foundNames[foundCount], kNameSize, name);
+    ++foundCount;
+}
+
+void VstHost::getPluginFileName(FString& text) const
+{
+    text = makePluginPath().getName();
+}
+
+void VstHost::copyPluginFileName(char* buffer, int32 size, int32 position) const
+{
+    if (!buffer || size <= 0 || position < 0 || position >= foundCount)
+        return;
+    copyText(buffer, static_cast<std::size_t>(size), foundNames[position]);
+}
+
+VstPlug* VstHost::loadPlugin(int32 foundIndex)
+{
+    if (foundIndex < 0 || foundIndex >= foundCount || loadedCount >= kMaxPlugins)
+        return nullptr;
+
+    char name[kNameSize];
+    copyText(name, sizeof name, foundNames[foundIndex]);
+    if (char* dot = std::strrchr(name, '.'))
+        *dot = 0;
+
+    FString path(folder);
+    path.append(foundNames[foundIndex]);
+    if (!endsWith(path.text(), kPluginExtension))
+        path.append(kPluginExtension);
+
+    auto* library = new FDynamicLibrary(path.text(), false);
+    if (!library->loaded) {
+        delete library;
+        return nullptr;
+    }
+    void* address = library->getFunctionPointer(kVstPluginMainName);
+    if (!address)
+        address = library->getFunctionPointer(kVstLegacyMainName);
+    if (!address) {
+        delete library;
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<VstPluginEntryProc>(address);
+
+    // From here on the plug-in owns the library: releasing it unloads both.
+    auto* plug = new VstPlug(name);
+    plug->setLibrary(library);
+    plug->setFoundIndex(foundIndex);
+
+    AEffect* effect = nullptr;
+    try {
+        effect = entry(&VstHost::audioMasterCallback);
+    } catch (...) {
+        effect = nullptr;
+    }
+    // A record without the interface's magic is not a plug-in of this kind;
+    // calling its dispatcher would jump through whatever lies there.
+    if (!effect || effect->magic != kEffectMagic || !effect->dispatcher) {
+        plug->release();
+        return nullptr;
+    }
+    plug->setEffect(effect);
+    if (needsIdle())
+        plug->setNeedsIdle(true);
+
+    bool opened = false;
+    bool ready = false;
+    try {
+        effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
+        opened = true;
+        plug->setSampleRate(static_cast<float>(kInitialSampleRate));
+        plug->setBlockSize(kInitialBlockSize);
+        plug->setReceivesMidi(plug->canDo("receiveVstMidiEvent"));
+        ready = countFits(effect->numInputs, kMaxPins) && countFits(effect->numOutputs, kMaxPins) &&
+                countFits(effect->numParams, kMaxParams) && countFits(effect->numPrograms, kMaxPrograms);
+    } catch (...) {
+        ready = false;
+    }
+    if (!ready) {
+        // An opened plug-in gets its close so that it can free what it made.
+        if (opened)
+            guardedDispatch(effect, effClose, 0, 0, nullptr, 0.0f);
+        plug->release();
+        return nullptr;
+    }
+
+    // Recorded only now: a failed load leaves the host's tables as they were.
+    inputCounts[foundIndex] = effect->numInputs;
+    outputCounts[foundIndex] = effect->numOutputs;
+    paramCounts[foundIndex] = effect->numParams;
+    plug->setPosition(loadedCount);
+    loaded[loadedCount] = plug;
+    ++loadedCount;
+    return plug;
+}
+
+bool VstHost::unloadPlugin(VstPlug* plug)
+{
+    if (!plug)
+        return false;
+    int32 position = 0;
+    while (position < loadedCount && loaded[position] != plug)
+        ++position;
+    if (position == loadedCount)
+        return false;
+
+    plug->closeEditor();
+    guardedDispatch(plug->getEffect(), effClose, 0, 0, nullptr, 0.0f);
+
+    // Out of the list before the release, so that nothing the plug-in calls
+    // back while it goes away finds it.
+    for (int32 later = position + 1; later < loadedCount; ++later) {
+        loaded[later - 1] = loaded[later];
+        loaded[later - 1]->setPosition(later - 1);
+    }
+    --loadedCount;
+    loaded[loadedCount] = nullptr;
+    plug->release();
+    return true;
+}
+
+void VstHost::unloadAll()
+{
+    while (loadedCount > 0)
+        unloadPlugin(loaded[0]);
+}
+
+VstPlug* VstHost::getPlugin(int32 position) const
+{
+    return position >= 0 && position < loadedCount ? loaded[position] : nullptr;
+}
+
+int32 VstHost::getNumInputs(int32 foundIndex) const
+{
+    return foundIndex >= 0 && foundIndex < foundCount ? inputCounts[foundIndex] : 0;
+}
+
+int32 VstHost::getNumOutputs(int32 foundIndex) const
+{
+    return foundIndex >= 0 && foundIndex < foundCount ? outputCounts[foundIndex] : 0;
+}
+
+int32 VstHost::getNumParams(int32 foundIndex) const
+{
+    return foundIndex >= 0 && foundIndex < foundCount ? paramCounts[foundIndex] : 0;
+}
+
+bool VstHost::needsIdle() const
+{
+    return needIdle.load(std::memory_order_relaxed);
+}
+
+// ---- time info ----------------------------------------------------------------------
+
+void VstHost::setTimeInfo(double sampleRate, double tempo, int32 numerator, int32 denominator)
+{
+    if (sampleRate >= 16000.0)
+        storeShared(timeInfo.sampleRate, sampleRate);
+    if (tempo >= 10.0)
+        storeShared(timeInfo.tempo, tempo);
+    storeShared(timeInfo.timeSigNumerator, static_cast<int32_t>(numerator));
+    storeShared(timeInfo.timeSigDenominator, static_cast<int32_t>(denominator));
+}
+
+void VstHost::updateTimeInfo(double samplePos, double nanoSeconds, double ppqPos, bool playing)
+{
+    const double sampleRate = loadShared(timeInfo.sampleRate);
+    const double tempo = loadShared(timeInfo.tempo);
+    const int32 numerator = loadShared(timeInfo.timeSigNumerator);
+    const int32 denominator = loadShared(timeInfo.timeSigDenominator);
+
+    int32 flags = kVstTempoValid | kVstTimeSigValid;
+    timeInfo.samplePos = samplePos;
+    if (nanoSeconds != -1.0) {
+        timeInfo.nanoSeconds = nanoSeconds;
+        flags |= kVstNanosValid;
+    }
+    timeInfo.ppqPos = ppqPos != -1.0 ? ppqPos : samplePos / sampleRate * (tempo / 60.0);
+    flags |= kVstPpqPosValid;
+
+    // A signature with a zero (or negative) part has no bar: fmod would give
+    // NaN, so the bar start is 0 and not marked valid.
+    if (numerator > 0 && denominator > 0) {
+        const double barLength = static_cast<double>(numerator) / static_cast<double>(denominator) * 4.0;
+        timeInfo.barStartPos = timeInfo.ppqPos - std::fmod(timeInfo.ppqPos, barLength);
+        flags |= kVstBarsValid;
+    } else {
+        timeInfo.barStartPos = 0.0;
+    }
+    if (playing)
+        flags |= kVstTransportPlaying;
+    timeInfo.flags = flags;
+}
+
+// ---- host callback ----------------------------------------------------------------------
+
+intptr_t VstHost::audioMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                      float opt)
+{
+    VstHost* host = getInstance();
+    return host ? host->audioMaster(effect, opcode, index, value, ptr, opt) : 0;
+}
+
+VstPlug* VstHost::findLoaded(const AEffect* effect) const
+{
+    if (!effect)
+        return nullptr;
+    for (int32 position = 0; position < loadedCount; ++position)
+        if (loaded[position]->getEffect() == effect)
+            return loaded[position];
+    return nullptr;
+}
+
+intptr_t VstHost::audioMaster(AEffect* effect, int32_t opcode, int32_t, intptr_t value, void* ptr, float)
+{
+    VstPlug* caller = findLoaded(effect);
+    switch (opcode) {
+    case audioMasterVersion:
+        return kVstVersion;
+    case audioMasterWantMidi:
+        if (caller)
+            caller->setReceivesMidi(value != 0);
+        return 0;
+    case audioMasterGetTime:
+        return reinterpret_cast<intptr_t>(&timeInfo);
+    case audioMasterNeedIdle:
+        needIdle.store(true, std::memory_order_relaxed);
+        if (caller)
+            caller->setNeedsIdle(true);
+        return 0;
+    case audioMasterGetAutomationState:
+        return 1;
+    case audioMasterGetVendorString:
+        if (!ptr)
+            return 0;
+        std::memcpy(ptr, kVendorString, sizeof kVendorString);
+        return 1;
+    case audioMasterGetProductString:
+        if (!ptr)
+            return 0;
+        std::memcpy(ptr, kProductString, sizeof kProductString);
+        return 1;
+    case audioMasterGetVendorVersion:
+        return kVendorVersion;
+    case audioMasterCanDo: {
+        if (!ptr)
+            return 0;
+        const char* text = static_cast<const char*>(ptr);
+        for (const char* canDo : kHostCanDos)
+            if (std::strcmp(text, canDo) == 0)
+                return 1;
+        return gRewireSlaveMode.load(std::memory_order_relaxed) && std::strcmp(text, kSlaveModeCanDo) == 0 ? 1 : 0;
+    }
+    case audioMasterGetLanguage:
+        return 1;
+    case audioMasterGetChunkFile: {
+        // A NUL-terminated POSIX path (at most kChunkFilePathSize bytes) in
+        // place of a file record of another platform.
+        FNPath* file = currentFile;
+        if (!ptr || !file)
+            return 0;
+        char posix[FNPath::kPosixBufferSize];
+        static_assert(sizeof posix <= kChunkFilePathSize);
+        if (!file->getPosixPath(posix, sizeof posix))
+            return 0;
+        std::memcpy(ptr, posix, std::strlen(posix) + 1);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,69 @@
+// The headless backend's input state: a US keyboard layout, and the pointer
+// and buttons of the input that tests post.
+#include <array>
+
+#include "platform/window/InputState.h"
+#include "platform/window/WindowSystem.h"
+
+namespace tw::platform {
+
+namespace {
+
+// The unmodified characters of the US layout by key code (0: none).
+constexpr std::array<char, 128> usLayout()
+{
+    std::array<char, 128> keys{};
+    const char* main = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\rlj'k;\\,/nm.\t `";
+    for (uint32 code = 0; code <= 50; ++code)
+        keys[code] = main[code];
+    keys[51] = 0x08;  // delete (backspace)
+    keys[53] = 0x1B;  // escape
+    keys[65] = '.';
+    keys[67] = '*';
+    keys[69] = '+';
+    keys[71] = 0x1B;  // keypad clear
+    keys[75] = '/';
+    keys[76] = 0x03;  // keypad enter
+    keys[78] = '-';
+    keys[81] = '=';
+    const char* pad = "01234567\089";
+    for (uint32 code = 82; code <= 92; ++code)
+        keys[code] = pad[code - 82];
+    keys[117] = 0x7F;  // forward delete
+    keys[115] = 0x01;  // home
+    keys[119] = 0x04;  // end
+    keys[116] = 0x0B;  // page up
+    keys[121] = 0x0C;  // page down
+    keys[123] = 0x1C;  // arrows: left, right, down, up
+    keys[124] = 0x1D;
+    keys[125] = 0x1F;
+    keys[126] = 0x1E;
+    return keys;
+}
+
+constexpr std::array<char, 128> kUsLayout = usLayout();
+
+}  // namespace
+
+bool translateKeyUnmodified(uint32 keyCode, char& character)
+{
+    character = keyCode < kUsLayout.size() ? kUsLayout[keyCode] : 0;
+    return true;
+}
+
+ShortPoint getGlobalMouse()
+{
+    return HeadlessWindowing::mouseLocation();
+}
+
+uint16 getCurrentEventButtonState()
+{
+    return HeadlessWindowing::buttonsDown();
+}
+
+uint32 getDoubleClickTime()
+{
+    return 30;  // half a second
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "platform/window/NativeWindows.h"
+
+namespace tw::platform {
+
+class DrawContext;
+
+// A port has pixels only up to these sizes (larger than any screen).
+inline constexpr int32 kMaxWindowPortSide = 16384;
+inline constexpr int64 kMaxWindowPortPixels = int64(8192) * 8192;
+
+// The pixels behind a window's content area, and graphics contexts over them.
+// Each window has one port while it is valid: a buffer of content width ×
+// height pixels (4 bytes a pixel, alpha, red, green, blue, premultiplied),
+// made on first use, cleared to transparent and made again at the new size
+// when the content size changed and no context is open. beginWindowContext
+// answers a new context over the buffer in its base space (origin bottom
+// left, v up, as every draw context); the caller flips it itself and hands
+// it back to endWindowContext, which makes the drawing visible and ends it.
+// An open context keeps the window's record (and so its buffer) alive, even
+// when the window is disposed meanwhile. Main thread only.
+
+// Null when the window is not valid, or its content is empty or beyond the
+// limits above.
+DrawContext* beginWindowContext(WindowRef window);
+// Ends a context begun on the window (null does nothing).
+void endWindowContext(WindowRef window, DrawContext* context);
+// The window has a port: it is valid (a disposed window has none).
+bool hasWindowPort(WindowRef window);
+// The port's bounds in its own coordinates: 0, 0, content width, height.
+ShortRect getWindowPortBounds(WindowRef window);
+// Contexts begun on the window and not yet ended.
+int32 countOpenWindowContexts(WindowRef window);
+// Contexts begun on the window since it was created.
+int32 countBegunWindowContexts(WindowRef window);
+
+// The port's pixels as they are now: width, height and rows of width × 4
+// bytes (A, R, G, B, premultiplied); false without pixels.
+bool copyWindowPixels(WindowRef window, std::vector<uint8>& pixels, int32& width, int32& height);
+// The port's pixels as they are now, written to a PNG file at path (made
+// or replaced); false without pixels or when the file cannot be written.
+bool writeWindowPng(WindowRef window, const std::string& path);
+
+}  // namespace tw::platform

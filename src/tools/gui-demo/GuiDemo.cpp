@@ -1,0 +1,141 @@
+// gui-demo: builds a document window with a tree of the colour scheme's
+// standard elements (group box, buttons, check boxes, fields, bars, tabs)
+// and draws it through the window's draw event. On the headless window
+// system it then writes the window's pixels to a PNG file.
+//
+//   gui-demo                 writes gui-demo.png
+//   gui-demo out.png         writes out.png
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "frame/UController.h"
+#include "gui/graphics/UBrush.h"
+#include "gui/graphics/UColor.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
+#include "gui/views/UDocWindow.h"
+#include "gui/views/UWindowEventHandler.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
+#include "platform/window/WindowSystem.h"
+
+namespace tp = tw::platform;
+
+namespace {
+
+// A view that draws one standard element of the window's scheme over its
+// whole area.
+class ElementView : public UView
+{
+public:
+    using Painter = std::function<void(UScheme&, UDrawPort&, const URect&)>;
+    ElementView(const URect& frameRect, const char* viewName, Painter painter)
+        : UView(frameRect, viewName), paint(std::move(painter))
+    {
+    }
+    CmObject* clone() const override { return nullptr; }
+    bool draw(const URect& updateRect) override
+    {
+        if (UScheme* scheme = getScheme())
+        {
+            UDrawPort port(this);
+            URect all;
+            getLocalRect(all);
+            paint(*scheme, port, all);
+        }
+        return UView::draw(updateRect);
+    }
+
+private:
+    Painter paint;
+};
+
+void add(UView* parent, const URect& frame, const char* name, ElementView::Painter painter)
+{
+    parent->addSubView(new ElementView(frame, name, std::move(painter)));
+}
+
+// The demo's tree: a group box holding buttons, check boxes and a field,
+// and beside it bars, a tab pane and a separator.
+void buildTree(UWindow* window)
+{
+    auto* group = new ElementView(URect(10, 10, 250, 230), "group",
+                                  [](UScheme& s, UDrawPort& p, const URect& r) { s.drawGroupBox(p, r, "Settings"); });
+    window->addSubView(group);
+    add(group, URect(15, 30, 115, 55), "button",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawButton(p, r); });
+    add(group, URect(125, 30, 225, 55), "default",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawDefaultButton(p, r); });
+    add(group, URect(15, 70, 31, 86), "check on", [](UScheme& s, UDrawPort& p, const URect& r) {
+        s.drawCheckBox(p, r, true, UColor(0, 0, 0), 14);
+    });
+    add(group, URect(15, 95, 31, 111), "check off", [](UScheme& s, UDrawPort& p, const URect& r) {
+        s.drawCheckBox(p, r, false, UColor(0, 0, 0), 14);
+    });
+    add(group, URect(40, 70, 220, 92), "field",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTextFieldFrame(p, r); });
+    add(group, URect(15, 125, 225, 145), "data",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawDataField(p, r, true); });
+    add(group, URect(15, 160, 225, 200), "bevel",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawBevel(p, r, true); });
+
+    add(window, URect(270, 20, 470, 40), "bar", [](UScheme& s, UDrawPort& p, const URect& r) {
+        s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(40, 120, 220)), UFont());
+    });
+    add(window, URect(270, 55, 470, 57), "separator",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawSeparator(p, r); });
+    add(window, URect(270, 70, 470, 230), "tabs",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTabPane(p, r, true); });
+    add(window, URect(280, 72, 350, 94), "tab",
+        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTab(p, r, true); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string path = argc > 1 ? argv[1] : "gui-demo.png";
+    auto* controller = new UController;
+    auto* desktop = new UDesktop;
+    auto* glue = new UCarbonEventHandler;
+    // The application's default colour scheme (the theme's defaults).
+    auto* scheme = new UScheme;
+    UScheme::setDefaultScheme(scheme);
+
+    auto* window = new UDocWindow(URect(60, 80, 540, 330), 0x10, "gui-demo");
+    UWindowEventHandler::installWindowHandler(window);  // no change when the window has its handlers already
+    window->setTitle("gui-demo");
+    buildTree(window);
+    window->show();
+
+    // The platform's draw event draws the whole tree.
+    window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
+    tp::renderView(window->getRootView());
+
+    int result = 0;
+    if (tp::selectedWindowBackend() == tp::WindowBackendKind::Headless)
+    {
+        if (tp::writeWindowPng(window->getWindowRef(), path))
+            std::printf("gui-demo: wrote %s (%d x %d)\n", path.c_str(), window->getWidth(), window->getHeight());
+        else
+        {
+            std::fprintf(stderr, "gui-demo: could not write %s\n", path.c_str());
+            result = 1;
+        }
+    }
+    else
+        std::printf("gui-demo: the window is on the display\n");
+
+    window->close();
+    glue->release();
+    desktop->release();
+    UScheme::setDefaultScheme(nullptr);
+    UScheme::setCurrentScheme(nullptr);
+    scheme->release();
+    controller->release();
+    return result;
+}

@@ -1,0 +1,465 @@
+// The audio processor driven by the driver layer on headless devices: the
+// instrument's outputs reach the driver channels copied or summed exactly,
+// MIDI reaches the instrument once per block within the limit, the instrument
+// follows block size, rate and the driver's start and stop, and startAudio
+// falls back from a missing driver.
+#include "ToneWrightAudioTestKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/ToneWrightMidi.h"
+#include "app/VstHost.h"
+#include "core/FMessage.h"
+#include "devices/PMidiEvent.h"
+#include "devices/PMidiInput.h"
+#include "frame/UController.h"
+#include "io/FNPath.h"
+#include "platform/instrument/InstrumentBuilds.h"
+
+namespace {
+
+using namespace tw::test;
+using Messages = std::vector<std::array<int, 3>>;
+
+class ToneWrightAudioTest : public AudioProcessorTest
+{
+protected:
+    // Stores the driver to open, starts audio and checks it runs there.
+    void startOn(const char* driver)
+    {
+        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver);
+        routingGroup(driver);
+        ASSERT_TRUE(startAudio(plug));
+        ASSERT_NE(audio(), nullptr);
+        ASSERT_TRUE(setup()->isRunning());
+    }
+};
+
+TEST_F(ToneWrightAudioTest, TheEventBlockHoldsFourThousandMidiRecordsBeforeAnythingRuns)
+{
+    makePlug({0.5f});
+    auto* processor = new ToneWrightAudio(plug);
+    EXPECT_EQ(ToneWrightAudio::getInstance(), processor);
+    VstEvents* events = processor->getEvents();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->numEvents, 0);
+    EXPECT_EQ(events->reserved, 0);
+    for (int32 i = 0; i < ToneWrightAudio::kMaxEvents; ++i) {
+        const auto* record = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+        ASSERT_EQ(record->type, kVstMidiType) << i;
+        ASSERT_EQ(record->byteSize, 32) << i;  // the whole record
+        ASSERT_EQ(record->deltaFrames, 0) << i;
+        if (i > 0) {
+            ASSERT_NE(events->events[i], events->events[i - 1]);
+        }
+    }
+    EXPECT_EQ(processor->getBlockSize(), 0);
+    EXPECT_EQ(processor->getSampleRate(), 44100.0);
+    ASSERT_NE(processor->getRouting(), nullptr);
+    EXPECT_EQ(processor->getRouting()->getOutputCount(), 1);
+    processor->release();
+    EXPECT_EQ(ToneWrightAudio::getInstance(), nullptr);
+}
+
+TEST_F(ToneWrightAudioTest, OutputsSharingAChannelArriveSummedAndOthersCopied)
+{
+    const auto id = addOutputDevice("Box", 4);
+    makePlug({0.25f, 0.125f, 0.5f, 0.0625f});
+    startOn("Box");
+    VstPlugRouting* routing = audio()->getRouting();
+    routing->setEntry(0, 0);
+    routing->setEntry(1, 1);
+    routing->setEntry(2, 0);
+    routing->setEntry(3, 3);
+    audio()->updateRouting();
+    // Two blocks: the second must not build on what the first left in the
+    // driver's buffers (the first output of a channel is copied, not added).
+    for (int block = 0; block < 2; ++block) {
+        ASSERT_TRUE(Audio::runBlock(id));
+        const struct
+        {
+            uint32 channel;
+            float value;
+        } expected[] = {{0, 0.75f}, {1, 0.125f}, {2, 0.0f}, {3, 0.0625f}};
+        for (const auto& e : expected) {
+            const std::vector<float> samples = channelOf(id, 4, e.channel);
+            ASSERT_EQ(samples.size(), 64u);
+            for (float v : samples)
+                ASSERT_EQ(v, e.value) << "block " << block << " channel " << e.channel;
+        }
+    }
+    EXPECT_EQ(fake->replacingCalls, 2);
+    EXPECT_EQ(fake->lastFrames, 64);
+}
+
+TEST_F(ToneWrightAudioTest, AnAccumulatingInstrumentGetsSilentBuffersEveryBlock)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.25f, -0.5f}, {}, false);
+    startOn("Box");
+    audio()->getRouting()->setEntry(1, 1);
+    for (int block = 0; block < 3; ++block) {
+        ASSERT_TRUE(Audio::runBlock(id));
+        for (float v : channelOf(id, 2, 0))
+            ASSERT_EQ(v, 0.25f);
+        for (float v : channelOf(id, 2, 1))
+            ASSERT_EQ(v, -0.5f);
+    }
+    EXPECT_EQ(fake->accumulatingCalls, 3);
+    EXPECT_EQ(fake->replacingCalls, 0);
+    EXPECT_EQ(fake->dirtOnEntry, 0.0f);
+}
+
+TEST_F(ToneWrightAudioTest, ChannelsTheDriverDoesNotHaveOrThatAreOffAreSkipped)
+{
+    const auto id = addOutputDevice("Box", 4);
+    makePlug({0.25f, 0.5f, 0.125f, 0.75f});
+    startOn("Box");
+    ASSERT_FALSE(setup()->isOutputActive(2));
+    VstPlugRouting* routing = audio()->getRouting();
+    // One entry at a time may change while the driver runs.
+    routing->setEntry(0, 0);
+    routing->setEntry(1, 130);   // beyond every driver
+    routing->setEntry(2, 2);     // inactive pair
+    routing->setEntry(3, 5);     // the device has 4 channels
+    ASSERT_TRUE(Audio::runBlock(id));
+    for (float v : channelOf(id, 4, 0))
+        ASSERT_EQ(v, 0.25f);
+    for (uint32 c = 1; c < 4; ++c) {
+        for (float v : channelOf(id, 4, c))
+            ASSERT_EQ(v, 0.0f) << c;
+    }
+    EXPECT_EQ(fake->replacingCalls, 1);
+}
+
+TEST_F(ToneWrightAudioTest, TheInstrumentFollowsBlockSizeAndRateBeforeItRendersAgain)
+{
+    makePlug({0.5f});
+    auto* processor = new ToneWrightAudio(plug);
+    processor->setBlockSizeAndSampleRate(256, 48000.0);
+    EXPECT_EQ(fake->opcodes(), (std::vector<int32>{effSetBlockSize, effSetSampleRate}));
+    EXPECT_EQ(fake->calls[0].value, 256);
+    EXPECT_EQ(fake->calls[1].opt, 48000.0f);
+    EXPECT_EQ(processor->getBlockSize(), 256);
+    EXPECT_EQ(processor->getSampleRate(), 48000.0);
+    ASSERT_NE(processor->getOutputBuffers(), nullptr);
+
+    fake->calls.clear();
+    processor->setBlockSizeAndSampleRate(256, 48000.0);  // nothing changed: nothing sent
+    EXPECT_TRUE(fake->calls.empty());
+    processor->setBlockSizeAndSampleRate(128, 48000.0);
+    EXPECT_EQ(fake->opcodes(), std::vector<int32>{effSetBlockSize});
+    fake->calls.clear();
+    processor->setBlockSizeAndSampleRate(128, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(fake->opcodes(), std::vector<int32>{effSetSampleRate});
+    processor->release();
+}
+
+TEST_F(ToneWrightAudioTest, ANewBlockSizeReachesTheInstrumentBeforeTheNextBlock)
+{
+    const auto id = addOutputDevice("Box", 2, 64);
+    makePlug({0.5f});
+    startOn("Box");
+    setup()->stop();
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 128);
+    fake->calls.clear();
+    setup()->closeDriver();
+    ASSERT_TRUE(setup()->openDriver(setup()->findDriver("Box")));
+    ASSERT_EQ(setup()->getBlockSize(), 128);
+    audio()->restoreRouting();
+    ASSERT_TRUE(setup()->start());
+    ASSERT_TRUE(Audio::runBlock(id));
+    const std::vector<int32> opcodes = fake->opcodes();
+    ASSERT_FALSE(opcodes.empty());
+    EXPECT_EQ(opcodes.front(), effSetBlockSize);
+    EXPECT_EQ(fake->calls.front().value, 128);
+    EXPECT_EQ(fake->lastFrames, 128);
+    EXPECT_EQ(channelOf(id, 2, 0), std::vector<float>(128, 0.5f));
+}
+
+TEST_F(ToneWrightAudioTest, StartingAndStoppingResumeAndSuspendTheInstrumentOnce)
+{
+    addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    auto count = [this](intptr_t value) {
+        int32 n = 0;
+        for (const auto& c : fake->calls)
+            n += c.opcode == effMainsChanged && c.value == value ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(1), 1);
+    EXPECT_FALSE(plug->isSuspended());
+    stopAudio();
+    EXPECT_EQ(count(0), 1);
+    EXPECT_TRUE(plug->isSuspended());
+    EXPECT_EQ(ToneWrightAudio::getInstance(), nullptr);
+    EXPECT_EQ(AsioSetup::getInstance(), nullptr);
+}
+
+TEST_F(ToneWrightAudioTest, EachBlockUpdatesTheTransportFromTheDriverPosition)
+{
+    const auto id = addOutputDevice("Box", 2, 64);
+    makePlug({0.5f});
+    VstHost host;
+    host.setTimeInfo(44100.0, 120.0, 4, 4);
+    startOn("Box");
+    const VstTimeInfo& info = *host.getTimeInfo();
+    double previous = -1;
+    for (int block = 0; block < 3; ++block) {
+        ASSERT_TRUE(Audio::runBlock(id));
+        EXPECT_EQ(info.samplePos, setup()->getSamplePosition());
+        if (previous >= 0) {
+            EXPECT_EQ(info.samplePos - previous, 64.0);
+        }
+        previous = info.samplePos;
+    }
+    EXPECT_EQ(info.nanoSeconds, setup()->getSystemTime());
+    EXPECT_NE(info.flags & kVstTransportPlaying, 0);
+    EXPECT_NE(info.flags & kVstNanosValid, 0);
+    EXPECT_NE(info.flags & kVstPpqPosValid, 0);
+    // The quarter position follows from the sample position at 120 beats
+    // per minute.
+    EXPECT_DOUBLE_EQ(info.ppqPos, info.samplePos / 44100.0 * 2.0);
+}
+
+// ---- MIDI ------------------------------------------------------------------
+
+class ToneWrightAudioMidiTest : public ToneWrightAudioTest
+{
+protected:
+    void TearDown() override
+    {
+        ToneWrightAudioTest::TearDown();
+        midi->savePort();
+        midi->release();
+        FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+    }
+    void feed(int status, int data1, int data2, double time = 0.0)
+    {
+        auto* event = new PMidiEvent(status, data1, data2);
+        event->setTime(time);
+        midi->getInputPort()->receiveEvent(event);
+        event->release();
+    }
+
+    ToneWrightMidi* midi = new ToneWrightMidi;
+};
+
+TEST_F(ToneWrightAudioMidiTest, PendingEventsReachTheInstrumentAtTheNextBlockOnly)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_TRUE(fake->eventBlocks.empty());  // nothing pending: no effProcessEvents
+    feed(0x90, 60, 100, 0.0);
+    feed(0xB0, 7, 90, 0.5);
+    feed(0x80, 60, 0, 0.25);
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_EQ(fake->eventBlocks.size(), 1u);
+    EXPECT_EQ(fake->eventBlocks[0], (Messages{{0x90, 60, 100}, {0x80, 60, 0}, {0xB0, 7, 90}}));
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_EQ(fake->eventBlocks.size(), 1u);  // drained once
+}
+
+TEST_F(ToneWrightAudioMidiTest, AtMostTheLimitReachesTheInstrumentInOneBlock)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    for (int i = 0; i < 5000; ++i)
+        feed(0xB0, 1, i % 128, 0.0);
+    feed(0x80, 60, 0, 1.0);  // a release behind the limit
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_EQ(fake->eventBlocks.size(), 1u);
+    ASSERT_EQ(fake->eventBlocks[0].size(), size_t(ToneWrightAudio::kMaxEvents));
+    EXPECT_EQ(fake->eventBlocks[0][4095], (std::array<int, 3>{0xB0, 1, 4095 % 128}));
+    // The rest of the controllers are gone; the release waited for this block
+    // so that no note is left hanging.
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_EQ(fake->eventBlocks.size(), 2u);
+    EXPECT_EQ(fake->eventBlocks[1], (Messages{{0x80, 60, 0}}));
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_EQ(fake->eventBlocks.size(), 2u);
+}
+
+TEST_F(ToneWrightAudioMidiTest, ResetMidiReachesTheInstrumentAsOneBlockOfResets)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    feed(0x90, 64, 80, 0.0);
+    midi->resetMidi();
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_EQ(fake->eventBlocks.size(), 1u);
+    const Messages& block = fake->eventBlocks[0];
+    ASSERT_EQ(block.size(), 113u);
+    const Messages firstChannel{{0xB0, 1, 0},  {0xB0, 2, 0},   {0xB0, 64, 0}, {0xB0, 121, 0},
+                                {0xB0, 123, 0}, {0xD0, 0, 127}, {0xE0, 0, 64}};
+    EXPECT_EQ(Messages(block.begin(), block.begin() + 7), firstChannel);
+    EXPECT_EQ(block[111], (std::array<int, 3>{0xEF, 0, 64}));
+    EXPECT_EQ(block.back(), (std::array<int, 3>{0x90, 64, 80}));  // the resets went first
+}
+
+TEST_F(ToneWrightAudioMidiTest, StartingAndStoppingForgetTheSoundingNotes)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    feed(0x90, 60, 100);
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_GT(midi->getNoteState(0, 60), 0);
+    setup()->stop();
+    EXPECT_EQ(midi->getNoteState(0, 60), 0);
+    ASSERT_TRUE(setup()->start());
+    feed(0x90, 60, 90);  // no longer sounding: no extra note-off in front
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_EQ(fake->eventBlocks.size(), 2u);
+    EXPECT_EQ(fake->eventBlocks[1], (Messages{{0x90, 60, 90}}));
+}
+
+TEST_F(ToneWrightAudioMidiTest, TheStandInInstrumentSoundsWhileANoteIsHeld)
+{
+    // The player's own instrument, found in a Contents folder and loaded by
+    // the host, played through the processor on a headless device.
+    FNPath& contents = UController::getContentsFolder();
+    const FNPath saved(contents);
+    std::string folder(tw::instrument::kBundleFolder);
+    folder.erase(folder.find_last_of('/'));
+    contents.setDirectory(folder.c_str());
+    contents.setName("");
+    {
+        VstHost host;
+        ASSERT_EQ(host.getFoundCount(), 1);
+        VstPlug* instrument = host.loadPlugin(0);
+        ASSERT_NE(instrument, nullptr);
+        const auto id = addOutputDevice("Box", 2, 256);
+        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Box");
+        remember(std::string("VstPlugRouting\\") + instrument->getName() + "\\Box");
+        ASSERT_TRUE(startAudio(instrument));
+        auto peak = [&] {
+            float most = 0;
+            for (uint32 c = 0; c < 2; ++c)
+                for (float v : channelOf(id, 2, c))
+                    most = std::max(most, std::fabs(v));
+            return most;
+        };
+        ASSERT_TRUE(Audio::runBlock(id));
+        EXPECT_EQ(peak(), 0.0f);
+        feed(0x90, 69, 100);
+        float held = 0;
+        for (int block = 0; block < 8; ++block) {
+            ASSERT_TRUE(Audio::runBlock(id));
+            held = std::max(held, peak());
+        }
+        EXPECT_GT(held, 0.01f);
+        feed(0x80, 69, 0);
+        float last = 1;
+        for (int block = 0; block < 400 && last > 0; ++block) {
+            ASSERT_TRUE(Audio::runBlock(id));
+            last = peak();
+        }
+        EXPECT_EQ(last, 0.0f);  // the release ends in silence
+        stopAudio();
+        host.unloadPlugin(instrument);
+    }
+    contents = saved;
+}
+
+// ---- bringing audio up and down ------------------------------------------------
+
+TEST_F(ToneWrightAudioTest, AStoredDriverThatIsGoneOpensTheFirstDriverAndItsRouting)
+{
+    addOutputDevice("First", 4);
+    addOutputDevice("Second", 4);
+    makePlug({0.5f, 0.25f});
+    routingGroup("First");
+    FDefaultPool::instance()->setInt(routingGroup("First").c_str(), "Port1", 3);
+    FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Unplugged");
+    ASSERT_TRUE(startAudio(plug));
+    char name[64] = {};
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "First");
+    EXPECT_EQ(audio()->getRouting()->getEntry(1), 3);
+    EXPECT_TRUE(setup()->isOutputActive(2));
+    stopAudio();
+    // Stopping remembers the driver that was really used.
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "First");
+}
+
+TEST_F(ToneWrightAudioTest, WithoutAStoredDriverTheBuiltInDeviceIsChosen)
+{
+    addOutputDevice("Interface", 2);
+    addOutputDevice("Built-In Audio", 2);
+    makePlug({0.5f});
+    routingGroup("Built-In Audio");
+    ASSERT_TRUE(startAudio(plug));
+    char name[64] = {};
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Built-In Audio");
+}
+
+TEST_F(ToneWrightAudioTest, WithNoDeviceAtAllTheNullOutputPlays)
+{
+    makePlug({0.5f});
+    routingGroup("Null Output");
+    ASSERT_TRUE(startAudio(plug));
+    char name[64] = {};
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Null Output");
+    EXPECT_TRUE(setup()->isRunning());
+    stopAudio();
+    EXPECT_EQ(ToneWrightAudio::getInstance(), nullptr);
+    EXPECT_EQ(AsioSetup::getInstance(), nullptr);
+    EXPECT_EQ(plug->getRefCount(), 1);
+}
+
+TEST_F(ToneWrightAudioTest, StoppingStoresTheDriverNameAndItsRouting)
+{
+    addOutputDevice("Box", 8);
+    makePlug({0.5f, 0.25f, 0.125f});
+    startOn("Box");
+    audio()->getRouting()->setEntry(0, 6);
+    audio()->getRouting()->setEntry(2, 7);
+    stopAudio();
+    FDefaultPool* pool = FDefaultPool::instance();
+    EXPECT_STREQ(pool->getString("ToneWrightAudio", "ASIO Driver"), "Box");
+    const std::string group = routingGroup("Box");
+    int32 values[3] = {-1, -1, -1};
+    for (int32 i = 0; i < 3; ++i)
+        ASSERT_TRUE(pool->getInt(group.c_str(), ("Port" + std::to_string(i)).c_str(), &values[i])) << i;
+    EXPECT_EQ(values[0], 6);
+    EXPECT_EQ(values[1], 0);
+    EXPECT_EQ(values[2], 7);
+}
+
+TEST_F(ToneWrightAudioTest, AResetTheDriverAskedForIsCarriedOutAtTheIdleStep)
+{
+    const auto id = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    UController controller;
+    const int32 handlers = controller.countIdleHandlers();
+    startOn("Box");
+    EXPECT_EQ(controller.countIdleHandlers(), handlers + 1);
+    RoutingWatcher watcher;
+    audio()->getRouting()->addDependent(&watcher);
+    ASSERT_TRUE(setup()->requestReset());
+    FMessage* other = new FMessage("Timer");
+    EXPECT_EQ(audio()->notify(other), 0);
+    other->release();
+    EXPECT_TRUE(setup()->isResetRequested());
+    controller.onIdle(false);
+    EXPECT_FALSE(setup()->isResetRequested());
+    EXPECT_EQ(watcher.messages, std::vector<int32>{VstPlugRouting::kChanged});
+    EXPECT_TRUE(setup()->isRunning());
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_EQ(channelOf(id, 2, 0), std::vector<float>(64, 0.5f));
+    audio()->getRouting()->removeDependent(&watcher);
+    stopAudio();
+    EXPECT_EQ(controller.countIdleHandlers(), handlers);
+}
+
+}  // namespace

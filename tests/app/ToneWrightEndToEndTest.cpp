@@ -1,0 +1,284 @@
+// The player from MIDI key to sound, over a real JACK server on its dummy
+// driver: the stand-in instrument is loaded from its bundle and rendered by
+// the audio processor through the JACK audio backend; a second JACK client
+// plays a note into the MIDI input (connected through the stored "MIDI
+// Port") and records the player's outputs. The note must sound at its pitch
+// while held and fall silent after release. Skips when jackd cannot run.
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ContentsFolderScope.h"
+#include "app/ToneWrightAudio.h"
+#include "app/ToneWrightMidi.h"
+#include "app/VstHost.h"
+#include "app/VstPlug.h"
+#include "archive/FAttributeList.h"
+#include "archive/FDefaultPool.h"
+#include "archive/FDefaults.h"
+#include "audio/AsioDriver.h"
+#include "audio/AsioSetup.h"
+#include "core/FMessenger.h"
+#include "devices/PMidiInput.h"
+#include "devices/POSXMidi.h"
+#include "devices/MidiTestKit.h"
+#include "devices/PStudio.h"
+#include "frame/UController.h"
+#include "io/FNPath.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/JackTestServer.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/audio/AudioHardware.h"
+#include "platform/instrument/InstrumentBuilds.h"
+
+namespace {
+
+constexpr unsigned kRate = 48000;
+constexpr unsigned kPeriod = 256;
+
+// The second JACK client: a MIDI output "keys" that sends one queued message
+// at the start of its next cycle, and two audio inputs that record what
+// arrives into preallocated stores. Each sent message notes the recorded
+// sample count at which it left.
+class KeysAndEars
+{
+public:
+    static constexpr size_t kCapacity = kRate * 4;
+
+    ~KeysAndEars() { close(); }
+
+    bool open(const tw::test::JackTestServer& server)
+    {
+        client = server.openClient("tw-keys");
+        if (!client)
+            return false;
+        keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client, &KeysAndEars::process, this);
+        return keys && left && right && jack_activate(client) == 0;
+    }
+    void close()
+    {
+        if (!client)
+            return;
+        jack_deactivate(client);
+        jack_client_close(client);
+        client = nullptr;
+    }
+
+    // Sends the message in the next cycle; answers the recorded sample count
+    // at which it left, or -1 when no cycle came within a second.
+    long send(uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        sentAt.store(-1);
+        pending.store(uint32_t(status) | uint32_t(data1) << 8 | uint32_t(data2) << 16 | 1u << 24);
+        for (int i = 0; i < 1000 && sentAt.load() < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return sentAt.load();
+    }
+    bool connectFrom(const char* pattern, jack_port_t* to)
+    {
+        const char** ports = jack_get_ports(client, pattern, nullptr, JackPortIsOutput);
+        if (!ports)
+            return false;
+        const std::string source = ports[0];
+        jack_free(ports);
+        return jack_connect(client, source.c_str(), jack_port_name(to)) == 0;
+    }
+
+    jack_client_t* client = nullptr;
+    jack_port_t* keys = nullptr;
+    jack_port_t* left = nullptr;
+    jack_port_t* right = nullptr;
+    std::vector<float> leftSamples = std::vector<float>(kCapacity);
+    std::vector<float> rightSamples = std::vector<float>(kCapacity);
+    std::atomic<size_t> recorded{0};
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& c = *static_cast<KeysAndEars*>(self);
+        void* midi = jack_port_get_buffer(c.keys, frames);
+        jack_midi_clear_buffer(midi);
+        const size_t at = c.recorded.load();
+        if (const uint32_t message = c.pending.exchange(0); message != 0) {
+            const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
+                                               jack_midi_data_t(message >> 16)};
+            jack_midi_event_write(midi, 0, bytes, 3);
+            c.sentAt.store(long(at));
+        }
+        const auto* l = static_cast<const float*>(jack_port_get_buffer(c.left, frames));
+        const auto* r = static_cast<const float*>(jack_port_get_buffer(c.right, frames));
+        const size_t n = std::min(size_t(frames), kCapacity - at);
+        std::copy(l, l + n, c.leftSamples.begin() + long(at));
+        std::copy(r, r + n, c.rightSamples.begin() + long(at));
+        c.recorded.store(at + n);
+        return 0;
+    }
+
+    std::atomic<uint32_t> pending{0};
+    std::atomic<long> sentAt{-1};
+};
+
+using tw::test::ContentsFolder;
+
+double rms(const std::vector<float>& samples, size_t from, size_t to)
+{
+    double sum = 0;
+    for (size_t k = from; k < to; ++k)
+        sum += double(samples[k]) * samples[k];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+float peak(const std::vector<float>& samples, size_t from, size_t to)
+{
+    float most = 0;
+    for (size_t k = from; k < to; ++k)
+        most = std::max(most, std::fabs(samples[k]));
+    return most;
+}
+
+// The frequency from the rising zero crossings (placed between samples by
+// linear interpolation): the median period, then the mean of the periods
+// near it, so that a block JACK dropped under load does not count.
+double frequencyOf(const std::vector<float>& samples, size_t from, size_t to, double rate)
+{
+    std::vector<double> crossings;
+    for (size_t k = from + 1; k < to; ++k) {
+        const float a = samples[k - 1];
+        const float b = samples[k];
+        if (a < 0.0f && b >= 0.0f)
+            crossings.push_back(double(k - 1) + double(-a) / double(b - a));
+    }
+    if (crossings.size() < 10)
+        return 0.0;
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    std::vector<double> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double sum = 0;
+    int count = 0;
+    for (double period : periods) {
+        if (std::fabs(period - median) < 0.05 * median) {
+            sum += period;
+            ++count;
+        }
+    }
+    return count > 0 ? rate / (sum / count) : 0.0;
+}
+
+void clearPlayerSettings()
+{
+    FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+    FDefaultPool::instance()->removeGroup("ToneWrightAudio", 0);
+}
+
+// The MIDI layer posts its set-up changes to the platform event queue: a
+// clean headless window system takes them.
+class ToneWrightEndToEnd : public tw::platform::test::HeadlessWindowTest
+{
+};
+
+TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
+{
+    tw::test::JackTestServer server("tw-player", kRate, kPeriod);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+    clearPlayerSettings();
+
+    KeysAndEars player;
+    ASSERT_TRUE(player.open(server));
+    tw::platform::rescanAudioDevices();
+    POSXMidi::getLister().rescan();
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference,
+                           int64(kPeriod));
+
+    auto* studio = new PStudio;
+    ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+
+    ContentsFolder contents(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+    auto* host = new VstHost;
+    VstPlug* plug = host->loadPlugin(0);
+    ASSERT_NE(plug, nullptr);
+
+    // The stored choices of the last run: the source of this client's keys
+    // (by its system name, the endpoint's ID), the JACK driver.
+    studio->openDevices();
+    PPort* keys = miditest::findMidiSource("tw-keys:keys");
+    ASSERT_NE(keys, nullptr);
+    const std::string driver = "JACK " + server.name();
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keys->getSystemName().text());
+    FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver.c_str());
+
+    auto* midi = new ToneWrightMidi;
+    midi->openPort();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1) << "the stored port was not found";
+    EXPECT_EQ(midi->getInputPort()->getConnection(0), keys);
+    EXPECT_EQ(jack_port_connected(player.keys), 1);
+
+    ASSERT_TRUE(startAudio(plug));
+    char current[64] = {};
+    ASSERT_TRUE(AsioSetup::getInstance()->getDriverName(-1, current));
+    EXPECT_EQ(std::string(current), driver);
+    ASSERT_TRUE(player.connectFrom("^ToneWright[^:]*:out_1$", player.left));
+    ASSERT_TRUE(player.connectFrom("^ToneWright[^:]*:out_2$", player.right));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long on = player.send(0x90, 69, 100);  // A4, 440 Hz
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const long off = player.send(0x80, 69, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const size_t recorded = player.recorded.load();
+
+    stopAudio();
+    midi->savePort();
+    midi->release();
+    delete host;
+    studio->closeDevices();
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+    studio->removeAllDevices();
+    delete studio;
+    player.close();
+    clearPlayerSettings();
+    FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    tw::platform::rescanAudioDevices();
+
+    ASSERT_GE(on, 0);
+    ASSERT_GT(off, on);
+    const auto ms = [](double milliseconds) { return size_t(milliseconds * kRate / 1000.0); };
+    const size_t start = size_t(on);
+    const size_t release = size_t(off);
+    ASSERT_GE(recorded, release + ms(450));
+
+    // Nothing before the note.
+    EXPECT_LT(peak(player.leftSamples, start - std::min(start, ms(100)), start), 1e-4f);
+    // Sound while it is held, on both outputs.
+    const size_t heldFrom = start + ms(150);
+    EXPECT_GT(rms(player.leftSamples, heldFrom, release), 0.02);
+    EXPECT_GT(rms(player.rightSamples, heldFrom, release), 0.02);
+    const double frequency = frequencyOf(player.leftSamples, heldFrom, release, kRate);
+    EXPECT_NEAR(frequency, 440.0, 4.4) << "the pitch of A4";
+    // Silence once the release has ended.
+    EXPECT_LT(peak(player.leftSamples, release + ms(250), release + ms(450)), 1e-4f);
+    EXPECT_LT(peak(player.rightSamples, release + ms(250), release + ms(450)), 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// While MIDI flows, the audio thread must not touch the heap: draining the
+// player's MIDI input, handing the events to the instrument and rendering.
+// This program links the counting allocation functions of RealtimeTestKit;
+// it is a program of its own so that no other test runs with them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ToneWrightAudio.h"
+#include "app/ToneWrightMidi.h"
+#include "app/VstHost.h"
+#include "app/VstPlug.h"
+#include "archive/FAttributeList.h"
+#include "archive/FDefaultPool.h"
+#include "archive/FDefaults.h"
+#include "audio/AsioDriver.h"
+#include "audio/AsioSetup.h"
+#include "devices/PMidiEvent.h"
+#include "devices/PMidiEventPool.h"
+#include "devices/PMidiInput.h"
+#include "devices/PMidiOutput.h"
+#include "devices/RealtimeTestKit.h"
+#include "frame/UController.h"
+#include "io/FNPath.h"
+#include "platform/instrument/InstrumentBuilds.h"
+#include "platform/vst/Vst2Interface.h"
+
+using namespace realtimetest;
+
+namespace {
+
+// Sends one message from the source, as the MIDI thread does.
+void send(PMidiOutput& source, int status, int data1, int data2, double time)
+{
+    auto* event = new PMidiEvent(status, data1, data2);
+    event->setTime(time);
+    source.sendEvent(event);
+    event->release();
+}
+
+// Passes the driver layer's calls to the audio processor; while counting is
+// on, counts the allocations of every process call on the audio thread and
+// the events each block handed to the instrument.
+class CountingProcessor : public IAsioSetupProcessor
+{
+public:
+    explicit CountingProcessor(ToneWrightAudio* audio) : audio(audio) {}
+
+    void setBlockSizeAndSampleRate(int32 blockSize, double sampleRate) override
+    {
+        audio->setBlockSizeAndSampleRate(blockSize, sampleRate);
+    }
+    void onDriverReset(bool failed) override { audio->onDriverReset(failed); }
+    void start() override { audio->start(); }
+    void stop() override { audio->stop(); }
+    void process() override
+    {
+        const bool count = counting.load();
+        if (count)
+            startCountingAllocations();
+        audio->process();
+        if (!count)
+            return;
+        allocations += stopCountingAllocations();
+        delivered += audio->getEvents()->numEvents;
+        ++blocks;
+    }
+
+    ToneWrightAudio* audio;
+    std::atomic<bool> counting{false};
+    std::atomic<long> allocations{0};
+    std::atomic<long> delivered{0};
+    std::atomic<int> blocks{0};
+};
+
+// Feeds note-ons, note-offs, retriggers and controllers for the given time.
+void play(PMidiOutput& source, std::chrono::milliseconds duration, int& step)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        const int note = 48 + step % 24;
+        const double time = 0.001 * step;
+        send(source, 0x90, note, 100, time);
+        send(source, 0x90, note, 90, time);  // sounding: gets a note-off first
+        send(source, 0xB0, 1, step & 0x7F, time);
+        if (step % 3 == 0)
+            send(source, 0x80, 48 + (step + 12) % 24, 0, time);
+        else
+            send(source, 0x90, 48 + (step + 12) % 24, 0, time);
+        ++step;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheInstrument)
+{
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 256);
+    FNPath& contents = UController::getContentsFolder();
+    const FNPath savedContents(contents);
+    contents.setDirectory(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string().c_str());
+    contents.setName("");
+
+    auto* host = new VstHost;
+    VstPlug* plug = host->loadPlugin(0);
+    ASSERT_NE(plug, nullptr);
+    auto* midi = new ToneWrightMidi;
+    PMidiOutput source(nullptr, "Keys", "system");
+    ASSERT_TRUE(source.connect(midi->getInputPort()));
+
+    auto* audio = new ToneWrightAudio(plug);
+    CountingProcessor processor(audio);
+    {
+        AsioSetup setup(&processor, false);
+        const int32 index = setup.findDriver("Null Output");
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(setup.openDriver(index));
+        audio->restoreRouting();
+        ASSERT_TRUE(setup.start());
+
+        // Warm-up: the first blocks with events may set things up.
+        int step = 0;
+        play(source, std::chrono::milliseconds(200), step);
+        const int64 heapTakes = PMidiEventPool::instance().getHeapTakes();
+
+        processor.counting.store(true);
+        play(source, std::chrono::milliseconds(600), step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last events drain
+        processor.counting.store(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        setup.stop();
+        setup.closeDriver();
+
+        EXPECT_GT(processor.blocks.load(), 20);
+        EXPECT_GT(processor.delivered.load(), 1000) << "MIDI must have flowed into the instrument";
+        EXPECT_EQ(processor.allocations.load(), 0);
+        EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);
+    }
+    audio->release();
+    source.disconnectAll();
+    midi->savePort();
+    midi->release();
+    delete host;
+    contents = savedContents;
+    FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+}
+
+// Draining a queue longer than the limit, with note releases that wait for
+// the next block, moves nothing through the heap either.
+TEST(ToneWrightMidiRealtime, DrainingBeyondTheLimitAllocatesNothing)
+{
+    auto* midi = new ToneWrightMidi;
+    PMidiOutput source(nullptr, "Keys", "system");
+    ASSERT_TRUE(source.connect(midi->getInputPort()));
+    std::vector<VstMidiEvent> records(1024);
+    std::vector<unsigned char> storage(sizeof(VstEvents) + sizeof(VstEvent*) * records.size());
+    auto* block = reinterpret_cast<VstEvents*>(storage.data());
+    VstEvent** slots = block->events;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].type = kVstMidiType;
+        records[i].byteSize = sizeof(VstMidiEvent);
+        slots[i] = reinterpret_cast<VstEvent*>(&records[i]);
+    }
+    for (int i = 0; i < 1500; ++i)
+        send(source, (i % 2 == 0 ? 0x90 : 0x80) | (i & 0x0F), 36 + i % 60, 100, 0.001 * i);
+
+    startCountingAllocations();
+    const int32 first = midi->drainEvents(block, 1024);
+    const int32 kept = midi->countPendingEvents();
+    const int32 second = midi->drainEvents(block, 1024);
+    const long counted = stopCountingAllocations();
+
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(first, 1024);
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(second, kept);
+    source.disconnectAll();
+    midi->savePort();
+    midi->release();
+}
+
+TEST(ToneWrightMidiRealtime, CountingSeesAnAllocation)
+{
+    // The checks above would be empty if the counting functions were not in use.
+    startCountingAllocations();
+    auto* event = new PEvent();  // ordinary heap
+    EXPECT_EQ(stopCountingAllocations(), 1);
+    event->release();
+}
+
+}  // namespace
