@@ -17,8 +17,9 @@ uint64_t nextSerial = 1;
 
 void copyText(char* out, size_t size, const char* text)
 {
-    std::strncpy(out, text, size - 1);
-    out[size - 1] = 0;
+    const size_t length = strnlen(text, size - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
 }
 
 // A log entry for a call in either direction, with its arguments.

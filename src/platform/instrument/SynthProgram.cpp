@@ -96,7 +96,7 @@ void SynthProgram::setName(const char* text)
 {
     std::memset(name, 0, sizeof(name));
     if (text)
-        std::strncpy(name, text, kProgramNameSize - 1);
+        std::memcpy(name, text, strnlen(text, kProgramNameSize - 1));
 }
 
 SynthProgram factoryProgram(int32_t number)
