@@ -157,7 +157,7 @@ void VstPath::setPath(const char* newText)
         setString(converted.c_str());
         return;
     }
-    // Forms 3 and 2 (a file specification is a POSIX path here).
+    // Forms 3 and 2 (a file record is a POSIX path here).
     setString(newText);
 }
 

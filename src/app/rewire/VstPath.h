@@ -41,7 +41,7 @@ private:
 // setPath understands three forms (getForm): 1, a drive-letter or "\\" path
 // whose first two characters are dropped and whose backslashes become "/";
 // 3, a text starting with "/" or holding "://", taken unchanged; 2, anything
-// else: on this platform a file specification is itself a POSIX path, taken
+// else: on this platform a file record is itself a POSIX path, taken
 // unchanged. URLs: "scheme://host/path".
 class VstPath : public VstPlugObject
 {
