@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "frame/UController.h"
@@ -108,24 +109,16 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The first, the single and the last view show their colour.
-    bool drawn() const
+    // The window's pixels (A, R, G, B), empty without any.
+    std::vector<uint8> pixels() const
     {
-        std::vector<uint8> pixels;
+        std::vector<uint8> bytes;
         int32 width = 0;
         int32 height = 0;
-        if (!tp::copyWindowPixels(window->getWindowRef(), pixels, width, height) || width != kWidth ||
+        if (!tp::copyWindowPixels(window->getWindowRef(), bytes, width, height) || width != kWidth ||
             height != kHeight)
-            return false;
-        for (int index : {0, kSingle, kColumns * kRows - 1})
-        {
-            const URect f = frameOf(index);
-            const uint8* p = &pixels[(size_t(f.top + 5) * size_t(width) + size_t(f.left + 5)) * 4];
-            const uint32 rgb = (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-            if (rgb != colorOf(index))
-                return false;
-        }
-        return true;
+            bytes.clear();
+        return bytes;
     }
 
     void redrawAll()
@@ -147,6 +140,23 @@ private:
     UDesktop* desktop = nullptr;
     UCarbonEventHandler* glue = nullptr;
 };
+
+// The view shows its colour in pixels (A, R, G, B) of the window's size.
+bool showsView(const std::vector<uint8>& pixels, int index)
+{
+    if (pixels.size() != size_t(kWidth) * kHeight * 4)
+        return false;
+    const URect f = frameOf(index);
+    const uint8* p = &pixels[(size_t(f.top + 5) * kWidth + size_t(f.left + 5)) * 4];
+    const uint32 rgb = (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+    return rgb == colorOf(index);
+}
+
+// The first, the single and the last view show their colour.
+bool showsViews(const std::vector<uint8>& pixels)
+{
+    return showsView(pixels, 0) && showsView(pixels, kSingle) && showsView(pixels, kColumns * kRows - 1);
+}
 
 // An image surface of the window's content size.
 class Surface
@@ -176,7 +186,7 @@ public:
         cairo_clip(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_line_width(cr, 1);
-        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_set_source_rgb(cr, 1, 1, 1);  // the window's white background
         cairo_paint(cr);
         for (int i = first; i < last; ++i)
         {
@@ -193,25 +203,60 @@ public:
         cairo_surface_flush(surface);
     }
 
+    // The surface's pixels as A, R, G, B bytes, as the window answers them.
+    std::vector<uint8> pixels() const
+    {
+        std::vector<uint8> bytes(size_t(kWidth) * kHeight * 4);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                uint32 word;
+                std::memcpy(&word, &memory[size_t(y) * size_t(stride) + size_t(x) * 4], 4);
+                uint8* out = &bytes[(size_t(y) * kWidth + size_t(x)) * 4];
+                out[0] = uint8(word >> 24);
+                out[1] = uint8(word >> 16);
+                out[2] = uint8(word >> 8);
+                out[3] = uint8(word);
+            }
+        return bytes;
+    }
+
 private:
     std::vector<unsigned char> memory;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
 };
 
+// Both sides make the same pixels: the window drawn by its views equals the
+// straight drawing, byte for byte.
+bool sameAsStraight(const Scene& scene)
+{
+    Surface straight;
+    straight.draw(URect(0, 0, kWidth, kHeight), 0, kColumns * kRows);
+    const std::vector<uint8> ours = scene.pixels();
+    const std::vector<uint8> theirs = straight.pixels();
+    return showsViews(ours) && ours == theirs;
+}
+
 void redrawWindow(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.drawn())
-        state.SkipWithError("the window's pixels do not show the views");
+    if (!sameAsStraight(scene))
+        state.SkipWithError("the window's pixels differ from the straight drawing");
     for (auto _ : state)
         scene.redrawAll();
+    if (!sameAsStraight(scene))
+        state.SkipWithError("the window's pixels differ from the straight drawing");
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 
 void drawWindowWithCairo(benchmark::State& state)
 {
     Surface surface;
+    surface.draw(URect(0, 0, kWidth, kHeight), 0, kColumns * kRows);
+    if (!showsViews(surface.pixels()))
+        state.SkipWithError("the surface's pixels do not show the views");
     for (auto _ : state)
         surface.draw(URect(0, 0, kWidth, kHeight), 0, kColumns * kRows);
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
@@ -221,16 +266,22 @@ void redrawOneView(benchmark::State& state)
 {
     Scene scene;
     UView* view = scene.views[kSingle];
+    scene.redrawOne(view);
+    if (!sameAsStraight(scene))
+        state.SkipWithError("the window's pixels differ from the straight drawing");
     for (auto _ : state)
         scene.redrawOne(view);
-    if (!scene.drawn())
-        state.SkipWithError("the window's pixels do not show the views");
+    if (!sameAsStraight(scene))
+        state.SkipWithError("the window's pixels differ from the straight drawing");
     state.SetItemsProcessed(state.iterations());
 }
 
 void drawOneViewWithCairo(benchmark::State& state)
 {
     Surface surface;
+    surface.draw(frameOf(kSingle), kSingle, kSingle + 1);
+    if (!showsView(surface.pixels(), kSingle))
+        state.SkipWithError("the surface's pixels do not show the view");
     for (auto _ : state)
         surface.draw(frameOf(kSingle), kSingle, kSingle + 1);
     state.SetItemsProcessed(state.iterations());

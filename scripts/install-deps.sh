@@ -15,6 +15,10 @@ packages+=(libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-cor
 packages+=(zlib1g-dev)
 # Networking: TLS for "https" URLs.
 packages+=(libssl-dev)
+# Windows on X11: Xlib with the shape, fixes, randr and cursor extensions, and
+# for the tests an Xvfb server with its keymap compiler and XTest for
+# synthetic input.
+packages+=(libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev libxtst-dev xvfb x11-xkb-utils xkb-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,8 +17,14 @@ cmake --build build-fuzz -j "$jobs" --target fuzzers
 
 # Line tables are all the sanitizers need for their reports, and they build
 # markedly faster than full debug information; configure a tree of your own
-# for a debugger.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTW_SANITIZE=ON -DTW_WERROR=ON \
+# for a debugger. clang builds this sanitized tree in about half gcc's time,
+# and its bounds checks see more; scripts/run.sh builds with gcc, so both
+# compilers keep the code free of warnings. A tree configured for another
+# compiler is made afresh.
+if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-test/CMakeCache.txt; then
+  rm -rf build-test
+fi
+cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTW_SANITIZE=ON -DTW_WERROR=ON \
       -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=ON -DTW_FUZZ_TESTS="$PWD/build-fuzz/fuzz/CTestTestfile.cmake"
 cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -8,6 +8,7 @@
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "platform/vst/Vst2Interface.h"
+#include "platform/window/NativeWindows.h"
 
 namespace {
 
@@ -279,7 +280,11 @@ bool VstPlug::openEditor()
 
     // TODO: the window layer lets the window stop drawing its own content
     // (its handler drops the draw-content event) so the editor draws alone.
-    editorView = editorWindow->getWindowRef();
+    // The editor gets the window's native handle: the X11 window id on a
+    // display (the plug-in makes its window inside it), an opaque number
+    // headless.
+    editorView = reinterpret_cast<void*>(
+        uintptr_t(tw::platform::getNativeWindowHandle(editorWindow->getWindowRef())));
     dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
     editorWindow->moveOnScreen();
     editorWindow->show();

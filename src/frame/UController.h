@@ -178,7 +178,22 @@ public:
     void destroyTimer(UTimer* timer);
     void onTimer(UTimer* timer);
 
+    // ---- alerts and tool tips ----
+    // While blocked, the idle step returns at once (skin alerts set it
+    // around their modal loop); answers the previous state.
+    static bool blockIdle(bool state);
+    static bool isIdleBlocked();
+    // The busy cursor is shown (the alerts switch it off while they are up).
+    // TODO: the application frame shows the cursor itself.
+    static bool isBusyCursor();
+    static void setBusyCursor(bool state);
+    // The view being edited in place (no tool tip over it); null when none.
+    // TODO: the text controls set it when they start editing.
+    static UView* getEditView();
+    void setEditView(UView* view) { editView = view; }
+
 private:
+    UView* editView = nullptr;
     int32 kind = 1;
     bool mouseTrackingSuspended = false;
     bool applicationActive = true;

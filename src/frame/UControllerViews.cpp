@@ -33,6 +33,8 @@ void UController::forgetView(UView* view)
         return;
     if (focusView == view)
         focusView = nullptr;
+    if (editView == view)
+        editView = nullptr;
     if (cursorOwner == view)
     {
         // TODO: the cursors of the application frame go back to the arrow.
@@ -117,4 +119,39 @@ void UController::updateModifiers()
     // TODO: the event loop runs the idle step and flushes the pending redraw
     // events (UCarbonEventHandler::flushRedrawEvents) here before the key
     // modifiers are read.
+}
+
+// ---- alerts and tool tips ----------------------------------------------------------------------
+
+namespace {
+bool idleBlocked = false;
+bool busyCursor = false;
+}  // namespace
+
+bool UController::blockIdle(bool state)
+{
+    const bool previous = idleBlocked;
+    idleBlocked = state;
+    return previous;
+}
+
+bool UController::isIdleBlocked()
+{
+    return idleBlocked;
+}
+
+bool UController::isBusyCursor()
+{
+    return busyCursor;
+}
+
+void UController::setBusyCursor(bool state)
+{
+    busyCursor = state;
+}
+
+UView* UController::getEditView()
+{
+    UController* controller = getController();
+    return controller ? controller->editView : nullptr;
 }

@@ -162,7 +162,7 @@ void UController::installMenuBar(UMenuBar* bar)
 
 void UController::onIdle(bool)
 {
-    if (!idleHandlers || idleHandlers->isEmpty())
+    if (isIdleBlocked() || !idleHandlers || idleHandlers->isEmpty())
         return;
     std::vector<CmObject*> handlers;
     for (int32 i = 0; i < idleHandlers->getCount(); ++i)

@@ -49,4 +49,27 @@ inline constexpr const char* kDeviceEntryNames[16] = {
     "RWDEFQuitPanelApp",
 };
 
+// A loaded device module's sixteen entries as a mixer calls them, null where
+// unbound. bindDeviceModuleEntries (app/rewire/ReWireEntryTable.h) fills it
+// from the module's symbols. Same thread rules as the entries themselves.
+struct DeviceModuleEntries
+{
+    RWDEFGetDeviceNameAndVersionProc getDeviceNameAndVersion = nullptr;
+    RWDEFGetDeviceInfoProc getDeviceInfo = nullptr;
+    RWDEFOpenDeviceProc openDevice = nullptr;
+    RWDEFIsCloseOKProc isCloseOK = nullptr;
+    RWDEFCloseDeviceProc closeDevice = nullptr;
+    RWDEFSetAudioInfoProc setAudioInfo = nullptr;
+    RWDEFLaunchPanelAppProc launchPanelApp = nullptr;
+    RWDEFIsPanelAppLaunchedProc isPanelAppLaunched = nullptr;
+    RWDEFIdleProc idle = nullptr;
+    RWDEFDriveAudioProc driveAudio = nullptr;
+    RWDEFGetEventInfoProc getEventInfo = nullptr;
+    RWDEFGetEventBusInfoProc getEventBusInfo = nullptr;
+    RWDEFGetEventChannelInfoProc getEventChannelInfo = nullptr;
+    RWDEFGetEventControllerInfoProc getEventControllerInfo = nullptr;
+    RWDEFGetEventNoteInfoProc getEventNoteInfo = nullptr;
+    RWDEFQuitPanelAppProc quitPanelApp = nullptr;
+};
+
 }  // namespace ReWireFramework

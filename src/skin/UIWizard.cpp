@@ -55,3 +55,17 @@ void UIWizard::setDescription(UIDescription* newDescription)
         description->release();
     description = newDescription;
 }
+
+bool UIWizard::parseDescription(const char* xmlText)
+{
+    (void)xmlText;
+    return false;
+}
+
+UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)
+{
+    (void)templateName;
+    (void)controller;
+    (void)base;
+    return nullptr;
+}

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/CmObject.h"
 
+class IController;
 class UIDescription;
+class UView;
 
 // The view-tree builder of the skin. The first wizard made becomes the
 // global one (instance() makes it when there is none) and its destructor
@@ -28,6 +30,17 @@ public:
     UIDescription* getDescription();
     // Replaces the description; the wizard takes a reference of its own.
     void setDescription(UIDescription* description);
+
+    // Parses a GUI description (skin XML text) and merges it into the
+    // wizard's description; false when nothing could be taken from it.
+    // TODO: skin loading parses the description's templates.
+    bool parseDescription(const char* xmlText);
+    // The root view built from the named template for the controller (added
+    // to base when given), with the caller's reference; null when there is
+    // no such template.
+    // TODO: skin loading builds the views of the description's templates;
+    // until skins carry templates there is none to build.
+    UView* createTemplateView(const char* templateName, IController* controller, UView* base);
 
 private:
     UIDescription* description = nullptr;

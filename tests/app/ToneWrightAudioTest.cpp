@@ -47,12 +47,12 @@ TEST_F(ToneWrightAudioTest, TheEventBlockHoldsFourThousandMidiRecordsBeforeAnyth
     EXPECT_EQ(events->numEvents, 0);
     EXPECT_EQ(events->reserved, 0);
     for (int32 i = 0; i < ToneWrightAudio::kMaxEvents; ++i) {
-        const auto* record = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+        const auto* record = reinterpret_cast<const VstMidiEvent*>(vstEventSlots(events)[i]);
         ASSERT_EQ(record->type, kVstMidiType) << i;
         ASSERT_EQ(record->byteSize, 32) << i;  // the whole record
         ASSERT_EQ(record->deltaFrames, 0) << i;
         if (i > 0) {
-            ASSERT_NE(events->events[i], events->events[i - 1]);
+            ASSERT_NE(vstEventSlots(events)[i], vstEventSlots(events)[i - 1]);
         }
     }
     EXPECT_EQ(processor->getBlockSize(), 0);

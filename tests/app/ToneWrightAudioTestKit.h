@@ -88,7 +88,7 @@ private:
             const auto* block = static_cast<const VstEvents*>(ptr);
             std::vector<std::array<int, 3>> messages;
             for (int32 i = 0; i < block->numEvents; ++i) {
-                const auto* midi = reinterpret_cast<const VstMidiEvent*>(block->events[i]);
+                const auto* midi = reinterpret_cast<const VstMidiEvent*>(vstEventSlots(block)[i]);
                 messages.push_back({uint8(midi->midiData[0]), uint8(midi->midiData[1]), uint8(midi->midiData[2])});
             }
             s.eventBlocks.push_back(std::move(messages));

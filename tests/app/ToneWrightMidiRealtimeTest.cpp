@@ -79,11 +79,14 @@ public:
     std::atomic<int> blocks{0};
 };
 
-// Feeds note-ons, note-offs, retriggers and controllers for the given time.
-void play(PMidiOutput& source, std::chrono::milliseconds duration, int& step)
+// Feeds note-ons, note-offs, retriggers and controllers for the given time,
+// and for at least the given number of steps (four events each), so that a
+// loaded machine, where each pause oversleeps, still sends enough.
+void play(PMidiOutput& source, std::chrono::milliseconds duration, int& step, int minimumSteps = 0)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
+    const int last = step + minimumSteps;
+    while (std::chrono::steady_clock::now() < end || step < last) {
         const int note = 48 + step % 24;
         const double time = 0.001 * step;
         send(source, 0x90, note, 100, time);
@@ -130,7 +133,7 @@ TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheIns
         const int64 heapTakes = PMidiEventPool::instance().getHeapTakes();
 
         processor.counting.store(true);
-        play(source, std::chrono::milliseconds(600), step);
+        play(source, std::chrono::milliseconds(600), step, 300);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last events drain
         processor.counting.store(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

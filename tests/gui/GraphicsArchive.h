@@ -8,10 +8,29 @@
 
 // The binary form of one object's own fields, without any archive framing:
 // writes through the object's writeArchive on a big-endian memory stream,
-// and reads such bytes back with a chosen archive version.
+// and reads such bytes back with a chosen archive version. Also the bytes
+// of memory streams in general, for the graphics file tests.
 namespace graphicstest {
 
 using Bytes = std::vector<uint8>;
+
+// The bytes a memory stream holds.
+inline Bytes bytesOf(const FMemoryStream& stream)
+{
+    const uint8* data = stream.getData();
+    return data ? Bytes(data, data + stream.getSize()) : Bytes();
+}
+
+// A memory stream over a copy of the bytes, positioned at 0; one reference
+// for the caller.
+inline FMemoryStream* streamOf(const Bytes& bytes)
+{
+    auto* stream = new FMemoryStream;
+    if (!bytes.empty())
+        stream->writeRaw(bytes.data(), int64(bytes.size()));
+    stream->rewind();
+    return stream;
+}
 
 class VersionedArchive : public TestArchive
 {
@@ -30,8 +49,7 @@ inline Bytes fieldsOf(CmObject& object, bool* result = nullptr)
     const bool written = object.writeArchive(archive);
     if (result)
         *result = written;
-    const uint8* data = stream.getData();
-    return data ? Bytes(data, data + stream.getSize()) : Bytes();
+    return bytesOf(stream);
 }
 
 // Answers the object's readArchive; consumed tells how many bytes it read.

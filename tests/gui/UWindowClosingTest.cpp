@@ -16,23 +16,6 @@ namespace tp = tw::platform;
 
 namespace {
 
-// Records each closing window's name in one shared log.
-class CloseLog : public ICloseWindowNotification
-{
-public:
-    explicit CloseLog(std::vector<std::string>& log) : log(log) {}
-    virtual ~CloseLog() = default;
-    void onWindowClosed(IWindow* window) override
-    {
-        FString title;
-        window->getTitle(title);
-        log.push_back(title.text());
-    }
-
-private:
-    std::vector<std::string>& log;
-};
-
 // A window whose close leaves it where it is.
 class StayingWindow : public DocWindow
 {

@@ -93,6 +93,24 @@ public:
     int32 references = 1;
 };
 
+// Records each closing window's title in one shared log, so tests can
+// check which windows closed and in what order.
+class CloseLog : public ICloseWindowNotification
+{
+public:
+    explicit CloseLog(std::vector<std::string>& log) : log(log) {}
+    virtual ~CloseLog() = default;
+    void onWindowClosed(IWindow* window) override
+    {
+        FString title;
+        window->getTitle(title);
+        log.push_back(title.text());
+    }
+
+private:
+    std::vector<std::string>& log;
+};
+
 // Points compare by value in the window tests.
 inline bool operator==(const UPoint& a, const UPoint& b)
 {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstring>
 
 #include "platform/DrawTestBitmap.h"
 #include "platform/draw/DrawContext.h"
@@ -487,6 +490,110 @@ TEST(DrawContextTest, ClipToRegionKeepsDrawingInsideItsRectangles)
     EXPECT_EQ(bitmap.countWhere(isRed), 50);
     EXPECT_EQ(bitmap.pixel(12, 12), opaqueRed);
     EXPECT_EQ(bitmap.pixel(7, 7), clear);
+}
+
+// A context on a Cairo surface hands its clip to Cairo only when it draws,
+// and leaves Cairo's clip alone where neither clip cuts into a rectangle;
+// a bitmap context applies every clip. Both must give the same pixels for
+// whole-pixel, fractional, nested, region, rotated and empty clips.
+TEST(DrawContextTest, SurfaceContextClipsAsBitmapContext)
+{
+    constexpr int size = 40;
+    auto scene = [](DrawContext& c) {
+        c.translate(0, size);
+        c.scale(1, -1);
+        c.setShouldAntialias(false);
+        c.setFillColor({1, 1, 1, 1});
+        c.fillRect({0, 0, size, size});
+        const DeviceColor colors[] = {red, blue, black, {0, 1, 0, 1}, {0.5, 0.2, 0.7, 1}};
+        struct Step
+        {
+            int clipKind;  // 0 whole pixels, 1 fractional, 2 region, 3 rotated, 4 empty
+            DrawRect clip;
+            DrawRect fill;
+            bool nested;  // clipped inside the previous step's clip
+        };
+        const Step steps[] = {
+            {0, {4, 4, 20, 20}, {4, 4, 20, 20}, false},    // fill exactly the clip
+            {0, {10, 10, 10, 10}, {0, 0, 30, 30}, true},   // fill across a nested clip
+            {0, {2, 2, 30, 30}, {6, 6, 8, 8}, false},      // fill inside, outer clip changed
+            {1, {3.5, 5.25, 17, 11}, {0, 0, 40, 40}, false},
+            {2, {}, {0, 0, 40, 40}, false},
+            {0, {0, 0, 12, 40}, {0, 0, 40, 40}, true},     // a box inside a region
+            {3, {20, 20, 10, 10}, {10, 10, 30, 30}, false},
+            {4, {}, {0, 0, 40, 40}, false},
+            {0, {25, 0, 15, 40}, {24, 2, 10, 10}, false},  // fill sticking out of the clip
+        };
+        int color = 0;
+        for (const Step& s : steps)
+        {
+            while (!s.nested && c.savedStateDepth() > 0)
+                c.restoreState();
+            c.saveState();
+            switch (s.clipKind)
+            {
+            case 0:
+            case 1:
+                c.clipToRect(s.clip);
+                break;
+            case 2:
+            {
+                DrawRegion region;
+                region.unite({2, 2, 18, 12});
+                region.unite({20, 22, 36, 38});
+                c.clipToRegion(region);
+                break;
+            }
+            case 3:
+                c.translate(20, 20);
+                c.rotate(0.4);
+                c.translate(-20, -20);
+                c.clipToRect(s.clip);
+                break;
+            default:
+                c.clipToRect({5, 5, 0, 0});
+            }
+            c.setFillColor(colors[color++ % 5]);
+            c.fillRect(s.fill);
+            c.setStrokeColor(black);
+            c.saveState();
+            c.translate(0.5, 0.5);
+            c.strokeRect({s.fill.x, s.fill.y, s.fill.width - 1, s.fill.height - 1});
+            c.restoreState();
+        }
+        while (c.savedStateDepth() > 0)
+            c.restoreState();
+        c.setFillColor(blue);
+        c.fillRect({30, 30, 9, 9});  // no clip left
+    };
+
+    DrawTestBitmap bitmap(size, size);
+    scene(*bitmap.context());
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    {
+        auto direct = DrawContext::createSurfaceContext(surface);
+        ASSERT_NE(direct, nullptr);
+        scene(*direct);
+    }
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            uint32_t word;
+            std::memcpy(&word, data + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
+            const Pixel p{int(word >> 24), int((word >> 16) & 0xFF), int((word >> 8) & 0xFF), int(word & 0xFF)};
+            if (!(p == bitmap.pixel(x, y)) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(differing, 0);
+    // The scene did draw: the last fill, and the first one inside its clip.
+    EXPECT_EQ(bitmap.pixel(35, 35), opaqueBlue);
+    EXPECT_FALSE(bitmap.pixel(5, 5) == (Pixel{255, 255, 255, 255}));
 }
 
 TEST(DrawRegionTest, KeepsBandsFromTheTopLeft)

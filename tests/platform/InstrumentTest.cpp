@@ -134,7 +134,7 @@ public:
             records[i].deltaFrames = deltaFrames;
             for (size_t b = 0; b < 3 && b < messages[i].size(); ++b)
                 records[i].midiData[b] = char(messages[i][b]);
-            events->events[i] = reinterpret_cast<VstEvent*>(&records[i]);
+            vstEventSlots(events)[i] = reinterpret_cast<VstEvent*>(&records[i]);
         }
         EXPECT_EQ(call(effProcessEvents, 0, 0, events), 1);
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/rewire/ReWireLoader.h"
+#include "rewire-device/ReWireDeviceEntries.h"
 
 namespace ReWireFramework {
 
@@ -21,6 +22,30 @@ bool bindEntries(Resolve&& resolve, Proc& slot, const char* name, Rest&&... rest
     slot = reinterpret_cast<Proc>(resolve(name));
     const bool found = slot != nullptr;
     return bindEntries(resolve, rest...) && found;
+}
+
+// Binds a device module's sixteen entries to the symbols a resolver answers
+// for their exported names; true when all were found.
+template <typename Resolve>
+bool bindDeviceModuleEntries(Resolve&& resolve, DeviceModuleEntries& entries)
+{
+    return bindEntries(resolve,
+                       entries.getDeviceNameAndVersion, "RWDEFGetDeviceNameAndVersion",
+                       entries.getDeviceInfo, "RWDEFGetDeviceInfo",
+                       entries.openDevice, "RWDEFOpenDevice",
+                       entries.isCloseOK, "RWDEFIsCloseOK",
+                       entries.closeDevice, "RWDEFCloseDevice",
+                       entries.setAudioInfo, "RWDEFSetAudioInfo",
+                       entries.launchPanelApp, "RWDEFLaunchPanelApp",
+                       entries.isPanelAppLaunched, "RWDEFIsPanelAppLaunched",
+                       entries.idle, "RWDEFIdle",
+                       entries.driveAudio, "RWDEFDriveAudio",
+                       entries.getEventInfo, "RWDEFGetEventInfo",
+                       entries.getEventBusInfo, "RWDEFGetEventBusInfo",
+                       entries.getEventChannelInfo, "RWDEFGetEventChannelInfo",
+                       entries.getEventControllerInfo, "RWDEFGetEventControllerInfo",
+                       entries.getEventNoteInfo, "RWDEFGetEventNoteInfo",
+                       entries.quitPanelApp, "RWDEFQuitPanelApp");
 }
 
 // Calls a bound entry; "wrong state" while the library is closed (null).

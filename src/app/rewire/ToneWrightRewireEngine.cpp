@@ -48,7 +48,7 @@ struct EngineEventStore
             records[i].type = kVstMidiType;
             // The whole record: plug-ins step through events by it.
             records[i].byteSize = static_cast<int32_t>(sizeof(VstMidiEvent));
-            block->events[i] = reinterpret_cast<VstEvent*>(&records[i]);
+            vstEventSlots(block)[i] = reinterpret_cast<VstEvent*>(&records[i]);
         }
         return block;
     }
@@ -62,7 +62,7 @@ struct EngineEventStore
 
 VstMidiEvent* midiSlot(VstEvents* block, int32 index)
 {
-    return reinterpret_cast<VstMidiEvent*>(block->events[index]);
+    return reinterpret_cast<VstMidiEvent*>(vstEventSlots(block)[index]);
 }
 
 // Gives the timer back to the controller that made it (or drops it when

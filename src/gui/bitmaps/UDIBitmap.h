@@ -1,6 +1,9 @@
 #pragma once
 #include "gui/bitmaps/UBitmap.h"
 
+class FNPath;
+class FStream;
+
 // The bitmap that owns its pixels in one fixed layout: 4 bytes a pixel in the
 // memory order alpha, red, green, blue, colour bytes premultiplied by alpha,
 // rows padded to a multiple of 64 bytes (getRowBytes). The buffer (getBits)
@@ -21,6 +24,14 @@ public:
     UDIBitmap(const FTypes::Point& size, int32 depth);
     // A copy of other's pixels (the copy that clone makes).
     UDIBitmap(const UDIBitmap& other);
+    // Loaded through the graphic file handler registry (UGraphicFileHandler)
+    // from a file (type by extension), a stream (type detected from its
+    // bytes) or a data resource (UResource kind 2; file 0 = the
+    // application's). A failed load leaves a bitmap without pixels; alpha is
+    // -1 for files and streams, 255 for resources; opaque when depth < 32.
+    UDIBitmap(const FNPath& path, int32 depth);
+    UDIBitmap(FStream* stream, int32 depth);
+    UDIBitmap(int16 resourceId, int32 resourceFile, int32 depth);
     ~UDIBitmap() override;
 
     void* getPixels() override;
@@ -49,7 +60,11 @@ public:
     const void* getPalette() const { return nullptr; }
     int32 getPaletteSize() const { return 0; }
     bool allocate(int32 newDepth);
+    // Frees the pixels and takes the new size (file readers, before allocate).
+    void setSize(const FTypes::Point& newSize);
     int16 getAlpha() const { return alpha; }
+    // The constant opacity draw uses: 0..255, or -1 for none.
+    void setDrawAlpha(int16 value) { alpha = value; }
     void setAlpha(int32 value);
     bool isOpaque() const { return opaque; }
     void premultiply();

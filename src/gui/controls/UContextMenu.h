@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CmObject.h"
 #include "core/FString.h"
+#include "frame/UMenu.h"
 
 class UView;
 class UWindow;
@@ -8,8 +9,9 @@ class UWindow;
 // A menu that pops up at a view (a secondary click that no one else took).
 // Built with a name and the window it belongs to; popup shows it at the
 // view and answers whether an item was chosen. Main thread only.
-// TODO: items, the menu's skin and the native pop-up join with the controls;
-// until then the menu has no items and nothing can be chosen.
+// Views that get "ContextMenu" append their items (appendItem).
+// TODO: the menu's skin and the native pop-up join with the controls; until
+// then nothing can be chosen.
 class UContextMenu : public CmObject
 {
     CM_CLASS(UContextMenu, CmObject)
@@ -19,6 +21,9 @@ public:
     UContextMenu(const UContextMenu&) = delete;
     UContextMenu& operator=(const UContextMenu&) = delete;
 
+    // A new command item at the end, owned by the menu; null for a null title.
+    UMenuItem* appendItem(const char* title, int32 tag, CmObject* target, CmObject* icon, uint32 flags);
+    const UMenu& getItems() const { return items; }
     bool popup(UView* at);
     const FString& getName() const { return name; }
     UWindow* getWindow() const { return window; }
@@ -26,4 +31,5 @@ public:
 private:
     FString name;
     UWindow* window = nullptr;
+    UMenu items;
 };

@@ -8,6 +8,7 @@
 #include "gui/graphics/UPen.h"
 #include "gui/graphics/UPhysicalDrawDevice.h"
 #include "gui/graphics/UPolygon.h"
+#include "gui/graphics/UTransparentWindow.h"
 #include "gui/views/UView.h"
 
 UDrawPort::UDrawPort(UView* drawingView) : view(drawingView)
@@ -24,12 +25,27 @@ UDrawPort::UDrawPort(UView* drawingView) : view(drawingView)
         view->getWindowOffset(offset);
         transform = UTransform2D(offset);
     }
-    else
+    else if (UPhysicalDrawDevice* physical = device->asPhysicalDevice();
+             physical && physical->getOwner() && physical->getOwner() != view->getWindow() &&
+             physical->getOwner()->isA("UTransparentWindow"))
     {
-        // TODO: the overlay-windows issue places views drawn on a transparent
-        // window over another window by that window's position.
-        transform = UTransform2D(origin);
+        // A view drawing on an overlay laid over its window: its offset in
+        // its window, less the window position of the parent of the view the
+        // overlay covers.
+        UPoint offset(0, 0);
+        view->localToWindow(offset);
+        UView* covered = static_cast<UTransparentWindow*>(physical->getOwner())->getTarget();
+        if (UView* parent = covered ? covered->getParent() : nullptr)
+        {
+            UPoint base(0, 0);
+            parent->localToWindow(base);
+            offset.h -= base.h;
+            offset.v -= base.v;
+        }
+        transform = UTransform2D(offset);
     }
+    else
+        transform = UTransform2D(origin);
     beginDrawing();
 }
 

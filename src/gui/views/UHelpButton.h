@@ -2,10 +2,11 @@
 #include "core/FString.h"
 #include "gui/controls/UTextButton.h"
 
-// A push button that opens the online help at its topic. Without a label
-// it reads the translated "Help". Main thread.
-// TODO: the online help makes the button the controller of its own value,
-// hands the topic to its window and opens the help on a press.
+// A push button that shows the online help at its topic. Without a label it
+// reads the translated "Help". It is the controller of its own value (tag 0)
+// and hears each press once; a press does nothing while the application has
+// no online help. Attached to a window, it hands its topic to the window so
+// that the help key shows the same page. Main thread.
 class UHelpButton : public UTextButton
 {
     CM_CLASS(UHelpButton, UTextButton)
@@ -18,7 +19,11 @@ public:
 
     // "" when empty.
     const char* getHelpTopic() const { return helpTopic.text(); }
-    void setHelpTopic(const char* topic) { helpTopic = topic ? topic : ""; }
+    // Also hands the topic to the button's window.
+    void setHelpTopic(const char* topic);
+
+    void update(CmObject* changedObject, int32 message) override;
+    bool attached(UView* newParent) override;
 
 private:
     FString helpTopic;

@@ -1099,7 +1099,21 @@ bool UView::draw(const URect& updateRect)
     if (!subViews)
         return false;
     UDrawPort port(this);
-    for (UView* view : snapshot(subViews))
+    // Only the sub-views whose frames meet the update rectangle, taken before
+    // any is drawn so that a drawing that changes the list does not disturb
+    // the walk; most updates meet a few views of many.
+    std::vector<UView*> met;
+    CmIterator* walk = subViews->newIterator();
+    while (walk && !walk->isDone())
+    {
+        auto* view = static_cast<UView*>(walk->next());
+        const URect& f = view->frame;
+        if (f.left < updateRect.right && updateRect.left < f.right && f.top < updateRect.bottom &&
+            updateRect.top < f.bottom)
+            met.push_back(view);
+    }
+    delete walk;
+    for (UView* view : met)
     {
         // The shown flag itself: the walk is already inside a visible tree.
         if (!(view->flags & kShown))

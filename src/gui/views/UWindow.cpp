@@ -33,19 +33,10 @@ namespace tp = tw::platform;
 
 constinit const FUID IWindow::iid(0x3E11547F, 0x8AA4404F, 0xBBCAF854, 0xD6E2D081);
 
-namespace {
-
-// Process-wide values of the window layer (main thread).
-bool liveResize = true;
-bool closeDuringModal = false;
-bool minimizeChildren = false;
-
-// A native rectangle from a framework one. Each edge is held to the 16-bit
-// range instead of being cut to its low 16 bits, so that an absurd frame
-// cannot wrap round to a small or inverted one; an inverted frame becomes
-// an empty one at its left and top edges.
-tp::ShortRect toNativeRect(const URect& rect)
+tp::ShortRect UWindow::toNativeRect(const URect& rect)
 {
+    // Held, not cut to the low 16 bits: an absurd frame cannot wrap round to
+    // a small or inverted one.
     auto edge = [](int32 value) {
         return int16(std::clamp<int32>(value, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max()));
     };
@@ -56,6 +47,13 @@ tp::ShortRect toNativeRect(const URect& rect)
     r.bottom = std::max(edge(rect.bottom), r.top);
     return r;
 }
+
+namespace {
+
+// Process-wide values of the window layer (main thread).
+bool liveResize = true;
+bool closeDuringModal = false;
+bool minimizeChildren = false;
 
 int32 notifyController(IController* controller, const char* id, UWindow* window = nullptr)
 {
@@ -136,11 +134,7 @@ UWindow::~UWindow()
     if (windowRef && tp::isValidWindow(windowRef))
         tp::disposeWindow(windowRef);
     windowRef = nullptr;
-    // The screen is not referenced through the device field; a screen that
-    // someone still holds stops pointing here.
-    if (drawDevice && drawDevice->isKindOf("UScreen"))
-        static_cast<UScreen*>(drawDevice)->detachOwner();
-    drawDevice = nullptr;
+    dropDrawDevice();
     if (controller)
         controller->release();
     controller = nullptr;
@@ -462,6 +456,20 @@ void UWindow::detachScreen(UDrawDevice* screen)
 {
     if (drawDevice == screen)
         drawDevice = nullptr;
+}
+
+void UWindow::dropDrawDevice()
+{
+    if (drawDevice && drawDevice->isKindOf("UScreen"))
+        static_cast<UScreen*>(drawDevice)->detachOwner();
+    drawDevice = nullptr;
+}
+
+void UWindow::removeOldStyleHandler()
+{
+    if (oldStyleHandler)
+        tp::removeEventHandler(oldStyleHandler);
+    oldStyleHandler = nullptr;
 }
 
 bool UWindow::drawWindow(const URect& rect)

@@ -13,8 +13,10 @@
 
 namespace tw::platform {
 class NativeWindow;
+class NativeWindowGroup;
 class EventHandlerRecord;
 class NativeView;
+struct ShortRect;
 }
 
 class FMessage;
@@ -246,6 +248,10 @@ public:
     static bool isLiveResize();
     bool canCloseAll();
     const FString& getStateKey();
+    // A key set here is kept instead of the one getStateKey would make.
+    void setStateKey(const char* key) { stateKey = key ? key : ""; }
+    // State bit 0x20: set, the next show does not restore stored state.
+    void setStateRestored(bool restored) { state = restored ? (state | kStateRestored) : (state & ~uint32(kStateRestored)); }
     void storeState();
     bool isMinimized();
     bool isMaximized();
@@ -285,6 +291,14 @@ public:
     static void setMinimizeChildren(bool state);
     static bool isMinimizeChildren();
 
+    // The overlay windows covering this window (UTransparentWindow): the
+    // native group they share with it and how many are attached; only the
+    // overlays read and write them.
+    tw::platform::NativeWindowGroup* getOverlayGroup() const { return overlayGroup; }
+    void setOverlayGroup(tw::platform::NativeWindowGroup* group) { overlayGroup = group; }
+    int32 getOverlayCount() const { return overlayCount; }
+    void setOverlayCount(int32 count) { overlayCount = count; }
+
     // Defers drawing of a window (or of a view's window; null allowed) for a
     // scope; on leaving, restores the old state and redraws when drawing was
     // not deferred before.
@@ -309,6 +323,15 @@ protected:
     // Reads the stored "Size", "Location", "Opacity" and "Subviews" from the
     // window's settings group (the first show, while state 0x20 is clear).
     void restoreStoredState();
+    // Takes the old-style handler off the native window (which must still be
+    // there) and forgets it.
+    void removeOldStyleHandler();
+    // Lets go of the draw device, which the field holds without a reference:
+    // a screen that someone still holds stops pointing at this window.
+    void dropDrawDevice();
+    // The native rectangle of a frame: each edge held to the 16-bit range,
+    // an inverted frame made empty at its left and top edges.
+    static tw::platform::ShortRect toNativeRect(const URect& rect);
 
     IController* controller = nullptr;
     IController* focusController = nullptr;
@@ -332,6 +355,8 @@ protected:
     tw::platform::NativeView* rootView = nullptr;
     CmTLinkedList<ICloseWindowNotification*> closeNotifications;
     bool closed = false;  // close has run: a second close does nothing
+    tw::platform::NativeWindowGroup* overlayGroup = nullptr;
+    int32 overlayCount = 0;
 
 private:
     bool hasSubView(UView* view) const { return indexOfSubView(view) >= 0; }

@@ -6,8 +6,8 @@
 #include "core/FMessenger.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
-#include "gui/graphics/UScreen.h"
 #include "gui/values/IController.h"
+#include "gui/views/UBaseView.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindow.h"
 #include "gui/views/UWindowPlane.h"
@@ -113,8 +113,12 @@ bool UWindow::requestClose()
             return false;
         asked = child;
     }
-    // TODO: a content base view closes its window itself (UBaseView::closeWindow) once base views exist.
-    close();
+    // A content base view closes its window itself: a derived view may
+    // have more to do when its window goes.
+    if (UView* content = getContentBaseView())
+        static_cast<UBaseView*>(content)->closeWindow();
+    else
+        close();
     return true;
 }
 
@@ -170,19 +174,8 @@ void UWindow::close()
             desktop->getPlane(index)->removeSubView(this);
     if (FMessenger* messenger = FMessenger::instance())
         messenger->removePending(static_cast<UView*>(this));
-    if (oldStyleHandler)
-    {
-        tp::removeEventHandler(oldStyleHandler);
-        oldStyleHandler = nullptr;
-    }
-    if (drawDevice)
-    {
-        // The window holds no reference through the field: the screen only
-        // stops being the window's.
-        if (drawDevice->isKindOf("UScreen"))
-            static_cast<UScreen*>(drawDevice)->detachOwner();
-        drawDevice = nullptr;
-    }
+    removeOldStyleHandler();
+    dropDrawDevice();
     if (windowRef)
         tp::hideWindow(windowRef);
     decRef();

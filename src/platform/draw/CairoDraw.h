@@ -43,6 +43,33 @@ struct DrawGState
     bool singular = false;
 };
 
+// One narrowing of the clip: rectangles (rectCount of the context's clip
+// rectangles from firstRect on) in the user space of a transform, kept so
+// that a restore can rebuild the clip of an outer state. A narrowing made
+// of whole device pixels (one rectangle, no rotation) is a box; while every
+// narrowing so far is one, the clip is their intersection, held in
+// effective and checked arithmetically. The serial tells a record apart
+// from one made later at the same depth.
+struct DrawClip
+{
+    cairo_matrix_t matrix;
+    size_t firstRect = 0;
+    size_t rectCount = 0;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    uint64_t serial = 0;
+    bool allBoxes = false;
+    PixelBox effective;
+};
+
+// A saved graphics state: Cairo's own save and restore copy far more than the
+// context changes, so the context keeps the transform and the clip itself.
+struct DrawSavedState
+{
+    DrawGState state;
+    cairo_matrix_t matrix;
+    size_t clipCount = 0;
+};
+
 struct DrawContext::Impl
 {
     ~Impl();
@@ -52,21 +79,74 @@ struct DrawContext::Impl
     int height = 0;
     size_t rowBytes = 0;
     PixelLayout layout = PixelLayout::PremultipliedFirst;
+    // Drawing goes straight to the surface, which holds the pixels itself:
+    // no memory to copy to and from around each call.
+    bool direct = false;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     DrawGState state;
-    std::vector<DrawGState> saved;
+    std::vector<DrawSavedState> saved;
+    // Every clip since the base state, outermost first, and their rectangles.
+    // Clips are recorded at once and given to Cairo only when something is
+    // drawn (prepareClip), so that saving, restoring and narrowing cost no
+    // Cairo calls.
+    std::vector<DrawClip> clips;
+    std::vector<DrawRect> clipRects;
+    uint64_t nextClipSerial = 1;
+    // What Cairo's clip holds now: nothing, one device box, or the records
+    // up to appliedCount (the last one's serial is appliedSerial).
+    enum class AppliedClip
+    {
+        None,
+        Box,
+        Records,
+    };
+    AppliedClip applied = AppliedClip::None;
+    PixelBox appliedBox;
+    size_t appliedCount = 0;
+    uint64_t appliedSerial = 0;
     DrawCallLog* log = nullptr;
+    // The colour last given to Cairo as its source (after the global alpha),
+    // so that an unchanged one makes no new source pattern; sourceKnown is
+    // false after anything else may have changed Cairo's source.
+    bool sourceKnown = false;
+    double source[4] = {0, 0, 0, 0};
 
-    void logCall(const char* name, std::initializer_list<double> args, const char* tail = nullptr);
+    void logCall(const char* name, std::initializer_list<double> args, const char* tail = nullptr)
+    {
+        if (log)
+            addLogLine(name, args, tail);
+    }
+    void addLogLine(const char* name, std::initializer_list<double> args, const char* tail);
 
     // Device pixels covered by a user-space rectangle given by two corners.
     PixelBox userToDeviceBox(double x0, double y0, double x1, double y1) const;
     PixelBox clipBox() const;
+    // Whether paint needs the box an operation affects: a context over caller
+    // memory copies it, and a shadow is drawn around it.
+    bool needsBox() const { return !direct || state.hasShadow; }
     // Runs one drawing operation: brings the caller's pixels of the affected
     // box into the surface, draws (with the shadow when one is set), and
-    // writes the box back in the caller's byte order.
-    void paint(PixelBox box, const std::function<void()>& operation);
+    // writes the box back in the caller's byte order. A direct context just
+    // draws; the box matters there only for a shadow.
+    // A direct context without a shadow may pass the device box the
+    // operation stays inside (shape): where both the clip asked for and
+    // Cairo's clip as it is hold that box whole, Cairo's clip is left as it
+    // is, since either clip gives the same pixels.
+    void paint(PixelBox box, const std::function<void()>& operation, const PixelBox* shape = nullptr);
+
+    // Records a narrowing of the clip to the rectangles added to clipRects
+    // since the last clip, in the current user space.
+    void addClip(cairo_antialias_t antialias);
+    // Forgets all but the first count records after a restore.
+    void dropClips(size_t count);
+    // Makes Cairo's clip give the pixels the recorded clip gives, for an
+    // operation inside shape (null: anywhere). Keeps the current path.
+    void prepareClip(const PixelBox* shape);
+    void applyClipRecord(const DrawClip& clip);
+    // The device box of an axis-parallel user rectangle, rounded outward to
+    // whole pixels; false under a rotation or skew.
+    bool deviceBoxOf(double x, double y, double width, double height, PixelBox& box) const;
 
     void importBox(const PixelBox& box);
     void exportBox(const PixelBox& box);

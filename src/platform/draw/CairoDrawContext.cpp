@@ -51,6 +51,11 @@ uint32_t toBigEndian(uint32_t word)
     return fromBigEndian(word);
 }
 
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
 int clampToInt(double value)
 {
     if (!(value > -1e9))
@@ -113,10 +118,15 @@ int shadowReach(const DrawGState& state)
 class PathKeeper
 {
 public:
-    explicit PathKeeper(cairo_t* cr) : cr_(cr), path_(cairo_copy_path(cr)) {}
+    // An empty path (no current point) needs no copy.
+    explicit PathKeeper(cairo_t* cr) : cr_(cr), path_(cairo_has_current_point(cr) ? cairo_copy_path(cr) : nullptr)
+    {
+    }
     ~PathKeeper()
     {
         cairo_new_path(cr_);
+        if (!path_)
+            return;
         if (path_->status == CAIRO_STATUS_SUCCESS)
             cairo_append_path(cr_, path_);
         cairo_path_destroy(path_);
@@ -157,10 +167,8 @@ DrawContext::Impl::~Impl()
         cairo_surface_destroy(surface);
 }
 
-void DrawContext::Impl::logCall(const char* name, std::initializer_list<double> args, const char* tail)
+void DrawContext::Impl::addLogLine(const char* name, std::initializer_list<double> args, const char* tail)
 {
-    if (!log)
-        return;
     std::string line = name;
     line += '(';
     bool first = true;
@@ -253,6 +261,8 @@ void copySwapped(const uint8_t* src, uint8_t* dst, size_t count, uint32_t setBit
 
 void DrawContext::Impl::importBox(const PixelBox& box)
 {
+    if (direct)
+        return;
     cairo_surface_flush(surface);
     uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -265,6 +275,8 @@ void DrawContext::Impl::importBox(const PixelBox& box)
 
 void DrawContext::Impl::exportBox(const PixelBox& box)
 {
+    if (direct)
+        return;
     cairo_surface_flush(surface);
     const uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -276,27 +288,210 @@ void DrawContext::Impl::exportBox(const PixelBox& box)
                     memory + size_t(y) * rowBytes + size_t(box.left) * 4, count, opaqueBits);
 }
 
+void DrawContext::Impl::applyClipRecord(const DrawClip& clip)
+{
+    cairo_matrix_t current;
+    cairo_get_matrix(cr, &current);
+    // Setting a transform inverts it: only a different one is set.
+    const bool moved = !sameMatrix(current, clip.matrix);
+    if (moved)
+        cairo_set_matrix(cr, &clip.matrix);
+    cairo_new_path(cr);
+    for (size_t i = clip.firstRect; i < clip.firstRect + clip.rectCount; ++i)
+    {
+        const DrawRect& r = clipRects[i];
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_set_antialias(cr, clip.antialias);
+    cairo_clip(cr);
+    if (moved)
+        cairo_set_matrix(cr, &current);
+}
+
+namespace {
+
+bool isWhole(double value)
+{
+    return std::fabs(value) < 1e9 && std::floor(value) == value;
+}
+
+bool boxContains(const PixelBox& outer, const PixelBox& inner)
+{
+    return inner.isEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                               inner.bottom <= outer.bottom);
+}
+
+bool sameBox(const PixelBox& a, const PixelBox& b)
+{
+    return (a.isEmpty() && b.isEmpty()) ||
+           (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
+}
+
+// The device pixels a rectangle of whole device pixels covers, when the
+// transform keeps it one (no rotation or skew, corners on pixel edges).
+bool exactDeviceBox(const cairo_matrix_t& m, const DrawRect& r, PixelBox& box)
+{
+    if (m.xy != 0 || m.yx != 0)
+        return false;
+    double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    if (!isWhole(x0) || !isWhole(y0) || !isWhole(x1) || !isWhole(y1))
+        return false;
+    box = {int(std::min(x0, x1)), int(std::min(y0, y1)), int(std::max(x0, x1)), int(std::max(y0, y1))};
+    return true;
+}
+
+}  // namespace
+
+void DrawContext::Impl::addClip(cairo_antialias_t antialias)
+{
+    DrawClip& clip = clips.emplace_back();
+    cairo_get_matrix(cr, &clip.matrix);
+    const DrawClip* outer = clips.size() > 1 ? &clips[clips.size() - 2] : nullptr;
+    clip.firstRect = outer ? outer->firstRect + outer->rectCount : 0;
+    clip.rectCount = clipRects.size() - clip.firstRect;
+    clip.antialias = antialias;
+    clip.serial = nextClipSerial++;
+    // No rectangle at all clips everything away: an empty box.
+    PixelBox box;
+    bool isBox = (!outer || outer->allBoxes) && clip.rectCount <= 1;
+    if (isBox && clip.rectCount == 1)
+        isBox = exactDeviceBox(clip.matrix, clipRects[clip.firstRect], box);
+    clip.allBoxes = isBox;
+    if (isBox)
+        clip.effective = outer ? intersectBoxes(outer->effective, box) : box;
+}
+
+void DrawContext::Impl::dropClips(size_t count)
+{
+    if (clips.size() <= count)
+        return;
+    clips.resize(count);
+    clipRects.resize(count ? clips.back().firstRect + clips.back().rectCount : 0);
+}
+
+void DrawContext::Impl::prepareClip(const PixelBox* shape)
+{
+    const size_t count = clips.size();
+    if (count == 0)
+    {
+        if (applied == AppliedClip::None || (shape && applied == AppliedClip::Box && boxContains(appliedBox, *shape)))
+            return;
+        cairo_reset_clip(cr);
+        applied = AppliedClip::None;
+        return;
+    }
+    const DrawClip& last = clips.back();
+    if (last.allBoxes)
+    {
+        const PixelBox& wanted = last.effective;
+        if (applied == AppliedClip::Box && sameBox(appliedBox, wanted))
+            return;
+        // Neither clip cuts into the shape: the pixels are the same.
+        if (shape && boxContains(wanted, *shape) &&
+            (applied == AppliedClip::None || (applied == AppliedClip::Box && boxContains(appliedBox, *shape))))
+            return;
+    }
+    else if (applied == AppliedClip::Records && appliedCount == count && appliedSerial == last.serial)
+    {
+        return;
+    }
+    PathKeeper keep(cr);
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    if (last.allBoxes)
+    {
+        const PixelBox& wanted = last.effective;
+        cairo_reset_clip(cr);
+        cairo_matrix_t current;
+        cairo_get_matrix(cr, &current);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        if (!wanted.isEmpty())
+            cairo_rectangle(cr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &current);
+        applied = AppliedClip::Box;
+        appliedBox = wanted;
+    }
+    else
+    {
+        // Cairo may hold an outer part of the records already.
+        size_t from = 0;
+        if (applied == AppliedClip::Records && appliedCount > 0 && appliedCount <= count &&
+            clips[appliedCount - 1].serial == appliedSerial)
+            from = appliedCount;
+        else
+            cairo_reset_clip(cr);
+        for (size_t i = from; i < count; ++i)
+            applyClipRecord(clips[i]);
+        applied = AppliedClip::Records;
+        appliedCount = count;
+        appliedSerial = last.serial;
+    }
+    cairo_set_antialias(cr, antialias);
+}
+
+bool DrawContext::Impl::deviceBoxOf(double x, double y, double w, double h, PixelBox& box) const
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return false;
+    double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    box = {clampToInt(std::floor(std::min(x0, x1))), clampToInt(std::floor(std::min(y0, y1))),
+           clampToInt(std::ceil(std::max(x0, x1))), clampToInt(std::ceil(std::max(y0, y1)))};
+    return true;
+}
+
 void DrawContext::Impl::applyColor(const DeviceColor& color)
 {
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * state.alpha);
+    const double alpha = color.alpha * state.alpha;
+    if (sourceKnown && source[0] == color.red && source[1] == color.green && source[2] == color.blue &&
+        source[3] == alpha)
+        return;
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, alpha);
+    source[0] = color.red;
+    source[1] = color.green;
+    source[2] = color.blue;
+    source[3] = alpha;
+    sourceKnown = true;
 }
 
 void DrawContext::Impl::applyAntialias()
 {
-    cairo_set_antialias(cr, state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    const cairo_antialias_t antialias = state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
+    if (cairo_get_antialias(cr) != antialias)
+        cairo_set_antialias(cr, antialias);
 }
 
 void DrawContext::Impl::applyStrokeSettings()
 {
     applyColor(state.stroke);
-    cairo_set_line_width(cr, state.lineWidth);
-    cairo_set_dash(cr, state.dash.empty() ? nullptr : state.dash.data(), int(state.dash.size()), state.dashPhase);
+    if (cairo_get_line_width(cr) != state.lineWidth)
+        cairo_set_line_width(cr, state.lineWidth);
+    // A solid line on a solid line needs nothing.
+    if (!state.dash.empty() || cairo_get_dash_count(cr) != 0)
+        cairo_set_dash(cr, state.dash.empty() ? nullptr : state.dash.data(), int(state.dash.size()),
+                       state.dashPhase);
     applyAntialias();
 }
 
-void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operation)
+void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operation, const PixelBox* shape)
 {
     const bool shadow = state.hasShadow && state.shadowColor.alpha > 0;
+    if (direct && !shadow)
+    {
+        // What the clip leaves out Cairo leaves alone by itself.
+        prepareClip(shape);
+        operation();
+        return;
+    }
+    prepareClip(nullptr);
     // The shadow's device offset: the base space has v upward.
     const int dx = static_cast<int>(std::lround(state.shadowOffset.x));
     const int dy = static_cast<int>(std::lround(-state.shadowOffset.y));
@@ -323,6 +518,8 @@ void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operati
     cairo_push_group(cr);
     operation();
     cairo_pattern_t* group = cairo_pop_group(cr);
+    // The group's end brought back the source from before it.
+    sourceKnown = false;
 
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -429,6 +626,23 @@ std::string utf16ToUtf8(const char16_t* text, size_t length)
 
 // ---- DrawContext -------------------------------------------------------------
 
+namespace {
+
+// Opens the drawing state on the context's surface in the base space: origin
+// at the bottom-left pixel corner, v upward. False when cairo cannot.
+bool openBaseSpace(DrawContext::Impl& impl)
+{
+    impl.cr = cairo_create(impl.surface);
+    if (cairo_status(impl.cr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_t base;
+    cairo_matrix_init(&base, 1, 0, 0, -1, 0, impl.height);
+    cairo_set_matrix(impl.cr, &base);
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int width, int height, size_t rowBytes,
                                                               PixelLayout layout)
 {
@@ -445,13 +659,28 @@ std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int 
         layout == PixelLayout::NoneSkipFirst ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    impl->cr = cairo_create(impl->surface);
-    if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS)
+    if (!openBaseSpace(*impl))
         return nullptr;
-    // The base space: origin at the bottom-left pixel corner, v upward.
-    cairo_matrix_t base;
-    cairo_matrix_init(&base, 1, 0, 0, -1, 0, height);
-    cairo_set_matrix(impl->cr, &base);
+    return std::unique_ptr<DrawContext>(new DrawContext(std::move(impl)));
+}
+
+std::unique_ptr<DrawContext> DrawContext::createSurfaceContext(cairo_surface_t* surface)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (width < 1 || height < 1 || width > maxBitmapSide || height > maxBitmapSide)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    impl->direct = true;
+    impl->surface = cairo_surface_reference(surface);
+    if (!openBaseSpace(*impl))
+        return nullptr;
     return std::unique_ptr<DrawContext>(new DrawContext(std::move(impl)));
 }
 
@@ -482,8 +711,10 @@ DrawCallLog* DrawContext::callLog() const
 void DrawContext::saveState()
 {
     impl_->logCall("saveState", {});
-    impl_->saved.push_back(impl_->state);
-    cairo_save(impl_->cr);
+    DrawSavedState& level = impl_->saved.emplace_back();
+    level.state = impl_->state;
+    cairo_get_matrix(impl_->cr, &level.matrix);
+    level.clipCount = impl_->clips.size();
 }
 
 void DrawContext::restoreState()
@@ -491,10 +722,17 @@ void DrawContext::restoreState()
     impl_->logCall("restoreState", {});
     if (impl_->saved.empty())
         return;
-    impl_->state = impl_->saved.back();
+    DrawSavedState& level = impl_->saved.back();
+    impl_->state = std::move(level.state);
+    // The path is not part of the state: Cairo keeps it in device space, so
+    // neither a new transform nor a rebuilt clip moves it.
+    cairo_matrix_t current;
+    cairo_get_matrix(impl_->cr, &current);
+    if (!sameMatrix(current, level.matrix))
+        cairo_set_matrix(impl_->cr, &level.matrix);
+    const size_t clipCount = level.clipCount;
     impl_->saved.pop_back();
-    // The path is not part of the state: Cairo keeps it in device space.
-    cairo_restore(impl_->cr);
+    impl_->dropClips(clipCount);
 }
 
 int DrawContext::savedStateDepth() const
@@ -504,6 +742,8 @@ int DrawContext::savedStateDepth() const
 
 void DrawContext::synchronize()
 {
+    // Cairo draws on image surfaces at once; a direct context's readers
+    // flush the surface themselves.
     impl_->logCall("synchronize", {});
 }
 
@@ -517,6 +757,19 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
         return;
     cairo_matrix_t current;
     cairo_get_matrix(impl.cr, &current);
+    if (change.xx == 1 && change.yy == 1 && change.xy == 0 && change.yx == 0)
+    {
+        // A move keeps an invertible transform invertible while it stays finite.
+        const double x0 = change.x0 * current.xx + change.y0 * current.xy + current.x0;
+        const double y0 = change.x0 * current.yx + change.y0 * current.yy + current.y0;
+        if (std::isfinite(x0) && std::isfinite(y0))
+        {
+            current.x0 = x0;
+            current.y0 = y0;
+            cairo_set_matrix(impl.cr, &current);
+            return;
+        }
+    }
     cairo_matrix_t result;
     cairo_matrix_multiply(&result, &change, &current);
     cairo_matrix_t test = result;
@@ -562,19 +815,11 @@ void DrawContext::clipToRect(const DrawRect& rect)
     impl_->logCall("clipToRect", {rect.x, rect.y, rect.width, rect.height});
     if (impl_->state.singular)
         return;
-    PathKeeper keep(impl_->cr);
-    cairo_new_path(impl_->cr);
+    // An empty rectangle leaves nothing to draw on: no rectangles, and an
+    // empty path clips everything away.
     if (rect.width > 0 && rect.height > 0 && std::isfinite(rect.x) && std::isfinite(rect.y))
-    {
-        cairo_rectangle(impl_->cr, rect.x, rect.y, rect.width, rect.height);
-    }
-    else
-    {
-        // An empty rectangle leaves nothing to draw on; an empty path clips
-        // everything away.
-    }
-    impl_->applyAntialias();
-    cairo_clip(impl_->cr);
+        impl_->clipRects.push_back(rect);
+    impl_->addClip(impl_->state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
 void DrawContext::clipToRegion(const DrawRegion& region)
@@ -585,15 +830,13 @@ void DrawContext::clipToRegion(const DrawRegion& region)
         impl_->logCall("clipToRegion", {double(b.left), double(b.top), double(b.right), double(b.bottom),
                                         double(region.rects().size())});
     }
-    PathKeeper keep(impl_->cr);
+    // The region is in base pixels, whatever user space is now.
     cairo_matrix_t matrix;
     cairo_get_matrix(impl_->cr, &matrix);
     cairo_identity_matrix(impl_->cr);
-    cairo_new_path(impl_->cr);
     for (const auto& r : region.rects())
-        cairo_rectangle(impl_->cr, r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top);
-    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);
-    cairo_clip(impl_->cr);
+        impl_->clipRects.push_back({double(r.left), double(r.top), double(r.right) - r.left, double(r.bottom) - r.top});
+    impl_->addClip(CAIRO_ANTIALIAS_NONE);
     cairo_set_matrix(impl_->cr, &matrix);
 }
 
@@ -774,13 +1017,18 @@ void drawCurrentPath(DrawContext::Impl& d, PathDrawingMode mode)
         cairo_new_path(d.cr);
         return;
     }
-    double x0, y0, x1, y1;
-    d.applyStrokeSettings();
-    if (mode == PathDrawingMode::Fill || mode == PathDrawingMode::EvenOddFill)
-        cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
-    else
-        cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
-    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d, mode] {
+    PixelBox box;
+    if (d.needsBox())
+    {
+        double x0, y0, x1, y1;
+        d.applyStrokeSettings();
+        if (mode == PathDrawingMode::Fill || mode == PathDrawingMode::EvenOddFill)
+            cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
+        else
+            cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
+        box = d.userToDeviceBox(x0, y0, x1, y1);
+    }
+    d.paint(box, [&d, mode] {
         cairo_set_fill_rule(d.cr, mode == PathDrawingMode::EvenOddFill ? CAIRO_FILL_RULE_EVEN_ODD
                                                                      : CAIRO_FILL_RULE_WINDING);
         d.applyAntialias();
@@ -827,16 +1075,45 @@ void DrawContext::fillRect(const DrawRect& rect)
     if (d.state.singular)
         return;
     cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
-    double x0, y0, x1, y1;
-    cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
-    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
-        d.applyColor(d.state.fill);
-        d.applyAntialias();
-        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill_preserve(d.cr);
-    });
+    PixelBox box;
+    if (d.needsBox())
+    {
+        double x0, y0, x1, y1;
+        cairo_fill_extents(d.cr, &x0, &y0, &x1, &y1);
+        box = d.userToDeviceBox(x0, y0, x1, y1);
+    }
+    PixelBox shape;
+    const bool known = d.direct && d.deviceBoxOf(rect.x, rect.y, rect.width, rect.height, shape);
+    d.paint(
+        box,
+        [&d] {
+            d.applyColor(d.state.fill);
+            d.applyAntialias();
+            cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill_preserve(d.cr);
+        },
+        known ? &shape : nullptr);
     cairo_new_path(d.cr);
 }
+
+namespace {
+
+// The device pixels the current path covers when stroked with the state's
+// stroke settings (which it applies); an empty box where painting needs none.
+PixelBox strokedBox(DrawContext::Impl& d)
+{
+    PixelBox box;
+    if (d.needsBox())
+    {
+        d.applyStrokeSettings();
+        double x0, y0, x1, y1;
+        cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
+        box = d.userToDeviceBox(x0, y0, x1, y1);
+    }
+    return box;
+}
+
+}  // namespace
 
 void DrawContext::strokeRect(const DrawRect& rect)
 {
@@ -846,13 +1123,20 @@ void DrawContext::strokeRect(const DrawRect& rect)
     if (d.state.singular)
         return;
     cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
-    d.applyStrokeSettings();
-    double x0, y0, x1, y1;
-    cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
-    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
-        d.applyStrokeSettings();
-        cairo_stroke_preserve(d.cr);
-    });
+    const PixelBox box = strokedBox(d);
+    // With mitred corners the outline of a rectangle reaches half the line
+    // width beyond it, no further.
+    PixelBox shape;
+    const double half = d.state.lineWidth / 2;
+    const bool known = d.direct && rect.width > 0 && rect.height > 0 &&
+                       d.deviceBoxOf(rect.x - half, rect.y - half, rect.width + 2 * half, rect.height + 2 * half, shape);
+    d.paint(
+        box,
+        [&d] {
+            d.applyStrokeSettings();
+            cairo_stroke_preserve(d.cr);
+        },
+        known ? &shape : nullptr);
     cairo_new_path(d.cr);
 }
 
@@ -863,10 +1147,15 @@ void DrawContext::clearRect(const DrawRect& rect)
     cairo_new_path(d.cr);
     if (d.state.singular)
         return;
-    PixelBox box = intersectBoxes(d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height),
-                                  d.clipBox());
-    if (box.isEmpty())
-        return;
+    d.prepareClip(nullptr);
+    PixelBox box;
+    if (!d.direct)
+    {
+        box = intersectBoxes(d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height),
+                             d.clipBox());
+        if (box.isEmpty())
+            return;
+    }
     d.importBox(box);
     cairo_save(d.cr);
     cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
@@ -896,10 +1185,8 @@ void DrawContext::strokeLineSegments(const DrawPoint* points, size_t count)
         cairo_move_to(d.cr, points[i].x, points[i].y);
         cairo_line_to(d.cr, points[i + 1].x, points[i + 1].y);
     }
-    d.applyStrokeSettings();
-    double x0, y0, x1, y1;
-    cairo_stroke_extents(d.cr, &x0, &y0, &x1, &y1);
-    d.paint(d.userToDeviceBox(x0, y0, x1, y1), [&d] {
+    const PixelBox box = strokedBox(d);
+    d.paint(box, [&d] {
         d.applyStrokeSettings();
         cairo_stroke_preserve(d.cr);
     });
@@ -917,7 +1204,8 @@ void DrawContext::drawImage(const DrawRect& rect, const DrawImage& image)
     cairo_surface_t* source = createSurfaceForImage(image);
     if (!source)
         return;
-    PixelBox box = d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+    const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
+                                      : PixelBox{};
     PathKeeper keep(d.cr);
     d.paint(box, [&d, &rect, &image, source] {
         cairo_save(d.cr);
@@ -947,11 +1235,15 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
     Impl& d = *impl_;
     if (d.state.singular || !text || length == 0)
         return;
-    const TextBounds bounds = layout.measure(text, length);
-    // Room for overhangs (italics, underline) beyond the typographic bounds.
-    const double margin = layout.style().size * 0.5 + 2;
-    PixelBox box = d.userToDeviceBox(x + bounds.before - margin, y + bounds.descent - margin,
-                                     x + bounds.after + margin, y + bounds.ascent + margin);
+    PixelBox box;
+    if (d.needsBox())
+    {
+        const TextBounds bounds = layout.measure(text, length);
+        // Room for overhangs (italics, underline) beyond the typographic bounds.
+        const double margin = layout.style().size * 0.5 + 2;
+        box = d.userToDeviceBox(x + bounds.before - margin, y + bounds.descent - margin, x + bounds.after + margin,
+                                y + bounds.ascent + margin);
+    }
     PathKeeper keep(d.cr);
     d.paint(box, [this, &layout, text, length, x, y] { layout.drawInto(*this, text, length, x, y); });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct _cairo_surface;  // cairo_surface_t
+
 namespace tw::platform {
 
 class DrawImage;
@@ -83,7 +85,9 @@ public:
 //
 // Bitmap contexts draw on caller memory in A,R,G,B order; the memory must stay
 // valid while the context lives, and what the caller writes there between two
-// calls is seen by the next drawing. Drawing that cannot be done (singular
+// calls is seen by the next drawing. Surface contexts draw straight on a Cairo
+// image surface in Cairo's own layout (no copies around each call); they
+// suit pixels that only the platform reads, such as a window's. Drawing that cannot be done (singular
 // transform, empty clip, restore without save) draws nothing; nothing throws.
 // A context belongs to one thread at a time (in practice the main thread).
 class DrawContext
@@ -97,6 +101,12 @@ public:
     static std::unique_ptr<DrawContext> createBitmapContext(void* memory, int width, int height, size_t rowBytes,
                                                             PixelLayout layout);
     static constexpr int maxBitmapSide = 32767;
+    // A context drawing straight on an image surface of the CAIRO_FORMAT_ARGB32
+    // format (native-endian 32-bit words 0xAARRGGBB, premultiplied). The
+    // context holds a reference to the surface while it lives; whoever reads
+    // the pixels flushes the surface first. Null for a null surface, another
+    // kind or format, or a size beyond maxBitmapSide.
+    static std::unique_ptr<DrawContext> createSurfaceContext(_cairo_surface* surface);
 
     ~DrawContext();
     DrawContext(const DrawContext&) = delete;

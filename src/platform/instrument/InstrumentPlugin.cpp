@@ -342,7 +342,7 @@ void InstrumentPlugin::processEvents(const VstEvents* events)
     if (!events)
         return;
     for (int32_t i = 0; i < events->numEvents; ++i) {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event = vstEventSlots(events)[i];
         if (!event || event->type != kVstMidiType)
             continue;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/loader/LoadableCode.h"
 
@@ -23,8 +24,13 @@ public:
 
 namespace {
 
-// Bundles outlive any single holder, so the table is process-wide; it is
-// leaked on purpose so that holders destroyed during exit still find it.
+// Bundles outlive any single holder, so the table is process-wide: one per
+// image that carries this code (the application, and each module built with
+// its own copy of the loader). It is built in the image's static storage and
+// never destroyed: holders released by other objects' destructors during
+// exit still find it, and a module's table goes with the module when it is
+// unloaded. Empty, it owns no heap memory (each entry is freed with its last
+// holder), so unloading a module that released its bundles leaks nothing.
 struct BundleTable
 {
     std::mutex lock;
@@ -33,7 +39,8 @@ struct BundleTable
 
 BundleTable& bundleTable()
 {
-    static BundleTable* table = new BundleTable;
+    alignas(BundleTable) static unsigned char storage[sizeof(BundleTable)];
+    static BundleTable* const table = new (storage) BundleTable;
     return *table;
 }
 

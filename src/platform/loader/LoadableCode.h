@@ -6,7 +6,9 @@ namespace tw::platform {
 // Loadable code: bundles and plain shared objects.
 //
 // A bundle is a folder `Name.ext/Contents/x86_64-linux/Name.so`. Bundles live
-// in one process-wide table keyed by their real path: opening a bundle that is
+// in one process-wide table keyed by their real path (one table per image that
+// carries this code: a module with its own copy of the loader has its own,
+// which goes with the module when it is unloaded): opening a bundle that is
 // already open hands out the same Bundle with one more holder, and its code
 // stays loaded until a holder releases it with LastHolder::UnloadCode while it
 // is the last one. A plain shared object is loaded once and never unloaded.

@@ -195,6 +195,17 @@ struct VstEvents
     VstEvent* events[2];
 };
 
+// The block's event pointers, indexable up to numEvents. Indexing the member
+// array itself past its declared two would be out of its bounds.
+inline VstEvent** vstEventSlots(VstEvents* block)
+{
+    return block->events;
+}
+inline VstEvent* const* vstEventSlots(const VstEvents* block)
+{
+    return block->events;
+}
+
 // The host's transport record, answered to audioMasterGetTime.
 struct VstTimeInfo
 {

@@ -112,6 +112,7 @@ inline constexpr EventKind kEventWindowZoomed = 76;
 inline constexpr EventKind kEventWindowGetMinimumSize = 81;
 inline constexpr EventKind kEventWindowGetMaximumSize = 82;
 inline constexpr EventKind kEventWindowHandleContentClick = 85;
+inline constexpr EventKind kEventWindowCollapsing = 86;
 inline constexpr EventKind kEventWindowGetRegion = 1002;
 // Control (native views).
 inline constexpr EventKind kEventControlHitTest = 3;
@@ -243,6 +244,7 @@ inline constexpr WindowAttributes kWindowFullZoomAttribute = (1u << 1) | (1u << 
 inline constexpr WindowAttributes kWindowCollapseBoxAttribute = 1u << 3;
 inline constexpr WindowAttributes kWindowResizableAttribute = 1u << 4;
 inline constexpr WindowAttributes kWindowNoTitleBarAttribute = 1u << 9;
+inline constexpr WindowAttributes kWindowDoesNotCycleAttribute = 1u << 15;
 inline constexpr WindowAttributes kWindowNoActivatesAttribute = 1u << 17;
 inline constexpr WindowAttributes kWindowCompositingAttribute = 1u << 19;
 inline constexpr WindowAttributes kWindowNoShadowAttribute = 1u << 21;

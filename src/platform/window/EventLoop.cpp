@@ -142,6 +142,7 @@ EventStatus postEventToQueue(EventRef event, EventPriority priority)
     state.queue.insert(at, {event, priority});
     state.posted.broadcast();
     state.lock.unlock();
+    windowBackend().wakeUp();  // a wait on a display connection ends too
     return noErr;
 }
 
@@ -181,6 +182,7 @@ EventStatus receiveNextEvent(std::span<const EventTypeSpec> types, EventTime tim
     const int64 deadline = timeout < 0 ? -1 : backend.nowNanoseconds() + toNanoseconds(timeout);
     for (;;)
     {
+        backend.pollEvents();
         fireDueTimers();
         state.lock.lock();
         auto at = std::find_if(state.queue.begin(), state.queue.end(),

@@ -1,8 +1,10 @@
-// The headless backend's input state: a US keyboard layout, and the pointer
-// and buttons of the input that tests post.
+// The input state: a US keyboard layout (the X11 backend maps keysyms to the
+// key codes of that layout, so it serves both backends), and the pointer and
+// buttons as the current backend last saw them.
 #include <array>
 
 #include "platform/window/InputState.h"
+#include "platform/window/WindowInternals.h"
 #include "platform/window/WindowSystem.h"
 
 namespace tw::platform {
@@ -53,12 +55,12 @@ bool translateKeyUnmodified(uint32 keyCode, char& character)
 
 ShortPoint getGlobalMouse()
 {
-    return HeadlessWindowing::mouseLocation();
+    return windowBackend().globalMouse();
 }
 
 uint16 getCurrentEventButtonState()
 {
-    return HeadlessWindowing::buttonsDown();
+    return windowBackend().buttonState();
 }
 
 uint32 getDoubleClickTime()

@@ -51,6 +51,8 @@ public:
 
     std::vector<ScreenInfo> screens() override { return screenList; }
     int16 menuBarHeight() override { return menuBar; }
+    ShortPoint globalMouse() override { return mouse; }
+    uint16 buttonState() override { return buttons; }
 
     std::atomic<bool> virtualClock{false};
     std::atomic<int64> virtualNow{0};
@@ -93,6 +95,7 @@ void HeadlessWindowing::reset()
     resetWindows();
     resetViewClasses();
     resetEventTargets();
+    useWindowBackend(WindowBackendKind::Headless);  // tests run headless where DISPLAY is set too
     HeadlessBackend& backend = headless();
     backend.screenList = defaultScreens();
     backend.menuBar = 22;

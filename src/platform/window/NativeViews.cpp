@@ -23,9 +23,19 @@ std::map<std::string, std::unique_ptr<NativeViewClass>>& viewClasses()
     return classes;
 }
 
+// A coordinate beyond the 16-bit range (or not a number) cannot be converted
+// as it stands; it is held at the range's edge.
+int16 toShortCoordinate(float v)
+{
+    if (!(v == v))
+        return 0;
+    return int16(std::clamp(v, -32768.0f, 32767.0f));
+}
+
 ShortRect toShortRect(const FloatRect& r)
 {
-    return {int16(r.y), int16(r.x), int16(r.y + r.height), int16(r.x + r.width)};
+    return {toShortCoordinate(r.y), toShortCoordinate(r.x), toShortCoordinate(r.y + r.height),
+            toShortCoordinate(r.x + r.width)};
 }
 
 IntRect toIntRect(const FloatRect& r)

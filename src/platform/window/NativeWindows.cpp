@@ -18,7 +18,7 @@ constexpr WindowAttributes kEveryAttribute =
     kFrameAttributes | kWindowResizableAttribute | kWindowNoTitleBarAttribute | kWindowNoActivatesAttribute |
     kWindowCompositingAttribute | kWindowNoShadowAttribute | kWindowAsyncDragAttribute |
     kWindowHideOnSuspendAttribute | kWindowStandardHandlerAttribute | kWindowLiveResizeAttribute |
-    kWindowIgnoreClicksAttribute;
+    kWindowIgnoreClicksAttribute | kWindowDoesNotCycleAttribute;
 
 bool isKnownClass(WindowClass c)
 {
@@ -130,6 +130,7 @@ void placeAtFrontOfLayer(WindowRef w)
     const int32 layer = windowLayer(w);
     auto at = std::find_if(order.begin(), order.end(), [layer](WindowRef o) { return windowLayer(o) >= layer; });
     order.insert(at, w);
+    windowBackend().windowChanged(w, WindowChange::Order);
 }
 
 uint32 boundsChangeBits(const ShortRect& before, const ShortRect& after)
@@ -179,6 +180,7 @@ void applyBounds(WindowRef w, ShortRect wanted, uint32 extraBits)
         return;
 
     w->content = wanted;
+    windowBackend().windowChanged(w, WindowChange::Bounds);
     layoutWindowViews(w);
     const uint32 bits = boundsChangeBits(original, wanted) | extraBits;
     EventRef changed = PlatformEvent::create(kEventClassWindow, kEventWindowBoundsChanged);
@@ -278,6 +280,7 @@ EventStatus createNewWindow(WindowClass windowClass, WindowAttributes attributes
     joinGroup(w, getWindowGroupOfClass(windowClass));
     placeAtFrontOfLayer(w);
     createWindowViews(w);
+    windowBackend().windowCreated(w);
     *out = w;
     return noErr;
 }
@@ -305,6 +308,10 @@ void disposeWindow(WindowRef window)
 {
     if (!usable(window))
         return;
+    // Whoever watches the window hears of its end while it is still whole.
+    sendWindowEvent(window, kEventWindowClosed);
+    if (!usable(window))
+        return;
     WindowRegistry& r = registry();
     if (window->active)
         activateWindow(window, false);
@@ -318,6 +325,7 @@ void disposeWindow(WindowRef window)
         r.mouseCapture = nullptr;
     window->target.removeAllHandlers();
     disposeWindowViews(window);
+    windowBackend().windowDisposed(window);
     if (--window->references == 0)
         delete window;
 }
@@ -325,6 +333,11 @@ void disposeWindow(WindowRef window)
 bool isValidWindow(WindowRef window)
 {
     return usable(window);
+}
+
+uint64 getNativeWindowHandle(WindowRef window)
+{
+    return usable(window) ? windowBackend().nativeHandle(window) : 0;
 }
 
 WindowClass getWindowClass(WindowRef window)
@@ -352,6 +365,7 @@ EventStatus setWindowTitle(WindowRef window, std::string_view utf8Title)
     if (!usable(window))
         return errInvalidWindowRef;
     window->title.assign(utf8Title);
+    windowBackend().windowChanged(window, WindowChange::Title);
     return noErr;
 }
 
@@ -374,7 +388,10 @@ bool isWindowModified(WindowRef window)
 void setWindowAlpha(WindowRef window, float alpha)
 {
     if (usable(window))
+    {
         window->alpha = std::clamp(alpha, 0.0f, 1.0f);
+        windowBackend().windowChanged(window, WindowChange::Alpha);
+    }
 }
 
 float getWindowAlpha(WindowRef window)
@@ -398,6 +415,7 @@ void showWindow(WindowRef window)
     if (!usable(window) || window->visible)
         return;
     window->visible = true;
+    windowBackend().windowChanged(window, WindowChange::Visibility);
     sendWindowEvent(window, kEventWindowShown);
 }
 
@@ -406,6 +424,7 @@ void hideWindow(WindowRef window)
     if (!usable(window) || !window->visible)
         return;
     window->visible = false;
+    windowBackend().windowChanged(window, WindowChange::Visibility);
     if (window->active)
         activateWindow(window, false);
     if (registry().userFocus == window)
@@ -478,7 +497,12 @@ EventStatus collapseWindow(WindowRef window, bool collapse)
         return errInvalidWindowRef;
     if (window->collapsed == collapse)
         return noErr;
+    if (collapse)
+        sendWindowEvent(window, kEventWindowCollapsing);
+    if (!usable(window))
+        return noErr;
     window->collapsed = collapse;
+    windowBackend().windowChanged(window, WindowChange::Collapse);
     sendWindowEvent(window, collapse ? kEventWindowCollapsed : kEventWindowExpanded);
     return noErr;
 }
@@ -558,18 +582,23 @@ void sendBehind(WindowRef window, WindowRef behind)
     if (usable(behind))
     {
         order.insert(std::find(order.begin(), order.end(), behind) + 1, window);
+        windowBackend().windowChanged(window, WindowChange::Order);
         return;
     }
     const int32 layer = windowLayer(window);
     auto at = std::find_if(order.begin(), order.end(), [layer](WindowRef o) { return windowLayer(o) > layer; });
     order.insert(at, window);
+    windowBackend().windowChanged(window, WindowChange::Order);
 }
 
 void activateWindow(WindowRef window, bool active)
 {
     if (!usable(window) || window->active == active)
         return;
+    if (active && window->activationScope == 0)
+        return;  // activation scope None (OverlayWindows.h)
     window->active = active;
+    windowBackend().windowChanged(window, WindowChange::Activation);
     sendWindowEvent(window, active ? kEventWindowActivated : kEventWindowDeactivated);
 }
 
@@ -578,6 +607,8 @@ void selectWindow(WindowRef window)
     if (!usable(window))
         return;
     bringToFront(window);
+    if (window->activationScope == 0)
+        return;  // never active: the other windows stay as they are
     if (isNonFloating(window))
     {
         const std::vector<WindowRef> others = registry().order;
@@ -623,7 +654,8 @@ WindowPartCode findWindow(ShortPoint global, WindowRef* out)
         return inMenuBar;
     for (WindowRef w : registry().order)
     {
-        if (!w->visible || !w->structure().contains(global))
+        // Windows that ignore clicks let them through to the window below.
+        if (!w->visible || (w->attributes & kWindowIgnoreClicksAttribute) != 0 || !w->structure().contains(global))
             continue;
         if (out != nullptr)
             *out = w;
@@ -640,6 +672,7 @@ EventStatus setWindowModality(WindowRef window, WindowModality modality, WindowR
         return errInvalidWindowRef;
     window->modality = modality;
     window->modalParent = modality == WindowModality::WindowModal ? parent : nullptr;
+    windowBackend().windowChanged(window, WindowChange::Modality);
     return noErr;
 }
 
@@ -706,6 +739,7 @@ EventStatus setWindowGroup(WindowRef window, WindowGroupRef group)
         return errInvalidWindowGroup;
     joinGroup(window, group);
     placeAtFrontOfLayer(window);
+    windowBackend().windowChanged(window, WindowChange::Group);
     return noErr;
 }
 

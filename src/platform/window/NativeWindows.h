@@ -21,6 +21,8 @@ namespace tw::platform {
 // release disposes it; disposeWindow ends it at once (off the order, out of
 // its group, its handlers and views gone) and drops the creator's reference;
 // holders of further references see isValidWindow false until they release.
+// Disposing first sends kEventWindowClosed to the window, so that those who
+// borrowed it (a child window embedded in it) let go in time.
 // Main thread only.
 
 class NativeWindowGroup;
@@ -44,6 +46,10 @@ void retainWindow(WindowRef window);
 void releaseWindow(WindowRef window);
 void disposeWindow(WindowRef window);
 bool isValidWindow(WindowRef window);
+// The window's handle for another program that draws into it (what a
+// plug-in's editor is opened with): the server window's id on X11, an
+// opaque number unique among live windows headless; 0 for no window.
+uint64 getNativeWindowHandle(WindowRef window);
 
 WindowClass getWindowClass(WindowRef window);
 WindowAttributes getWindowAttributes(WindowRef window);
@@ -97,7 +103,8 @@ bool isWindowActive(WindowRef window);
 WindowRef frontWindow();             // front-most visible window
 WindowRef frontNonFloatingWindow();  // front-most visible document-layer window
 std::vector<WindowRef> windowsFrontToBack();  // every valid window, hidden ones too
-// The part of the front-most visible window at a global point.
+// The part of the front-most visible window at a global point; windows with
+// kWindowIgnoreClicksAttribute are passed over (clicks go through them).
 WindowPartCode findWindow(ShortPoint global, WindowRef* out);
 
 // Modality and keyboard focus.

@@ -1,6 +1,7 @@
 #pragma once
 // The records behind the window layer's handles, shared by its .cpp files and
 // its backends; nothing outside src/platform/window/ includes this.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/threads/Threads.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
+
+struct _cairo_surface;  // cairo_surface_t
 
 namespace tw::platform {
 
@@ -68,10 +71,16 @@ public:
     std::vector<WindowRef> members;  // in order of joining
 };
 
-// The pixels of a window's content area (WindowPort.h).
+// The pixels of a window's content area (WindowPort.h): one Cairo image
+// surface, which the port holds a reference to (released with the window).
 struct WindowPortPixels
 {
-    std::vector<uint8> pixels;
+    WindowPortPixels() = default;
+    ~WindowPortPixels();
+    WindowPortPixels(const WindowPortPixels&) = delete;
+    WindowPortPixels& operator=(const WindowPortPixels&) = delete;
+
+    _cairo_surface* surface = nullptr;
     int32 width = 0;
     int32 height = 0;
     int32 openContexts = 0;
@@ -106,6 +115,7 @@ public:
     NativeView* contentView = nullptr;
     NativeView* keyboardFocus = nullptr;
     WindowPortPixels port;
+    uint32 activationScope = 1;  // WindowActivationScope (OverlayWindows.h)
 
     int16 titleBarHeight() const;
     ShortRect structure() const;
@@ -163,7 +173,22 @@ int32 windowLayer(WindowRef window);
 
 // What a window system gives the layer: the clock, the wait of the event
 // loop, and the screens. The X11 backend adds its own event source and
-// mirrors window records onto server windows.
+// mirrors window records onto server windows through the notifications
+// below, which the window records call after each change (main thread; the
+// headless backend ignores them).
+enum class WindowChange
+{
+    Visibility,
+    Bounds,
+    Title,
+    Order,
+    Collapse,
+    Alpha,
+    Modality,
+    Group,
+    Activation,
+};
+
 class WindowBackend
 {
 public:
@@ -174,9 +199,26 @@ public:
     virtual void wait(int64 deadlineNanoseconds, Mutex& lock, Condition& posted) = 0;
     virtual std::vector<ScreenInfo> screens() = 0;
     virtual int16 menuBarHeight() = 0;
+
+    // Each look at the queue begins here, without the queue's lock: a
+    // display server's pending input becomes posted events.
+    virtual void pollEvents() {}
+    // A post from any thread: a wait in progress ends.
+    virtual void wakeUp() {}
+    virtual void windowCreated(WindowRef) {}
+    virtual void windowDisposed(WindowRef) {}  // still in its record, no longer valid
+    virtual void windowChanged(WindowRef, WindowChange) {}
+    // The window's handle for other programs (a plug-in's editor).
+    virtual uint64 nativeHandle(WindowRef window) { return uint64(reinterpret_cast<uintptr_t>(window)); }
+    // Input state the backend tracks.
+    virtual ShortPoint globalMouse() = 0;
+    virtual uint16 buttonState() = 0;
 };
 
 WindowBackend& windowBackend();
 WindowBackend& headlessWindowBackend();
+// The X11 backend, or null when no display can be reached (made on first
+// use and kept).
+WindowBackend* x11WindowBackend();
 
 }  // namespace tw::platform

@@ -1,5 +1,7 @@
 #include "platform/window/WindowPort.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -11,6 +13,12 @@
 
 namespace tw::platform {
 
+WindowPortPixels::~WindowPortPixels()
+{
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
 namespace {
 
 bool portUsable(WindowRef window)
@@ -18,8 +26,17 @@ bool portUsable(WindowRef window)
     return window != nullptr && window->valid;
 }
 
-// Makes the buffer match the content size when no context uses it; a
-// content area beyond the port's limits gets no pixels.
+void dropSurface(WindowPortPixels& port)
+{
+    if (port.surface)
+        cairo_surface_destroy(port.surface);
+    port.surface = nullptr;
+    port.width = port.height = 0;
+}
+
+// Makes the surface match the content size when no context uses it; a
+// content area beyond the port's limits gets no pixels. A surface stays
+// from one draw event to the next as long as the size holds.
 void preparePixels(NativeWindow& w)
 {
     int32 width = w.content.width();
@@ -28,18 +45,22 @@ void preparePixels(NativeWindow& w)
         int64(width) * height > kMaxWindowPortPixels)
     {
         if (w.port.openContexts == 0)
-        {
-            w.port.pixels.clear();
-            w.port.pixels.shrink_to_fit();
-            w.port.width = w.port.height = 0;
-        }
+            dropSurface(w.port);
         return;
     }
-    if (w.port.openContexts > 0 || (w.port.width == width && w.port.height == height))
+    if (w.port.openContexts > 0 || (w.port.surface && w.port.width == width && w.port.height == height))
         return;
+    dropSurface(w.port);
+    // Cairo clears a new image surface to transparent.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    w.port.surface = surface;
     w.port.width = width;
     w.port.height = height;
-    w.port.pixels.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
 }  // namespace
@@ -49,11 +70,9 @@ DrawContext* beginWindowContext(WindowRef window)
     if (!portUsable(window))
         return nullptr;
     preparePixels(*window);
-    if (window->port.pixels.empty())
+    if (!window->port.surface)
         return nullptr;
-    auto context = DrawContext::createBitmapContext(window->port.pixels.data(), window->port.width,
-                                                    window->port.height, size_t(window->port.width) * 4,
-                                                    PixelLayout::PremultipliedFirst);
+    auto context = DrawContext::createSurfaceContext(window->port.surface);
     if (!context)
         return nullptr;
     retainWindow(window);
@@ -100,13 +119,37 @@ int32 countBegunWindowContexts(WindowRef window)
     return window ? window->port.begunContexts : 0;
 }
 
+_cairo_surface* getWindowSurface(WindowRef window)
+{
+    return window ? window->port.surface : nullptr;
+}
+
 bool copyWindowPixels(WindowRef window, std::vector<uint8>& pixels, int32& width, int32& height)
 {
-    if (window == nullptr || window->port.pixels.empty())
+    if (window == nullptr || window->port.surface == nullptr)
         return false;
-    pixels = window->port.pixels;
+    cairo_surface_t* surface = window->port.surface;
+    cairo_surface_flush(surface);
+    const uint8* data = cairo_image_surface_get_data(surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
     width = window->port.width;
     height = window->port.height;
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    // Native words 0xAARRGGBB to the bytes A, R, G, B.
+    for (int32 y = 0; y < height; ++y)
+    {
+        const uint8* row = data + size_t(y) * stride;
+        uint8* out = &pixels[size_t(y) * size_t(width) * 4];
+        for (int32 x = 0; x < width; ++x)
+        {
+            uint32 word;
+            std::memcpy(&word, row + size_t(x) * 4, 4);
+            out[x * 4] = uint8(word >> 24);
+            out[x * 4 + 1] = uint8(word >> 16);
+            out[x * 4 + 2] = uint8(word >> 8);
+            out[x * 4 + 3] = uint8(word);
+        }
+    }
     return true;
 }
 

@@ -1,21 +1,75 @@
 // The choice of the window backend.
 #include "platform/window/WindowSystem.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
 #include "platform/window/WindowInternals.h"
 
 namespace tw::platform {
 
+namespace {
+
+std::atomic<WindowBackend*>& currentBackend()
+{
+    static std::atomic<WindowBackend*> current{nullptr};
+    return current;
+}
+
+bool wantsDisplay()
+{
+    const char* platform = std::getenv("TONEWRIGHT_PLATFORM");
+    if (platform != nullptr && std::strcmp(platform, "headless") == 0)
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != 0;
+}
+
+WindowBackend* chooseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WindowBackend* chosen = &headlessWindowBackend();
+        if (wantsDisplay())
+        {
+            if (WindowBackend* x11 = x11WindowBackend())
+                chosen = x11;
+            else
+                std::fprintf(stderr, "tonewright: the display cannot be reached; windows stay off screen\n");
+        }
+        WindowBackend* expected = nullptr;
+        currentBackend().compare_exchange_strong(expected, chosen);
+    });
+    return currentBackend().load();
+}
+
+}  // namespace
+
 WindowBackendKind selectedWindowBackend()
 {
-    // TODO: answer X11 when DISPLAY is set and TONEWRIGHT_PLATFORM is not
-    // "headless", once the X11 backend exists; until then every process is headless.
-    return WindowBackendKind::Headless;
+    return &windowBackend() == &headlessWindowBackend() ? WindowBackendKind::Headless : WindowBackendKind::X11;
+}
+
+bool useWindowBackend(WindowBackendKind kind)
+{
+    WindowBackend* wanted = &headlessWindowBackend();
+    if (kind == WindowBackendKind::X11)
+    {
+        wanted = x11WindowBackend();
+        if (wanted == nullptr)
+            return false;
+    }
+    currentBackend().store(wanted);
+    return true;
 }
 
 WindowBackend& windowBackend()
 {
-    // TODO: the X11 backend, when selectedWindowBackend() answers X11.
-    return headlessWindowBackend();
+    WindowBackend* backend = currentBackend().load(std::memory_order_acquire);
+    return backend != nullptr ? *backend : *chooseOnce();
 }
 
 }  // namespace tw::platform

@@ -17,6 +17,11 @@ enum class WindowBackendKind
     X11,
 };
 WindowBackendKind selectedWindowBackend();
+// Makes `kind` the backend of the process from now on (tests and tools that
+// compare both): X11 connects to the display named by DISPLAY first and
+// answers false, changing nothing, when it cannot. Main thread, with no
+// window alive (HeadlessWindowing::reset first).
+bool useWindowBackend(WindowBackendKind kind);
 
 // The headless backend as tests drive it: a clock that is real until a test
 // makes it virtual (waits then pass in no time, moving the clock to the next
@@ -29,7 +34,8 @@ public:
     // Disposes of every window and forgets every view class, timer, queued
     // event and every handler of the application and dispatcher targets;
     // back to one screen of 1440 by 900 with a 22-pixel menu bar and the
-    // real clock. Groups the program made stay theirs to release.
+    // real clock, with this backend the process's (on a display too).
+    // Groups the program made stay theirs to release.
     static void reset();
 
     static void useVirtualClock(EventTime start = 1000.0);

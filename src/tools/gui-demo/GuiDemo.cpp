@@ -1,11 +1,16 @@
 // gui-demo: builds a document window with a tree of the colour scheme's
 // standard elements (group box, buttons, check boxes, fields, bars, tabs)
 // and draws it through the window's draw event. On the headless window
-// system it then writes the window's pixels to a PNG file.
+// system it then writes the window's pixels to a PNG file; on X11 (DISPLAY
+// set) the window opens on the display and the event loop runs until the
+// window is closed, or for the given number of seconds.
 //
-//   gui-demo                 writes gui-demo.png
+//   gui-demo                 writes gui-demo.png, or shows the window
 //   gui-demo out.png         writes out.png
+//   gui-demo --seconds 5     on X11: closes the window after 5 seconds
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -19,6 +24,7 @@
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
@@ -98,7 +104,15 @@ void buildTree(UWindow* window)
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : "gui-demo.png";
+    std::string path = "gui-demo.png";
+    double seconds = -1;  // on the display: until the window closes
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else
+            path = argv[i];
+    }
     auto* controller = new UController;
     auto* desktop = new UDesktop;
     auto* glue = new UCarbonEventHandler;
@@ -128,7 +142,24 @@ int main(int argc, char** argv)
         }
     }
     else
+    {
         std::printf("gui-demo: the window is on the display\n");
+        std::fflush(stdout);
+        glue->installApplicationHandlers();
+        // Closing the window (the window manager's close button) ends the loop.
+        const tp::EventTypeSpec closed[] = {{tp::kEventClassWindow, tp::kEventWindowClose}};
+        bool closing = false;
+        tp::installEventHandler(
+            tp::getWindowEventTarget(window->getWindowRef()),
+            [](tp::EventHandlerCallRef, tp::EventRef, void* flag) -> tp::EventStatus {
+                *static_cast<bool*>(flag) = true;
+                return tp::eventNotHandledErr;
+            },
+            closed, &closing, nullptr);
+        const double end = tp::getCurrentEventTime() + seconds;
+        while (!closing && (seconds < 0 || tp::getCurrentEventTime() < end))
+            glue->runEventLoopPass();
+    }
 
     window->close();
     glue->release();

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "app/rewire/ZephonTestKit.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TW_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TW_LEAK_CHECK 1
+#endif
+#endif
 
 // The device module as a mixer sees it: its exported entries, called in a
 // mixer's order, with the generic device reading its description beside the
@@ -21,6 +32,17 @@ std::string deviceName(ZephonModule& module, int32_t* version = nullptr)
     int32_t ignored = 0;
     module.rw.getDeviceNameAndVersion(version != nullptr ? version : &ignored, name);
     return std::string(name, strnlen(name, sizeof(name)));
+}
+
+// Whether an image of this file is mapped into the process.
+bool isMapped(const std::string& path)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            return true;
+    return false;
 }
 
 RwDeviceInfoRecord deviceInfo(ZephonModule& module)
@@ -286,4 +308,27 @@ TEST(ZephonReWireModule, TransportMessagesOnChannelOneBecomeEventsForTheMixer)
     module.rw.driveAudio(&cycle.input, &cycle.output);
     EXPECT_EQ(cycle.eventsOfType(14), 0);
     EXPECT_EQ(module.rw.closeDevice(), 1);
+}
+
+TEST(ZephonReWireModule, LoadsAndUnloadsRepeatedlyWithoutLeaking)
+{
+    // A mixer may load a device, open and close it, and let it go, over and
+    // over: each round must really unmap the module and leave nothing behind.
+    ZephonModule module;
+    ASSERT_TRUE(module.install());
+    const std::string executable = module.bundlePath + "/Contents/x86_64-linux/ZephonReWire.so";
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE(module.load()) << round;
+        EXPECT_EQ(deviceName(module), "Zephon Test") << round;
+        ASSERT_EQ(module.open(), 1) << round;
+        MixerCycle cycle(2, 64);
+        EXPECT_EQ(module.rw.driveAudio(&cycle.input, &cycle.output), 1) << round;
+        EXPECT_EQ(module.rw.closeDevice(), 1) << round;
+        module.unload();
+        ASSERT_FALSE(isMapped(executable)) << "round " << round << ": the module stayed loaded";
+    }
+#ifdef TW_LEAK_CHECK
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks reported above";
+#endif
 }

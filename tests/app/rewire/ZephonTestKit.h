@@ -115,25 +115,7 @@ inline std::pair<std::string, std::string> uniqueNames()
     return {"ZephonTest" + std::to_string(value), signature};
 }
 
-struct DeviceEntries
-{
-    RWDEFGetDeviceNameAndVersionProc getDeviceNameAndVersion = nullptr;
-    RWDEFGetDeviceInfoProc getDeviceInfo = nullptr;
-    RWDEFOpenDeviceProc openDevice = nullptr;
-    RWDEFIsCloseOKProc isCloseOK = nullptr;
-    RWDEFCloseDeviceProc closeDevice = nullptr;
-    RWDEFSetAudioInfoProc setAudioInfo = nullptr;
-    RWDEFLaunchPanelAppProc launchPanelApp = nullptr;
-    RWDEFIsPanelAppLaunchedProc isPanelAppLaunched = nullptr;
-    RWDEFIdleProc idle = nullptr;
-    RWDEFDriveAudioProc driveAudio = nullptr;
-    RWDEFGetEventInfoProc getEventInfo = nullptr;
-    RWDEFGetEventBusInfoProc getEventBusInfo = nullptr;
-    RWDEFGetEventChannelInfoProc getEventChannelInfo = nullptr;
-    RWDEFGetEventControllerInfoProc getEventControllerInfo = nullptr;
-    RWDEFGetEventNoteInfoProc getEventNoteInfo = nullptr;
-    RWDEFQuitPanelAppProc quitPanelApp = nullptr;
-};
+using DeviceEntries = ReWireFramework::DeviceModuleEntries;
 
 // A copy of the module in a folder of its own, loaded through the platform
 // loader, with the stand-in library reachable through XDG_DATA_HOME.
@@ -186,14 +168,13 @@ public:
 
     bool installAndLoad() { return install() && load(); }
 
-    // The code stays mapped: the module's copy of the platform loader keeps a
-    // process-wide table that would be lost with an unloaded module.
-    // TODO: unload once the loader's table can go with its module.
+    // Unloads the module's code, as a mixer does when it lets a device go.
     void unload()
     {
         if (bundle != nullptr)
-            tw::platform::releaseBundle(bundle, tw::platform::LastHolder::KeepCode);
+            tw::platform::releaseBundle(bundle, tw::platform::LastHolder::UnloadCode);
         bundle = nullptr;
+        rw = DeviceEntries{};
     }
 
     void* symbol(const char* name) const { return tw::platform::findBundleSymbol(bundle, name); }
@@ -236,23 +217,7 @@ public:
 private:
     bool bindAll()
     {
-        return ReWireFramework::bindEntries([this](const char* name) { return symbol(name); },
-                                            rw.getDeviceNameAndVersion, "RWDEFGetDeviceNameAndVersion",
-                                            rw.getDeviceInfo, "RWDEFGetDeviceInfo",
-                                            rw.openDevice, "RWDEFOpenDevice",
-                                            rw.isCloseOK, "RWDEFIsCloseOK",
-                                            rw.closeDevice, "RWDEFCloseDevice",
-                                            rw.setAudioInfo, "RWDEFSetAudioInfo",
-                                            rw.launchPanelApp, "RWDEFLaunchPanelApp",
-                                            rw.isPanelAppLaunched, "RWDEFIsPanelAppLaunched",
-                                            rw.idle, "RWDEFIdle",
-                                            rw.driveAudio, "RWDEFDriveAudio",
-                                            rw.getEventInfo, "RWDEFGetEventInfo",
-                                            rw.getEventBusInfo, "RWDEFGetEventBusInfo",
-                                            rw.getEventChannelInfo, "RWDEFGetEventChannelInfo",
-                                            rw.getEventControllerInfo, "RWDEFGetEventControllerInfo",
-                                            rw.getEventNoteInfo, "RWDEFGetEventNoteInfo",
-                                            rw.quitPanelApp, "RWDEFQuitPanelApp");
+        return ReWireFramework::bindDeviceModuleEntries([this](const char* name) { return symbol(name); }, rw);
     }
 
     std::string runtime;

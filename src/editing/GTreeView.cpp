@@ -1,0 +1,106 @@
+#include "editing/GTreeView.h"
+
+#include <algorithm>
+
+#include "editing/GTree.h"
+#include "editing/GTreeInformer.h"
+#include "gui/graphics/UBrush.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
+
+CmObject* GTreeView::clone() const
+{
+    return nullptr;
+}
+
+GTreeView::GTreeView(const URect& frame, GTreeInformer* informer, int32, int32, int32)
+    : UView(frame), informer(informer)
+{
+    if (informer)
+    {
+        informer->addRef();
+        informer->addViewer(this);
+    }
+}
+
+GTreeView::~GTreeView()
+{
+    if (informer)
+    {
+        informer->removeViewer(this);
+        informer->release();
+    }
+}
+
+void GTreeView::select(CmObject* object, bool state)
+{
+    auto found = std::find(selection.begin(), selection.end(), object);
+    if (state && object && found == selection.end())
+        selection.push_back(object);
+    else if (!state && found != selection.end())
+        selection.erase(found);
+}
+
+bool GTreeView::doubleClick(CmObject* object)
+{
+    if (!informer || !informer->getTree())
+        return false;
+    GTreeIterator iterator(informer->getTree(), 1);
+    while (GTreeEntry* entry = iterator.next())
+        if (entry->data == object)
+            return informer->onEntryAction(entry, 0, 0, this, 1);
+    return false;
+}
+
+void GTreeView::updateSize(bool, bool)
+{
+    // TODO: the tree viewer's size follows its visible entries.
+}
+
+std::vector<FString> GTreeView::getLines()
+{
+    std::vector<FString> lines;
+    if (!informer || !informer->getTree())
+        return lines;
+    struct Walk
+    {
+        GTreeInformer* informer;
+        std::vector<FString>& lines;
+        void operator()(GTreeEntry* entry, int32 depth)
+        {
+            FString name;
+            informer->getName(entry->data, name);
+            lines.push_back(FString((std::string(size_t(depth) * 2, ' ') + name.text()).c_str()));
+            if (entry->expanded)
+                for (GTreeEntry* child : entry->children)
+                    (*this)(child, depth + 1);
+        }
+    } walk{informer, lines};
+    for (GTreeEntry* child : informer->getTree()->getRoot()->children)
+        walk(child, 0);
+    return lines;
+}
+
+bool GTreeView::draw(const URect&)
+{
+    UDrawPort port(this);
+    UScheme* scheme = getScheme();
+    if (scheme)
+    {
+        port.setBrush(UBrush(scheme->getColor(UScheme::kListBack)));
+        port.fillRect(URect(0, 0, getWidth(), getHeight()));
+    }
+    UFont font(scheme ? scheme->getFont(UScheme::kListFont) : UFont());
+    if (scheme)
+        font.setColor(scheme->getColor(UScheme::kListFore));
+    font.setMode(0);
+    port.setFont(font);
+    URect line(4, 0, getWidth(), kLineHeight);
+    for (const FString& text : getLines())
+    {
+        port.drawString(text.text(), line, UDrawDevice::kAlignLeft, 0);
+        line.offset(0, kLineHeight);
+    }
+    return true;
+}

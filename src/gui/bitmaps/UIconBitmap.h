@@ -1,0 +1,34 @@
+#pragma once
+#include "gui/bitmaps/UDIBitmap.h"
+
+class FNPath;
+class FFileType;
+
+// An icon as a bitmap of 128 × 128 pixels: the own icon of a file or volume
+// (by path), a system icon by its four-character type code ('caut', 'stop',
+// 'fldr', 'ofld') or the icon of a file type. hasImage tells whether the
+// platform had an icon for it; a bitmap without one draws nothing useful and
+// callers fall back to their own choice. Reference counted; main thread only.
+class UIconBitmap : public UDIBitmap
+{
+    CM_CLASS(UIconBitmap, UDIBitmap)
+
+public:
+    static constexpr int32 kIconSide = 128;
+
+    // The file's or volume's own icon.
+    explicit UIconBitmap(const FNPath& path);
+    // A system icon by type code, e.g. FFileType::makeMacType("caut").
+    explicit UIconBitmap(uint32 iconType);
+    // The icon the platform shows for files of this type.
+    explicit UIconBitmap(const FFileType& fileType);
+    UIconBitmap(const UIconBitmap& other);
+
+    bool hasImage() const { return imageLoaded; }
+    // The type code it was made from, 0 for a path or a file type.
+    uint32 getIconType() const { return iconType; }
+
+private:
+    uint32 iconType = 0;
+    bool imageLoaded = false;
+};

@@ -1,0 +1,1308 @@
+// The X11 window backend: one Xlib connection, polled by the event loop's
+// wait together with an eventfd that posts from other threads write to.
+// Window records are mirrored onto top-level server windows; server input
+// becomes the layer's events in the shared queue, in the same vocabulary the
+// headless backend's posted input uses; dirty views are drawn into each
+// window's pixel buffer when the loop waits, and the buffer is presented.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/system/HostTime.h"
+#include "platform/window/InputState.h"
+#include "platform/window/WindowInternals.h"
+#include "platform/window/WindowPort.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/X11Keys.h"
+#include "platform/window/X11Windowing.h"
+
+// Xlib's headers define None, True, Status and the like as macros: they come
+// after every header of ours.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "platform/window/X11Present.h"
+
+namespace tw::platform {
+
+namespace {
+
+// X protocol errors never end the process: the latest is kept for whoever
+// asks (a request about a window another client destroyed, say).
+std::mutex gErrorLock;
+std::string gProtocolError;
+
+int onProtocolError(Display* display, XErrorEvent* error)
+{
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, int(sizeof(text)));
+    std::lock_guard<std::mutex> hold(gErrorLock);
+    gProtocolError = std::string(text) + " (request " + std::to_string(int(error->request_code)) + ")";
+    return 0;
+}
+
+class X11Backend;
+X11Backend* gBackend = nullptr;
+
+// Xlib calls the I/O error handler and then the exit handler when the
+// connection breaks; the default exit handler ends the process. Ours marks
+// the connection dead and returns: Xlib then refuses further work on that
+// display, and the backend makes no further call on it.
+int onIOError(Display*);
+void onIOErrorExit(Display*, void*);
+
+FloatPoint toFloat(ShortPoint p)
+{
+    return {float(p.h), float(p.v)};
+}
+
+int16 clampShort(int32 value)
+{
+    return int16(std::clamp<int32>(value, -32768, 32767));
+}
+
+void post(EventRef event)
+{
+    postEventToQueue(event);
+    event->release();
+}
+
+bool hasDirtyViews(const NativeView* view)
+{
+    if (!view->visible)
+        return false;
+    if (!view->dirty.isEmpty())
+        return true;
+    for (const NativeView* sub : view->subviews)
+        if (hasDirtyViews(sub))
+            return true;
+    return false;
+}
+
+bool isOverrideRedirectClass(WindowClass c)
+{
+    return c == kHelpWindowClass || c == kOverlayWindowClass || c == kPlainWindowClass || c == kAltPlainWindowClass ||
+           c == kSimpleWindowClass;
+}
+
+class X11Backend final : public WindowBackend
+{
+public:
+    // --- Connection ---
+
+    bool connect()
+    {
+        if (display != nullptr && !dead)
+            return true;
+        dropConnection();
+        XSetErrorHandler(onProtocolError);
+        XSetIOErrorHandler(onIOError);
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+        {
+            const char* name = std::getenv("DISPLAY");
+            error = std::string("cannot open display \"") + (name ? name : "") + "\"";
+            return false;
+        }
+        dead = false;
+        error.clear();
+        XSetIOErrorExitHandler(display, onIOErrorExit, nullptr);
+        screenNumber = DefaultScreen(display);
+        root = RootWindow(display, screenNumber);
+        visual = DefaultVisual(display, screenNumber);
+        depth = DefaultDepth(display, screenNumber);
+        directPixels = (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+                       visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
+        gc = XCreateGC(display, root, 0, nullptr);
+        presenter.connect(display, visual, depth, dead);
+        if (wakeFd < 0)
+            wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        internAtoms();
+        Bool supported = False;
+        detectableRepeat = XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
+        readModifierMasks();
+        int rrError = 0;
+        hasRandr = XRRQueryExtension(display, &randrEventBase, &rrError) != 0;
+        if (hasRandr)
+            XRRSelectInput(display, root, RRScreenChangeNotifyMask);
+        XSelectInput(display, root, PropertyChangeMask);
+        screensValid = false;
+        XFlush(display);
+        return true;
+    }
+
+    // Forgets the connection and every server window; records stay.
+    void dropConnection()
+    {
+        if (display != nullptr && !dead)
+        {
+            presenter.disconnect(true);
+            for (auto& [ref, record] : records)
+                XDestroyWindow(display, record.id);
+            XFreeGC(display, gc);
+            XCloseDisplay(display);
+        }
+        // A dead display is left as Xlib left it: closing it would write to
+        // the broken connection again. Its graphics context cannot be freed
+        // without writing either; it is kept with the display, which Xlib
+        // keeps in its own list too.
+        if (display != nullptr && dead && gc != nullptr)
+            deadContexts.push_back(gc);
+        gc = nullptr;
+        presenter.disconnect(false);
+        display = nullptr;
+        records.clear();
+        windowsById.clear();
+        foreignViews.clear();
+        keysDown.clear();
+        buttons = 0;
+        focusId = 0;
+    }
+
+    void markDead(const char* why)
+    {
+        if (dead)
+            return;
+        dead = true;
+        error = why;
+        std::fprintf(stderr, "tonewright: %s; windows stay off screen\n", why);
+    }
+
+    bool live() const { return display != nullptr && !dead; }
+
+    // --- WindowBackend ---
+
+    int64 nowNanoseconds() override { return int64(hostTimeToNanoseconds(currentHostTime())); }
+
+    void wait(int64 deadline, Mutex& lock, Condition& posted) override
+    {
+        if (!live())
+        {
+            waitWithoutDisplay(deadline, lock, posted);
+            return;
+        }
+        lock.unlock();
+        drawAndPresent();
+        if (live())
+            XFlush(display);
+        if (live() && XEventsQueued(display, QueuedAlready) == 0)
+        {
+            int32 timeout = -1;
+            if (deadline >= 0)
+            {
+                const int64 remaining = deadline - nowNanoseconds();
+                timeout = remaining <= 0 ? 0 : int32(std::min<int64>((remaining + 999999) / 1000000, 1 << 30));
+            }
+            pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+            ::poll(fds, 2, timeout);
+        }
+        uint64 count = 0;
+        while (::read(wakeFd, &count, sizeof(count)) > 0)
+        {
+        }
+        lock.lock();
+    }
+
+    std::vector<ScreenInfo> screens() override
+    {
+        if (!live())
+            return lastScreens.empty() ? std::vector<ScreenInfo>{{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}}
+                                       : lastScreens;
+        if (!screensValid)
+            readScreens();
+        return lastScreens;
+    }
+
+    // X11 has no global menu bar: menus are drawn inside the windows.
+    int16 menuBarHeight() override { return 0; }
+
+    void pollEvents() override
+    {
+        if (!live() || inPoll)
+            return;
+        inPoll = true;
+        while (live() && XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            handle(event);
+        }
+        inPoll = false;
+    }
+
+    void wakeUp() override
+    {
+        if (wakeFd >= 0)
+        {
+            const uint64 one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof(one));
+        }
+    }
+
+    void windowCreated(WindowRef w) override
+    {
+        if (!live())
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = None;
+        attributes.bit_gravity = NorthWestGravity;
+        attributes.override_redirect = isOverrideRedirectClass(w->windowClass) ? True : False;
+        attributes.event_mask = ExposureMask | StructureNotifyMask | SubstructureNotifyMask | ButtonPressMask |
+                                ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                                FocusChangeMask | PropertyChangeMask;
+        const unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
+        Record record;
+        record.known = w->content;
+        record.id = XCreateWindow(display, root, w->content.left, w->content.top, unsigned(std::max(1, w->content.width())),
+                                  unsigned(std::max(1, w->content.height())), 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, mask, &attributes);
+        if (record.id == 0)
+            return;
+        record.overrideRedirect = attributes.override_redirect == True;
+        XSetWMProtocols(display, record.id, &atoms.deleteWindow, 1);
+        XClassHint classHint{const_cast<char*>("tonewright"), const_cast<char*>("ToneWright")};
+        XSetClassHint(display, record.id, &classHint);
+        const long pid = long(getpid());
+        XChangeProperty(display, record.id, atoms.pid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        const Atom type = windowType(w->windowClass);
+        XChangeProperty(display, record.id, atoms.windowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+        windowsById[record.id] = w;
+        records[w] = record;
+        setSizeHints(w);
+        setTitle(w);
+        setTransientFor(w);
+    }
+
+    void windowDisposed(WindowRef w) override
+    {
+        auto found = records.find(w);
+        if (found == records.end())
+            return;
+        for (auto it = foreignViews.begin(); it != foreignViews.end();)
+            it = it->second.owner == w ? foreignViews.erase(it) : std::next(it);
+        presenter.forget(found->second.id, live());
+        if (live())
+            XDestroyWindow(display, found->second.id);
+        windowsById.erase(found->second.id);
+        records.erase(found);
+    }
+
+    void windowChanged(WindowRef w, WindowChange change) override
+    {
+        Record* record = recordOf(w);
+        if (record == nullptr || !live())
+            return;
+        switch (change)
+        {
+        case WindowChange::Visibility:
+            if (w->visible && !w->collapsed)
+            {
+                XMapWindow(display, record->id);
+                restack();
+            }
+            else if (!w->visible)
+            {
+                record->expectUnmap = record->mapped;
+                XUnmapWindow(display, record->id);
+                if (!record->overrideRedirect)
+                {
+                    XWithdrawWindow(display, record->id, screenNumber);
+                }
+            }
+            break;
+        case WindowChange::Bounds:
+            if (!(w->content == record->known))
+            {
+                record->known = w->content;
+                setSizeHints(w);
+                XMoveResizeWindow(display, record->id, w->content.left, w->content.top,
+                                  unsigned(std::max(1, w->content.width())), unsigned(std::max(1, w->content.height())));
+            }
+            break;
+        case WindowChange::Title:
+            setTitle(w);
+            break;
+        case WindowChange::Order:
+            restack();
+            break;
+        case WindowChange::Collapse:
+            if (w->collapsed && record->mapped && !record->iconic)
+            {
+                record->iconic = true;
+                XIconifyWindow(display, record->id, screenNumber);
+            }
+            else if (!w->collapsed && w->visible && (record->iconic || !record->mapped))
+            {
+                record->iconic = false;
+                XMapWindow(display, record->id);
+            }
+            break;
+        case WindowChange::Alpha: {
+            const unsigned long opacity = (unsigned long)(double(w->alpha) * 0xFFFFFFFFu);
+            XChangeProperty(display, record->id, atoms.opacity, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&opacity), 1);
+            break;
+        }
+        case WindowChange::Modality:
+        case WindowChange::Group:
+            setTransientFor(w);
+            break;
+        case WindowChange::Activation:
+            if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
+                XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
+            break;
+        }
+    }
+
+    uint64 nativeHandle(WindowRef w) override
+    {
+        const Record* record = recordOf(w);
+        return record != nullptr ? uint64(record->id) : WindowBackend::nativeHandle(w);
+    }
+
+    ShortPoint globalMouse() override { return mouse; }
+    uint16 buttonState() override { return buttons; }
+
+    // --- For X11Windowing ---
+
+    void sync()
+    {
+        if (!live())
+            return;
+        XSync(display, False);
+        pollEvents();
+        drawAndPresent();
+        if (live())
+            XSync(display, False);
+        pollEvents();
+    }
+
+    // What the loop's wait does before it sleeps.
+    void present()
+    {
+        if (!live())
+            return;
+        pollEvents();
+        drawAndPresent();
+        if (live())
+            XFlush(display);
+    }
+
+    bool presentsThroughSharedMemory() const { return live() && presenter.usesSharedMemory(); }
+
+    unsigned long idOf(WindowRef w)
+    {
+        const Record* record = recordOf(w);
+        return record != nullptr ? record->id : 0;
+    }
+
+    Display* display = nullptr;
+    bool dead = false;
+    std::string error;
+
+private:
+    struct Record
+    {
+        Window id = 0;
+        ShortRect known;  // the content bounds the server has, as last told or heard
+        bool mapped = false;
+        bool expectUnmap = false;
+        bool iconic = false;
+        bool overrideRedirect = false;
+        int32 presentedContexts = -1;  // the port's begun count when last presented
+        bool exposed = false;
+        IntRect changed;  // what the last render pass drew, in port pixels
+    };
+
+    struct ForeignChild
+    {
+        WindowRef owner = nullptr;
+        NativeView* view = nullptr;
+    };
+
+    struct Atoms
+    {
+        Atom protocols = 0;
+        Atom deleteWindow = 0;
+        Atom ping = 0;
+        Atom pid = 0;
+        Atom windowType = 0;
+        Atom typeNormal = 0;
+        Atom typeUtility = 0;
+        Atom typeDialog = 0;
+        Atom typeTooltip = 0;
+        Atom name = 0;
+        Atom utf8 = 0;
+        Atom opacity = 0;
+        Atom workArea = 0;
+        Atom wmState = 0;
+        Atom netState = 0;
+        Atom stateModal = 0;
+    } atoms;
+
+    void internAtoms()
+    {
+        const char* names[] = {"WM_PROTOCOLS",
+                               "WM_DELETE_WINDOW",
+                               "_NET_WM_PING",
+                               "_NET_WM_PID",
+                               "_NET_WM_WINDOW_TYPE",
+                               "_NET_WM_WINDOW_TYPE_NORMAL",
+                               "_NET_WM_WINDOW_TYPE_UTILITY",
+                               "_NET_WM_WINDOW_TYPE_DIALOG",
+                               "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                               "_NET_WM_NAME",
+                               "UTF8_STRING",
+                               "_NET_WM_WINDOW_OPACITY",
+                               "_NET_WORKAREA",
+                               "WM_STATE",
+                               "_NET_WM_STATE",
+                               "_NET_WM_STATE_MODAL"};
+        Atom values[std::size(names)] = {};
+        XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
+        Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
+                          &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
+                          &atoms.typeTooltip, &atoms.name,         &atoms.utf8,       &atoms.opacity,
+                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal};
+        for (size_t i = 0; i < std::size(fields); ++i)
+            *fields[i] = values[i];
+    }
+
+    Atom windowType(WindowClass c) const
+    {
+        switch (c)
+        {
+        case kUtilityWindowClass:
+        case kFloatingWindowClass:
+        case kToolbarWindowClass:
+            return atoms.typeUtility;
+        case kAlertWindowClass:
+        case kMovableAlertWindowClass:
+        case kModalWindowClass:
+        case kMovableModalWindowClass:
+        case kSheetWindowClass:
+        case kSheetAlertWindowClass:
+            return atoms.typeDialog;
+        case kHelpWindowClass:
+            return atoms.typeTooltip;
+        default:
+            return atoms.typeNormal;
+        }
+    }
+
+    // The modifier bits that Alt and Super are bound to on this server.
+    void readModifierMasks()
+    {
+        masks = {};
+        XModifierKeymap* map = XGetModifierMapping(display);
+        if (map == nullptr)
+            return;
+        bool foundAlt = false;
+        bool foundSuper = false;
+        for (int modifier = 3; modifier < 8; ++modifier)
+            for (int k = 0; k < map->max_keypermod; ++k)
+            {
+                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
+                if (code == 0)
+                    continue;
+                const KeySym sym = XkbKeycodeToKeysym(display, code, 0, 0);
+                if (!foundAlt && (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L))
+                {
+                    masks.alt = 1u << modifier;
+                    foundAlt = true;
+                }
+                if (!foundSuper && (sym == XK_Super_L || sym == XK_Super_R))
+                {
+                    masks.super = 1u << modifier;
+                    foundSuper = true;
+                }
+            }
+        XFreeModifiermap(map);
+    }
+
+    Record* recordOf(WindowRef w)
+    {
+        auto found = records.find(w);
+        return found != records.end() ? &found->second : nullptr;
+    }
+
+    WindowRef windowOfId(Window id)
+    {
+        auto found = windowsById.find(id);
+        return found != windowsById.end() && found->second->valid ? found->second : nullptr;
+    }
+
+    void setTitle(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        const std::string& title = w->title;
+        XChangeProperty(display, record->id, atoms.name, atoms.utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+        // The old property carries the ASCII part for clients that read only it.
+        std::string ascii;
+        for (char c : title)
+            ascii += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
+        XStoreName(display, record->id, ascii.c_str());
+    }
+
+    void setSizeHints(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints == nullptr)
+            return;
+        hints->flags = USPosition | PPosition | PWinGravity;
+        hints->x = w->content.left;
+        hints->y = w->content.top;
+        hints->win_gravity = StaticGravity;  // positions are the content's, not the frame's
+        if ((w->attributes & kWindowResizableAttribute) == 0)
+        {
+            hints->flags |= PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = std::max(1, w->content.width());
+            hints->min_height = hints->max_height = std::max(1, w->content.height());
+        }
+        XSetWMNormalHints(display, record->id, hints);
+        XFree(hints);
+    }
+
+    // Window groups and modality become transient-for hints: a window-modal
+    // window belongs to its parent, a member of a program-made group to the
+    // group's first document-layer window.
+    void setTransientFor(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        WindowRef owner = w->modalParent;
+        if (owner == nullptr && w->group != nullptr && w->group->classOfGroup == 0)
+            for (WindowRef member : w->group->members)
+                if (member != w && member->valid && member->windowClass == kDocumentWindowClass)
+                {
+                    owner = member;
+                    break;
+                }
+        const Record* ownerRecord = owner != nullptr ? recordOf(owner) : nullptr;
+        if (ownerRecord != nullptr)
+            XSetTransientForHint(display, record->id, ownerRecord->id);
+        else
+            XDeleteProperty(display, record->id, XInternAtom(display, "WM_TRANSIENT_FOR", False));
+        if (w->modality == WindowModality::AppModal || w->modality == WindowModality::WindowModal)
+            XChangeProperty(display, record->id, atoms.netState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&atoms.stateModal), 1);
+    }
+
+    // The server's stacking follows the layer's front-to-back order.
+    void restack()
+    {
+        std::vector<Window> order;
+        for (WindowRef w : windowsFrontToBack())
+            if (const Record* record = recordOf(w))
+                order.push_back(record->id);
+        if (order.size() > 1)
+            XRestackWindows(display, order.data(), int(order.size()));
+    }
+
+    // --- Screens ---
+
+    void readScreens()
+    {
+        std::vector<ScreenInfo> found;
+        if (hasRandr)
+        {
+            int count = 0;
+            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+            for (int i = 0; monitors != nullptr && i < count; ++i)
+            {
+                const IntRect bounds{monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
+                                     monitors[i].y + monitors[i].height};
+                if (bounds.isEmpty())
+                    continue;
+                // The primary monitor is display 0.
+                if (monitors[i].primary)
+                    found.insert(found.begin(), {bounds, bounds});
+                else
+                    found.push_back({bounds, bounds});
+            }
+            if (monitors != nullptr)
+                XRRFreeMonitors(monitors);
+        }
+        if (found.empty())
+        {
+            const IntRect bounds{0, 0, DisplayWidth(display, screenNumber), DisplayHeight(display, screenNumber)};
+            found.push_back({bounds, bounds});
+        }
+        // The desktop's work area leaves out panels and docks.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, atoms.workArea, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr && format == 32 && count >= 4)
+        {
+            const long* area = reinterpret_cast<const long*>(data);
+            const IntRect work{int32(area[0]), int32(area[1]), int32(area[0] + area[2]), int32(area[1] + area[3])};
+            for (ScreenInfo& screen : found)
+            {
+                const IntRect usable = screen.bounds.intersection(work);
+                if (!usable.isEmpty())
+                    screen.usableBounds = usable;
+            }
+        }
+        if (data != nullptr)
+            XFree(data);
+        lastScreens = found;
+        screensValid = true;
+    }
+
+    // --- Drawing ---
+
+    void drawAndPresent()
+    {
+        if (drawing || !live())
+            return;
+        drawing = true;
+        const std::vector<WindowRef> windows = windowsFrontToBack();
+        for (WindowRef w : windows)
+        {
+            if (!w->valid || !w->visible)
+                continue;
+            retainWindow(w);
+            const int32 begunBefore = w->port.begunContexts;
+            IntRect changed;
+            if (w->rootView != nullptr && hasDirtyViews(w->rootView))
+            {
+                changed = dirtyArea(w);
+                renderView(w->rootView);
+            }
+            if (w->valid)
+                present(w, begunBefore, changed);
+            releaseWindow(w);
+        }
+        drawing = false;
+    }
+
+    // The bounds of what the next render pass draws, in port pixels: the
+    // union of every shown view's dirty area (a view draws its subviews only
+    // inside its own), measured from the content view's origin, which is the
+    // port's.
+    static IntRect dirtyArea(WindowRef w)
+    {
+        IntRect area;
+        auto unite = [&area](const IntRect& more) {
+            if (more.isEmpty())
+                return;
+            area = area.isEmpty() ? more
+                                  : IntRect{std::min(area.left, more.left), std::min(area.top, more.top),
+                                            std::max(area.right, more.right), std::max(area.bottom, more.bottom)};
+        };
+        auto walk = [&unite](auto& self, const NativeView* view, int32 h, int32 v) -> void {
+            if (!view->visible)
+                return;
+            if (!view->dirty.isEmpty())
+            {
+                IntRect own = view->dirty.bounds().intersection(
+                    {0, 0, int32(std::ceil(view->frame.width)), int32(std::ceil(view->frame.height))});
+                unite({own.left + h, own.top + v, own.right + h, own.bottom + v});
+            }
+            for (const NativeView* sub : view->subviews)
+                self(self, sub, h + int32(std::floor(sub->frame.x)), v + int32(std::floor(sub->frame.y)));
+        };
+        const NativeView* content = w->contentView;
+        const int32 h = content != nullptr ? -int32(std::floor(content->frame.x)) : 0;
+        const int32 v = content != nullptr ? -int32(std::floor(content->frame.y)) : 0;
+        walk(walk, w->rootView, h, v);
+        return area;
+    }
+
+    // Copies the window's pixel buffer to its server window when something
+    // drew into it since the last time or the server lost the contents: only
+    // what the render pass drew (`changed`), unless the server lost the
+    // contents or something drew outside a render pass (the port's count of
+    // contexts moved since the last present before the pass began), when it
+    // is all of it. The buffer is a Cairo image surface: native-endian
+    // 0xAARRGGBB words, which is what a 24-bit true-colour visual takes as it
+    // is.
+    void present(WindowRef w, int32 begunBefore, IntRect changed)
+    {
+        Record* record = recordOf(w);
+        if (record == nullptr || !record->mapped || !live())
+            return;
+        const WindowPortPixels& port = w->port;
+        if (record->presentedContexts == port.begunContexts && !record->exposed)
+            return;
+        cairo_surface_t* surface = getWindowSurface(w);
+        if (port.openContexts > 0 || surface == nullptr || port.width != w->content.width() ||
+            port.height != w->content.height())
+            return;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (data == nullptr)
+            return;
+        const IntRect whole{0, 0, port.width, port.height};
+        const IntRect area = record->exposed || record->presentedContexts != begunBefore ? whole : changed;
+        record->presentedContexts = port.begunContexts;
+        record->exposed = false;
+        if (directPixels)
+        {
+            presenter.put(record->id, gc, data, stride, port.width, port.height, area);
+            return;
+        }
+        XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(port.width),
+                                     unsigned(port.height), 32, stride);
+        if (image == nullptr)
+            return;
+        // Another visual: pixel by pixel through Xlib's conversion, all of it.
+        std::vector<uint8> converted(size_t(stride) * size_t(port.height));
+        image->data = reinterpret_cast<char*>(converted.data());
+        for (int32 y = 0; y < port.height; ++y)
+        {
+            const auto* row = reinterpret_cast<const uint32*>(data + size_t(y) * size_t(stride));
+            for (int32 x = 0; x < port.width; ++x)
+            {
+                XColor color{};
+                color.red = uint16(((row[x] >> 16) & 0xFF) * 257);
+                color.green = uint16(((row[x] >> 8) & 0xFF) * 257);
+                color.blue = uint16((row[x] & 0xFF) * 257);
+                XPutPixel(image, x, y, pixelOf(color));
+            }
+        }
+        XPutImage(display, record->id, gc, image, 0, 0, 0, 0, unsigned(port.width), unsigned(port.height));
+        image->data = nullptr;  // the copy owns the bytes
+        XDestroyImage(image);
+    }
+
+    unsigned long pixelOf(const XColor& color)
+    {
+        auto scale = [](uint16 value, unsigned long mask) {
+            if (mask == 0)
+                return 0ul;
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            const unsigned long top = mask >> shift;
+            return ((unsigned long)(value) * top / 0xFFFF) << shift;
+        };
+        return scale(color.red, visual->red_mask) | scale(color.green, visual->green_mask) |
+               scale(color.blue, visual->blue_mask);
+    }
+
+    // --- Input and window events ---
+
+    void handle(XEvent& event)
+    {
+        if (presenter.handleEvent(event))
+            return;
+        if (hasRandr && event.type == randrEventBase + RRScreenChangeNotify)
+        {
+            XRRUpdateConfiguration(&event);
+            screensValid = false;
+            return;
+        }
+        switch (event.type)
+        {
+        case Expose:
+            onExpose(event.xexpose);
+            break;
+        case ConfigureNotify:
+            onConfigure(event.xconfigure);
+            break;
+        case CreateNotify:
+            onChildCreated(event.xcreatewindow);
+            break;
+        case DestroyNotify:
+            forgetForeign(event.xdestroywindow.window);
+            break;
+        case ReparentNotify:
+            if (foreignViews.count(event.xreparent.window) != 0 && windowOfId(event.xreparent.parent) == nullptr)
+                forgetForeign(event.xreparent.window);
+            break;
+        case MapNotify:
+            onMap(event.xmap.window, true);
+            break;
+        case UnmapNotify:
+            onMap(event.xunmap.window, false);
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            onButton(event.xbutton);
+            break;
+        case MotionNotify:
+            onMotion(event.xmotion);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            onKey(event.xkey);
+            break;
+        case FocusIn:
+            onFocus(event.xfocus, true);
+            break;
+        case FocusOut:
+            onFocus(event.xfocus, false);
+            break;
+        case ClientMessage:
+            onClientMessage(event.xclient);
+            break;
+        case PropertyNotify:
+            if (event.xproperty.window == root && event.xproperty.atom == atoms.workArea)
+                screensValid = false;
+            break;
+        case MappingNotify:
+            if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
+            {
+                XRefreshKeyboardMapping(&event.xmapping);
+                readModifierMasks();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void onExpose(const XExposeEvent& expose)
+    {
+        WindowRef w = windowOfId(expose.window);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr)
+            return;
+        const WindowPortPixels& port = w->port;
+        if (port.surface != nullptr && port.width == w->content.width() && port.height == w->content.height())
+        {
+            record->exposed = true;  // the buffer still holds it: presented again
+            return;
+        }
+        // No pixels of this size yet: the views draw the area.
+        if (w->contentView != nullptr)
+            setViewNeedsDisplayInRect(w->contentView,
+                                      {float(expose.x), float(expose.y), float(expose.width), float(expose.height)},
+                                      true);
+    }
+
+    void onConfigure(const XConfigureEvent& configure)
+    {
+        if (configure.event != configure.window)
+        {
+            // A child inside one of our windows: a foreign view follows it.
+            auto found = foreignViews.find(configure.window);
+            if (found != foreignViews.end())
+            {
+                FloatRect frame = getViewFrame(found->second.view);
+                frame.x = float(configure.x);
+                frame.y = float(configure.y);
+                frame.width = float(configure.width);
+                frame.height = float(configure.height);
+                setViewFrame(found->second.view, frame);
+            }
+            return;
+        }
+        WindowRef w = windowOfId(configure.window);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr)
+            return;
+        int x = configure.x;
+        int y = configure.y;
+        if (!configure.send_event && !record->overrideRedirect)
+        {
+            // Under a reparenting window manager the position is the frame's.
+            Window child = 0;
+            XTranslateCoordinates(display, configure.window, root, 0, 0, &x, &y, &child);
+        }
+        const ShortRect now{clampShort(y), clampShort(x), clampShort(y + configure.height),
+                            clampShort(x + configure.width)};
+        if (now == record->known)
+            return;
+        record->known = now;
+        if (now == w->content)
+            return;
+        // The user moved or resized the window: the same click events the
+        // headless backend posts, carrying the new bounds.
+        const bool resized = now.width() != w->content.width() || now.height() != w->content.height();
+        EventRef change =
+            PlatformEvent::create(kEventClassWindow, resized ? kEventWindowClickResizeRgn : kEventWindowClickDragRgn);
+        change->set(kEventParamDirectObject, typeWindowRef, w);
+        change->set(kEventParamUserBounds, typeQDRectangle, now);
+        post(change);
+    }
+
+    void onChildCreated(const XCreateWindowEvent& created)
+    {
+        WindowRef w = windowOfId(created.parent);
+        if (w == nullptr || windowsById.count(created.window) != 0 || foreignViews.count(created.window) != 0)
+            return;
+        NativeView* parent = w->contentView != nullptr ? w->contentView : w->rootView;
+        if (parent == nullptr)
+            return;
+        NativeView* view = createForeignView(
+            uint64(created.window),
+            {float(created.x), float(created.y), float(created.width), float(created.height)});
+        addSubview(parent, view);
+        releaseView(view);  // the parent holds it
+        foreignViews[created.window] = {w, view};
+    }
+
+    void forgetForeign(Window id)
+    {
+        auto found = foreignViews.find(id);
+        if (found == foreignViews.end())
+            return;
+        NativeView* view = found->second.view;
+        foreignViews.erase(found);
+        removeFromSuperview(view);
+    }
+
+    void onMap(Window id, bool mapped)
+    {
+        WindowRef w = windowOfId(id);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr)
+            return;
+        record->mapped = mapped;
+        if (mapped)
+        {
+            record->exposed = true;
+            if (record->iconic || w->collapsed)
+            {
+                // The window manager restored it.
+                record->iconic = false;
+                if (w->collapsed)
+                    postWindowClick(w, kEventWindowClickCollapseRgn);
+            }
+            // The front document-layer window (or the active one) takes the
+            // keyboard once it shows; a window manager may decide otherwise.
+            if ((w->active || w == frontNonFloatingWindow()) && !record->overrideRedirect &&
+                (w->attributes & kWindowNoActivatesAttribute) == 0 && focusId != record->id)
+                XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
+            return;
+        }
+        if (record->expectUnmap)
+        {
+            record->expectUnmap = false;
+            return;
+        }
+        // Unmapped by someone else while shown: the window manager iconified it.
+        if (w->visible && !w->collapsed)
+        {
+            record->iconic = true;
+            postWindowClick(w, kEventWindowClickCollapseRgn);
+        }
+    }
+
+    void postWindowClick(WindowRef w, EventKind kind)
+    {
+        EventRef click = PlatformEvent::create(kEventClassWindow, kind);
+        click->set(kEventParamDirectObject, typeWindowRef, w);
+        post(click);
+    }
+
+    void onButton(const XButtonEvent& button)
+    {
+        mouse = {clampShort(button.y_root), clampShort(button.x_root)};
+        const uint32 modifiers = x11keys::macModifiers(button.state, masks);
+        if (button.button >= 4 && button.button <= 7)
+        {
+            if (button.type != ButtonPress)
+                return;
+            // 4 and 5 scroll up and down, 6 and 7 left and right.
+            const uint16 axis = button.button <= 5 ? kEventMouseWheelAxisY : kEventMouseWheelAxisX;
+            const int32 delta = (button.button == 4 || button.button == 6) ? 1 : -1;
+            EventRef wheel = PlatformEvent::create(kEventClassMouse, kEventMouseWheelMoved);
+            wheel->set(kEventParamMouseLocation, typeHIPoint, toFloat(mouse));
+            wheel->set(kEventParamMouseWheelAxis, typeMouseWheelAxis, axis);
+            wheel->set(kEventParamMouseWheelDelta, typeSInt32, delta);
+            wheel->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+            post(wheel);
+            return;
+        }
+        // X numbers the middle button 2 and the right one 3.
+        uint16 macButton = uint16(button.button);
+        if (button.button == 2)
+            macButton = kEventMouseButtonTertiary;
+        else if (button.button == 3)
+            macButton = kEventMouseButtonSecondary;
+        else if (button.button >= 8)
+            macButton = uint16(button.button - 4);
+        const uint16 bit = macButton >= 1 && macButton <= 16 ? uint16(1u << (macButton - 1)) : 0;
+        const bool down = button.type == ButtonPress;
+        uint32 clicks = 1;
+        if (down)
+        {
+            buttons |= bit;
+            const Time interval = Time(getDoubleClickTime()) * 1000 / 60;
+            if (macButton == lastClickButton && button.time - lastClickTime <= interval &&
+                std::abs(button.x_root - lastClickX) <= 4 && std::abs(button.y_root - lastClickY) <= 4)
+                clicks = ++clickCount;
+            else
+                clickCount = 1;
+            lastClickButton = macButton;
+            lastClickTime = button.time;
+            lastClickX = button.x_root;
+            lastClickY = button.y_root;
+        }
+        else
+        {
+            buttons &= uint16(~bit);
+            clicks = clickCount;
+        }
+        EventRef event = PlatformEvent::create(kEventClassMouse, down ? kEventMouseDown : kEventMouseUp);
+        event->set(kEventParamMouseLocation, typeHIPoint, toFloat(mouse));
+        event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+        event->set(kEventParamMouseButton, typeMouseButton, macButton);
+        event->set(kEventParamClickCount, typeUInt32, clicks);
+        post(event);
+    }
+
+    void onMotion(const XMotionEvent& motion)
+    {
+        mouse = {clampShort(motion.y_root), clampShort(motion.x_root)};
+        EventRef event = PlatformEvent::create(kEventClassMouse, buttons != 0 ? kEventMouseDragged : kEventMouseMoved);
+        event->set(kEventParamMouseLocation, typeHIPoint, toFloat(mouse));
+        event->set(kEventParamKeyModifiers, typeUInt32, x11keys::macModifiers(motion.state, masks));
+        post(event);
+    }
+
+    void onKey(XKeyEvent& key)
+    {
+        const bool press = key.type == KeyPress;
+        if (!press && !detectableRepeat && XEventsQueued(display, QueuedAfterReading) > 0)
+        {
+            // Without detectable repeat a held key sends release and press
+            // pairs with one time stamp: the release is dropped.
+            XEvent next;
+            XPeekEvent(display, &next);
+            if (next.type == KeyPress && next.xkey.keycode == key.keycode && next.xkey.time == key.time)
+                return;
+        }
+        const KeySym base = XkbKeycodeToKeysym(display, KeyCode(key.keycode), 0, 0);
+        KeySym macKeySym = base;
+        const KeySym shifted = XkbKeycodeToKeysym(display, KeyCode(key.keycode), 0, 1);
+        if (shifted >= XK_KP_Space && shifted <= XK_KP_9)
+            macKeySym = shifted;  // the keypad's own key rather than its navigation meaning
+        const uint32 macKey = x11keys::macKeyCode(macKeySym);
+
+        if (const unsigned int bit = x11keys::modifierMaskOfKey(base, masks); bit != 0)
+        {
+            unsigned int state = key.state;
+            if (bit == LockMask)
+                state = press ? (state ^ LockMask) : state;
+            else
+                state = press ? (state | bit) : (state & ~bit);
+            EventRef changed = PlatformEvent::create(kEventClassKeyboard, kEventRawKeyModifiersChanged);
+            changed->set(kEventParamKeyModifiers, typeUInt32, x11keys::macModifiers(state, masks));
+            post(changed);
+            return;
+        }
+
+        EventKind kind = kEventRawKeyUp;
+        if (press)
+        {
+            kind = keysDown.insert(key.keycode).second ? kEventRawKeyDown : kEventRawKeyRepeat;
+            if (!detectableRepeat && kind == kEventRawKeyRepeat)
+                kind = kEventRawKeyRepeat;
+        }
+        else
+            keysDown.erase(key.keycode);
+
+        const uint32 modifiers = x11keys::macModifiers(key.state, masks);
+        // The character comes from shift and lock alone: Control is the
+        // command key, and a command key gives the plain character.
+        XKeyEvent plain = key;
+        plain.state &= ~(ControlMask | masks.alt | masks.super);
+        KeySym withShift = 0;
+        char latin[8] = {};
+        XLookupString(&plain, latin, int(sizeof(latin)), &withShift, nullptr);
+        if (withShift == NoSymbol)
+            withShift = base;
+        const char character = x11keys::macCharCode(withShift, macKey, modifiers);
+
+        EventRef event = PlatformEvent::create(kEventClassKeyboard, kind);
+        event->set(kEventParamKeyCode, typeUInt32, macKey);
+        event->set(kEventParamKeyMacCharCodes, typeChar, character);
+        event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+        post(event);
+    }
+
+    void onFocus(const XFocusChangeEvent& focus, bool in)
+    {
+        if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer ||
+            focus.detail == NotifyInferior)
+            return;
+        WindowRef w = windowOfId(focus.window);
+        if (w == nullptr)
+            return;
+        if (in)
+        {
+            focusId = focus.window;
+            if (!w->active && (w->attributes & kWindowNoActivatesAttribute) == 0)
+                selectWindow(w);
+            return;
+        }
+        if (focusId == focus.window)
+            focusId = 0;
+        // Keys held when the focus left are released elsewhere.
+        keysDown.clear();
+    }
+
+    void onClientMessage(const XClientMessageEvent& message)
+    {
+        if (message.message_type != atoms.protocols || message.format != 32)
+            return;
+        const Atom protocol = Atom(message.data.l[0]);
+        if (protocol == atoms.ping)
+        {
+            XEvent reply{};
+            reply.xclient = message;
+            reply.xclient.window = root;
+            XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+            return;
+        }
+        if (protocol == atoms.deleteWindow)
+            if (WindowRef w = windowOfId(message.window))
+                postWindowClick(w, kEventWindowClickCloseRgn);
+    }
+
+    // --- Without a display ---
+
+    void waitWithoutDisplay(int64 deadline, Mutex& lock, Condition& posted)
+    {
+        if (deadline < 0)
+        {
+            posted.wait(lock);
+            return;
+        }
+        const int64 remaining = deadline - nowNanoseconds();
+        if (remaining <= 0)
+            return;
+        const auto ms = int32(std::min<int64>((remaining + 999999) / 1000000, 1 << 30));
+        posted.waitUntilDeadline(lock, Deadline::afterMilliseconds(ms));
+    }
+
+    X11Presenter presenter;
+    int screenNumber = 0;
+    Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 24;
+    bool directPixels = true;
+    GC gc = nullptr;
+    std::vector<GC> deadContexts;  // of connections lost, never written to again
+    int wakeFd = -1;
+    bool detectableRepeat = false;
+    bool hasRandr = false;
+    int randrEventBase = 0;
+    x11keys::ModifierMasks masks;
+    bool screensValid = false;
+    std::vector<ScreenInfo> lastScreens;
+    bool inPoll = false;
+    bool drawing = false;
+    Window focusId = 0;  // our window that has the keyboard focus
+
+    std::unordered_map<WindowRef, Record> records;
+    std::unordered_map<Window, WindowRef> windowsById;
+    std::unordered_map<Window, ForeignChild> foreignViews;
+    std::set<unsigned int> keysDown;
+    ShortPoint mouse;
+    uint16 buttons = 0;
+    uint16 lastClickButton = 0;
+    Time lastClickTime = 0;
+    int lastClickX = 0;
+    int lastClickY = 0;
+    uint32 clickCount = 0;
+};
+
+int onIOError(Display*)
+{
+    if (gBackend != nullptr)
+        gBackend->markDead("the connection to the display was lost");
+    return 0;
+}
+
+void onIOErrorExit(Display*, void*)
+{
+    if (gBackend != nullptr)
+        gBackend->markDead("the connection to the display was lost");
+}
+
+X11Backend& backend()
+{
+    static X11Backend* instance = [] {
+        auto* made = new X11Backend;  // lives as long as the process
+        gBackend = made;
+        return made;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+WindowBackend* x11WindowBackend()
+{
+    X11Backend& x11 = backend();
+    return x11.connect() ? &x11 : nullptr;
+}
+
+// --- X11Windowing ---
+
+bool X11Windowing::isConnected()
+{
+    return backend().live();
+}
+
+std::string X11Windowing::connectionError()
+{
+    return backend().error;
+}
+
+std::string X11Windowing::takeProtocolError()
+{
+    std::lock_guard<std::mutex> hold(gErrorLock);
+    std::string taken;
+    taken.swap(gProtocolError);
+    return taken;
+}
+
+void X11Windowing::sync()
+{
+    backend().sync();
+}
+
+void X11Windowing::present()
+{
+    backend().present();
+}
+
+bool X11Windowing::presentsThroughSharedMemory()
+{
+    return backend().presentsThroughSharedMemory();
+}
+
+unsigned long X11Windowing::windowId(WindowRef window)
+{
+    return backend().idOf(window);
+}
+
+void* X11Windowing::display()
+{
+    return backend().live() ? backend().display : nullptr;
+}
+
+void X11Windowing::disconnect()
+{
+    backend().dropConnection();
+}
+
+}  // namespace tw::platform

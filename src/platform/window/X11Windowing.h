@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/window/NativeWindows.h"
+
+namespace tw::platform {
+
+// The X11 backend as tests and tools see it. The backend connects to the
+// display named by DISPLAY when the process first uses windows (or when
+// useWindowBackend(X11) is called) and mirrors every window record onto a
+// server window: classes become _NET_WM_WINDOW_TYPE normal, utility or
+// dialog windows, or override-redirect ones for help tags and plain
+// pop-ups; views are drawn into the window's pixel buffer and presented
+// when the event loop waits; input, exposure, configuration, focus, the
+// close button and iconifying arrive as the layer's events. A lost
+// connection never ends the process: the backend marks itself dead, reports
+// the error here and carries on without a display. Main thread only.
+class X11Windowing
+{
+public:
+    // Whether the backend holds a live connection.
+    static bool isConnected();
+    // Why the connection failed or was lost; empty while it is fine.
+    static std::string connectionError();
+    // The last X protocol error the server reported (a request about a
+    // vanished window, for example), as "code request"; empty when none.
+    // Reading it clears it.
+    static std::string takeProtocolError();
+    // Sends everything pending, waits for the server to have handled it, and
+    // turns what the server sent back into events (posted, not dispatched);
+    // then draws dirty views and presents changed windows.
+    static void sync();
+    // Takes what the server sent, draws dirty views and presents changed
+    // windows as the event loop does before it sleeps: only the changed
+    // area, and no round trip (a window's shared segment is written again
+    // only after the server said it has read it). sync() waits for the
+    // server as well.
+    static void present();
+    // Whether pixels reach the server through MIT-SHM segments (false without
+    // the extension, when the server cannot attach a segment, or offline).
+    static bool presentsThroughSharedMemory();
+    // The server window of a window record (0 without one).
+    static unsigned long windowId(WindowRef window);
+    // The open connection (an Xlib Display*), for tests that inspect the
+    // server; null when not connected.
+    static void* display();
+    // Ends the connection; windows stay as records. The next use of the
+    // backend connects again.
+    static void disconnect();
+};
+
+}  // namespace tw::platform

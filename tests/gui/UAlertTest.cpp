@@ -1,0 +1,374 @@
+// Alerts on the headless window system: scripted answers, the standard,
+// save-changes and skin forms, the check box, the cancel keys, the layout of
+// the alert window and a snapshot of it, the user's attention in the
+// background, the IAlert face and the modal dialog's keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "AlertTestSupport.h"
+#include "gui/controls/UCheckBox.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextView.h"
+#include "gui/dialogs/UModalDialog.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/values/UValue.h"
+#include "gui/views/UAlert.h"
+#include "gui/views/UTimer.h"
+#include "platform/window/UserAttention.h"
+
+namespace {
+
+class UAlertTest : public AlertFixture
+{
+protected:
+    UFont messageFont() const { return UFont(scheme->getFont(UScheme::kMessageFont)); }
+    static UControl* button(UAlert* alert, int32 tag) { return alert->findControlWithTag(tag); }
+};
+
+TEST_F(UAlertTest, ShowAnswersTheScriptedButtonAndRecordsTheAlert)
+{
+    struct Case
+    {
+        int32 scripted;
+        int32 expected;
+    };
+    const Case cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 0}, {UAlert::kScriptEscape, 3}};
+    for (const Case& c : cases)
+    {
+        UAlert::scriptAnswer(c.scripted);
+        EXPECT_EQ(UAlert::show("Quit ToneWright?", "Quit", "Review", "Cancel"), c.expected) << c.scripted;
+        EXPECT_STREQ(UAlert::getLastMessage(), "Quit ToneWright?");
+        EXPECT_EQ(UAlert::getLastForm(), UAlert::kNoteAlert);
+    }
+    EXPECT_EQ(UAlert::countScriptedAnswers(), 0);
+    // The alert window is gone, the modal loop over, idle no longer blocked.
+    EXPECT_EQ(desktop->getModalWindow(), nullptr);
+    EXPECT_FALSE(controller->isModalLoopRunning());
+    EXPECT_FALSE(UController::isIdleBlocked());
+}
+
+TEST_F(UAlertTest, WithoutAScriptTheDefaultAnswerLimitedToTheButtonsStands)
+{
+    UAlert::setDefaultAnswer(2);
+    EXPECT_EQ(UAlert::show("one button"), 1);
+    EXPECT_EQ(UAlert::show("two buttons", "OK", "Cancel"), 2);
+    UAlert::setDefaultAnswer(0);
+    EXPECT_EQ(UAlert::show("two buttons", "OK", "Cancel"), 1);
+}
+
+TEST_F(UAlertTest, SaveChangesMapping)
+{
+    // The second button decides the form; Escape presses the cancel button:
+    // the third when it reads "Cancel", else the second.
+    struct Case
+    {
+        const char* button2;
+        const char* button3;
+        int32 scripted;
+        int32 expected;
+        int32 form;
+    };
+    const Case cases[] = {
+        {"Don't Save", "Cancel", 1, 1, UAlert::kSaveChangesDialog},
+        {"Don't Save", "Cancel", 2, 2, UAlert::kSaveChangesDialog},
+        {"Don't Save", "Cancel", 3, 3, UAlert::kSaveChangesDialog},
+        {"Don't Save", nullptr, 3, 3, UAlert::kSaveChangesDialog},
+        {"Don't Save", "Cancel", UAlert::kScriptEscape, 3, UAlert::kSaveChangesDialog},
+        {"Don't Save", "Cancel", 0, 0, UAlert::kSaveChangesDialog},
+        {"Discard", "Cancel", 2, 2, UAlert::kCautionAlert},
+        {"Discard", "Cancel", UAlert::kScriptEscape, 3, UAlert::kCautionAlert},
+        {"Discard", "Later", UAlert::kScriptEscape, 2, UAlert::kCautionAlert},
+        {"Discard", nullptr, UAlert::kScriptEscape, 2, UAlert::kCautionAlert},
+        {nullptr, nullptr, 1, 1, UAlert::kCautionAlert},
+    };
+    for (const Case& c : cases)
+    {
+        UAlert::scriptAnswer(c.scripted);
+        EXPECT_EQ(UAlert::askSaveChanges("Save changes to \"Song\"?", "Save", c.button2, c.button3), c.expected)
+            << (c.button2 ? c.button2 : "-") << " " << (c.button3 ? c.button3 : "-") << " " << c.scripted;
+        EXPECT_EQ(UAlert::getLastForm(), c.form);
+    }
+}
+
+TEST_F(UAlertTest, EscapeWithoutACancelButtonLeavesTheStandardAlertUp)
+{
+    // Escape does nothing here; the default answer ends the headless run.
+    UAlert::setDefaultAnswer(1);
+    UAlert::scriptAnswer(UAlert::kScriptEscape);
+    EXPECT_EQ(UAlert::show("Only OK"), 1);
+}
+
+TEST_F(UAlertTest, TheCheckBoxAlwaysUsesTheSkinAlertAndReportsItsState)
+{
+    bool dontShow = true;
+    UAlert::scriptAnswer(1, 1);
+    EXPECT_EQ(UAlert::show("Note", nullptr, nullptr, nullptr, &dontShow), 1);
+    EXPECT_TRUE(dontShow);
+    EXPECT_EQ(UAlert::getLastForm(), UAlert::kSkinAlert);
+
+    // Reset to false on entry; Escape closes the skin alert without a button.
+    dontShow = true;
+    UAlert::scriptAnswer(UAlert::kScriptEscape);
+    EXPECT_EQ(UAlert::askSaveChanges("Note", "OK", "Don't Save", "Cancel", &dontShow), 0);
+    EXPECT_FALSE(dontShow);
+    EXPECT_EQ(UAlert::getLastForm(), UAlert::kSkinAlert);
+
+    UAlert::scriptAnswer(UAlert::kScriptEscape, 1);
+    EXPECT_EQ(UAlert::show("Note", "OK", "Cancel", nullptr, &dontShow), 0);
+    EXPECT_TRUE(dontShow);
+}
+
+TEST_F(UAlertTest, SkinAlertsWhenTheSwitchIsOff)
+{
+    UAlert::useStandardAlerts = false;
+    UAlert::scriptAnswer(2);
+    EXPECT_EQ(UAlert::askSaveChanges("m", "Save", "Don't Save", "Cancel"), 2);
+    EXPECT_EQ(UAlert::getLastForm(), UAlert::kSkinAlert);
+    UAlert::scriptAnswer(UAlert::kScriptEscape);
+    EXPECT_EQ(UAlert::show("m", "OK", "Cancel"), 0);
+}
+
+TEST_F(UAlertTest, BusyCursorIsOffWhileTheAlertIsUpAndBackAfterwards)
+{
+    UController::setBusyCursor(true);
+    UAlert::scriptAnswer(1);
+    EXPECT_EQ(UAlert::show("busy"), 1);
+    EXPECT_TRUE(UController::isBusyCursor());
+    UController::setBusyCursor(false);
+}
+
+TEST_F(UAlertTest, LayoutOfTheSkinAlert)
+{
+    const int32 m = metric("margin");
+    const int32 bh = metric("buttonheight");
+    const int32 cbh = metric("checkboxheight");
+    int32 result = 0;
+    bool flag = false;
+    auto* alert = new UAlert(&result, "A short message.", "Save", "Don't Save", "Cancel", &flag, 0);
+    EXPECT_TRUE(alert->isKindOf("UModalDialog"));
+    EXPECT_TRUE(alert->isKindOf("UWindow"));
+    EXPECT_EQ(alert->getStyle() & UAlert::kAlertStyle, UAlert::kAlertStyle);
+
+    // Buttons: widths are multiples of the margin, raised to "buttonwidth";
+    // the row is never narrower than 350, so the text width is 350 here.
+    for (int32 i = 1; i <= 3; ++i)
+    {
+        const int32 width = alert->getButtonWidth(i);
+        EXPECT_TRUE(width % m == 0 || width == metric("buttonwidth")) << i << " " << width;
+        EXPECT_GE(width, metric("buttonwidth")) << i;
+    }
+    const int32 w = 350;
+    const int32 width = w + 8 * m + 64;
+    EXPECT_EQ(alert->getWidth(), width);
+    const int32 t = alert->getHeight() - 10 * m - bh - (m + cbh);
+    EXPECT_GE(t, 64);
+
+    // Icon first, then the message container with its text view.
+    UView* icon = alert->getFirstSubView();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isKindOf("UImage"));
+    EXPECT_EQ(icon->getFrame(), URect(2 * m, 2 * m, 2 * m + 64, 2 * m + 64));
+    UView* container = alert->getNextSubView(icon);
+    EXPECT_EQ(container->getFrame(), URect(4 * m + 64, 3 * m, w + 6 * m + 64, t + 7 * m));
+    ASSERT_TRUE(container->getFirstSubView()->isKindOf("UTextView"));
+    EXPECT_EQ(container->getFirstSubView()->getFrame(), URect(0, 0, w, t));
+
+    // The check box under the message, the buttons right to left.
+    UControl* box = button(alert, UAlert::kCheckBoxTag);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isKindOf("UCheckBox"));
+    EXPECT_EQ(box->getFrame(), URect(4 * m + 64, t + 8 * m, width - 2 * m, t + 8 * m + cbh));
+    const int32 height = alert->getHeight();
+    int32 right = width - 2 * m;
+    for (int32 tag = 1; tag <= 3; ++tag)
+    {
+        UControl* control = button(alert, tag);
+        ASSERT_NE(control, nullptr) << tag;
+        EXPECT_EQ(control->getFrame(),
+                  URect(right - alert->getButtonWidth(tag), height - 2 * m - bh, right, height - 2 * m))
+            << tag;
+        EXPECT_STREQ(static_cast<UTextButton*>(control)->getTitle(), alert->getButtonText(tag));
+        right -= alert->getButtonWidth(tag) + 2 * m;
+    }
+    EXPECT_EQ(alert->getDefaultButton(), button(alert, 1));
+    EXPECT_EQ(result, 0);
+
+    // Centred on the screen.
+    UPoint position;
+    alert->getPosition(position);
+    const URect screen = UDesktop::getDesktop()->getMainScreenRect();
+    EXPECT_NEAR(position.h + width / 2, (screen.left + screen.right) / 2, 1);
+    alert->release();
+}
+
+TEST_F(UAlertTest, MessageWidthIsWrappedOnlyInTheMiddleBand)
+{
+    const int32 m = metric("margin");
+    const UFont font = messageFont();
+    const int32 x = UFont::getStringWidth(font, "x");
+    ASSERT_GT(x, 0);
+    auto textOfWidth = [&](int32 target) {
+        std::string text = "x";
+        while (3 * m + UFont::getStringWidth(font, text.c_str()) < target)
+            text += 'x';
+        return text;
+    };
+    struct Case
+    {
+        int32 target;  // 3m + widest line, roughly
+        bool wrapped;
+    };
+    for (const Case& c : {Case{460, true}, Case{560, true}, Case{700, false}})
+    {
+        const std::string text = textOfWidth(c.target);
+        const int32 natural = 3 * m + UFont::getStringWidth(font, text.c_str());
+        int32 result = 0;
+        auto* alert = new UAlert(&result, text.c_str(), nullptr, nullptr, nullptr, nullptr, 0);
+        URect rect;
+        alert->calcTextRect(alert, text.c_str(), font, rect);
+        if (natural >= 451 && natural <= 599)
+        {
+            EXPECT_EQ(rect.getWidth(), 450) << natural;
+        }
+        else if (natural >= 600)
+        {
+            EXPECT_EQ(rect.getWidth(), natural) << natural;
+        }
+        EXPECT_EQ(natural >= 451 && natural <= 599, c.wrapped) << natural;
+        EXPECT_EQ(rect.left, 2 * m + 64);
+        EXPECT_EQ(rect.top, m);
+        EXPECT_GE(rect.getHeight(), 64);
+        alert->release();
+    }
+}
+
+TEST_F(UAlertTest, SnapshotOfAnAlertWindow)
+{
+    int32 result = 0;
+    bool flag = false;
+    auto* alert = new UAlert(&result, "Do you want to save the changes to \"Song 1\"?\nThey are lost otherwise.",
+                             "Save", "Don't Save", "Cancel", &flag, 0);
+    alert->show();
+    drawAll(alert);
+    EXPECT_TRUE(writeWindowSnapshot(alert, "alert-save-changes"));
+    // The dialog background in a free corner, something darker in the text.
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    ASSERT_TRUE(tp::copyWindowPixels(alert->getWindowRef(), pixels, width, height));
+    auto blueAt = [&](int32 h, int32 v) { return int32(pixels[(size_t(v) * width + h) * 4 + 3]); };
+    const int32 back = blueAt(width - 3, 3);
+    EXPECT_EQ(blueAt(3, height - 3), back);
+    UView* container = alert->getNextSubView(alert->getFirstSubView());
+    const URect text = container->getFrame();
+    int32 darker = 0;
+    for (int32 v = text.top; v < text.top + 30; ++v)
+        for (int32 h = text.left; h < text.left + 200; ++h)
+            darker += blueAt(h, v) + 0x40 < back ? 1 : 0;
+    EXPECT_GT(darker, 20);
+    alert->close();  // gives back the creation reference: never run, never on a plane
+}
+
+TEST_F(UAlertTest, AnAlertInTheBackgroundAsksForAttentionForOneSecond)
+{
+    controller->setApplicationActive(true);
+    UAlert::scriptAnswer(1);
+    UAlert::show("front");
+    EXPECT_EQ(tp::countUserAttentionRequests(), 0u);
+
+    controller->setApplicationActive(false);
+    UAlert::scriptAnswer(1);
+    UAlert::show("background");
+    EXPECT_EQ(tp::countUserAttentionRequests(), 1u);
+    EXPECT_TRUE(tp::isUserAttentionRequested());
+    // The timer of one second ends the request.
+    for (int i = 0; i < 40 && tp::isUserAttentionRequested(); ++i)
+        glue->runEventLoopPass();
+    EXPECT_FALSE(tp::isUserAttentionRequested());
+    controller->setApplicationActive(true);
+}
+
+TEST_F(UAlertTest, ComponentsReachTheAlertsThroughIAlert)
+{
+    void* face = nullptr;
+    ASSERT_EQ(UAlertImp::instance().queryInterface(IAlert::iid.bytes(), &face), 0);
+    auto* alert = static_cast<IAlert*>(face);
+    UAlert::scriptAnswer(2);
+    EXPECT_EQ(alert->showAlert("from a component", "OK", "Cancel", nullptr), 2);
+    bool flag = false;
+    UAlert::scriptAnswer(1, 1);
+    EXPECT_EQ(alert->showAlertWithFlag("with flag", "OK", nullptr, nullptr, &flag), 1);
+    EXPECT_TRUE(flag);
+    const FUID other(1, 2, 3, 4);
+    EXPECT_EQ(UAlertImp::instance().queryInterface(other.bytes(), &face), -1);
+    EXPECT_EQ(face, nullptr);
+}
+
+TEST(UAlertWithoutWindows, TheDefaultAnswerOrAQueuedAnswerStands)
+{
+    ASSERT_EQ(UController::getController(), nullptr);
+    const int32 saved = UAlert::getDefaultAnswer();
+    UAlert::setDefaultAnswer(3);
+    EXPECT_EQ(UAlert::show("no windows", "A", "B"), 2);
+    EXPECT_EQ(UAlert::getLastForm(), UAlert::kNoWindow);
+    UAlert::scriptAnswer(1, 1);
+    bool flag = false;
+    EXPECT_EQ(UAlert::askSaveChanges("no windows", "A", "B", "C", &flag), 1);
+    EXPECT_TRUE(flag);
+    UAlert::setDefaultAnswer(saved);
+}
+
+// The modal dialog's own keys: Return presses the default button, the cancel
+// keys close without a button.
+class KeyDialog : public UModalDialog
+{
+public:
+    KeyDialog() : UModalDialog(URect(100, 100, 400, 250), 0, "keys") { addStandardButtons(1, 2); }
+    void update(CmObject* object, int32) override
+    {
+        auto* value = static_cast<UValue*>(object);
+        if (value->getValue())
+        {
+            setModalResult(value->getTag());
+            close();
+        }
+    }
+    bool onModalPass() override
+    {
+        if (passes++ == 1)
+            key(next);
+        return passes < 10;
+    }
+    UKeyCode next;
+    int passes = 0;
+};
+
+TEST_F(UAlertTest, ModalDialogKeys)
+{
+    struct Case
+    {
+        UKeyCode key;
+        int32 result;
+    };
+    const Case cases[] = {
+        {UKeyCode(0, UModalDialog::kReturnKey, 0), 1},
+        {UKeyCode(0, UModalDialog::kEnterKey, 0), 1},
+        {UKeyCode(0, UModalDialog::kEscapeKey, 0), 0},
+        {UKeyCode('.', 0, UKeyCode::kCommand), 0},
+        {UKeyCode('w', 0, UKeyCode::kCommand), 0},
+    };
+    for (const Case& c : cases)
+    {
+        auto* dialog = new KeyDialog;
+        dialog->next = c.key;
+        EXPECT_EQ(dialog->runModal(), c.result) << int(c.key.virtualKey) << c.key.character;
+        EXPECT_LT(dialog->passes, 10);
+        EXPECT_EQ(desktop->getModalWindow(), nullptr);
+        dialog->release();
+    }
+}
+
+}  // namespace

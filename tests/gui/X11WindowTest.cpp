@@ -1,0 +1,922 @@
+// The X11 window backend under an Xvfb server of the test's own: keysyms and
+// modifier state in the Mac vocabulary, window records mirrored onto server
+// windows (classes, titles, mapping, bounds both ways, close requests),
+// screens, input through XTest reaching the controller as key codes, a
+// window's screenshot against the headless rendering of the same tree,
+// foreign child windows as views, waking the wait from another thread, a
+// lost connection, and presenting only changed areas through shared memory
+// or the socket. Without Xvfb the display tests skip.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "EventGlueTestSupport.h"
+#include "gui/bitmaps/UFontTable.h"
+#include "gui/graphics/ATSUITextLayout.h"
+#include "gui/graphics/UBrush.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/views/UDocWindow.h"
+#include "gui/views/UWindowEventHandler.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/ImageCodecs.h"
+#include "platform/draw/TextEngine.h"
+#include "platform/window/InputState.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/X11Keys.h"
+#include "platform/window/X11Windowing.h"
+
+// Xlib's headers define short macro names (None, Status, True): after ours.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "platform/XvfbServer.h"
+
+namespace tp = tw::platform;
+namespace keys = tw::platform::x11keys;
+
+namespace {
+
+// --- Keys without a display ---
+
+TEST(X11Keys, KeysymsBecomeTheMacKeyCodesOfTheUsLayout)
+{
+    const struct
+    {
+        unsigned long keysym;
+        uint32 macKey;
+    } cases[] = {
+        {XK_a, 0},         {XK_A, 0},         {XK_s, 1},          {XK_z, 6},          {XK_q, 12},
+        {XK_1, 18},        {XK_exclam, 18},   {XK_0, 29},         {XK_minus, 27},     {XK_bracketright, 30},
+        {XK_Return, 36},   {XK_Tab, 48},      {XK_space, 49},     {XK_grave, 50},     {XK_BackSpace, 51},
+        {XK_Escape, 53},   {XK_Delete, 117},  {XK_Home, 115},     {XK_End, 119},      {XK_Prior, 116},
+        {XK_Next, 121},    {XK_Left, 123},    {XK_Right, 124},    {XK_Down, 125},     {XK_Up, 126},
+        {XK_F1, 122},      {XK_F2, 120},      {XK_F12, 111},      {XK_F13, 105},      {XK_KP_0, 82},
+        {XK_KP_1, 83},     {XK_KP_End, 83},   {XK_KP_9, 92},      {XK_KP_Enter, 76},  {XK_KP_Decimal, 65},
+        {XK_KP_Add, 69},   {XK_Num_Lock, 71}, {XK_Shift_L, 56},   {XK_Control_L, 55}, {XK_Alt_L, 58},
+        {XK_Super_L, 59},  {XK_Help, 114},    {XK_Insert, 114},   {XK_eacute, keys::kUnknownMacKey},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys::macKeyCode(c.keysym), c.macKey) << "keysym 0x" << std::hex << c.keysym;
+}
+
+TEST(X11Keys, ControlIsCommandAltIsOptionSuperIsControl)
+{
+    const keys::ModifierMasks masks;
+    EXPECT_EQ(keys::macModifiers(0, masks), 0u);
+    EXPECT_EQ(keys::macModifiers(ShiftMask, masks), tp::shiftKey);
+    EXPECT_EQ(keys::macModifiers(LockMask, masks), tp::alphaLock);
+    EXPECT_EQ(keys::macModifiers(ControlMask, masks), tp::cmdKey);
+    EXPECT_EQ(keys::macModifiers(Mod1Mask, masks), tp::optionKey);
+    EXPECT_EQ(keys::macModifiers(Mod4Mask, masks), tp::controlKey);
+    EXPECT_EQ(keys::macModifiers(ShiftMask | ControlMask | Mod1Mask | Mod4Mask | Mod2Mask, masks),
+              tp::shiftKey | tp::cmdKey | tp::optionKey | tp::controlKey)
+        << "num lock (Mod2) is no Mac modifier";
+    // Another binding of Alt and Super follows the server's modifier map.
+    const keys::ModifierMasks other{Mod3Mask, Mod5Mask};
+    EXPECT_EQ(keys::macModifiers(Mod3Mask | Mod5Mask, other), tp::optionKey | tp::controlKey);
+    EXPECT_EQ(keys::modifierMaskOfKey(XK_Control_R, masks), unsigned(ControlMask));
+    EXPECT_EQ(keys::modifierMaskOfKey(XK_Super_L, other), unsigned(Mod5Mask));
+    EXPECT_EQ(keys::modifierMaskOfKey(XK_a, masks), 0u);
+}
+
+TEST(X11Keys, CharactersAreMacRoman)
+{
+    EXPECT_EQ(keys::macCharCode(XK_a, 0, 0), 'a');
+    EXPECT_EQ(keys::macCharCode(XK_A, 0, tp::shiftKey), 'A');
+    EXPECT_EQ(keys::macCharCode(XK_a, 0, tp::controlKey), '\x01') << "Mac control makes the control character";
+    EXPECT_EQ(keys::macCharCode(XK_eacute, keys::kUnknownMacKey, 0), '\x8E') << "é in Mac Roman";
+    EXPECT_EQ(keys::macCharCode(XK_EuroSign, keys::kUnknownMacKey, 0), '\xDB');
+    EXPECT_EQ(keys::macCharCode(XK_Return, 36, 0), '\r');
+    EXPECT_EQ(keys::macCharCode(XK_Left, 123, 0), '\x1C');
+    EXPECT_EQ(keys::macCharCode(XK_KP_7, 89, 0), '7');
+    EXPECT_EQ(keys::macCharCode(0x1000416, keys::kUnknownMacKey, 0), 0) << "Cyrillic has no Mac Roman form";
+}
+
+// --- A display of the test's own ---
+
+// Starts one Xvfb for a suite; the backend connects to it.
+class XvfbSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new tw::test::XvfbServer;
+        why = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        tp::X11Windowing::disconnect();
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        tp::HeadlessWindowing::reset();
+        ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11)) << tp::X11Windowing::connectionError();
+        client = XOpenDisplay(server->displayName().c_str());
+        ASSERT_NE(client, nullptr);
+    }
+    void TearDown() override
+    {
+        if (client != nullptr)
+            XCloseDisplay(client);
+        tp::HeadlessWindowing::reset();
+        tp::useWindowBackend(tp::WindowBackendKind::Headless);
+    }
+
+    // The other client's requests are handled and their results are events.
+    void settle()
+    {
+        XSync(client, False);
+        tp::X11Windowing::sync();
+    }
+    Display* backendDisplay() const { return static_cast<Display*>(tp::X11Windowing::display()); }
+
+    // The next queued event of one type within a second of real time.
+    static tp::EventRef nextEvent(tp::EventClass eventClass, tp::EventKind kind)
+    {
+        const tp::EventTypeSpec type[] = {{eventClass, kind}};
+        tp::EventRef event = nullptr;
+        tp::receiveNextEvent(type, 1.0, tp::EventPull::Remove, &event);
+        return event;
+    }
+
+    std::string stringProperty(Window window, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            data != nullptr)
+        {
+            if (format == 8)
+                value.assign(reinterpret_cast<char*>(data), count);
+            else if (format == 32 && count > 0)
+            {
+                char* atomName = XGetAtomName(client, Atom(reinterpret_cast<long*>(data)[0]));
+                value = atomName ? atomName : "";
+                XFree(atomName);
+            }
+        }
+        if (data != nullptr)
+            XFree(data);
+        return value;
+    }
+
+    static tw::test::XvfbServer* server;
+    static std::string why;
+    Display* client = nullptr;
+};
+
+tw::test::XvfbServer* XvfbSuite::server = nullptr;
+std::string XvfbSuite::why;
+
+using X11Backend = XvfbSuite;
+
+tp::WindowRef makeWindow(tp::WindowClass windowClass, const tp::ShortRect& bounds, const char* title = "")
+{
+    tp::WindowRef window = nullptr;
+    tp::createNewWindow(windowClass, windowClass == tp::kDocumentWindowClass ? tp::kWindowResizableAttribute : 0,
+                        bounds, &window);
+    if (window != nullptr)
+    {
+        tp::installStandardEventHandler(tp::getWindowEventTarget(window));
+        tp::setWindowTitle(window, title);
+    }
+    return window;
+}
+
+TEST_F(X11Backend, ScreensComeFromTheServerWithoutAMenuBar)
+{
+    ASSERT_EQ(tp::getDisplayCount(), 1u);
+    tp::IntRect bounds;
+    ASSERT_TRUE(tp::getDisplayBounds(0, bounds));
+    EXPECT_EQ(bounds, (tp::IntRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(tp::getMenuBarHeight(), 0);
+    // A work area published by a desktop leaves its panels out.
+    const long area[4] = {0, 30, 1280, 960};
+    XChangeProperty(client, DefaultRootWindow(client), XInternAtom(client, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    settle();
+    tp::IntRect usable;
+    ASSERT_TRUE(tp::getDisplayUsableBounds(0, usable));
+    EXPECT_EQ(usable, (tp::IntRect{0, 30, 1280, 990}));
+    XDeleteProperty(client, DefaultRootWindow(client), XInternAtom(client, "_NET_WORKAREA", False));
+    settle();
+}
+
+TEST_F(X11Backend, WindowClassesBecomeServerWindowsOfTheirKind)
+{
+    const struct
+    {
+        tp::WindowClass windowClass;
+        const char* type;
+        bool overrideRedirect;
+    } cases[] = {
+        {tp::kDocumentWindowClass, "_NET_WM_WINDOW_TYPE_NORMAL", false},
+        {tp::kUtilityWindowClass, "_NET_WM_WINDOW_TYPE_UTILITY", false},
+        {tp::kFloatingWindowClass, "_NET_WM_WINDOW_TYPE_UTILITY", false},
+        {tp::kMovableModalWindowClass, "_NET_WM_WINDOW_TYPE_DIALOG", false},
+        {tp::kHelpWindowClass, "_NET_WM_WINDOW_TYPE_TOOLTIP", true},
+        {tp::kPlainWindowClass, "_NET_WM_WINDOW_TYPE_NORMAL", true},
+    };
+    for (const auto& c : cases)
+    {
+        tp::WindowRef window = makeWindow(c.windowClass, {100, 120, 200, 320}, "Mix \xC3\xA9t\xC3\xA9");
+        ASSERT_NE(window, nullptr);
+        const Window id = tp::X11Windowing::windowId(window);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(tp::getNativeWindowHandle(window), uint64(id));
+        tp::showWindow(window);
+        settle();
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+        EXPECT_EQ(attributes.map_state, IsViewable) << c.type;
+        EXPECT_EQ(attributes.override_redirect != 0, c.overrideRedirect) << c.type;
+        EXPECT_EQ(attributes.x, 120);
+        EXPECT_EQ(attributes.y, 100);
+        EXPECT_EQ(attributes.width, 200);
+        EXPECT_EQ(attributes.height, 100);
+        EXPECT_EQ(stringProperty(id, "_NET_WM_WINDOW_TYPE"), c.type);
+        EXPECT_EQ(stringProperty(id, "_NET_WM_NAME"), "Mix \xC3\xA9t\xC3\xA9") << "titles travel in UTF-8";
+        tp::hideWindow(window);
+        settle();
+        ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+        EXPECT_EQ(attributes.map_state, IsUnmapped);
+        tp::disposeWindow(window);
+        settle();
+        EXPECT_FALSE(XGetWindowAttributes(client, id, &attributes)) << "the server window is gone";
+    }
+    tp::X11Windowing::takeProtocolError();  // the probe of the destroyed window
+}
+
+TEST_F(X11Backend, BoundsTravelBothWaysAndCloseRequestsBecomeCloseEvents)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    const Window id = tp::X11Windowing::windowId(window);
+
+    // The program moves it: the server follows.
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {150, 200, 350, 500});
+    settle();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(client, id, &attributes);
+    EXPECT_EQ(attributes.x, 200);
+    EXPECT_EQ(attributes.width, 300);
+
+    // Another client (a window manager) resizes it: the record follows
+    // through the click event the standard handler applies.
+    XMoveResizeWindow(client, id, 220, 160, 260, 180);
+    settle();
+    tp::EventRef resize = nextEvent(tp::kEventClassWindow, tp::kEventWindowClickResizeRgn);
+    ASSERT_NE(resize, nullptr);
+    tp::sendEventToEventTarget(resize, tp::getEventDispatcherTarget());
+    resize->release();
+    tp::ShortRect bounds;
+    tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+    EXPECT_EQ(bounds, (tp::ShortRect{160, 220, 340, 480}));
+
+    // The close button of a window manager.
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = id;
+    message.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = long(XInternAtom(client, "WM_DELETE_WINDOW", False));
+    XSendEvent(client, id, False, NoEventMask, &message);
+    settle();
+    tp::EventRef close = nextEvent(tp::kEventClassWindow, tp::kEventWindowClickCloseRgn);
+    ASSERT_NE(close, nullptr);
+    tp::WindowRef target = nullptr;
+    close->get(tp::kEventParamDirectObject, tp::typeWindowRef, target);
+    EXPECT_EQ(target, window);
+    close->release();
+}
+
+TEST_F(X11Backend, ButtonsAndTheWheelArriveAsMouseEvents)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    tp::flushEventQueue();
+    XTestFakeMotionEvent(client, 0, 150, 130, CurrentTime);
+    XTestFakeButtonEvent(client, 3, True, CurrentTime);
+    XTestFakeButtonEvent(client, 3, False, CurrentTime);
+    XTestFakeButtonEvent(client, 5, True, CurrentTime);
+    XTestFakeButtonEvent(client, 5, False, CurrentTime);
+    XTestFakeButtonEvent(client, 6, True, CurrentTime);
+    XTestFakeButtonEvent(client, 6, False, CurrentTime);
+    settle();
+
+    tp::EventRef down = nextEvent(tp::kEventClassMouse, tp::kEventMouseDown);
+    ASSERT_NE(down, nullptr);
+    uint16 button = 0;
+    tp::FloatPoint where;
+    down->get(tp::kEventParamMouseButton, tp::typeMouseButton, button);
+    down->get(tp::kEventParamMouseLocation, tp::typeHIPoint, where);
+    EXPECT_EQ(button, tp::kEventMouseButtonSecondary) << "X's right button";
+    EXPECT_EQ(where, (tp::FloatPoint{150, 130}));
+    down->release();
+    EXPECT_EQ(tp::getGlobalMouse(), (tp::ShortPoint{130, 150}));
+
+    const struct
+    {
+        uint16 axis;
+        int32 delta;
+    } wheels[] = {{tp::kEventMouseWheelAxisY, -1}, {tp::kEventMouseWheelAxisX, 1}};
+    for (const auto& expected : wheels)
+    {
+        tp::EventRef wheel = nextEvent(tp::kEventClassMouse, tp::kEventMouseWheelMoved);
+        ASSERT_NE(wheel, nullptr);
+        uint16 axis = 9;
+        int32 delta = 0;
+        wheel->get(tp::kEventParamMouseWheelAxis, tp::typeMouseWheelAxis, axis);
+        wheel->get(tp::kEventParamMouseWheelDelta, tp::typeSInt32, delta);
+        EXPECT_EQ(axis, expected.axis);
+        EXPECT_EQ(delta, expected.delta);
+        wheel->release();
+    }
+}
+
+TEST_F(X11Backend, APostFromAnotherThreadEndsTheWait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::thread poster([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tp::HeadlessWindowing::postApplication(tp::kEventAppActivated);
+    });
+    tp::EventRef event = nullptr;
+    EXPECT_EQ(tp::receiveNextEvent({}, 5.0, tp::EventPull::Remove, &event), tp::noErr);
+    poster.join();
+    ASSERT_NE(event, nullptr);
+    event->release();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(X11Backend, AForeignWindowInTheContentBecomesAChildViewThatFollowsIt)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    const Window id = tp::X11Windowing::windowId(window);
+    tp::NativeView* content = tp::findViewById(tp::getRootView(window), tp::kViewWindowContentId);
+    ASSERT_NE(content, nullptr);
+
+    // A plug-in's editor opens its own window inside ours.
+    const Window editor = XCreateSimpleWindow(client, id, 10, 20, 100, 50, 0, 0, 0xFF0000);
+    XMapWindow(client, editor);
+    settle();
+    auto foreignChild = [&]() -> tp::NativeView* {
+        for (tp::NativeView* view : tp::getSubviews(content))
+            if (tp::isForeignView(view) && tp::getForeignHandle(view) == editor)
+                return view;
+        return nullptr;
+    };
+    tp::NativeView* view = foreignChild();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(tp::getViewFrame(view), (tp::FloatRect{10, 20, 100, 50}));
+
+    // It grows: the view follows.
+    XResizeWindow(client, editor, 150, 80);
+    settle();
+    EXPECT_EQ(tp::getViewFrame(view), (tp::FloatRect{10, 20, 150, 80}));
+
+    // Our drawing never covers it: the whole port painted blue and presented.
+    tp::DrawContext* context = tp::beginWindowContext(window);
+    ASSERT_NE(context, nullptr);
+    context->setFillColor({0, 0, 1, 1});
+    context->fillRect({0, 0, 300, 200});
+    tp::endWindowContext(window, context);
+    settle();
+    XImage* shot = XGetImage(client, id, 50, 50, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(XGetPixel(shot, 0, 0) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(shot);
+
+    // It vanishes: so does the view, and nothing fails.
+    XDestroyWindow(client, editor);
+    settle();
+    EXPECT_EQ(foreignChild(), nullptr);
+    tp::disposeWindow(window);
+    settle();
+    EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
+}
+
+// --- The framework's windows on the display ---
+
+// A document window of the scheme's standard elements, with text, as the
+// controller, desktop and event glue of a running application show it.
+class Application
+{
+public:
+    Application()
+    {
+        controller = new RecordingUController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        glue->installApplicationHandlers();
+        scheme = new UScheme;
+        UScheme::setDefaultScheme(scheme);
+        window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "x11");
+        UWindowEventHandler::installWindowHandler(window);
+        window->setTitle("x11");
+        build();
+        window->show();
+    }
+    ~Application()
+    {
+        window->close();
+        glue->removeHandlers();
+        glue->release();
+        desktop->release();
+        UScheme::setDefaultScheme(nullptr);
+        UScheme::setCurrentScheme(nullptr);
+        scheme->release();
+        controller->release();
+    }
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Drains what the display sent through the event glue.
+    void runLoop()
+    {
+        tp::X11Windowing::sync();
+        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
+            glue->runEventLoopPass();
+    }
+
+    RecordingUController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+    UScheme* scheme = nullptr;
+    UDocWindow* window = nullptr;
+
+private:
+    class Element : public UView
+    {
+    public:
+        using Painter = void (*)(UScheme&, UDrawPort&, const URect&);
+        Element(const URect& frameRect, Painter painter) : UView(frameRect), paint(painter) {}
+        CmObject* clone() const override { return nullptr; }
+        bool draw(const URect& updateRect) override
+        {
+            if (UScheme* s = getScheme())
+            {
+                UDrawPort port(this);
+                URect all;
+                getLocalRect(all);
+                paint(*s, port, all);
+            }
+            return UView::draw(updateRect);
+        }
+
+    private:
+        Painter paint;
+    };
+
+    void build()
+    {
+        auto* group = new Element(URect(10, 10, 200, 200),
+                                  [](UScheme& s, UDrawPort& p, const URect& r) { s.drawGroupBox(p, r, "Settings"); });
+        window->addSubView(group);
+        group->addSubView(new Element(URect(15, 30, 115, 55),
+                                      [](UScheme& s, UDrawPort& p, const URect& r) { s.drawButton(p, r); }));
+        group->addSubView(new Element(URect(15, 70, 31, 86), [](UScheme& s, UDrawPort& p, const URect& r) {
+            s.drawCheckBox(p, r, true, UColor(0, 0, 0), 14);
+        }));
+        group->addSubView(new Element(URect(15, 100, 175, 122),
+                                      [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTextFieldFrame(p, r); }));
+        window->addSubView(new Element(URect(210, 20, 350, 40), [](UScheme& s, UDrawPort& p, const URect& r) {
+            s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(40, 120, 220)), UFont());
+        }));
+        window->addSubView(new Element(URect(210, 60, 350, 200),
+                                       [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTabPane(p, r, true); }));
+    }
+};
+
+// Pixels as A, R, G, B bytes, written as a PNG.
+bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, const std::string& path)
+{
+    auto image = tp::DrawImage::createOwning(argb, width, height, tp::PixelLayout::PremultipliedFirst);
+    if (!image)
+        return false;
+    struct FileSink : tp::ImageByteSink
+    {
+        FILE* file = nullptr;
+        size_t write(const void* data, size_t count) override { return std::fwrite(data, 1, count, file); }
+    } sink;
+    sink.file = std::fopen(path.c_str(), "wb");
+    if (!sink.file)
+        return false;
+    const bool written = tp::encodeImage(*image, tp::pngTypeIdentifier, sink);
+    return std::fclose(sink.file) == 0 && written;
+}
+
+// Both renderings use the Pango engine; the process's engine comes back after.
+class PangoText
+{
+public:
+    PangoText() : wasPango(&tp::textEngine() == &tp::pangoTextEngine()) { use(tp::TextEngineKind::Pango); }
+    ~PangoText() { use(wasPango ? tp::TextEngineKind::Pango : tp::TextEngineKind::FixedMetric); }
+    PangoText(const PangoText&) = delete;
+    PangoText& operator=(const PangoText&) = delete;
+
+private:
+    static void use(tp::TextEngineKind kind)
+    {
+        ATSUITextLayout::destroyCache();
+        tp::selectTextEngine(kind);
+        UFontTable::instance()->resolveFonts();
+        UFont::initFamilyTables();
+    }
+    bool wasPango;
+};
+
+using X11Windows = XvfbSuite;
+
+TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
+{
+    PangoText pango;
+    // Headless first.
+    tp::HeadlessWindowing::reset();
+    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
+    std::vector<uint8> headless;
+    int32 width = 0;
+    int32 height = 0;
+    {
+        Application app;
+        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
+        tp::renderView(app.window->getRootView());
+        ASSERT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), headless, width, height));
+    }
+    tp::HeadlessWindowing::reset();
+    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+
+    // The same tree on the display: the backend draws and presents it when
+    // the loop waits; the server's copy of the window is the screenshot.
+    Application app;
+    app.runLoop();
+    const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
+    ASSERT_NE(id, 0u);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    ASSERT_EQ(attributes.width, width);
+    ASSERT_EQ(attributes.height, height);
+    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+
+    // Tolerance: every channel of every pixel within 2 of the headless
+    // value (the same Cairo and Pango draw both; the display adds nothing).
+    constexpr int kTolerance = 2;
+    std::vector<uint8> onScreen(headless.size());
+    std::vector<uint8> difference(headless.size());
+    int32 worst = 0;
+    int64 differing = 0;
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            const uint8 rgb[3] = {uint8(pixel >> 16), uint8(pixel >> 8), uint8(pixel)};
+            onScreen[at] = 255;
+            difference[at] = 255;
+            int32 most = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                onScreen[at + 1 + size_t(c)] = rgb[c];
+                const int32 d = std::abs(int32(rgb[c]) - int32(headless[at + 1 + size_t(c)]));
+                difference[at + 1 + size_t(c)] = uint8(std::min(255, d * 32));
+                most = std::max(most, d);
+            }
+            worst = std::max(worst, most);
+            differing += most > 0 ? 1 : 0;
+        }
+    XDestroyImage(shot);
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    // Headless pixels show as they would on the display: over black.
+    std::vector<uint8> headlessShown = headless;
+    for (size_t i = 0; i < headlessShown.size(); i += 4)
+        headlessShown[i] = 255;
+    EXPECT_TRUE(writePng(headlessShown, width, height, (folder / "x11-window-headless.png").string()));
+    EXPECT_TRUE(writePng(onScreen, width, height, (folder / "x11-window-xvfb.png").string()));
+    EXPECT_TRUE(writePng(difference, width, height, (folder / "x11-window-difference.png").string()));
+    EXPECT_LE(worst, kTolerance) << differing << " pixels differ";
+    // Something was drawn at all: the window is not one colour.
+    size_t distinct = 0;
+    for (size_t i = 4; i < onScreen.size(); i += 4)
+        distinct += std::memcmp(&onScreen[i], &onScreen[0], 4) != 0 ? 1 : 0;
+    EXPECT_GT(distinct, onScreen.size() / 40);
+}
+
+TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)
+{
+    Application app;
+    app.runLoop();
+    const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(client, &focus, &revert);
+    EXPECT_EQ(focus, id) << "the active window takes the keyboard focus";
+    XSetInputFocus(client, id, RevertToParent, CurrentTime);
+
+    const struct
+    {
+        KeySym modifier;  // NoSymbol: none
+        KeySym key;
+        char character;
+        uint8 virtualKey;
+        uint8 modifiers;
+    } cases[] = {
+        {NoSymbol, XK_a, 'a', 145, 0},
+        {XK_Shift_L, XK_a, 'A', 145, UKeyCode::kShift},
+        {XK_Control_L, XK_a, 'a', 145, UKeyCode::kCommand},
+        {XK_Alt_L, XK_a, 'a', 145, UKeyCode::kOption},
+        {XK_Super_L, XK_a, 'a', 145, UKeyCode::kControl},
+        {NoSymbol, XK_1, '1', 129, 0},
+        {XK_Control_L, XK_comma, ',', 0, UKeyCode::kCommand},
+        {NoSymbol, XK_Return, 0, 4, 0},
+        {NoSymbol, XK_Escape, 0, 6, 0},
+        {XK_Shift_L, XK_Left, 0, 11, UKeyCode::kShift},
+        {NoSymbol, XK_F1, 0, 40, 0},
+        {NoSymbol, XK_KP_1, 0, 25, 0},
+        {NoSymbol, XK_Delete, 0, 22, 0},
+    };
+    auto press = [&](KeySym sym, bool down) {
+        XTestFakeKeyEvent(client, XKeysymToKeycode(client, sym), down ? True : False, CurrentTime);
+    };
+    for (const auto& c : cases)
+    {
+        app.controller->keys.clear();
+        if (c.modifier != NoSymbol)
+            press(c.modifier, true);
+        press(c.key, true);
+        press(c.key, false);
+        if (c.modifier != NoSymbol)
+            press(c.modifier, false);
+        XSync(client, False);
+        app.runLoop();
+        const RecordingUController::Key* typed = nullptr;
+        for (const auto& key : app.controller->keys)
+            if (key.down && key.code.virtualKey != 54 && key.code.virtualKey != 55 && key.code.virtualKey != 56)
+            {
+                typed = &key;
+                break;
+            }
+        const std::string name = XKeysymToString(c.key);
+        ASSERT_NE(typed, nullptr) << name;
+        EXPECT_EQ(typed->code.character, c.character) << name;
+        EXPECT_EQ(typed->code.virtualKey, c.virtualKey) << name;
+        EXPECT_EQ(typed->code.modifiers, c.modifiers) << name;
+    }
+
+    // Shift alone: a key down and a key up of the shift key.
+    app.controller->keys.clear();
+    press(XK_Shift_L, true);
+    press(XK_Shift_L, false);
+    XSync(client, False);
+    app.runLoop();
+    auto seen = [&] {
+        std::vector<std::string> keys;
+        for (const auto& key : app.controller->keys)
+            keys.push_back(std::string(key.down ? "down " : "up ") + std::to_string(key.code.virtualKey) + " " +
+                           std::to_string(key.code.modifiers));
+        return keys;
+    };
+    EXPECT_EQ(seen(), (std::vector<std::string>{"down 54 1", "up 54 0"}));
+
+    // A held key repeats (the server's auto-repeat, made quick here) with
+    // no releases in between: downs, then one up.
+    XkbSetAutoRepeatRate(client, XkbUseCoreKbd, 50, 20);
+    app.controller->keys.clear();
+    press(XK_b, true);
+    XSync(client, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    press(XK_b, false);
+    XSync(client, False);
+    app.runLoop();
+    const std::vector<std::string> held = seen();
+    ASSERT_GE(held.size(), 3u) << "a down, at least one repeat, an up";
+    for (size_t i = 0; i + 1 < held.size(); ++i)
+        EXPECT_EQ(held[i], "down 146 0");
+    EXPECT_EQ(held.back(), "up 146 0");
+}
+
+// --- A lost connection ---
+
+using X11LostConnection = XvfbSuite;
+
+TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    XCloseDisplay(client);
+    client = nullptr;
+
+    server->stop();
+    tp::X11Windowing::sync();
+    tp::EventRef event = nullptr;
+    tp::receiveNextEvent({}, 0.05, tp::EventPull::Remove, &event);
+    if (event != nullptr)
+        event->release();
+    EXPECT_FALSE(tp::X11Windowing::isConnected());
+    EXPECT_NE(tp::X11Windowing::connectionError(), "");
+    // The window layer goes on without a display.
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {110, 110, 310, 410});
+    tp::hideWindow(window);
+    tp::WindowRef another = makeWindow(tp::kDocumentWindowClass, {10, 10, 50, 50});
+    EXPECT_NE(another, nullptr);
+    tp::disposeWindow(another);
+    tp::disposeWindow(window);
+    // Starting again is refused (no server), not fatal.
+    EXPECT_FALSE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+}
+
+// --- Presenting ---
+
+// Fills its content in a colour that can change, framed in black.
+class SwatchView : public UView
+{
+public:
+    SwatchView(const URect& frameRect, UColor fill) : UView(frameRect), color(fill) {}
+    CmObject* clone() const override { return nullptr; }
+    bool draw(const URect& updateRect) override
+    {
+        {
+            UDrawPort port(this);
+            URect all;
+            getLocalRect(all);
+            port.setBrush(UBrush(color));
+            port.fillRect(all);
+            port.setPenColor(UColor::kBlack);
+            port.drawRect(all);
+        }
+        return UView::draw(updateRect);
+    }
+    UColor color;
+};
+
+// How the server takes pixels: through a shared segment, without the
+// extension, or with the extension but unable to attach our segments (a
+// server running as another user cannot map a segment of mode 0600).
+enum class ServerKind
+{
+    SharedMemory,
+    NoExtension,
+    SegmentRefused
+};
+
+class X11Present : public ::testing::TestWithParam<ServerKind>
+{
+};
+
+TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
+{
+    tw::test::XvfbServer server;
+    if (GetParam() == ServerKind::NoExtension)
+        server.extraArguments = {"-extension", "MIT-SHM"};
+    if (GetParam() == ServerKind::SegmentRefused)
+    {
+        if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "needs root and setpriv to run the server as another user";
+        server.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    tp::HeadlessWindowing::reset();
+    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11)) << tp::X11Windowing::connectionError();
+    Display* client = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(client, nullptr);
+    {
+        auto* controller = new RecordingUController;
+        auto* desktop = new UDesktop;
+        auto* glue = new UCarbonEventHandler;
+        auto* window = new UDocWindow(URect(40, 60, 240, 160), 0x10, "present");
+        UWindowEventHandler::installWindowHandler(window);
+        auto* left = new SwatchView(URect(10, 10, 90, 90), UColor(200, 40, 40));
+        auto* right = new SwatchView(URect(110, 10, 190, 90), UColor(40, 200, 40));
+        window->addSubView(left);
+        window->addSubView(right);
+        window->show();
+        tp::X11Windowing::sync();
+        const tp::WindowRef ref = window->getWindowRef();
+        const Window id = tp::X11Windowing::windowId(ref);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(tp::X11Windowing::presentsThroughSharedMemory(), GetParam() == ServerKind::SharedMemory);
+
+        // The server's copy of the window against the port's pixels.
+        auto differences = [&](int x0, int y0, int x1, int y1) {
+            std::vector<uint8> pixels;
+            int32 width = 0;
+            int32 height = 0;
+            EXPECT_TRUE(tp::copyWindowPixels(ref, pixels, width, height));
+            XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+            if (shot == nullptr)
+                return -1;
+            int count = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                {
+                    const unsigned long pixel = XGetPixel(shot, x, y);
+                    const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+                    count += (uint8(pixel >> 16) != pixels[at + 1] || uint8(pixel >> 8) != pixels[at + 2] ||
+                              uint8(pixel) != pixels[at + 3])
+                                 ? 1
+                                 : 0;
+                }
+            XDestroyImage(shot);
+            return count;
+        };
+        EXPECT_EQ(differences(0, 0, 200, 100), 0);
+
+        // Another client paints the window black (no exposure: the server
+        // keeps what it painted); the right swatch changes and is redrawn.
+        // Only its area comes back: the left one stays black on the server.
+        GC black = XCreateGC(client, id, 0, nullptr);
+        XSetForeground(client, black, BlackPixel(client, DefaultScreen(client)));
+        XFillRectangle(client, id, black, 0, 0, 200, 100);
+        XFreeGC(client, black);
+        XSync(client, False);
+        right->color = UColor(30, 60, 220);
+        URect all;
+        right->getLocalRect(all);
+        right->invalidate(all);
+        tp::X11Windowing::present();
+        tp::X11Windowing::sync();  // the server has handled it before the other client looks
+        EXPECT_EQ(differences(110, 10, 190, 90), 0) << "the changed swatch is on the server";
+        XImage* spot = XGetImage(client, id, 50, 50, 1, 1, AllPlanes, ZPixmap);
+        ASSERT_NE(spot, nullptr);
+        EXPECT_EQ(XGetPixel(spot, 0, 0) & 0xFFFFFF, 0u) << "the unchanged swatch was not sent again";
+        XDestroyImage(spot);
+
+        // Presents in a row: the segment is written again only once the
+        // server is done with it; the last one is what the server shows.
+        for (int i = 0; i < 20; ++i)
+        {
+            right->color = UColor(uint8(i * 10), 60, 90);
+            right->invalidate(all);
+            tp::X11Windowing::present();
+        }
+        tp::X11Windowing::sync();
+        EXPECT_EQ(differences(110, 10, 190, 90), 0);
+        for (int i = 0; i < 5; ++i)
+        {
+            right->color = UColor(uint8(i * 10), 100, 50);
+            right->invalidate(all);
+            tp::X11Windowing::present();
+            tp::X11Windowing::sync();
+            EXPECT_EQ(differences(110, 10, 190, 90), 0) << "round " << i;
+        }
+        EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
+        window->close();
+        glue->release();
+        desktop->release();
+        controller->release();
+    }
+    XCloseDisplay(client);
+    tp::HeadlessWindowing::reset();
+    tp::useWindowBackend(tp::WindowBackendKind::Headless);
+    tp::X11Windowing::disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, X11Present,
+                         ::testing::Values(ServerKind::SharedMemory, ServerKind::NoExtension,
+                                           ServerKind::SegmentRefused),
+                         [](const ::testing::TestParamInfo<ServerKind>& kind) {
+                             switch (kind.param)
+                             {
+                             case ServerKind::SharedMemory:
+                                 return "SharedMemory";
+                             case ServerKind::NoExtension:
+                                 return "NoExtension";
+                             default:
+                                 return "SegmentRefused";
+                             }
+                         });
+
+}  // namespace
