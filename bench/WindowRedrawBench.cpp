@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "frame/UController.h"
-#include "gui/graphics/UBrush.h"
-#include "gui/graphics/UColor.h"
-#include "gui/graphics/UDrawPort.h"
+#include "gui/FillViewTestSupport.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
@@ -52,30 +50,6 @@ URect frameOf(int index)
     return URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap);
 }
 
-// Fills its content in its colour and frames it in black.
-class BoxView : public UView
-{
-public:
-    BoxView(const URect& frameRect, uint32 packed) : UView(frameRect), color(packed) {}
-    CmObject* clone() const override { return nullptr; }
-    bool draw(const URect& updateRect) override
-    {
-        {
-            UDrawPort port(this);
-            URect all;
-            getLocalRect(all);
-            port.setBrush(UBrush(color));
-            port.fillRect(all);
-            port.setPenColor(UColor::kBlack);
-            port.drawRect(all);
-        }
-        return UView::draw(updateRect);
-    }
-
-private:
-    UColor color;
-};
-
 // A shown document window with its handlers, 100 views and one full draw
 // behind it, on a fresh headless window system.
 class Scene
@@ -93,7 +67,7 @@ public:
         window->show();
         for (int i = 0; i < kColumns * kRows; ++i)
         {
-            auto* view = new BoxView(frameOf(i), colorOf(i));
+            auto* view = new FillView(frameOf(i), UColor(colorOf(i)), true);
             window->addSubView(view);
             views.push_back(view);
         }
@@ -133,7 +107,7 @@ public:
     }
 
     UDocWindow* window = nullptr;
-    std::vector<BoxView*> views;
+    std::vector<FillView*> views;
 
 private:
     UController* controller = nullptr;

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "frame/UController.h"
-#include "gui/graphics/UBrush.h"
-#include "gui/graphics/UColor.h"
-#include "gui/graphics/UDrawPort.h"
+#include "gui/FillViewTestSupport.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
@@ -42,30 +40,6 @@ constexpr int kGap = 4;
 constexpr int kWidth = kColumns * kPitchH;
 constexpr int kHeight = kRows * kPitchV;
 
-// Fills its content in its colour and frames it in black.
-class BoxView : public UView
-{
-public:
-    BoxView(const URect& frameRect, uint32 packed) : UView(frameRect), color(packed) {}
-    CmObject* clone() const override { return nullptr; }
-    bool draw(const URect& updateRect) override
-    {
-        {
-            UDrawPort port(this);
-            URect all;
-            getLocalRect(all);
-            port.setBrush(UBrush(color));
-            port.fillRect(all);
-            port.setPenColor(UColor::kBlack);
-            port.drawRect(all);
-        }
-        return UView::draw(updateRect);
-    }
-
-private:
-    UColor color;
-};
-
 // A shown document window of 100 views on the current window backend.
 class Scene
 {
@@ -82,8 +56,8 @@ public:
         {
             const int h = (i % kColumns) * kPitchH;
             const int v = (i / kColumns) * kPitchV;
-            window->addSubView(new BoxView(URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap),
-                                           0x204060u + uint32(i) * 0x010203u));
+            window->addSubView(new FillView(URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap),
+                                           UColor(0x204060u + uint32(i) * 0x010203u), true));
         }
     }
     ~Scene()

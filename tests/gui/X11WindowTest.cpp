@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "EventGlueTestSupport.h"
+#include "FillViewTestSupport.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UBrush.h"
@@ -759,28 +760,6 @@ TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
 
 // --- Presenting ---
 
-// Fills its content in a colour that can change, framed in black.
-class SwatchView : public UView
-{
-public:
-    SwatchView(const URect& frameRect, UColor fill) : UView(frameRect), color(fill) {}
-    CmObject* clone() const override { return nullptr; }
-    bool draw(const URect& updateRect) override
-    {
-        {
-            UDrawPort port(this);
-            URect all;
-            getLocalRect(all);
-            port.setBrush(UBrush(color));
-            port.fillRect(all);
-            port.setPenColor(UColor::kBlack);
-            port.drawRect(all);
-        }
-        return UView::draw(updateRect);
-    }
-    UColor color;
-};
-
 // How the server takes pixels: through a shared segment, without the
 // extension, or with the extension but unable to attach our segments (a
 // server running as another user cannot map a segment of mode 0600).
@@ -818,8 +797,8 @@ TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
         auto* glue = new UCarbonEventHandler;
         auto* window = new UDocWindow(URect(40, 60, 240, 160), 0x10, "present");
         UWindowEventHandler::installWindowHandler(window);
-        auto* left = new SwatchView(URect(10, 10, 90, 90), UColor(200, 40, 40));
-        auto* right = new SwatchView(URect(110, 10, 190, 90), UColor(40, 200, 40));
+        auto* left = new FillView(URect(10, 10, 90, 90), UColor(200, 40, 40), true);
+        auto* right = new FillView(URect(110, 10, 190, 90), UColor(40, 200, 40), true);
         window->addSubView(left);
         window->addSubView(right);
         window->show();
