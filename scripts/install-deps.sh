@@ -19,6 +19,9 @@ packages+=(libssl-dev)
 # for the tests an Xvfb server with its keymap compiler and XTest for
 # synthetic input.
 packages+=(libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev libxtst-dev xvfb x11-xkb-utils xkb-data)
+# The player's system icons: a theme with PNG icons and the MIME database
+# that maps file names to them (the tests write their own themes).
+packages+=(adwaita-icon-theme shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,11 @@
 // The icon cache: the global dictionary, entries per file type and per name,
 // reference counts of stored icons, folder icons, volume kind names, skin
-// icons and the lookups by path.
+// icons and the lookups by path; icon bitmaps filled from the platform's
+// icons. Tests that reach the platform's icons see a private desktop
+// (IconThemeFolder), never the machine's themes.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "core/CmString.h"
 #include "gui/bitmaps/UIconBitmap.h"
@@ -9,6 +13,8 @@
 #include "gui/graphics/UIconDict.h"
 #include "io/FFileType.h"
 #include "io/FNPath.h"
+#include "platform/IconThemeFolder.h"
+#include "platform/draw/SystemIcons.h"
 
 namespace {
 
@@ -87,6 +93,7 @@ TEST(UIconDictTest, NamedAndVolumeIconsUseTheKindsNames)
 
 TEST(UIconDictTest, PathsGiveFolderIconsOrTheCachedIconOfTheirType)
 {
+    IconThemeFolder noThemes;
     UIconDict dict;
     ASSERT_NE(dict.getFolderIcon(), nullptr);
     ASSERT_NE(dict.getOpenFolderIcon(), nullptr);
@@ -113,6 +120,7 @@ TEST(UIconDictTest, PathsGiveFolderIconsOrTheCachedIconOfTheirType)
 
 TEST(UIconDictTest, SkinIconsWithoutTheirImageAreSkipped)
 {
+    IconThemeFolder noThemes;
     UIconDict dict;
     dict.setSkinIcon(waveType, "wave icon", 0);
     auto* skin = dict.getIcon(&waveType, 0);
@@ -126,6 +134,7 @@ TEST(UIconDictTest, SkinIconsWithoutTheirImageAreSkipped)
 
 TEST(UIconDictTest, NewIconForPathHandsOutAReference)
 {
+    IconThemeFolder noThemes;
     EXPECT_EQ(UIconDict::newIconForPath(nullptr, 0), nullptr);
     UIconDict dict;
     UDIBitmap* icon = newImage();
@@ -143,6 +152,88 @@ TEST(UIconDictTest, NewIconForPathHandsOutAReference)
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->isKindOf("UIconBitmap"));
     own->release();
+}
+
+// A desktop whose theme has a 64-pixel folder, a 256-pixel open folder and
+// an icon for wave files, each of one colour.
+void writeIconTheme(const IconThemeFolder& desktop)
+{
+    desktop.writeFile("share/mime/globs2", "50:audio/x-wav:*.wav\n");
+    desktop.writeTheme("Adwaita", "", {"64x64/places", "256x256/places", "64x64/mimetypes"},
+                       "[64x64/places]\nSize=64\nType=Fixed\n\n[256x256/places]\nSize=256\nType=Fixed\n\n"
+                       "[64x64/mimetypes]\nSize=64\nType=Fixed\n");
+    desktop.writeIcon("Adwaita", "64x64/places", "folder", 64, 0xc01020);
+    desktop.writeIcon("Adwaita", "256x256/places", "folder-open", 256, 0x20c010);
+    desktop.writeIcon("Adwaita", "64x64/mimetypes", "audio-x-wav", 64, 0x1020c0);
+}
+
+// Whether every pixel of the bitmap is opaque A,R,G,B of the colour.
+bool holdsColour(const UIconBitmap& icon, uint32 rgb)
+{
+    const uint8 pixel[4] = {255, uint8(rgb >> 16), uint8(rgb >> 8), uint8(rgb)};
+    for (int32 y = 0; y < icon.getHeight(); ++y)
+        for (int32 x = 0; x < icon.getWidth(); ++x)
+            if (std::memcmp(icon.getBits() + size_t(y) * icon.getRowBytes() + size_t(x) * 4, pixel, 4) != 0)
+                return false;
+    return icon.getWidth() > 0;
+}
+
+TEST(UIconDictTest, IconBitmapsHoldThePlatformsIconAt128Pixels)
+{
+    IconThemeFolder desktop;
+    writeIconTheme(desktop);
+    const struct
+    {
+        const char* code;
+        uint32 rgb;
+    } codes[] = {{"fldr", 0xc01020}, {"ofld", 0x20c010}};  // scaled up and down
+    for (const auto& c : codes)
+    {
+        auto* icon = new UIconBitmap(FFileType::makeMacType(c.code));
+        EXPECT_TRUE(icon->hasImage()) << c.code;
+        EXPECT_EQ(icon->getWidth(), UIconBitmap::kIconSide);
+        EXPECT_EQ(icon->getHeight(), UIconBitmap::kIconSide);
+        EXPECT_TRUE(holdsColour(*icon, c.rgb)) << c.code;
+        auto* copy = static_cast<UIconBitmap*>(icon->clone());
+        EXPECT_TRUE(copy->hasImage());
+        EXPECT_TRUE(holdsColour(*copy, c.rgb));
+        copy->release();
+        icon->release();
+    }
+
+    auto* wave = new UIconBitmap(waveType);
+    EXPECT_TRUE(holdsColour(*wave, 0x1020c0));
+    wave->release();
+    FNPath folder(desktop.root().c_str(), FPath::kFolder);
+    auto* own = new UIconBitmap(folder);
+    EXPECT_TRUE(holdsColour(*own, 0xc01020));
+    own->release();
+
+    // Nothing in the theme: no image, no pixels.
+    auto* missing = new UIconBitmap(FFileType::makeMacType("caut"));
+    EXPECT_FALSE(missing->hasImage());
+    EXPECT_EQ(missing->getBits(), nullptr);
+    missing->release();
+}
+
+TEST(UIconDictTest, TheSecondCallForAFileTypeMakesNoPlatformRequest)
+{
+    IconThemeFolder desktop;
+    writeIconTheme(desktop);
+    UIconDict dict;
+    EXPECT_TRUE(dict.getFolderIcon()->hasImage());
+    EXPECT_TRUE(dict.getOpenFolderIcon()->hasImage());
+
+    FNPath file = waveFile();
+    const uint64_t before = tw::platform::systemIconRequestCount();
+    UBitmap* first = dict.getIconForPath(&file, false, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isKindOf("UIconBitmap"));
+    EXPECT_TRUE(holdsColour(*static_cast<UIconBitmap*>(first), 0x1020c0));
+    EXPECT_EQ(tw::platform::systemIconRequestCount(), before + 1);
+    EXPECT_EQ(dict.getIconForPath(&file, false, 0), first);
+    EXPECT_EQ(tw::platform::systemIconRequestCount(), before + 1);
+    EXPECT_EQ(dict.countEntries(), 1);
 }
 
 }  // namespace

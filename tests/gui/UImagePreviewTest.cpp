@@ -14,6 +14,7 @@
 #include "io/FFileType.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
+#include "platform/IconThemeFolder.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -118,6 +119,7 @@ TEST(UImagePreviewTest, ImageViewsHoldAndDrawTheirBitmaps)
 
 TEST(UImagePreviewTest, IconAndSkinBitmapsWithoutAnImage)
 {
+    IconThemeFolder noThemes;  // a desktop without icon themes
     auto* icon = new UIconBitmap(FFileType::makeMacType("caut"));
     EXPECT_FALSE(icon->hasImage());
     EXPECT_EQ(icon->getIconType(), FFileType::makeMacType("caut"));

@@ -6,9 +6,11 @@ class FFileType;
 
 // An icon as a bitmap of 128 × 128 pixels: the own icon of a file or volume
 // (by path), a system icon by its four-character type code ('caut', 'stop',
-// 'fldr', 'ofld') or the icon of a file type. hasImage tells whether the
-// platform had an icon for it; a bitmap without one draws nothing useful and
-// callers fall back to their own choice. Reference counted; main thread only.
+// 'fldr', 'ofld') or the icon of a file type, taken from the platform's icon
+// services (platform/draw/SystemIcons.h) when it is made. hasImage tells
+// whether the platform had an icon for it; a bitmap without one has no
+// pixels and callers fall back to their own choice. Reference counted; main
+// thread only.
 class UIconBitmap : public UDIBitmap
 {
     CM_CLASS(UIconBitmap, UDIBitmap)
@@ -29,6 +31,9 @@ public:
     uint32 getIconType() const { return iconType; }
 
 private:
+    // Takes the image's pixels (kIconSide square) when there is one.
+    void takeImage(const Image& icon);
+
     uint32 iconType = 0;
     bool imageLoaded = false;
 };
