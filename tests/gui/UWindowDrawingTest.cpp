@@ -177,6 +177,50 @@ TEST_F(UWindowDrawing, ATransparentWindowIsClearedBeforeDrawing)
     EXPECT_TRUE(writeWindowSnapshot(window, "window-transparent"));
 }
 
+// The port keeps the context of one draw event for the next: it comes back
+// as new (nothing left behind is in force) while the surface stays, and a
+// new size gives a context over the new surface. Two open at once both draw.
+TEST_F(UWindowDrawing, AContextKeptBetweenDrawEventsComesBackAsNewAndFollowsTheSurface)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 300, 250));
+    tp::WindowRef ref = window->getWindowRef();
+    tp::DrawContext* first = tp::beginWindowContext(ref);
+    ASSERT_NE(first, nullptr);
+    first->saveState();
+    first->translate(50, 50);
+    first->clipToRect({0, 0, 1, 1});
+    first->setAlpha(0.25);
+    tp::endWindowContext(ref, first);
+
+    tp::DrawContext* again = tp::beginWindowContext(ref);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->savedStateDepth(), 0);
+    again->setFillColor({0, 1, 0, 1});
+    again->fillRect({0, 0, 200, 150});
+    tp::endWindowContext(ref, again);
+    EXPECT_EQ(pixelAt(window, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(window, 199, 149), 0xFF00FF00u);
+
+    tp::sizeWindow(ref, 300, 200);
+    tp::DrawContext* resized = tp::beginWindowContext(ref);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->width(), 300);
+    EXPECT_EQ(resized->height(), 200);
+    EXPECT_EQ(resized->surface(), tp::getWindowSurface(ref));
+    resized->setFillColor({0, 0, 1, 1});
+    resized->fillRect({0, 0, 300, 200});
+    tp::DrawContext* second = tp::beginWindowContext(ref);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, resized);
+    second->setFillColor({1, 0, 0, 1});
+    second->fillRect({0, 0, 10, 10});  // the bottom-left corner: v grows upward
+    tp::endWindowContext(ref, second);
+    tp::endWindowContext(ref, resized);
+    EXPECT_EQ(tp::countOpenWindowContexts(ref), 0);
+    EXPECT_EQ(rgbAt(window, 299, 0), kBlue);
+    EXPECT_EQ(rgbAt(window, 0, 199), kRed);
+}
+
 TEST_F(UWindowDrawing, BoundsChangesLayOutTheTreeAgain)
 {
     DocWindow* window = makeWindow(URect(100, 100, 300, 250), 0x10 | UWindow::kResizable);

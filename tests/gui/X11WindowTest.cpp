@@ -6,6 +6,7 @@
 // foreign child windows as views, waking the wait from another thread, a
 // lost connection, and presenting only changed areas through shared memory
 // or the socket. Without Xvfb the display tests skip.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,7 +46,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "platform/XvfbServer.h"
+#include "X11TestSupport.h"
 
 namespace tp = tw::platform;
 namespace keys = tw::platform::x11keys;
@@ -110,39 +111,11 @@ TEST(X11Keys, CharactersAreMacRoman)
 
 // --- A display of the test's own ---
 
-// Starts one Xvfb for a suite; the backend connects to it.
-class XvfbSuite : public ::testing::Test
+// One Xvfb for a suite: the backend connects to it, and so does a client of
+// the test's own that looks at what the server has.
+class X11ClientSuite : public tw::test::XvfbClientSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new tw::test::XvfbServer;
-        why = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        tp::X11Windowing::disconnect();
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        if (!why.empty())
-            GTEST_SKIP() << why;
-        tp::HeadlessWindowing::reset();
-        ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11)) << tp::X11Windowing::connectionError();
-        client = XOpenDisplay(server->displayName().c_str());
-        ASSERT_NE(client, nullptr);
-    }
-    void TearDown() override
-    {
-        if (client != nullptr)
-            XCloseDisplay(client);
-        tp::HeadlessWindowing::reset();
-        tp::useWindowBackend(tp::WindowBackendKind::Headless);
-    }
-
     // The other client's requests are handled and their results are events.
     void settle()
     {
@@ -185,16 +158,9 @@ protected:
             XFree(data);
         return value;
     }
-
-    static tw::test::XvfbServer* server;
-    static std::string why;
-    Display* client = nullptr;
 };
 
-tw::test::XvfbServer* XvfbSuite::server = nullptr;
-std::string XvfbSuite::why;
-
-using X11Backend = XvfbSuite;
+using X11Backend = X11ClientSuite;
 
 tp::WindowRef makeWindow(tp::WindowClass windowClass, const tp::ShortRect& bounds, const char* title = "")
 {
@@ -511,56 +477,19 @@ private:
         group->addSubView(new Element(URect(15, 100, 175, 122),
                                       [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTextFieldFrame(p, r); }));
         window->addSubView(new Element(URect(210, 20, 350, 40), [](UScheme& s, UDrawPort& p, const URect& r) {
-            s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(40, 120, 220)), UFont());
+            s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(0x2878DCu)), UFont());
         }));
         window->addSubView(new Element(URect(210, 60, 350, 200),
                                        [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTabPane(p, r, true); }));
     }
 };
 
-// Pixels as A, R, G, B bytes, written as a PNG.
-bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, const std::string& path)
-{
-    auto image = tp::DrawImage::createOwning(argb, width, height, tp::PixelLayout::PremultipliedFirst);
-    if (!image)
-        return false;
-    struct FileSink : tp::ImageByteSink
-    {
-        FILE* file = nullptr;
-        size_t write(const void* data, size_t count) override { return std::fwrite(data, 1, count, file); }
-    } sink;
-    sink.file = std::fopen(path.c_str(), "wb");
-    if (!sink.file)
-        return false;
-    const bool written = tp::encodeImage(*image, tp::pngTypeIdentifier, sink);
-    return std::fclose(sink.file) == 0 && written;
-}
-
-// Both renderings use the Pango engine; the process's engine comes back after.
-class PangoText
-{
-public:
-    PangoText() : wasPango(&tp::textEngine() == &tp::pangoTextEngine()) { use(tp::TextEngineKind::Pango); }
-    ~PangoText() { use(wasPango ? tp::TextEngineKind::Pango : tp::TextEngineKind::FixedMetric); }
-    PangoText(const PangoText&) = delete;
-    PangoText& operator=(const PangoText&) = delete;
-
-private:
-    static void use(tp::TextEngineKind kind)
-    {
-        ATSUITextLayout::destroyCache();
-        tp::selectTextEngine(kind);
-        UFontTable::instance()->resolveFonts();
-        UFont::initFamilyTables();
-    }
-    bool wasPango;
-};
-
-using X11Windows = XvfbSuite;
+using X11Windows = X11ClientSuite;
 
 TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
 {
-    PangoText pango;
+    // Both renderings use the Pango engine; the process's engine comes back after.
+    tw::test::TextEngineScope pango{tp::TextEngineKind::Pango};
     // Headless first.
     tp::HeadlessWindowing::reset();
     ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
@@ -623,9 +552,9 @@ TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
     std::vector<uint8> headlessShown = headless;
     for (size_t i = 0; i < headlessShown.size(); i += 4)
         headlessShown[i] = 255;
-    EXPECT_TRUE(writePng(headlessShown, width, height, (folder / "x11-window-headless.png").string()));
-    EXPECT_TRUE(writePng(onScreen, width, height, (folder / "x11-window-xvfb.png").string()));
-    EXPECT_TRUE(writePng(difference, width, height, (folder / "x11-window-difference.png").string()));
+    EXPECT_TRUE(tw::test::writePng(headlessShown, width, height, (folder / "x11-window-headless.png").string()));
+    EXPECT_TRUE(tw::test::writePng(onScreen, width, height, (folder / "x11-window-xvfb.png").string()));
+    EXPECT_TRUE(tw::test::writePng(difference, width, height, (folder / "x11-window-difference.png").string()));
     EXPECT_LE(worst, kTolerance) << differing << " pixels differ";
     // Something was drawn at all: the window is not one colour.
     size_t distinct = 0;
@@ -729,7 +658,7 @@ TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)
 
 // --- A lost connection ---
 
-using X11LostConnection = XvfbSuite;
+using X11LostConnection = X11ClientSuite;
 
 TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
 {
@@ -774,6 +703,26 @@ class X11Present : public ::testing::TestWithParam<ServerKind>
 {
 };
 
+// Whether an address lies in a System V shared memory segment of ours.
+bool inSharedSegment(const void* address)
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr)
+        return false;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    bool found = false;
+    char line[512];
+    while (!found && std::fgets(line, sizeof(line), maps) != nullptr)
+    {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        if (std::sscanf(line, "%lx-%lx", &from, &to) == 2 && at >= from && at < to)
+            found = std::strstr(line, "/SYSV") != nullptr;
+    }
+    std::fclose(maps);
+    return found;
+}
+
 TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
 {
     tw::test::XvfbServer server;
@@ -797,8 +746,8 @@ TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
         auto* glue = new UCarbonEventHandler;
         auto* window = new UDocWindow(URect(40, 60, 240, 160), 0x10, "present");
         UWindowEventHandler::installWindowHandler(window);
-        auto* left = new FillView(URect(10, 10, 90, 90), UColor(200, 40, 40), true);
-        auto* right = new FillView(URect(110, 10, 190, 90), UColor(40, 200, 40), true);
+        auto* left = new FillView(URect(10, 10, 90, 90), UColor(0xC82828u), true);
+        auto* right = new FillView(URect(110, 10, 190, 90), UColor(0x28C828u), true);
         window->addSubView(left);
         window->addSubView(right);
         window->show();
@@ -841,7 +790,7 @@ TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
         XFillRectangle(client, id, black, 0, 0, 200, 100);
         XFreeGC(client, black);
         XSync(client, False);
-        right->color = UColor(30, 60, 220);
+        right->color = UColor(0x1E3CDCu);
         URect all;
         right->getLocalRect(all);
         right->invalidate(all);
@@ -871,6 +820,57 @@ TEST_P(X11Present, OnlyTheChangedAreaReachesTheServerAndItMatchesThePort)
             tp::X11Windowing::sync();
             EXPECT_EQ(differences(110, 10, 190, 90), 0) << "round " << i;
         }
+
+        // With the extension the port draws straight into the segment the
+        // server reads; otherwise its pixels are ordinary memory.
+        auto portInSegment = [&] {
+            cairo_surface_t* surface = tp::getWindowSurface(ref);
+            return surface != nullptr && inSharedSegment(cairo_image_surface_get_data(surface));
+        };
+        EXPECT_EQ(portInSegment(), GetParam() == ServerKind::SharedMemory);
+
+        // Drawing outside a render pass, right after a present the server
+        // may still be reading: the port waits for it, and all of it is
+        // presented.
+        right->color = UColor(0xFAFA00u);
+        right->invalidate(all);
+        tp::X11Windowing::present();
+        tp::DrawContext* context = tp::beginWindowContext(ref);
+        ASSERT_NE(context, nullptr);
+        context->setFillColor({0.0, 0.5, 1.0, 1.0});
+        context->fillRect({20, 20, 40, 40});  // base space: from the bottom left
+        tp::endWindowContext(ref, context);
+        tp::X11Windowing::sync();
+        EXPECT_EQ(differences(0, 0, 200, 100), 0) << "drawn outside a render pass";
+
+        // A resize gives the port new pixels of the new size (a new segment
+        // with the extension) that keep the old ones where both overlap, as
+        // the server keeps the window's contents; all of it is presented.
+        std::vector<uint8> before;
+        int32 width = 0;
+        int32 height = 0;
+        ASSERT_TRUE(tp::copyWindowPixels(ref, before, width, height));
+        window->setSize(UPoint(300, 150));
+        tp::X11Windowing::sync();
+        tp::X11Windowing::sync();
+        std::vector<uint8> resized;
+        ASSERT_TRUE(tp::copyWindowPixels(ref, resized, width, height));
+        EXPECT_EQ(width, 300);
+        EXPECT_EQ(height, 150);
+        // Kept or drawn again, never blank: no pixel drawn before the resize
+        // lost its colour.
+        int drawn = 0;
+        int blanked = 0;
+        for (size_t y = 0; y < 100; ++y)
+            for (size_t x = 0; x < 200; ++x)
+            {
+                drawn += before[(y * 200 + x) * 4] != 0 ? 1 : 0;
+                blanked += before[(y * 200 + x) * 4] != 0 && resized[(y * 300 + x) * 4] == 0 ? 1 : 0;
+            }
+        EXPECT_GT(drawn, 8000);
+        EXPECT_EQ(blanked, 0);
+        EXPECT_EQ(differences(0, 0, 300, 150), 0) << "after the resize";
+        EXPECT_EQ(portInSegment(), GetParam() == ServerKind::SharedMemory);
         EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
         window->close();
         glue->release();

@@ -596,6 +596,155 @@ TEST(DrawContextTest, SurfaceContextClipsAsBitmapContext)
     EXPECT_FALSE(bitmap.pixel(5, 5) == (Pixel{255, 255, 255, 255}));
 }
 
+namespace {
+
+// The pixels of a surface context's surface as A, R, G, B, compared with a
+// bitmap context's (which always draws through Cairo's paths).
+int countDifferences(cairo_surface_t* surface, const DrawTestBitmap& bitmap, int width, int height)
+{
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint32_t word;
+            std::memcpy(&word, data + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
+            const Pixel p{int(word >> 24), int((word >> 16) & 0xFF), int((word >> 8) & 0xFF), int(word & 0xFF)};
+            if (!(p == bitmap.pixel(x, y)) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+    return differing;
+}
+
+}  // namespace
+
+// Opaque rectangles and outlines on whole pixels are written straight into a
+// surface context's pixels; every colour level, line width, position, space
+// and clip gives the pixels Cairo's own drawing gives (translucent colours,
+// dashes and fractional places go through Cairo on both).
+TEST(DrawContextTest, OpaqueBoxesOfASurfaceContextMatchCairosOwn)
+{
+    constexpr int width = 256;
+    constexpr int height = 64;
+    auto scene = [](DrawContext& c) {
+        c.translate(0, height);
+        c.scale(1, -1);
+        // Every 8-bit level of each component, and levels between them.
+        for (int level = 0; level < 256; ++level)
+        {
+            c.setFillColor({level / 255.0, (255 - level) * 257 / 65535.0, (level + 0.37) / 256.0, 1});
+            c.fillRect({double(level), 0, 1, 8});
+        }
+        c.setFillColor({1.5, -0.25, 0.5, 1});  // outside 0..1: clamped
+        c.fillRect({0, 8, 8, 4});
+        struct Outline
+        {
+            DrawRect rect;
+            double lineWidth;
+            double offset;  // 0.5: the frame's half-pixel shift
+            double alpha;
+            bool dashed;
+        };
+        const Outline outlines[] = {
+            {{4, 14, 20, 10}, 1, 0.5, 1, false},  {{30, 14, 20, 10}, 2, 0, 1, false},
+            {{56, 14, 20, 10}, 3, 0.5, 1, false}, {{82, 14, 20, 10}, 4, 0, 1, false},
+            {{108, 14, 3, 3}, 3, 0.5, 1, false},  {{118, 14, 20, 10}, 1, 0.25, 1, false},
+            {{144, 14, 20, 10}, 1, 0.5, 0.5, false}, {{170, 14, 20, 10}, 1, 0.5, 1, true},
+            {{196, 14, -20, -8}, 1, 0.5, 1, false}, {{200, 14, 0, 10}, 1, 0.5, 1, false},
+        };
+        const double dash[] = {2, 1};
+        for (const Outline& o : outlines)
+        {
+            c.saveState();
+            c.translate(o.offset, o.offset);
+            c.setStrokeColor({0.2, 0.4, 0.6, o.alpha});
+            c.setLineWidth(o.lineWidth);
+            if (o.dashed)
+                c.setLineDash(0, dash, 2);
+            c.strokeRect(o.rect);
+            c.setFillColor({0.9, 0.1, 0.3, o.alpha});
+            c.fillRect({o.rect.x + 30, o.rect.y + 16, o.rect.width, o.rect.height});
+            c.restoreState();
+        }
+        // In the unflipped space, clipped to a box, then to a rotated clip.
+        c.saveState();
+        c.scale(1, -1);
+        c.translate(0, -height);
+        c.clipToRect({10, 44, 30, 10});
+        c.setFillColor({0, 0.5, 0, 1});
+        c.fillRect({0, 40, 60, 20});
+        c.restoreState();
+        c.saveState();
+        c.translate(100, 50);
+        c.rotate(0.3);
+        c.translate(-100, -50);
+        c.clipToRect({80, 40, 40, 20});
+        c.setFillColor({0.5, 0, 0.5, 1});
+        c.fillRect({60, 40, 80, 20});
+        c.restoreState();
+    };
+
+    DrawTestBitmap bitmap(width, height);
+    scene(*bitmap.context());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    {
+        auto direct = DrawContext::createSurfaceContext(surface);
+        ASSERT_NE(direct, nullptr);
+        scene(*direct);
+    }
+    EXPECT_EQ(countDifferences(surface, bitmap, width, height), 0);
+    cairo_surface_destroy(surface);
+    // The scene did draw: the first and the last level.
+    EXPECT_EQ(bitmap.pixel(0, 0), (Pixel{255, 0, 255, 0}));
+    EXPECT_EQ(bitmap.pixel(255, 7).r, 255);
+}
+
+// A context made new again draws as a new one does, whatever was left in it:
+// saved states, a transform, a clip, settings, a path and a call log.
+TEST(DrawContextTest, ResetMakesAContextAsNew)
+{
+    constexpr int size = 32;
+    auto scene = [](DrawContext& c) {
+        c.setFillColor({0, 0, 1, 1});
+        c.fillRect({2, 2, 12, 12});
+        c.setStrokeColor({1, 0, 0, 1});
+        c.strokeRect({8.5, 8.5, 10, 10});
+        c.addRect({20, 20, 6, 6});
+        c.fillPath();
+    };
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    auto used = DrawContext::createSurfaceContext(surface);
+    ASSERT_NE(used, nullptr);
+    DrawCallLog log;
+    used->setCallLog(&log);
+    used->saveState();
+    used->translate(5, 7);
+    used->scale(2, 2);
+    used->clipToRect({0, 0, 3, 3});
+    used->setAlpha(0.5);
+    used->setLineWidth(4);
+    const double dash[] = {1, 1};
+    used->setLineDash(0, dash, 2);
+    used->setShadow({2, 2}, 3, &black);
+    used->moveToPoint(1, 1);
+    used->addLineToPoint(9, 9);
+    ASSERT_TRUE(used->reset());
+    EXPECT_EQ(used->savedStateDepth(), 0);
+    EXPECT_EQ(used->callLog(), nullptr);
+    EXPECT_TRUE(used->isPathEmpty());
+    EXPECT_EQ(used->surface(), surface);
+    scene(*used);
+    used.reset();
+
+    DrawTestBitmap bitmap(size, size);
+    scene(*bitmap.context());
+    EXPECT_EQ(countDifferences(surface, bitmap, size, size), 0);
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(bitmap.pixel(5, 25), opaqueBlue);
+}
+
 TEST(DrawRegionTest, KeepsBandsFromTheTopLeft)
 {
     DrawRegion region({0, 0, 10, 10});

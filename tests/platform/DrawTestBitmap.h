@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,21 +66,12 @@ struct DrawTestBitmap
 
     void writeSnapshot(const std::string& name) const
     {
-        struct FileSink : tw::platform::ImageByteSink
-        {
-            std::ofstream out;
-            size_t write(const void* data, size_t count) override
-            {
-                out.write(static_cast<const char*>(data), std::streamsize(count));
-                return out ? count : 0;
-            }
-        } sink;
         std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
-        sink.out.open(std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png", std::ios::binary);
         auto image = tw::platform::DrawImage::createOverMemory(memory.data(), width, height, rowBytes,
                                                                tw::platform::PixelLayout::PremultipliedFirst, false);
         if (image)
-            tw::platform::encodeImage(*image, tw::platform::pngTypeIdentifier, sink);
+            tw::platform::encodeImageFile(*image, tw::platform::pngTypeIdentifier,
+                                          std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
     }
 
     int width;

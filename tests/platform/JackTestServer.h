@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,10 +109,12 @@ public:
     // clients that open without a server name reach it.
     void makeDefault()
     {
-        if (!savedDefault) {
+        if (!defaultSaved)
+        {
             const char* old = std::getenv("JACK_DEFAULT_SERVER");
-            savedDefault = old != nullptr ? std::optional<std::string>(old) : std::optional<std::string>(std::string());
+            savedDefault = old != nullptr ? old : "";
             hadDefault = old != nullptr;
+            defaultSaved = true;
         }
         setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
     }
@@ -129,20 +130,23 @@ public:
 private:
     void restoreDefault()
     {
-        if (!savedDefault)
+        if (!defaultSaved)
             return;
         if (hadDefault)
-            setenv("JACK_DEFAULT_SERVER", savedDefault->c_str(), 1);
+            setenv("JACK_DEFAULT_SERVER", savedDefault.c_str(), 1);
         else
             unsetenv("JACK_DEFAULT_SERVER");
-        savedDefault.reset();
+        defaultSaved = false;
     }
 
     const std::string serverName;
     const unsigned sampleRate;
     const unsigned periodFrames;
     pid_t pid = 0;
-    std::optional<std::string> savedDefault;
+    // A plain string and flags: an optional string here made GCC's release
+    // build warn of an uninitialised read that cannot happen.
+    std::string savedDefault;
+    bool defaultSaved = false;
     bool hadDefault = false;
 };
 

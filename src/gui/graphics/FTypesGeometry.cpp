@@ -23,19 +23,6 @@ double Point::distance(const Point& other) const
     return std::sqrt(dh * dh + dv * dv);
 }
 
-void Rect::offset(int32 dx, int32 dy)
-{
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
-}
-
-void Rect::offset(const Point& delta)
-{
-    offset(delta.h, delta.v);
-}
-
 void Rect::moveTo(const Point& topLeft)
 {
     offset(topLeft.h - left, topLeft.v - top);
@@ -65,19 +52,6 @@ bool Rect::join(const Rect& other)
     left = std::min(left, other.left);
     right = std::max(right, other.right);
     bottom = std::max(bottom, other.bottom);
-    return left < right && top < bottom;
-}
-
-bool Rect::intersect(const Rect& other)
-{
-    left = std::max(left, other.left);
-    top = std::max(top, other.top);
-    right = std::min(right, other.right);
-    bottom = std::min(bottom, other.bottom);
-    if (bottom < top)
-        bottom = top;
-    if (right < left)
-        right = left;
     return left < right && top < bottom;
 }
 

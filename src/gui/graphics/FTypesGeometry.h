@@ -57,8 +57,15 @@ struct Rect
     int32 getWidth() const { return right - left; }
     int32 getHeight() const { return bottom - top; }
 
-    void offset(int32 dx, int32 dy);
-    void offset(const Point& delta);
+    // Inline: drawing calls this and intersect several times for every view.
+    void offset(int32 dx, int32 dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
+    void offset(const Point& delta) { offset(delta.h, delta.v); }
     void moveTo(const Point& topLeft);
     void inset(int32 d);
     void inset(int32 dx, int32 dy);
@@ -68,7 +75,18 @@ struct Rect
     bool join(const Rect& other);
     // In place; a disjoint pair leaves a zero-width or zero-height rectangle
     // at the far edge, never an inverted one. True when not empty.
-    bool intersect(const Rect& other);
+    bool intersect(const Rect& other)
+    {
+        left = left > other.left ? left : other.left;
+        top = top > other.top ? top : other.top;
+        right = right < other.right ? right : other.right;
+        bottom = bottom < other.bottom ? bottom : other.bottom;
+        if (bottom < top)
+            bottom = top;
+        if (right < left)
+            right = left;
+        return left < right && top < bottom;
+    }
     // True when the edges do not cross (touching gives true and a zero-sized
     // result); otherwise out becomes 0, 0, 0, 0 and the result is false.
     bool intersection(const Rect& other, Rect& out) const;

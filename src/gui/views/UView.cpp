@@ -1101,20 +1101,34 @@ bool UView::draw(const URect& updateRect)
     UDrawPort port(this);
     // Only the sub-views whose frames meet the update rectangle, taken before
     // any is drawn so that a drawing that changes the list does not disturb
-    // the walk; most updates meet a few views of many.
-    std::vector<UView*> met;
-    CmIterator* walk = subViews->newIterator();
-    while (walk && !walk->isDone())
+    // the walk. Most updates meet a few views of many: those few stay on the
+    // stack, and the walk itself allocates nothing.
+    constexpr size_t kOnStack = 16;
+    UView* onStack[kOnStack];
+    std::vector<UView*> onHeap;
+    size_t count = 0;
+    CmLinkedListIterator walk(subViews);
+    while (!walk.isDone())
     {
-        auto* view = static_cast<UView*>(walk->next());
+        auto* view = static_cast<UView*>(walk.next());
         const URect& f = view->frame;
-        if (f.left < updateRect.right && updateRect.left < f.right && f.top < updateRect.bottom &&
-            updateRect.top < f.bottom)
-            met.push_back(view);
+        if (!(f.left < updateRect.right && updateRect.left < f.right && f.top < updateRect.bottom &&
+              updateRect.top < f.bottom))
+            continue;
+        if (count < kOnStack)
+            onStack[count] = view;
+        else
+        {
+            if (onHeap.empty())
+                onHeap.assign(onStack, onStack + kOnStack);
+            onHeap.push_back(view);
+        }
+        ++count;
     }
-    delete walk;
-    for (UView* view : met)
+    UView* const* met = count <= kOnStack ? onStack : onHeap.data();
+    for (size_t i = 0; i < count; ++i)
     {
+        UView* view = met[i];
         // The shown flag itself: the walk is already inside a visible tree.
         if (!(view->flags & kShown))
             continue;

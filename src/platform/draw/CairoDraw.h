@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ struct DrawGState
     DeviceColor fill{0, 0, 0, 1};
     DeviceColor stroke{0, 0, 0, 1};
     double lineWidth = 1;
-    std::vector<double> dash;
+    // Shared and never changed in place: saving a state (several times for
+    // every view drawn) copies a pointer, not the lengths. Null: solid.
+    std::shared_ptr<const std::vector<double>> dash;
     double dashPhase = 0;
     bool antialias = true;
     double alpha = 1;
@@ -84,6 +87,16 @@ struct DrawContext::Impl
     bool direct = false;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The context's transform (user space to base pixels) and the one Cairo
+    // holds now. Cairo is given the context's transform only when it builds
+    // a path or strokes with it (useMatrix before each such call), so that
+    // moving, saving and restoring cost no Cairo call; rectangles on whole
+    // or half pixels are drawn in device space under the identity, which
+    // Cairo handles fastest. Everything in the drawing folder changes
+    // Cairo's transform through useMatrix (or between cairo_save and
+    // cairo_restore).
+    cairo_matrix_t matrix;
+    cairo_matrix_t cairoMatrix;
     DrawGState state;
     std::vector<DrawSavedState> saved;
     // Every clip since the base state, outermost first, and their rectangles.
@@ -135,9 +148,27 @@ struct DrawContext::Impl
     // is, since either clip gives the same pixels.
     void paint(PixelBox box, const std::function<void()>& operation, const PixelBox* shape = nullptr);
 
+    // Opaque boxes of one colour on a direct context, written straight into
+    // the surface's pixels: Cairo itself turns an opaque colour over whole
+    // pixels into filled boxes with the same pixel value, only through far
+    // more work. False (nothing done) unless the context draws directly,
+    // without a shadow, the colour is opaque and finite, and the clip is
+    // made of whole-pixel boxes only; the caller then draws through Cairo.
+    bool fillOpaqueBoxes(const PixelBox* boxes, size_t count, const DeviceColor& color);
+
+    // Sets the context's transform; Cairo gets it with the next useMatrix.
+    void setMatrix(const cairo_matrix_t& m) { matrix = m; }
+    // Makes Cairo hold the transform m (the context's own without one),
+    // unless it does already.
+    void useMatrix(const cairo_matrix_t& m);
+    void useMatrix() { useMatrix(matrix); }
+    // The device rectangle of a user rectangle when the transform maps it
+    // onto whole or half pixels without rotating or scaling it (a mirror is
+    // fine): drawn under the identity it gives the same pixels.
+    bool halfPixelDeviceRect(const DrawRect& rect, DrawRect& device) const;
     // Records a narrowing of the clip to the rectangles added to clipRects
-    // since the last clip, in the current user space.
-    void addClip(cairo_antialias_t antialias);
+    // since the last clip, in the user space of the transform m.
+    void addClip(cairo_antialias_t antialias, const cairo_matrix_t& m);
     // Forgets all but the first count records after a restore.
     void dropClips(size_t count);
     // Makes Cairo's clip give the pixels the recorded clip gives, for an

@@ -65,6 +65,29 @@ int clampToInt(double value)
     return static_cast<int>(value);
 }
 
+// clampToInt(std::floor(value)) and clampToInt(std::ceil(value)) without a
+// call into the maths library (the baseline instruction set has no rounding
+// instruction); every drawn rectangle needs four of them.
+int floorToInt(double value)
+{
+    if (!(value > -1e9))
+        return -1000000000;
+    if (value > 1e9)
+        return 1000000000;
+    const int truncated = static_cast<int>(value);
+    return truncated > value ? truncated - 1 : truncated;
+}
+
+int ceilToInt(double value)
+{
+    if (!(value > -1e9))
+        return -1000000000;
+    if (value > 1e9)
+        return 1000000000;
+    const int truncated = static_cast<int>(value);
+    return truncated < value ? truncated + 1 : truncated;
+}
+
 // Three passes of a box blur come close to a Gaussian; the radius follows the
 // blur value the way a shadow's blur is meant (a soft edge of about that many
 // pixels).
@@ -196,7 +219,7 @@ PixelBox DrawContext::Impl::userToDeviceBox(double x0, double y0, double x1, dou
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (int i = 0; i < 4; ++i)
     {
-        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        cairo_matrix_transform_point(&matrix, &xs[i], &ys[i]);
         minX = std::min(minX, xs[i]);
         maxX = std::max(maxX, xs[i]);
         minY = std::min(minY, ys[i]);
@@ -210,11 +233,16 @@ PixelBox DrawContext::Impl::userToDeviceBox(double x0, double y0, double x1, dou
 PixelBox DrawContext::Impl::clipBox() const
 {
     double x0, y0, x1, y1;
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    cairo_identity_matrix(cr);
+    // Cairo answers the extents in user space: in device pixels under the
+    // identity. The context is const to its users; Cairo's transform is back
+    // before this returns.
+    auto& self = const_cast<DrawContext::Impl&>(*this);
+    const cairo_matrix_t entry = cairoMatrix;
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    self.useMatrix(identity);
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_set_matrix(cr, &matrix);
+    self.useMatrix(entry);
     PixelBox box{clampToInt(std::floor(x0)), clampToInt(std::floor(y0)), clampToInt(std::ceil(x1)),
                  clampToInt(std::ceil(y1))};
     return intersectBoxes(box, {0, 0, width, height});
@@ -288,14 +316,38 @@ void DrawContext::Impl::exportBox(const PixelBox& box)
                     memory + size_t(y) * rowBytes + size_t(box.left) * 4, count, opaqueBits);
 }
 
+void DrawContext::Impl::useMatrix(const cairo_matrix_t& m)
+{
+    // Setting a transform inverts it: only a different one is set.
+    if (sameMatrix(cairoMatrix, m))
+        return;
+    cairoMatrix = m;
+    cairo_set_matrix(cr, &m);
+}
+
+bool DrawContext::Impl::halfPixelDeviceRect(const DrawRect& r, DrawRect& device) const
+{
+    const cairo_matrix_t& m = matrix;
+    if (m.xy != 0 || m.yx != 0 || std::fabs(m.xx) != 1 || std::fabs(m.yy) != 1)
+        return false;
+    // Cairo's own mapping without rotation: each axis on its own.
+    const double x0 = r.x * m.xx + m.x0, x1 = (r.x + r.width) * m.xx + m.x0;
+    const double y0 = r.y * m.yy + m.y0, y1 = (r.y + r.height) * m.yy + m.y0;
+    // Half pixels are exact in Cairo's fixed point whichever way the path
+    // is built; other values might round differently.
+    auto onHalfPixel = [](double v) {
+        return std::fabs(v) < 1e6 && static_cast<double>(static_cast<int64_t>(v * 2)) == v * 2;
+    };
+    if (!onHalfPixel(x0) || !onHalfPixel(x1) || !onHalfPixel(y0) || !onHalfPixel(y1))
+        return false;
+    device = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    return true;
+}
+
 void DrawContext::Impl::applyClipRecord(const DrawClip& clip)
 {
-    cairo_matrix_t current;
-    cairo_get_matrix(cr, &current);
-    // Setting a transform inverts it: only a different one is set.
-    const bool moved = !sameMatrix(current, clip.matrix);
-    if (moved)
-        cairo_set_matrix(cr, &clip.matrix);
+    const cairo_matrix_t current = cairoMatrix;
+    useMatrix(clip.matrix);
     cairo_new_path(cr);
     for (size_t i = clip.firstRect; i < clip.firstRect + clip.rectCount; ++i)
     {
@@ -304,15 +356,14 @@ void DrawContext::Impl::applyClipRecord(const DrawClip& clip)
     }
     cairo_set_antialias(cr, clip.antialias);
     cairo_clip(cr);
-    if (moved)
-        cairo_set_matrix(cr, &current);
+    useMatrix(current);
 }
 
 namespace {
 
 bool isWhole(double value)
 {
-    return std::fabs(value) < 1e9 && std::floor(value) == value;
+    return std::fabs(value) < 1e9 && static_cast<double>(static_cast<int64_t>(value)) == value;
 }
 
 bool boxContains(const PixelBox& outer, const PixelBox& inner)
@@ -333,9 +384,9 @@ bool exactDeviceBox(const cairo_matrix_t& m, const DrawRect& r, PixelBox& box)
 {
     if (m.xy != 0 || m.yx != 0)
         return false;
-    double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    cairo_matrix_transform_point(&m, &x0, &y0);
-    cairo_matrix_transform_point(&m, &x1, &y1);
+    // Without rotation or skew each axis maps on its own.
+    const double x0 = r.x * m.xx + m.x0, y0 = r.y * m.yy + m.y0;
+    const double x1 = (r.x + r.width) * m.xx + m.x0, y1 = (r.y + r.height) * m.yy + m.y0;
     if (!isWhole(x0) || !isWhole(y0) || !isWhole(x1) || !isWhole(y1))
         return false;
     box = {int(std::min(x0, x1)), int(std::min(y0, y1)), int(std::max(x0, x1)), int(std::max(y0, y1))};
@@ -344,10 +395,10 @@ bool exactDeviceBox(const cairo_matrix_t& m, const DrawRect& r, PixelBox& box)
 
 }  // namespace
 
-void DrawContext::Impl::addClip(cairo_antialias_t antialias)
+void DrawContext::Impl::addClip(cairo_antialias_t antialias, const cairo_matrix_t& m)
 {
     DrawClip& clip = clips.emplace_back();
-    cairo_get_matrix(cr, &clip.matrix);
+    clip.matrix = m;
     const DrawClip* outer = clips.size() > 1 ? &clips[clips.size() - 2] : nullptr;
     clip.firstRect = outer ? outer->firstRect + outer->rectCount : 0;
     clip.rectCount = clipRects.size() - clip.firstRect;
@@ -403,14 +454,15 @@ void DrawContext::Impl::prepareClip(const PixelBox* shape)
     {
         const PixelBox& wanted = last.effective;
         cairo_reset_clip(cr);
-        cairo_matrix_t current;
-        cairo_get_matrix(cr, &current);
-        cairo_identity_matrix(cr);
+        const cairo_matrix_t current = cairoMatrix;
+        cairo_matrix_t identity;
+        cairo_matrix_init_identity(&identity);
+        useMatrix(identity);
         cairo_new_path(cr);
         if (!wanted.isEmpty())
             cairo_rectangle(cr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top);
         cairo_clip(cr);
-        cairo_set_matrix(cr, &current);
+        useMatrix(current);
         applied = AppliedClip::Box;
         appliedBox = wanted;
     }
@@ -436,15 +488,58 @@ bool DrawContext::Impl::deviceBoxOf(double x, double y, double w, double h, Pixe
 {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
         return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    const cairo_matrix_t& m = matrix;
     if (m.xy != 0 || m.yx != 0)
         return false;
-    double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
-    cairo_matrix_transform_point(&m, &x0, &y0);
-    cairo_matrix_transform_point(&m, &x1, &y1);
-    box = {clampToInt(std::floor(std::min(x0, x1))), clampToInt(std::floor(std::min(y0, y1))),
-           clampToInt(std::ceil(std::max(x0, x1))), clampToInt(std::ceil(std::max(y0, y1)))};
+    // Without rotation or skew each axis maps on its own.
+    const double x0 = x * m.xx + m.x0, y0 = y * m.yy + m.y0;
+    const double x1 = (x + w) * m.xx + m.x0, y1 = (y + h) * m.yy + m.y0;
+    box = {floorToInt(std::min(x0, x1)), floorToInt(std::min(y0, y1)), ceilToInt(std::max(x0, x1)),
+           ceilToInt(std::max(y0, y1))};
+    return true;
+}
+
+bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, const DeviceColor& color)
+{
+    if (!direct || state.hasShadow || color.alpha * state.alpha != 1 || !std::isfinite(color.red) ||
+        !std::isfinite(color.green) || !std::isfinite(color.blue))
+        return false;
+    PixelBox clip{0, 0, width, height};
+    if (!clips.empty())
+    {
+        if (!clips.back().allBoxes)
+            return false;
+        clip = intersectBoxes(clip, clips.back().effective);
+    }
+    // Cairo's conversion of a source colour to a pixel: each component
+    // clamped to 0..1, made 16 bits (x * 65535 + 0.5), the high byte kept.
+    auto component = [](double value) {
+        const double clamped = value < 0 ? 0 : value > 1 ? 1 : value;
+        return uint32_t(uint16_t(clamped * 65535.0 + 0.5) >> 8);
+    };
+    const uint32_t pixel =
+        0xFF000000u | component(color.red) << 16 | component(color.green) << 8 | component(color.blue);
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    if (data == nullptr)
+        return false;  // a surface Cairo gave up on: let Cairo answer it
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+    PixelBox changed;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const PixelBox b = intersectBoxes(boxes[i], clip);
+        if (b.isEmpty())
+            continue;
+        for (int y = b.top; y < b.bottom; ++y)
+        {
+            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+            std::fill(row + b.left, row + b.right, pixel);
+        }
+        changed = uniteBoxes(changed, b);
+    }
+    if (!changed.isEmpty())
+        cairo_surface_mark_dirty_rectangle(surface, changed.left, changed.top, changed.right - changed.left,
+                                           changed.bottom - changed.top);
     return true;
 }
 
@@ -475,8 +570,8 @@ void DrawContext::Impl::applyStrokeSettings()
     if (cairo_get_line_width(cr) != state.lineWidth)
         cairo_set_line_width(cr, state.lineWidth);
     // A solid line on a solid line needs nothing.
-    if (!state.dash.empty() || cairo_get_dash_count(cr) != 0)
-        cairo_set_dash(cr, state.dash.empty() ? nullptr : state.dash.data(), int(state.dash.size()),
+    if (state.dash || cairo_get_dash_count(cr) != 0)
+        cairo_set_dash(cr, state.dash ? state.dash->data() : nullptr, state.dash ? int(state.dash->size()) : 0,
                        state.dashPhase);
     applyAntialias();
 }
@@ -635,9 +730,9 @@ bool openBaseSpace(DrawContext::Impl& impl)
     impl.cr = cairo_create(impl.surface);
     if (cairo_status(impl.cr) != CAIRO_STATUS_SUCCESS)
         return false;
-    cairo_matrix_t base;
-    cairo_matrix_init(&base, 1, 0, 0, -1, 0, impl.height);
-    cairo_set_matrix(impl.cr, &base);
+    cairo_matrix_init(&impl.matrix, 1, 0, 0, -1, 0, impl.height);
+    impl.cairoMatrix = impl.matrix;
+    cairo_set_matrix(impl.cr, &impl.matrix);
     return true;
 }
 
@@ -688,6 +783,34 @@ DrawContext::DrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 DrawContext::~DrawContext() = default;
 
+bool DrawContext::reset()
+{
+    Impl& d = *impl_;
+    // Cairo keeps an error for good; such a context cannot be made new.
+    if (cairo_status(d.cr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    d.log = nullptr;
+    d.state = DrawGState{};
+    d.saved.clear();  // keeps the capacity: the next drawing allocates nothing
+    d.clips.clear();
+    d.clipRects.clear();
+    cairo_reset_clip(d.cr);
+    d.applied = Impl::AppliedClip::None;
+    cairo_new_path(d.cr);
+    cairo_matrix_t base;
+    cairo_matrix_init(&base, 1, 0, 0, -1, 0, d.height);
+    d.setMatrix(base);
+    // Cairo's source, line width, dash and antialiasing stay as they are:
+    // the context compares them (or its record of the source) before every
+    // drawing, as it does on a new context.
+    return true;
+}
+
+_cairo_surface* DrawContext::surface() const
+{
+    return impl_->surface;
+}
+
 int DrawContext::width() const
 {
     return impl_->width;
@@ -711,10 +834,8 @@ DrawCallLog* DrawContext::callLog() const
 void DrawContext::saveState()
 {
     impl_->logCall("saveState", {});
-    DrawSavedState& level = impl_->saved.emplace_back();
-    level.state = impl_->state;
-    cairo_get_matrix(impl_->cr, &level.matrix);
-    level.clipCount = impl_->clips.size();
+    // Built in place: a default state first would be written twice.
+    impl_->saved.push_back({impl_->state, impl_->matrix, impl_->clips.size()});
 }
 
 void DrawContext::restoreState()
@@ -726,10 +847,7 @@ void DrawContext::restoreState()
     impl_->state = std::move(level.state);
     // The path is not part of the state: Cairo keeps it in device space, so
     // neither a new transform nor a rebuilt clip moves it.
-    cairo_matrix_t current;
-    cairo_get_matrix(impl_->cr, &current);
-    if (!sameMatrix(current, level.matrix))
-        cairo_set_matrix(impl_->cr, &level.matrix);
+    impl_->setMatrix(level.matrix);
     const size_t clipCount = level.clipCount;
     impl_->saved.pop_back();
     impl_->dropClips(clipCount);
@@ -755,8 +873,7 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
 {
     if (impl.state.singular)
         return;
-    cairo_matrix_t current;
-    cairo_get_matrix(impl.cr, &current);
+    cairo_matrix_t current = impl.matrix;
     if (change.xx == 1 && change.yy == 1 && change.xy == 0 && change.yx == 0)
     {
         // A move keeps an invertible transform invertible while it stays finite.
@@ -766,7 +883,7 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
         {
             current.x0 = x0;
             current.y0 = y0;
-            cairo_set_matrix(impl.cr, &current);
+            impl.setMatrix(current);
             return;
         }
     }
@@ -781,7 +898,7 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
         cairo_new_path(impl.cr);
         return;
     }
-    cairo_set_matrix(impl.cr, &result);
+    impl.setMatrix(result);
 }
 
 }  // namespace
@@ -819,7 +936,7 @@ void DrawContext::clipToRect(const DrawRect& rect)
     // empty path clips everything away.
     if (rect.width > 0 && rect.height > 0 && std::isfinite(rect.x) && std::isfinite(rect.y))
         impl_->clipRects.push_back(rect);
-    impl_->addClip(impl_->state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    impl_->addClip(impl_->state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE, impl_->matrix);
 }
 
 void DrawContext::clipToRegion(const DrawRegion& region)
@@ -831,13 +948,11 @@ void DrawContext::clipToRegion(const DrawRegion& region)
                                         double(region.rects().size())});
     }
     // The region is in base pixels, whatever user space is now.
-    cairo_matrix_t matrix;
-    cairo_get_matrix(impl_->cr, &matrix);
-    cairo_identity_matrix(impl_->cr);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
     for (const auto& r : region.rects())
         impl_->clipRects.push_back({double(r.left), double(r.top), double(r.right) - r.left, double(r.bottom) - r.top});
-    impl_->addClip(CAIRO_ANTIALIAS_NONE);
-    cairo_set_matrix(impl_->cr, &matrix);
+    impl_->addClip(CAIRO_ANTIALIAS_NONE, identity);
 }
 
 void DrawContext::setFillColor(const DeviceColor& color)
@@ -869,7 +984,7 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
         tail += "}";
         impl_->logCall("setLineDash", {phase}, tail.c_str());
     }
-    impl_->state.dash.clear();
+    impl_->state.dash.reset();
     impl_->state.dashPhase = phase;
     // Cairo rejects a dash of only zero or negative lengths; such a dash draws
     // as a solid line.
@@ -883,7 +998,7 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
             total += lengths[i];
     }
     if (usable && total > 0)
-        impl_->state.dash.assign(lengths, lengths + count);
+        impl_->state.dash = std::make_shared<const std::vector<double>>(lengths, lengths + count);
 }
 
 void DrawContext::setShouldAntialias(bool antialias)
@@ -921,22 +1036,28 @@ void DrawContext::beginPath()
 void DrawContext::moveToPoint(double x, double y)
 {
     impl_->logCall("moveToPoint", {x, y});
-    if (!impl_->state.singular)
-        cairo_move_to(impl_->cr, x, y);
+    if (impl_->state.singular)
+        return;
+    impl_->useMatrix();
+    cairo_move_to(impl_->cr, x, y);
 }
 
 void DrawContext::addLineToPoint(double x, double y)
 {
     impl_->logCall("addLineToPoint", {x, y});
-    if (!impl_->state.singular)
-        cairo_line_to(impl_->cr, x, y);
+    if (impl_->state.singular)
+        return;
+    impl_->useMatrix();
+    cairo_line_to(impl_->cr, x, y);
 }
 
 void DrawContext::addRect(const DrawRect& rect)
 {
     impl_->logCall("addRect", {rect.x, rect.y, rect.width, rect.height});
-    if (!impl_->state.singular)
-        cairo_rectangle(impl_->cr, rect.x, rect.y, rect.width, rect.height);
+    if (impl_->state.singular)
+        return;
+    impl_->useMatrix();
+    cairo_rectangle(impl_->cr, rect.x, rect.y, rect.width, rect.height);
 }
 
 void DrawContext::addArc(double cx, double cy, double radius, double startAngle, double endAngle, int clockwise)
@@ -944,6 +1065,7 @@ void DrawContext::addArc(double cx, double cy, double radius, double startAngle,
     impl_->logCall("addArc", {cx, cy, radius, startAngle, endAngle, double(clockwise)});
     if (impl_->state.singular || !(radius >= 0))
         return;
+    impl_->useMatrix();
     if (clockwise)
         cairo_arc_negative(impl_->cr, cx, cy, radius, startAngle, endAngle);
     else
@@ -956,6 +1078,8 @@ void DrawContext::addArcToPoint(double x1, double y1, double x2, double y2, doub
     cairo_t* cr = impl_->cr;
     if (impl_->state.singular)
         return;
+    // The current point is answered in the user space of Cairo's transform.
+    impl_->useMatrix();
     if (!cairo_has_current_point(cr))
     {
         cairo_move_to(cr, x1, y1);
@@ -1017,6 +1141,9 @@ void drawCurrentPath(DrawContext::Impl& d, PathDrawingMode mode)
         cairo_new_path(d.cr);
         return;
     }
+    // Extents and strokes are measured in the user space of Cairo's
+    // transform.
+    d.useMatrix();
     PixelBox box;
     if (d.needsBox())
     {
@@ -1067,6 +1194,38 @@ void DrawContext::drawPath(PathDrawingMode mode)
     drawCurrentPath(*impl_, mode);
 }
 
+namespace {
+
+// Starts the path of a rectangle operation. Without a box to compute (a
+// direct context, no shadow) and unless the caller needs the user space's
+// own path, a rectangle on whole or half pixels goes to Cairo in device
+// space under the identity: the same pixels, and Cairo takes its fastest
+// way for an untransformed path.
+void addRectangle(DrawContext::Impl& d, const DrawRect& rect, bool keepUserPath)
+{
+    DrawRect device;
+    if (!keepUserPath && !d.needsBox() && d.halfPixelDeviceRect(rect, device))
+    {
+        static const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+        d.useMatrix(identity);
+        cairo_rectangle(d.cr, device.x, device.y, device.width, device.height);
+        return;
+    }
+    d.useMatrix();
+    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+}
+
+}  // namespace
+
+namespace {
+
+bool isWholePixel(double value)
+{
+    return std::fabs(value) < 1e9 && static_cast<double>(static_cast<int64_t>(value)) == value;
+}
+
+}  // namespace
+
 void DrawContext::fillRect(const DrawRect& rect)
 {
     impl_->logCall("fillRect", {rect.x, rect.y, rect.width, rect.height});
@@ -1074,7 +1233,17 @@ void DrawContext::fillRect(const DrawRect& rect)
     cairo_new_path(d.cr);
     if (d.state.singular)
         return;
-    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+    // Whole pixels in one opaque colour: the pixels are written directly.
+    DrawRect device;
+    if (d.halfPixelDeviceRect(rect, device) && isWholePixel(device.x) && isWholePixel(device.y) &&
+        isWholePixel(device.width) && isWholePixel(device.height))
+    {
+        const PixelBox box{int(device.x), int(device.y), int(device.x + device.width),
+                           int(device.y + device.height)};
+        if (d.fillOpaqueBoxes(&box, 1, d.state.fill))
+            return;
+    }
+    addRectangle(d, rect, false);
     PixelBox box;
     if (d.needsBox())
     {
@@ -1122,12 +1291,34 @@ void DrawContext::strokeRect(const DrawRect& rect)
     cairo_new_path(d.cr);
     if (d.state.singular)
         return;
-    cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+    // A solid outline in one opaque colour whose edges fall on whole pixels
+    // (a line of odd width on half pixels, of even width on whole ones): with
+    // mitred corners it covers the rectangle grown by half the width less the
+    // one shrunk by it, four boxes whose pixels are written directly.
+    DrawRect device;
+    const double half = d.state.lineWidth / 2;
+    if (!d.state.dash && half > 0 && d.halfPixelDeviceRect(rect, device) && device.width >= 2 * half &&
+        device.height >= 2 * half && isWholePixel(device.x - half) && isWholePixel(device.y - half) &&
+        isWholePixel(device.width + 2 * half) && isWholePixel(device.height + 2 * half))
+    {
+        const int width = int(2 * half);
+        const PixelBox outer{int(device.x - half), int(device.y - half), int(device.x + device.width + half),
+                             int(device.y + device.height + half)};
+        const PixelBox inner{outer.left + width, outer.top + width, outer.right - width, outer.bottom - width};
+        const PixelBox sides[4] = {{outer.left, outer.top, outer.right, inner.top},
+                                   {outer.left, inner.bottom, outer.right, outer.bottom},
+                                   {outer.left, inner.top, inner.left, inner.bottom},
+                                   {inner.right, inner.top, outer.right, inner.bottom}};
+        if (d.fillOpaqueBoxes(sides, 4, d.state.stroke))
+            return;
+    }
+    // A dash starts at the rectangle's first corner: only a solid line may
+    // go round it from another one.
+    addRectangle(d, rect, d.state.dash != nullptr);
     const PixelBox box = strokedBox(d);
     // With mitred corners the outline of a rectangle reaches half the line
     // width beyond it, no further.
     PixelBox shape;
-    const double half = d.state.lineWidth / 2;
     const bool known = d.direct && rect.width > 0 && rect.height > 0 &&
                        d.deviceBoxOf(rect.x - half, rect.y - half, rect.width + 2 * half, rect.height + 2 * half, shape);
     d.paint(
@@ -1157,6 +1348,7 @@ void DrawContext::clearRect(const DrawRect& rect)
             return;
     }
     d.importBox(box);
+    d.useMatrix();
     cairo_save(d.cr);
     cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
     cairo_set_operator(d.cr, CAIRO_OPERATOR_CLEAR);
@@ -1180,6 +1372,7 @@ void DrawContext::strokeLineSegments(const DrawPoint* points, size_t count)
     cairo_new_path(d.cr);
     if (d.state.singular || !points || count < 2)
         return;
+    d.useMatrix();
     for (size_t i = 0; i + 1 < count; i += 2)
     {
         cairo_move_to(d.cr, points[i].x, points[i].y);
@@ -1206,6 +1399,8 @@ void DrawContext::drawImage(const DrawRect& rect, const DrawImage& image)
         return;
     const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
                                       : PixelBox{};
+    // The kept path and the image's placement are in the context's user space.
+    d.useMatrix();
     PathKeeper keep(d.cr);
     d.paint(box, [&d, &rect, &image, source] {
         cairo_save(d.cr);
@@ -1229,7 +1424,10 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
 {
     if (impl_->log)
     {
-        std::string tail = "\"" + utf16ToUtf8(text, text ? length : 0) + "\"";
+        // Appended piece by piece: GCC 12 warns falsely about "\"" + string.
+        std::string tail = "\"";
+        tail += utf16ToUtf8(text, text ? length : 0);
+        tail += '"';
         impl_->logCall("drawText", {x, y}, tail.c_str());
     }
     Impl& d = *impl_;
@@ -1244,6 +1442,8 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
         box = d.userToDeviceBox(x + bounds.before - margin, y + bounds.descent - margin, x + bounds.after + margin,
                                 y + bounds.ascent + margin);
     }
+    // The text engines draw relative to Cairo's transform.
+    d.useMatrix();
     PathKeeper keep(d.cr);
     d.paint(box, [this, &layout, text, length, x, y] { layout.drawInto(*this, text, length, x, y); });
 }

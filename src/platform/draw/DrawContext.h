@@ -110,6 +110,16 @@ public:
 
     ~DrawContext();
     DrawContext(const DrawContext&) = delete;
+
+    // Makes a context as new again: base space, no clip, no saved states,
+    // default settings, no call log, no path. Owners that draw on the same
+    // pixels often (a window's port) keep one context and reset it instead
+    // of making a new one each time. False when the context cannot go on
+    // (Cairo gave up on it): the owner makes a new one then.
+    bool reset();
+    // The Cairo surface the context draws on (its own one for a bitmap
+    // context).
+    _cairo_surface* surface() const;
     DrawContext& operator=(const DrawContext&) = delete;
 
     int width() const;

@@ -266,7 +266,9 @@ bool eraseWithThemeBackground(DrawContext& context, int brush, int top, int left
         return false;
     context.saveState();
     // The rectangle is in pixels of the memory, whatever user space is now.
-    cairo_identity_matrix(context.impl().cr);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    context.impl().setMatrix(identity);
     context.setShouldAntialias(false);
     context.setFillColor(toDevice(color));
     context.fillRect({double(left), double(top), double(right) - left, double(bottom) - top});

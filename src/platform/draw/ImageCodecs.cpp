@@ -1,6 +1,7 @@
 #include "platform/draw/ImageCodecsInternal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace tw::platform {
@@ -137,6 +138,27 @@ bool sizeWithinLimits(uint32_t width, uint32_t height, const ImageDecodeLimits& 
         return false;
     }
     return true;
+}
+
+bool encodeImageFile(const DrawImage& image, const char* typeIdentifier, const std::string& path, std::string* error)
+{
+    struct FileSink : ImageByteSink
+    {
+        FILE* file = nullptr;
+        size_t write(const void* data, size_t count) override { return std::fwrite(data, 1, count, file); }
+    } sink;
+    sink.file = std::fopen(path.c_str(), "wb");
+    if (sink.file == nullptr)
+    {
+        if (error)
+            *error = "cannot create " + path;
+        return false;
+    }
+    const bool written = encodeImage(image, typeIdentifier, sink, error);
+    const bool closed = std::fclose(sink.file) == 0;
+    if (written && !closed && error)
+        *error = "cannot write " + path;
+    return written && closed;
 }
 
 }  // namespace tw::platform

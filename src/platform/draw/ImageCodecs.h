@@ -65,6 +65,10 @@ std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* type
                                        std::string* error = nullptr);
 bool encodeImage(const DrawImage& image, const char* typeIdentifier, ImageByteSink& sink,
                  std::string* error = nullptr);
+// encodeImage into the file at `path`, made or replaced; false when encoding,
+// writing or closing fails.
+bool encodeImageFile(const DrawImage& image, const char* typeIdentifier, const std::string& path,
+                     std::string* error = nullptr);
 
 inline constexpr char pngTypeIdentifier[] = "public.png";
 inline constexpr char jpegTypeIdentifier[] = "public.jpeg";

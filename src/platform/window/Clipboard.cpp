@@ -9,10 +9,9 @@ namespace {
 
 const ClipboardBackend& backend()
 {
-    // TODO: the X11 backend offers its CLIPBOARD selection here when the
-    // window system is X11; until then every backend uses the headless one.
-    static const ClipboardBackend& chosen = headlessClipboardBackend();
-    return chosen;
+    // Asked at each call: tests and tools switch the window backend while
+    // the process runs.
+    return selectedWindowBackend() == WindowBackendKind::X11 ? x11ClipboardBackend() : headlessClipboardBackend();
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -8,8 +8,8 @@ namespace tw::platform {
 
 // One clipboard backend: the operations of Clipboard.h, with their checks
 // (flavour size cap, UTF-8 validity) already made by the caller. Each backend
-// offers one of these; Clipboard.cpp picks the one of the selected window
-// backend on first use.
+// offers one of these; Clipboard.cpp picks the one of the window backend
+// selected at the time of each call.
 struct ClipboardBackend
 {
     bool (*available)();
@@ -20,5 +20,6 @@ struct ClipboardBackend
 };
 
 const ClipboardBackend& headlessClipboardBackend();
+const ClipboardBackend& x11ClipboardBackend();
 
 }  // namespace tw::platform

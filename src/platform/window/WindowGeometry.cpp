@@ -41,6 +41,17 @@ void PixelRegion::add(const IntRect& rect)
 {
     if (rect.isEmpty())
         return;
+    // The common cases of invalidation without building pieces: the first
+    // rectangle, and one already covered.
+    if (rects.empty())
+    {
+        rects.push_back(rect);
+        return;
+    }
+    for (const IntRect& existing : rects)
+        if (existing.left <= rect.left && existing.top <= rect.top && rect.right <= existing.right &&
+            rect.bottom <= existing.bottom)
+            return;
     std::vector<IntRect> pieces{rect};
     for (const IntRect& existing : rects)
     {
@@ -72,14 +83,15 @@ void PixelRegion::subtract(const IntRect& rect)
 
 void PixelRegion::intersect(const IntRect& rect)
 {
-    std::vector<IntRect> kept;
+    // In place, in the same order: every draw pass intersects regions.
+    size_t kept = 0;
     for (const IntRect& r : rects)
     {
         const IntRect i = r.intersection(rect);
         if (!i.isEmpty())
-            kept.push_back(i);
+            rects[kept++] = i;
     }
-    rects.swap(kept);
+    rects.resize(kept);
 }
 
 void PixelRegion::offset(int32 dh, int32 dv)

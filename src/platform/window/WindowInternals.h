@@ -14,6 +14,8 @@ struct _cairo_surface;  // cairo_surface_t
 
 namespace tw::platform {
 
+class DrawContext;
+
 enum class TargetKind
 {
     Application,
@@ -85,6 +87,10 @@ struct WindowPortPixels
     int32 height = 0;
     int32 openContexts = 0;
     int32 begunContexts = 0;
+    // The last context ended on the surface, kept for the next draw event
+    // (making a Cairo context costs more than drawing a small view); it is
+    // reset before reuse and goes with the surface.
+    DrawContext* spareContext = nullptr;
 };
 
 class NativeWindow
@@ -210,6 +216,14 @@ public:
     virtual void windowChanged(WindowRef, WindowChange) {}
     // The window's handle for other programs (a plug-in's editor).
     virtual uint64 nativeHandle(WindowRef window) { return uint64(reinterpret_cast<uintptr_t>(window)); }
+    // Pixel memory for a window's port: a backend that shares it with its
+    // display server answers a new cleared CAIRO_FORMAT_ARGB32 image surface
+    // of width × height over that memory (null: the port allocates its own),
+    // and releases the memory when the surface's last reference goes.
+    // Before each context is begun on the port, portWillDraw returns once
+    // the server no longer reads the window's pixels.
+    virtual _cairo_surface* createPortSurface(WindowRef, int32 /*width*/, int32 /*height*/) { return nullptr; }
+    virtual void portWillDraw(WindowRef) {}
     // Input state the backend tracks.
     virtual ShortPoint globalMouse() = 0;
     virtual uint16 buttonState() = 0;

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/draw/DrawContext.h"
@@ -15,6 +17,7 @@ namespace tw::platform {
 
 WindowPortPixels::~WindowPortPixels()
 {
+    delete spareContext;  // it holds a reference to the surface
     if (surface)
         cairo_surface_destroy(surface);
 }
@@ -28,6 +31,9 @@ bool portUsable(WindowRef window)
 
 void dropSurface(WindowPortPixels& port)
 {
+    // The spare context holds a reference to the surface: both go together.
+    delete port.spareContext;
+    port.spareContext = nullptr;
     if (port.surface)
         cairo_surface_destroy(port.surface);
     port.surface = nullptr;
@@ -49,14 +55,41 @@ void preparePixels(NativeWindow& w)
         return;
     }
     if (w.port.openContexts > 0 || (w.port.surface && w.port.width == width && w.port.height == height))
+    {
+        if (w.port.surface)
+            windowBackend().portWillDraw(&w);
         return;
+    }
+    // The old pixels are kept where both sizes overlap, anchored top left as
+    // the server keeps a window's contents: only uncovered parts need drawing.
+    cairo_surface_t* previous = w.port.surface ? cairo_surface_reference(w.port.surface) : nullptr;
+    const int32 previousWidth = w.port.width;
+    const int32 previousHeight = w.port.height;
     dropSurface(w.port);
-    // Cairo clears a new image surface to transparent.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // A backend may give memory its display server reads; otherwise Cairo's
+    // own. Both come cleared to transparent.
+    cairo_surface_t* surface = windowBackend().createPortSurface(&w, width, height);
+    if (surface == nullptr)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(surface);
+        if (previous)
+            cairo_surface_destroy(previous);
         return;
+    }
+    if (previous)
+    {
+        cairo_surface_flush(previous);
+        const uint8* from = cairo_image_surface_get_data(previous);
+        uint8* to = cairo_image_surface_get_data(surface);
+        const size_t fromStride = size_t(cairo_image_surface_get_stride(previous));
+        const size_t toStride = size_t(cairo_image_surface_get_stride(surface));
+        const size_t rowBytes = size_t(std::min(width, previousWidth)) * 4;
+        for (int32 y = 0; from != nullptr && to != nullptr && y < std::min(height, previousHeight); ++y)
+            std::memcpy(to + size_t(y) * toStride, from + size_t(y) * fromStride, rowBytes);
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_destroy(previous);
     }
     w.port.surface = surface;
     w.port.width = width;
@@ -72,7 +105,14 @@ DrawContext* beginWindowContext(WindowRef window)
     preparePixels(*window);
     if (!window->port.surface)
         return nullptr;
-    auto context = DrawContext::createSurfaceContext(window->port.surface);
+    // The spare context, made new again, when it still draws on the port's
+    // surface (holding a reference, it cannot have gone and its address been
+    // reused); otherwise a new one.
+    std::unique_ptr<DrawContext> context(std::exchange(window->port.spareContext, nullptr));
+    if (context && (context->surface() != window->port.surface || !context->reset()))
+        context.reset();
+    if (!context)
+        context = DrawContext::createSurfaceContext(window->port.surface);
     if (!context)
         return nullptr;
     retainWindow(window);
@@ -86,9 +126,17 @@ void endWindowContext(WindowRef window, DrawContext* context)
     if (context == nullptr)
         return;
     context->synchronize();
-    delete context;
     if (window == nullptr)
+    {
+        delete context;
         return;
+    }
+    // Kept for the next draw event while it draws on the port's surface and
+    // no other context is kept already.
+    if (window->valid && window->port.spareContext == nullptr && context->surface() == window->port.surface)
+        window->port.spareContext = context;
+    else
+        delete context;
     if (window->port.openContexts > 0)
         --window->port.openContexts;
     releaseWindow(window);
@@ -163,16 +211,7 @@ bool writeWindowPng(WindowRef window, const std::string& path)
     auto image = DrawImage::createOwning(std::move(pixels), width, height, PixelLayout::PremultipliedFirst);
     if (!image)
         return false;
-    struct FileSink : ImageByteSink
-    {
-        FILE* file = nullptr;
-        size_t write(const void* data, size_t count) override { return std::fwrite(data, 1, count, file); }
-    } sink;
-    sink.file = std::fopen(path.c_str(), "wb");
-    if (!sink.file)
-        return false;
-    const bool written = encodeImage(*image, pngTypeIdentifier, sink);
-    return std::fclose(sink.file) == 0 && written;
+    return encodeImageFile(*image, pngTypeIdentifier, path);
 }
 
 }  // namespace tw::platform

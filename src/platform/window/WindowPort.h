@@ -18,8 +18,10 @@ inline constexpr int64 kMaxWindowPortPixels = int64(8192) * 8192;
 // Each window has one port while it is valid: one Cairo image surface of
 // content width × height pixels in Cairo's own layout (CAIRO_FORMAT_ARGB32:
 // native-endian words 0xAARRGGBB, premultiplied), made on first use, cleared
-// to transparent, and made again (cleared) at the new size when the content
-// size changed and no context is open. The port owns the surface; draw
+// to transparent, and made again at the new size when the content size
+// changed and no context is open (keeping the old pixels where both sizes
+// overlap, anchored top left, the rest cleared; a backend may supply the
+// memory, WindowInternals.h). The port owns the surface; draw
 // events draw on it directly, and only readers convert (copyWindowPixels and
 // writeWindowPng answer A, R, G, B bytes). beginWindowContext answers a new
 // context over the surface in its base space (origin bottom left, v up, as

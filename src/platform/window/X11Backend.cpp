@@ -21,6 +21,7 @@
 
 #include "platform/system/HostTime.h"
 #include "platform/window/InputState.h"
+#include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowInternals.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
@@ -35,6 +36,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Overlay.h"
 #include "platform/window/X11Present.h"
 
 namespace tw::platform {
@@ -93,10 +96,27 @@ bool hasDirtyViews(const NativeView* view)
     return false;
 }
 
-bool isOverrideRedirectClass(WindowClass c)
+// An overlay that lets clicks through: an unmanaged ARGB window over its host.
+bool isClickThroughOverlay(WindowRef w)
 {
-    return c == kHelpWindowClass || c == kOverlayWindowClass || c == kPlainWindowClass || c == kAltPlainWindowClass ||
-           c == kSimpleWindowClass;
+    return w->windowClass == kOverlayWindowClass && (w->attributes & kWindowIgnoreClicksAttribute) != 0;
+}
+
+// Windows the program places itself. An overlay window that takes clicks (a
+// child window's own window) is an ordinary managed window, kept above its
+// host as the host's transient.
+bool isOverrideRedirect(WindowRef w)
+{
+    const WindowClass c = w->windowClass;
+    return c == kHelpWindowClass || c == kPlainWindowClass || c == kAltPlainWindowClass || c == kSimpleWindowClass ||
+           isClickThroughOverlay(w);
+}
+
+// Whether the window may ever take the keyboard focus.
+bool takesFocus(WindowRef w)
+{
+    // Activation scope None is 0 (Xlib's None macro hides the enumerator here).
+    return w->activationScope != 0 && (w->attributes & kWindowNoActivatesAttribute) == 0;
 }
 
 class X11Backend final : public WindowBackend
@@ -129,6 +149,7 @@ public:
                        visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
         gc = XCreateGC(display, root, 0, nullptr);
         presenter.connect(display, visual, depth, dead);
+        overlays.connect(display, screenNumber, root);
         if (wakeFd < 0)
             wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         internAtoms();
@@ -151,6 +172,7 @@ public:
         if (display != nullptr && !dead)
         {
             presenter.disconnect(true);
+            overlays.disconnect(true);
             for (auto& [ref, record] : records)
                 XDestroyWindow(display, record.id);
             XFreeGC(display, gc);
@@ -164,6 +186,7 @@ public:
             deadContexts.push_back(gc);
         gc = nullptr;
         presenter.disconnect(false);
+        overlays.disconnect(false);
         display = nullptr;
         records.clear();
         windowsById.clear();
@@ -260,19 +283,47 @@ public:
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = None;
         attributes.bit_gravity = NorthWestGravity;
-        attributes.override_redirect = isOverrideRedirectClass(w->windowClass) ? True : False;
+        attributes.override_redirect = isOverrideRedirect(w) ? True : False;
         attributes.event_mask = ExposureMask | StructureNotifyMask | SubstructureNotifyMask | ButtonPressMask |
                                 ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
                                 FocusChangeMask | PropertyChangeMask;
-        const unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
+        unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
+        // A click-through overlay carries alpha: a 32-bit window, which needs
+        // a colormap and border of its own depth (the parent's do not fit).
+        // Its background is fully transparent.
+        Visual* windowVisual = nullptr;  // the parent's (CopyFromParent)
+        int windowDepth = CopyFromParent;
+        const bool argb = isClickThroughOverlay(w) && overlays.argbVisual() != nullptr;
+        if (argb)
+        {
+            windowVisual = overlays.argbVisual();
+            windowDepth = 32;
+            attributes.colormap = overlays.argbColormap();
+            attributes.border_pixel = 0;
+            attributes.background_pixel = 0;
+            mask = (mask & ~CWBackPixmap) | CWBackPixel | CWBorderPixel | CWColormap;
+        }
         Record record;
         record.known = w->content;
-        record.id = XCreateWindow(display, root, w->content.left, w->content.top, unsigned(std::max(1, w->content.width())),
-                                  unsigned(std::max(1, w->content.height())), 0, CopyFromParent, InputOutput,
-                                  CopyFromParent, mask, &attributes);
+        record.id = XCreateWindow(display, root, w->content.left, w->content.top,
+                                  unsigned(std::max(1, w->content.width())), unsigned(std::max(1, w->content.height())),
+                                  0, windowDepth, InputOutput, windowVisual, mask, &attributes);
         if (record.id == 0)
             return;
         record.overrideRedirect = attributes.override_redirect == True;
+        record.argb = argb;
+        if (isClickThroughOverlay(w))
+            overlays.passClicks(record.id);
+        if (argb)
+        {
+            presenter.setWindowVisual(record.id, windowVisual, windowDepth);
+            // Nothing drawn yet: without compositing nothing of it shows.
+            if (!overlays.composited())
+            {
+                overlays.shapeTo(record.id, PixelRegion());
+                record.shapeKnown = true;
+            }
+        }
         XSetWMProtocols(display, record.id, &atoms.deleteWindow, 1);
         XClassHint classHint{const_cast<char*>("tonewright"), const_cast<char*>("ToneWright")};
         XSetClassHint(display, record.id, &classHint);
@@ -284,6 +335,7 @@ public:
                         reinterpret_cast<const unsigned char*>(&type), 1);
         windowsById[record.id] = w;
         records[w] = record;
+        setInputHint(w);
         setSizeHints(w);
         setTitle(w);
         setTransientFor(w);
@@ -297,7 +349,7 @@ public:
         for (auto it = foreignViews.begin(); it != foreignViews.end();)
             it = it->second.owner == w ? foreignViews.erase(it) : std::next(it);
         presenter.forget(found->second.id, live());
-        if (live())
+        if (live() && !found->second.lost)
             XDestroyWindow(display, found->second.id);
         windowsById.erase(found->second.id);
         records.erase(found);
@@ -306,13 +358,14 @@ public:
     void windowChanged(WindowRef w, WindowChange change) override
     {
         Record* record = recordOf(w);
-        if (record == nullptr || !live())
+        if (record == nullptr || !live() || record->lost)
             return;
         switch (change)
         {
         case WindowChange::Visibility:
             if (w->visible && !w->collapsed)
             {
+                setInputHint(w);  // the activation scope may have changed since
                 XMapWindow(display, record->id);
                 restack();
             }
@@ -360,8 +413,17 @@ public:
             break;
         }
         case WindowChange::Modality:
-        case WindowChange::Group:
             setTransientFor(w);
+            break;
+        case WindowChange::Group:
+            // A member's owner is the group's first document window: one that
+            // joins may be it for the others.
+            setTransientFor(w);
+            if (w->group != nullptr && w->group->classOfGroup == 0)
+                for (WindowRef member : w->group->members)
+                    if (member != w && member->valid)
+                        if (const Record* other = recordOf(member); other != nullptr && !other->lost)
+                            setTransientFor(member);
             break;
         case WindowChange::Activation:
             if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
@@ -374,6 +436,23 @@ public:
     {
         const Record* record = recordOf(w);
         return record != nullptr ? uint64(record->id) : WindowBackend::nativeHandle(w);
+    }
+
+    // A port whose pixels the server takes as they are draws into a shared
+    // segment, which present() hands over without a copy.
+    _cairo_surface* createPortSurface(WindowRef w, int32 width, int32 height) override
+    {
+        const Record* record = recordOf(w);
+        if (record == nullptr || record->lost || !live() || !(directPixels || record->argb))
+            return nullptr;
+        return presenter.createSurface(record->id, width, height);
+    }
+
+    void portWillDraw(WindowRef w) override
+    {
+        const Record* record = recordOf(w);
+        if (record != nullptr && live())
+            presenter.waitUntilRead(record->id);
     }
 
     ShortPoint globalMouse() override { return mouse; }
@@ -428,6 +507,11 @@ private:
         int32 presentedContexts = -1;  // the port's begun count when last presented
         bool exposed = false;
         IntRect changed;  // what the last render pass drew, in port pixels
+        bool argb = false;                // a 32-bit click-through overlay
+        bool shapeKnown = false;          // `shape` is what the server has as bounding shape
+        std::vector<IntRect> shape;       // the drawn part it was last cut to
+        Window frame = 0;                 // the window manager's frame around it (0: none)
+        bool lost = false;                // another client destroyed the server window
     };
 
     struct ForeignChild
@@ -605,15 +689,176 @@ private:
                             reinterpret_cast<const unsigned char*>(&atoms.stateModal), 1);
     }
 
-    // The server's stacking follows the layer's front-to-back order.
+    // The server's stacking follows the layer's front-to-back order (in which
+    // a layer-together group already stands as one block). Managed windows
+    // are restacked among themselves, which a window manager receives as
+    // requests it may grant; once a reparenting manager framed them they are
+    // no siblings any more, and the front one is only asked to be raised.
+    // Unmanaged ones (overlays, help tags, pop-ups) we place ourselves.
     void restack()
     {
-        std::vector<Window> order;
+        std::vector<Window> managed;
+        Window front = 0;  // the front shown one
+        bool framed = false;
         for (WindowRef w : windowsFrontToBack())
-            if (const Record* record = recordOf(w))
-                order.push_back(record->id);
-        if (order.size() > 1)
-            XRestackWindows(display, order.data(), int(order.size()));
+            if (const Record* record = recordOf(w); record != nullptr && !record->lost && !record->overrideRedirect)
+            {
+                managed.push_back(record->id);
+                framed = framed || record->frame != 0;
+                if (front == 0 && record->mapped)
+                    front = record->id;
+            }
+        if (framed)
+        {
+            if (front != 0)
+                XRaiseWindow(display, front);
+        }
+        else if (managed.size() > 1)
+            XRestackWindows(display, managed.data(), int(managed.size()));
+        restackUnmanaged();
+    }
+
+    // Each unmanaged window directly above the nearest window behind it in
+    // the order (above that window's frame under a reparenting manager). A
+    // help tag or pop-up that no shown window of ours is in front of goes on
+    // top of the screen; an overlay only ever stays with its host.
+    void restackUnmanaged()
+    {
+        const std::vector<WindowRef> windows = windowsFrontToBack();
+        for (size_t i = windows.size(); i-- > 0;)
+        {
+            const Record* record = recordOf(windows[i]);
+            if (record == nullptr || record->lost || !record->overrideRedirect)
+                continue;
+            const auto front = windows.begin() + std::ptrdiff_t(i);
+            if (!isClickThroughOverlay(windows[i]) &&
+                std::none_of(windows.begin(), front, [](WindowRef w) { return w->visible; }))
+            {
+                XRaiseWindow(display, record->id);
+                continue;
+            }
+            const Record* below = nullptr;
+            for (size_t j = i + 1; j < windows.size() && below == nullptr; ++j)
+                if (const Record* behind = recordOf(windows[j]); behind != nullptr && !behind->lost)
+                    below = behind;
+            if (below == nullptr)
+                continue;
+            XWindowChanges changes{};
+            changes.sibling = below->frame != 0 ? below->frame : below->id;
+            changes.stack_mode = Above;
+            XConfigureWindow(display, record->id, CWSibling | CWStackMode, &changes);
+        }
+    }
+
+    // WM_HINTS: whether the window manager may give the window the focus.
+    void setInputHint(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        XWMHints* hints = XAllocWMHints();
+        if (hints == nullptr)
+            return;
+        hints->flags = InputHint;
+        hints->input = takesFocus(w) ? True : False;
+        XSetWMHints(display, record->id, hints);
+        XFree(hints);
+    }
+
+    // --- Overlays ---
+
+    // Without compositing an overlay shows only its drawn pixels: its
+    // bounding shape follows them after each presentation (sent only when it
+    // changed). With compositing its pixels blend as they are.
+    void shapeToDrawn(WindowRef w, Record& record)
+    {
+        if (!record.argb || overlays.composited())
+            return;
+        const PixelRegion drawn = getWindowOpaqueRegion(w);
+        std::vector<IntRect> rectangles = drawn.rectangles();
+        if (record.shapeKnown && rectangles == record.shape)
+            return;
+        overlays.shapeTo(record.id, drawn);
+        record.shape = std::move(rectangles);
+        record.shapeKnown = true;
+    }
+
+    // A compositing manager started or ended.
+    void onCompositingChanged()
+    {
+        for (auto& [w, record] : records)
+        {
+            if (!record.argb || record.lost)
+                continue;
+            if (overlays.composited())
+            {
+                overlays.unshape(record.id);
+                record.shapeKnown = false;
+            }
+            else
+            {
+                record.shapeKnown = false;
+                if (w->valid && w->port.surface != nullptr)
+                    shapeToDrawn(w, record);
+                else
+                {
+                    overlays.shapeTo(record.id, PixelRegion());
+                    record.shape.clear();
+                    record.shapeKnown = true;
+                }
+            }
+        }
+    }
+
+    // Another client destroyed one of our server windows: the record stays,
+    // off screen; nothing is asked of that window again.
+    bool onOwnWindowDestroyed(Window id)
+    {
+        WindowRef w = windowOfId(id);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr)
+            return false;
+        record->lost = true;
+        record->mapped = false;
+        for (auto it = foreignViews.begin(); it != foreignViews.end();)
+            it = it->second.owner == w ? foreignViews.erase(it) : std::next(it);
+        presenter.forget(id, true);
+        windowsById.erase(id);
+        if (focusId == id)
+            focusId = 0;
+        char text[96];
+        std::snprintf(text, sizeof(text), "window 0x%lx was destroyed by another client", id);
+        std::lock_guard<std::mutex> hold(gErrorLock);
+        gProtocolError = text;
+        return true;
+    }
+
+    // A window manager framed one of our windows (or let it go): overlays are
+    // stacked against the frame, the window's top-level ancestor.
+    void onReparent(const XReparentEvent& reparent)
+    {
+        WindowRef w = windowOfId(reparent.window);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr || reparent.event != reparent.window)
+            return;
+        Window top = reparent.parent;
+        while (top != root && top != 0)
+        {
+            Window rootOfTree = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, top, &rootOfTree, &parent, &children, &count))
+                break;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == root)
+                break;
+            top = parent;
+        }
+        record->frame = top == root ? 0 : top;
+        // The manager restacks its frames on its own (a click that raises
+        // one): the frame's configure events let overlays follow.
+        if (record->frame != 0)
+            XSelectInput(display, record->frame, StructureNotifyMask);
     }
 
     // --- Screens ---
@@ -730,14 +975,15 @@ private:
         return area;
     }
 
-    // Copies the window's pixel buffer to its server window when something
+    // Shows the window's pixel buffer in its server window when something
     // drew into it since the last time or the server lost the contents: only
     // what the render pass drew (`changed`), unless the server lost the
     // contents or something drew outside a render pass (the port's count of
     // contexts moved since the last present before the pass began), when it
     // is all of it. The buffer is a Cairo image surface: native-endian
     // 0xAARRGGBB words, which is what a 24-bit true-colour visual takes as it
-    // is.
+    // is; with MIT-SHM it lives in a segment the server reads it from
+    // (createPortSurface), so presenting sends one request and copies nothing.
     void present(WindowRef w, int32 begunBefore, IntRect changed)
     {
         Record* record = recordOf(w);
@@ -759,9 +1005,11 @@ private:
         const IntRect area = record->exposed || record->presentedContexts != begunBefore ? whole : changed;
         record->presentedContexts = port.begunContexts;
         record->exposed = false;
-        if (directPixels)
+        if (directPixels || record->argb)
         {
-            presenter.put(record->id, gc, data, stride, port.width, port.height, area);
+            presenter.put(record->id, record->argb ? overlays.argbContext(record->id) : gc, data, stride, port.width,
+                          port.height, area);
+            shapeToDrawn(w, *record);
             return;
         }
         XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(port.width),
@@ -809,6 +1057,13 @@ private:
     {
         if (presenter.handleEvent(event))
             return;
+        if (overlays.handleEvent(event))
+        {
+            onCompositingChanged();
+            return;
+        }
+        if (handleX11ClipboardEvent(display, event))
+            return;
         if (hasRandr && event.type == randrEventBase + RRScreenChangeNotify)
         {
             XRRUpdateConfiguration(&event);
@@ -827,9 +1082,11 @@ private:
             onChildCreated(event.xcreatewindow);
             break;
         case DestroyNotify:
-            forgetForeign(event.xdestroywindow.window);
+            if (!onOwnWindowDestroyed(event.xdestroywindow.window))
+                forgetForeign(event.xdestroywindow.window);
             break;
         case ReparentNotify:
+            onReparent(event.xreparent);
             if (foreignViews.count(event.xreparent.window) != 0 && windowOfId(event.xreparent.parent) == nullptr)
                 forgetForeign(event.xreparent.window);
             break;
@@ -896,6 +1153,17 @@ private:
 
     void onConfigure(const XConfigureEvent& configure)
     {
+        if (configure.event == configure.window && windowOfId(configure.window) == nullptr)
+        {
+            // A window manager's frame around one of ours moved in the stack.
+            for (const auto& [w, record] : records)
+                if (record.frame == configure.window && !record.lost)
+                {
+                    restackUnmanaged();
+                    break;
+                }
+            return;
+        }
         if (configure.event != configure.window)
         {
             // A child inside one of our windows: a foreign view follows it.
@@ -985,8 +1253,8 @@ private:
             }
             // The front document-layer window (or the active one) takes the
             // keyboard once it shows; a window manager may decide otherwise.
-            if ((w->active || w == frontNonFloatingWindow()) && !record->overrideRedirect &&
-                (w->attributes & kWindowNoActivatesAttribute) == 0 && focusId != record->id)
+            if ((w->active || w == frontNonFloatingWindow()) && !record->overrideRedirect && takesFocus(w) &&
+                focusId != record->id)
                 XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
             return;
         }
@@ -1193,6 +1461,7 @@ private:
     }
 
     X11Presenter presenter;
+    X11Overlays overlays;
     int screenNumber = 0;
     Window root = 0;
     Visual* visual = nullptr;

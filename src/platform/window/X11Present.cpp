@@ -1,12 +1,14 @@
-// Presenting window pixels on X11: through MIT-SHM segments when the server
-// can attach them, through the socket otherwise.
+// Presenting window pixels on X11: ports draw into MIT-SHM segments when the
+// server can attach them, and their pixels go through the socket otherwise.
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <vector>
+
+#include <cairo.h>
 
 #include "platform/window/X11Present.h"
 
@@ -30,30 +32,23 @@ int onAttachError(Display*, XErrorEvent*)
     return 0;
 }
 
-struct CompletionMatch
-{
-    int type;
-    ShmSeg segment;
-};
-
-Bool isCompletionOf(Display*, XEvent* event, XPointer argument)
-{
-    const auto* match = reinterpret_cast<const CompletionMatch*>(argument);
-    return event->type == match->type &&
-                   reinterpret_cast<const XShmCompletionEvent*>(event)->shmseg == match->segment
-               ? True
-               : False;
-}
+// Ties a segment to the surface whose pixels it holds.
+cairo_user_data_key_t gSegmentKey;
 
 }  // namespace
 
+// A segment a port draws into. The surface over it owns it; the presenter
+// knows it (owner set) while the server has it attached on the presenter's
+// connection.
 struct X11Presenter::SharedImage
 {
+    X11Presenter* owner = nullptr;
+    Window window = 0;
     XShmSegmentInfo info{};
     XImage* image = nullptr;
     int width = 0;
     int height = 0;
-    bool busy = false;  // the server may still be reading it
+    int pending = 0;  // puts the server has not finished reading
 };
 
 void X11Presenter::connect(Display* connection, Visual* connectionVisual, int connectionDepth, const bool& deadFlag)
@@ -72,25 +67,45 @@ void X11Presenter::connect(Display* connection, Visual* connectionVisual, int co
 void X11Presenter::disconnect(bool live)
 {
     for (auto& [window, image] : images)
-        release(image, live);
+    {
+        if (live && display != nullptr)
+            XShmDetach(display, &image->info);
+        image->owner = nullptr;
+        image->pending = 0;
+    }
     images.clear();
+    // Visuals belong to the connection.
+    windowVisuals.clear();
     display = nullptr;
     sharedMemory = false;
     completionType = -1;
 }
 
-void X11Presenter::release(SharedImage* image, bool live)
+void X11Presenter::detach(SharedImage* image, bool live)
 {
-    if (image == nullptr)
+    if (image->owner != this)
         return;
-    if (live && display != nullptr)
+    if (live && display != nullptr && !*dead)
         XShmDetach(display, &image->info);
+    auto found = images.find(image->window);
+    if (found != images.end() && found->second == image)
+        images.erase(found);
+    image->owner = nullptr;
+    image->pending = 0;
+}
+
+void X11Presenter::surfaceGone(void* data)
+{
+    auto* image = static_cast<SharedImage*>(data);
+    // The server reads a segment it was given before it handles the
+    // detach; our mapping can go at once.
+    if (image->owner != nullptr)
+        image->owner->detach(image, true);
     if (image->image != nullptr)
     {
         image->image->data = nullptr;  // the segment is unmapped below
         XDestroyImage(image->image);
     }
-    // Already marked for removal: the last detach frees it.
     if (image->info.shmaddr != nullptr && image->info.shmaddr != reinterpret_cast<char*>(-1))
         shmdt(image->info.shmaddr);
     delete image;
@@ -98,49 +113,51 @@ void X11Presenter::release(SharedImage* image, bool live)
 
 void X11Presenter::forget(Window window, bool live)
 {
-    auto found = images.find(window);
-    if (found == images.end())
-        return;
-    release(found->second, live);
-    images.erase(found);
-}
-
-X11Presenter::SharedImage* X11Presenter::imageFor(Window window, int width, int height)
-{
+    windowVisuals.erase(window);
     auto found = images.find(window);
     if (found != images.end())
-    {
-        if (found->second->width == width && found->second->height == height)
-            return found->second;
-        // A new size: the old segment goes once the server is done with it.
-        waitFor(found->second);
-        release(found->second, true);
-        images.erase(found);
-    }
+        detach(found->second, live);
+}
+
+_cairo_surface* X11Presenter::createSurface(Window window, int width, int height)
+{
+    if (!sharedMemory || display == nullptr || *dead || width < 1 || height < 1)
+        return nullptr;
+    // The window's previous segment (of another size) is read by the server
+    // before it handles the detach.
+    auto found = images.find(window);
+    if (found != images.end())
+        detach(found->second, true);
     auto* made = new SharedImage;
+    made->window = window;
     made->width = width;
     made->height = height;
-    made->image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &made->info, unsigned(width),
-                                  unsigned(height));
-    if (made->image == nullptr)
+    const auto [windowVisual, windowDepth] = visualOf(window);
+    made->image = XShmCreateImage(display, windowVisual, unsigned(windowDepth), ZPixmap, nullptr, &made->info,
+                                  unsigned(width), unsigned(height));
+    // Cairo draws 32-bit words in rows of its own alignment.
+    if (made->image == nullptr || made->image->bits_per_pixel != 32 || made->image->bytes_per_line % 4 != 0 ||
+        made->image->bytes_per_line < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
     {
-        delete made;
+        surfaceGone(made);
         return nullptr;
     }
     const size_t bytes = size_t(made->image->bytes_per_line) * size_t(height);
     made->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (made->info.shmid < 0)
     {
-        made->info.shmaddr = nullptr;
-        release(made, false);
+        surfaceGone(made);
+        sharedMemory = false;  // no segments on this connection: the socket from now on
         return nullptr;
     }
+    // A new segment is zero-filled: transparent pixels.
     made->info.shmaddr = static_cast<char*>(shmat(made->info.shmid, nullptr, 0));
     if (made->info.shmaddr == reinterpret_cast<char*>(-1))
     {
         shmctl(made->info.shmid, IPC_RMID, nullptr);
         made->info.shmaddr = nullptr;
-        release(made, false);
+        surfaceGone(made);
+        sharedMemory = false;
         return nullptr;
     }
     made->image->data = made->info.shmaddr;
@@ -157,41 +174,67 @@ X11Presenter::SharedImage* X11Presenter::imageFor(Window window, int width, int 
     shmctl(made->info.shmid, IPC_RMID, nullptr);
     if (!sent || gAttachFailed)
     {
-        release(made, false);
+        surfaceGone(made);
+        sharedMemory = false;
         return nullptr;
     }
+    made->owner = this;
     images[window] = made;
-    return made;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(made->info.shmaddr),
+                                            CAIRO_FORMAT_ARGB32, width, height, made->image->bytes_per_line);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &gSegmentKey, made, surfaceGone) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        surfaceGone(made);
+        return nullptr;
+    }
+    return surface;
 }
 
 bool X11Presenter::waitFor(SharedImage* image)
 {
-    if (!image->busy)
-        return true;
-    CompletionMatch match{completionType, image->info.shmseg};
     const auto deadline = std::chrono::steady_clock::now() + kCompletionTimeout;
-    while (!*dead)
+    while (image->pending > 0 && image->owner == this && !*dead)
     {
+        // Completions already read first, then whatever the socket holds.
         XEvent event;
-        if (XCheckIfEvent(display, &event, isCompletionOf, reinterpret_cast<XPointer>(&match)))
+        if (XCheckTypedEvent(display, completionType, &event))
         {
-            image->busy = false;
-            return true;
+            handleEvent(event);
+            continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                 std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            break;
+            return false;
+        // Sleeps until the server writes.
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         ::poll(&fd, 1, int(std::min<long long>(left.count(), 100)));
     }
-    return false;
+    return true;
+}
+
+void X11Presenter::waitUntilRead(Window window)
+{
+    auto found = images.find(window);
+    if (found == images.end() || found->second->pending == 0)
+        return;
+    // The server kept it too long: it is not given the segment again, and
+    // the pixels go through the socket.
+    if (!waitFor(found->second))
+        detach(found->second, true);
 }
 
 void X11Presenter::waitForCompletions()
 {
+    std::vector<SharedImage*> waiting;
     for (auto& [window, image] : images)
-        waitFor(image);
+        waiting.push_back(image);
+    for (SharedImage* image : waiting)
+        if (image->owner == this && !waitFor(image))
+            detach(image, true);
 }
 
 bool X11Presenter::handleEvent(const XEvent& event)
@@ -200,8 +243,8 @@ bool X11Presenter::handleEvent(const XEvent& event)
         return false;
     const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
     for (auto& [window, image] : images)
-        if (image->info.shmseg == completion.shmseg)
-            image->busy = false;
+        if (image->info.shmseg == completion.shmseg && image->pending > 0)
+            --image->pending;
     return true;
 }
 
@@ -211,34 +254,25 @@ void X11Presenter::put(Window window, GC gc, const unsigned char* pixels, int st
     area = area.intersection({0, 0, width, height});
     if (area.isEmpty() || display == nullptr || *dead)
         return;
-    SharedImage* image = sharedMemory ? imageFor(window, width, height) : nullptr;
-    if (sharedMemory && image == nullptr)
-        sharedMemory = false;  // no segments on this connection: the socket from now on
-    if (image != nullptr && !waitFor(image))
-    {
-        // The server kept it too long: never write into it again.
-        forget(window, !*dead);
-        image = nullptr;
-    }
-    if (image == nullptr)
+    auto found = images.find(window);
+    const SharedImage* shared = found != images.end() ? found->second : nullptr;
+    if (shared == nullptr || pixels != reinterpret_cast<const unsigned char*>(shared->info.shmaddr) ||
+        width != shared->width || height != shared->height || stride != shared->image->bytes_per_line)
     {
         putPlain(window, gc, pixels, stride, width, height, area);
         return;
     }
-    const int bytesPerLine = image->image->bytes_per_line;
-    const size_t rowBytes = size_t(area.width()) * 4;
-    for (int32 y = area.top; y < area.bottom; ++y)
-        std::memcpy(image->info.shmaddr + size_t(y) * size_t(bytesPerLine) + size_t(area.left) * 4,
-                    pixels + size_t(y) * size_t(stride) + size_t(area.left) * 4, rowBytes);
-    XShmPutImage(display, window, gc, image->image, area.left, area.top, area.left, area.top,
+    // The server reads the pixels where the port drew them.
+    XShmPutImage(display, window, gc, shared->image, area.left, area.top, area.left, area.top,
                  unsigned(area.width()), unsigned(area.height()), True);
-    image->busy = true;
+    ++found->second->pending;
 }
 
 void X11Presenter::putPlain(Window window, GC gc, const unsigned char* pixels, int stride, int width, int height,
                             const IntRect& area)
 {
-    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width),
+    const auto [windowVisual, windowDepth] = visualOf(window);
+    XImage* image = XCreateImage(display, windowVisual, unsigned(windowDepth), ZPixmap, 0, nullptr, unsigned(width),
                                  unsigned(height), 32, stride);
     if (image == nullptr)
         return;

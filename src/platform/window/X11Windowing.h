@@ -23,8 +23,10 @@ public:
     // Why the connection failed or was lost; empty while it is fine.
     static std::string connectionError();
     // The last X protocol error the server reported (a request about a
-    // vanished window, for example), as "code request"; empty when none.
-    // Reading it clears it.
+    // vanished window, for example), as "code request", or the news that
+    // another client destroyed one of our server windows (its record stays,
+    // off screen, and nothing is asked of that window again); empty when
+    // none. Reading it clears it.
     static std::string takeProtocolError();
     // Sends everything pending, waits for the server to have handled it, and
     // turns what the server sent back into events (posted, not dispatched);

@@ -90,7 +90,7 @@ void buildTree(UWindow* window)
         [](UScheme& s, UDrawPort& p, const URect& r) { s.drawBevel(p, r, true); });
 
     add(window, URect(270, 20, 470, 40), "bar", [](UScheme& s, UDrawPort& p, const URect& r) {
-        s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(40, 120, 220)), UFont());
+        s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(0x2878DCu)), UFont());
     });
     add(window, URect(270, 55, 470, 57), "separator",
         [](UScheme& s, UDrawPort& p, const URect& r) { s.drawSeparator(p, r); });

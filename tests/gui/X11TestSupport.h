@@ -1,0 +1,132 @@
+#pragma once
+// Shared pieces of the tests that run the window system under a display of
+// their own:
+// - XvfbSuite: a fixture base that starts one Xvfb for the suite and puts
+//   the window system on the X11 backend for each test (skipping it, with the
+//   reason, where no Xvfb can run); a derived fixture calls its SetUp first
+//   and returns when that skipped or failed, and calls its TearDown last.
+// - XvfbClientSuite: the same with a client of the test's own (`client`).
+// - TextEngineScope: the process's text engine for one test; the engine
+//   before comes back after.
+// - writePng: pixels as A, R, G, B bytes, written as a PNG snapshot.
+// Include it after the project's own headers: it brings in Xlib's, whose
+// short macro names (None, Status, True) would clash with theirs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/bitmaps/UFontTable.h"
+#include "gui/graphics/ATSUITextLayout.h"
+#include "gui/graphics/UFont.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/ImageCodecs.h"
+#include "platform/draw/TextEngine.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/X11Windowing.h"
+
+#include "platform/XvfbServer.h"
+
+namespace tw::test {
+
+class XvfbSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        why = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        tw::platform::X11Windowing::disconnect();
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        tw::platform::HeadlessWindowing::reset();
+        ASSERT_TRUE(tw::platform::useWindowBackend(tw::platform::WindowBackendKind::X11))
+            << tw::platform::X11Windowing::connectionError();
+    }
+    void TearDown() override
+    {
+        tw::platform::HeadlessWindowing::reset();
+        tw::platform::useWindowBackend(tw::platform::WindowBackendKind::Headless);
+    }
+
+    // The base's SetUp skipped the test or failed: a derived SetUp stops.
+    static bool setUpStopped() { return IsSkipped() || HasFatalFailure(); }
+
+    static inline XvfbServer* server = nullptr;
+    static inline std::string why;
+};
+
+// With a client of the test's own on the same server, to look at what the
+// server has; closeClient() ends it early where the order matters.
+class XvfbClientSuite : public XvfbSuite
+{
+protected:
+    void SetUp() override
+    {
+        XvfbSuite::SetUp();
+        if (setUpStopped())
+            return;
+        client = XOpenDisplay(server->displayName().c_str());
+        ASSERT_NE(client, nullptr);
+    }
+    void TearDown() override
+    {
+        closeClient();
+        XvfbSuite::TearDown();
+    }
+
+    void closeClient()
+    {
+        if (client != nullptr)
+            XCloseDisplay(client);
+        client = nullptr;
+    }
+
+    Display* client = nullptr;
+};
+
+class TextEngineScope
+{
+public:
+    explicit TextEngineScope(tw::platform::TextEngineKind kind)
+        : wasPango(&tw::platform::textEngine() == &tw::platform::pangoTextEngine())
+    {
+        use(kind);
+    }
+    ~TextEngineScope()
+    {
+        use(wasPango ? tw::platform::TextEngineKind::Pango : tw::platform::TextEngineKind::FixedMetric);
+    }
+    TextEngineScope(const TextEngineScope&) = delete;
+    TextEngineScope& operator=(const TextEngineScope&) = delete;
+
+private:
+    static void use(tw::platform::TextEngineKind kind)
+    {
+        ATSUITextLayout::destroyCache();
+        tw::platform::selectTextEngine(kind);
+        UFontTable::instance()->resolveFonts();
+        UFont::initFamilyTables();
+    }
+    bool wasPango;
+};
+
+inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, const std::string& path)
+{
+    namespace tp = tw::platform;
+    auto image = tp::DrawImage::createOwning(argb, width, height, tp::PixelLayout::PremultipliedFirst);
+    if (!image)
+        return false;
+    return tp::encodeImageFile(*image, tp::pngTypeIdentifier, path);
+}
+
+}  // namespace tw::test
