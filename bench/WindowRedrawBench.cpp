@@ -4,7 +4,9 @@
 // straight with Cairo on an image surface of the window's content size:
 // the whole window, and one invalidated view of the hundred against drawing
 // that view alone. Each view fills its rectangle and frames it; the window
-// paints its background under the update area first.
+// paints its background under the update area first. The window's context
+// writes opaque whole-pixel boxes itself; the "ThroughCairo" cases leave them
+// to Cairo, to show the framework's own overhead.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -20,6 +22,7 @@
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UView.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "platform/draw/DrawContext.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
@@ -261,9 +264,35 @@ void drawOneViewWithCairo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same redraws with every box drawn by Cairo, as the straight side
+// draws them: what the framework's own path costs, without the direct writes
+// of opaque whole-pixel boxes.
+class CairoOnly
+{
+public:
+    CairoOnly() { tp::DrawContext::setDirectPixelWrites(false); }
+    ~CairoOnly() { tp::DrawContext::setDirectPixelWrites(true); }
+    CairoOnly(const CairoOnly&) = delete;
+    CairoOnly& operator=(const CairoOnly&) = delete;
+};
+
+void redrawWindowThroughCairo(benchmark::State& state)
+{
+    CairoOnly cairoOnly;
+    redrawWindow(state);
+}
+
+void redrawOneViewThroughCairo(benchmark::State& state)
+{
+    CairoOnly cairoOnly;
+    redrawOneView(state);
+}
+
 }  // namespace
 
 BENCHMARK(redrawWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawWindowWithCairo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redrawWindowThroughCairo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(redrawOneView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawOneViewWithCairo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redrawOneViewThroughCairo)->Unit(benchmark::kMicrosecond);

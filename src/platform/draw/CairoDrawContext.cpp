@@ -499,9 +499,23 @@ bool DrawContext::Impl::deviceBoxOf(double x, double y, double w, double h, Pixe
     return true;
 }
 
+namespace {
+bool gDirectPixelWrites = true;
+}  // namespace
+
+void DrawContext::setDirectPixelWrites(bool on)
+{
+    gDirectPixelWrites = on;
+}
+
+bool DrawContext::directPixelWrites()
+{
+    return gDirectPixelWrites;
+}
+
 bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, const DeviceColor& color)
 {
-    if (!direct || state.hasShadow || color.alpha * state.alpha != 1 || !std::isfinite(color.red) ||
+    if (!direct || !gDirectPixelWrites || state.hasShadow || color.alpha * state.alpha != 1 || !std::isfinite(color.red) ||
         !std::isfinite(color.green) || !std::isfinite(color.blue))
         return false;
     PixelBox clip{0, 0, width, height};
