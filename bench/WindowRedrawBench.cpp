@@ -15,13 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/UController.h"
-#include "gui/FillViewTestSupport.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
-#include "gui/views/UDocWindow.h"
+#include "BoxWindowBenchSupport.h"
 #include "gui/views/UView.h"
-#include "gui/views/UWindowEventHandler.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -31,60 +26,26 @@ namespace tp = tw::platform;
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kRows = 10;
-constexpr int kPitchH = 40;
-constexpr int kPitchV = 30;
-constexpr int kGap = 4;
-constexpr int kWidth = kColumns * kPitchH;
-constexpr int kHeight = kRows * kPitchV;
+using namespace tw::bench;
+
 // The view redrawn alone: one in the middle of the grid.
 constexpr int kSingle = 5 * kColumns + 5;
 
-uint32 colorOf(int index)
+// Selects a fresh headless window system before the window is made.
+struct Headless
 {
-    return 0x204060u + uint32(index) * 0x010203u;
-}
-
-URect frameOf(int index)
-{
-    const int h = (index % kColumns) * kPitchH;
-    const int v = (index / kColumns) * kPitchV;
-    return URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap);
-}
-
-// A shown document window with its handlers, 100 views and one full draw
-// behind it, on a fresh headless window system.
-class Scene
-{
-public:
-    Scene()
+    Headless()
     {
         setenv("TONEWRIGHT_PLATFORM", "headless", 1);
         tp::HeadlessWindowing::reset();
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "bench");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
-        for (int i = 0; i < kColumns * kRows; ++i)
-        {
-            auto* view = new FillView(frameOf(i), UColor(colorOf(i)), true);
-            window->addSubView(view);
-            views.push_back(view);
-        }
-        redrawAll();
     }
-    ~Scene()
-    {
-        desktop->release();  // its planes let the window go
-        glue->release();
-        controller->release();
-        tp::HeadlessWindowing::reset();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+};
+
+// The benchmarks' window with one full draw behind it, headless.
+class Scene : private Headless, public BoxWindow
+{
+public:
+    Scene() { redrawAll(); }
 
     // The window's pixels (A, R, G, B), empty without any.
     std::vector<uint8> pixels() const
@@ -100,7 +61,7 @@ public:
 
     void redrawAll()
     {
-        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
+        invalidateAll();
         tp::renderView(window->getRootView());
     }
     void redrawOne(UView* view)
@@ -108,14 +69,6 @@ public:
         view->invalidateAll();
         tp::renderView(window->getRootView());
     }
-
-    UDocWindow* window = nullptr;
-    std::vector<FillView*> views;
-
-private:
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
 };
 
 // The view shows its colour in pixels (A, R, G, B) of the window's size.

@@ -11,13 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "frame/UController.h"
-#include "gui/FillViewTestSupport.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
-#include "gui/views/UDocWindow.h"
+#include "BoxWindowBenchSupport.h"
 #include "gui/views/UView.h"
-#include "gui/views/UWindowEventHandler.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
@@ -32,62 +27,16 @@ namespace tp = tw::platform;
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kRows = 10;
-constexpr int kPitchH = 40;
-constexpr int kPitchV = 30;
-constexpr int kGap = 4;
-constexpr int kWidth = kColumns * kPitchH;
-constexpr int kHeight = kRows * kPitchV;
-
-// A shown document window of 100 views on the current window backend.
-class Scene
-{
-public:
-    Scene()
-    {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "bench");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
-        for (int i = 0; i < kColumns * kRows; ++i)
-        {
-            const int h = (i % kColumns) * kPitchH;
-            const int v = (i / kColumns) * kPitchV;
-            window->addSubView(new FillView(URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap),
-                                           UColor(0x204060u + uint32(i) * 0x010203u), true));
-        }
-    }
-    ~Scene()
-    {
-        desktop->release();
-        glue->release();
-        controller->release();
-        tp::HeadlessWindowing::reset();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    void invalidate() { window->invalidate(URect(0, 0, window->getWidth(), window->getHeight())); }
-
-    UDocWindow* window = nullptr;
-
-private:
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-};
+using namespace tw::bench;
 
 void redrawHeadless(benchmark::State& state)
 {
     tp::HeadlessWindowing::reset();
     tp::useWindowBackend(tp::WindowBackendKind::Headless);
-    Scene scene;
+    BoxWindow scene;
     for (auto _ : state)
     {
-        scene.invalidate();
+        scene.invalidateAll();
         tp::renderView(scene.window->getRootView());
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
@@ -108,7 +57,7 @@ void redrawAndPresentOnX11(benchmark::State& state)
         return;
     }
     {
-        Scene scene;
+        BoxWindow scene;
         tp::X11Windowing::sync();  // mapped and drawn once
         auto* display = static_cast<Display*>(tp::X11Windowing::display());
         const unsigned long id = tp::X11Windowing::windowId(scene.window->getWindowRef());
@@ -118,7 +67,7 @@ void redrawAndPresentOnX11(benchmark::State& state)
             state.SkipWithError("the window is not on the display");
         for (auto _ : state)
         {
-            scene.invalidate();
+            scene.invalidateAll();
             // Drawn and presented as the loop's wait does: the server reads
             // one frame while the next is drawn, and the segment is written
             // again only after the server has read it.

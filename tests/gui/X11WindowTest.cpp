@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "EventGlueTestSupport.h"
 #include "FillViewTestSupport.h"
@@ -37,6 +38,7 @@
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Keys.h"
 #include "platform/window/X11Windowing.h"
+#include "tools/gui-demo/ElementView.h"
 
 // Xlib's headers define short macro names (None, Status, True): after ours.
 #include <X11/XKBlib.h>
@@ -442,45 +444,28 @@ public:
     UDocWindow* window = nullptr;
 
 private:
-    class Element : public UView
-    {
-    public:
-        using Painter = void (*)(UScheme&, UDrawPort&, const URect&);
-        Element(const URect& frameRect, Painter painter) : UView(frameRect), paint(painter) {}
-        CmObject* clone() const override { return nullptr; }
-        bool draw(const URect& updateRect) override
-        {
-            if (UScheme* s = getScheme())
-            {
-                UDrawPort port(this);
-                URect all;
-                getLocalRect(all);
-                paint(*s, port, all);
-            }
-            return UView::draw(updateRect);
-        }
-
-    private:
-        Painter paint;
-    };
-
+    // A smaller twin of gui-demo's tree, with its element view.
     void build()
     {
-        auto* group = new Element(URect(10, 10, 200, 200),
-                                  [](UScheme& s, UDrawPort& p, const URect& r) { s.drawGroupBox(p, r, "Settings"); });
-        window->addSubView(group);
-        group->addSubView(new Element(URect(15, 30, 115, 55),
-                                      [](UScheme& s, UDrawPort& p, const URect& r) { s.drawButton(p, r); }));
-        group->addSubView(new Element(URect(15, 70, 31, 86), [](UScheme& s, UDrawPort& p, const URect& r) {
+        using Painter = ElementView::Painter;
+        auto add = [](UView* parent, const URect& frame, Painter painter) {
+            auto* view = new ElementView(frame, nullptr, std::move(painter));
+            parent->addSubView(view);
+            return view;
+        };
+        UView* group = add(window, URect(10, 10, 200, 200),
+                           [](UScheme& s, UDrawPort& p, const URect& r) { s.drawGroupBox(p, r, "Settings"); });
+        add(group, URect(15, 30, 115, 55), [](UScheme& s, UDrawPort& p, const URect& r) { s.drawButton(p, r); });
+        add(group, URect(15, 70, 31, 86), [](UScheme& s, UDrawPort& p, const URect& r) {
             s.drawCheckBox(p, r, true, UColor(0, 0, 0), 14);
-        }));
-        group->addSubView(new Element(URect(15, 100, 175, 122),
-                                      [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTextFieldFrame(p, r); }));
-        window->addSubView(new Element(URect(210, 20, 350, 40), [](UScheme& s, UDrawPort& p, const URect& r) {
+        });
+        add(group, URect(15, 100, 175, 122),
+            [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTextFieldFrame(p, r); });
+        add(window, URect(210, 20, 350, 40), [](UScheme& s, UDrawPort& p, const URect& r) {
             s.drawValueBar(p, r, 0.6f, "60 %", UBrush(UColor(0x2878DCu)), UFont());
-        }));
-        window->addSubView(new Element(URect(210, 60, 350, 200),
-                                       [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTabPane(p, r, true); }));
+        });
+        add(window, URect(210, 60, 350, 200),
+            [](UScheme& s, UDrawPort& p, const URect& r) { s.drawTabPane(p, r, true); });
     }
 };
 

@@ -27,12 +27,7 @@ public:
 
     void wait(int64 deadline, Mutex& lock, Condition& posted) override
     {
-        if (deadline < 0)
-        {
-            posted.wait(lock);  // only a post from another thread ends this
-            return;
-        }
-        if (virtualClock.load())
+        if (deadline >= 0 && virtualClock.load())
         {
             // Virtual time passes at once: nothing can arrive in between
             // except from other threads, which the next look at the queue sees.
@@ -42,11 +37,7 @@ public:
             }
             return;
         }
-        const int64 remaining = deadline - nowNanoseconds();
-        if (remaining <= 0)
-            return;
-        const auto ms = int32(std::min<int64>((remaining + 999999) / 1000000, 1 << 30));
-        posted.waitUntilDeadline(lock, Deadline::afterMilliseconds(ms));
+        waitForPost(deadline, lock, posted);  // without a deadline only a post ends it
     }
 
     std::vector<ScreenInfo> screens() override { return screenList; }

@@ -203,6 +203,9 @@ public:
     // Called with `lock` held; returns at the deadline (negative: none) or
     // when `posted` may have been signalled. Waking early is allowed.
     virtual void wait(int64 deadlineNanoseconds, Mutex& lock, Condition& posted) = 0;
+    // The plain form of wait on the real clock: until a post or the deadline
+    // (negative: none), for backends with nothing else to watch.
+    void waitForPost(int64 deadlineNanoseconds, Mutex& lock, Condition& posted);
     virtual std::vector<ScreenInfo> screens() = 0;
     virtual int16 menuBarHeight() = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/window/WindowInternals.h"
@@ -70,6 +71,20 @@ WindowBackend& windowBackend()
 {
     WindowBackend* backend = currentBackend().load(std::memory_order_acquire);
     return backend != nullptr ? *backend : *chooseOnce();
+}
+
+void WindowBackend::waitForPost(int64 deadline, Mutex& lock, Condition& posted)
+{
+    if (deadline < 0)
+    {
+        posted.wait(lock);
+        return;
+    }
+    const int64 remaining = deadline - nowNanoseconds();
+    if (remaining <= 0)
+        return;
+    const auto ms = int32(std::min<int64>((remaining + 999999) / 1000000, 1 << 30));
+    posted.waitUntilDeadline(lock, Deadline::afterMilliseconds(ms));
 }
 
 }  // namespace tw::platform

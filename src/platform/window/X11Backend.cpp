@@ -215,7 +215,7 @@ public:
     {
         if (!live())
         {
-            waitWithoutDisplay(deadline, lock, posted);
+            waitForPost(deadline, lock, posted);
             return;
         }
         lock.unlock();
@@ -1442,22 +1442,6 @@ private:
         if (protocol == atoms.deleteWindow)
             if (WindowRef w = windowOfId(message.window))
                 postWindowClick(w, kEventWindowClickCloseRgn);
-    }
-
-    // --- Without a display ---
-
-    void waitWithoutDisplay(int64 deadline, Mutex& lock, Condition& posted)
-    {
-        if (deadline < 0)
-        {
-            posted.wait(lock);
-            return;
-        }
-        const int64 remaining = deadline - nowNanoseconds();
-        if (remaining <= 0)
-            return;
-        const auto ms = int32(std::min<int64>((remaining + 999999) / 1000000, 1 << 30));
-        posted.waitUntilDeadline(lock, Deadline::afterMilliseconds(ms));
     }
 
     X11Presenter presenter;

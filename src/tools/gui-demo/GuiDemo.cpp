@@ -24,6 +24,7 @@
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "tools/gui-demo/ElementView.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -32,33 +33,6 @@
 namespace tp = tw::platform;
 
 namespace {
-
-// A view that draws one standard element of the window's scheme over its
-// whole area.
-class ElementView : public UView
-{
-public:
-    using Painter = std::function<void(UScheme&, UDrawPort&, const URect&)>;
-    ElementView(const URect& frameRect, const char* viewName, Painter painter)
-        : UView(frameRect, viewName), paint(std::move(painter))
-    {
-    }
-    CmObject* clone() const override { return nullptr; }
-    bool draw(const URect& updateRect) override
-    {
-        if (UScheme* scheme = getScheme())
-        {
-            UDrawPort port(this);
-            URect all;
-            getLocalRect(all);
-            paint(*scheme, port, all);
-        }
-        return UView::draw(updateRect);
-    }
-
-private:
-    Painter paint;
-};
 
 void add(UView* parent, const URect& frame, const char* name, ElementView::Painter painter)
 {

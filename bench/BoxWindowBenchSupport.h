@@ -1,0 +1,76 @@
+#pragma once
+// The window of the redraw benchmarks: a shown 400 × 300 document window
+// with its handlers and a 10 × 10 grid of filled, framed boxes, on whichever
+// window backend is selected.
+#include <vector>
+
+#include "frame/UController.h"
+#include "gui/FillViewTestSupport.h"
+#include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
+#include "gui/views/UDocWindow.h"
+#include "gui/views/UWindowEventHandler.h"
+#include "platform/window/WindowSystem.h"
+
+namespace tw::bench {
+
+inline constexpr int kColumns = 10;
+inline constexpr int kRows = 10;
+inline constexpr int kPitchH = 40;
+inline constexpr int kPitchV = 30;
+inline constexpr int kGap = 4;
+inline constexpr int kWidth = kColumns * kPitchH;
+inline constexpr int kHeight = kRows * kPitchV;
+
+inline uint32 colorOf(int index)
+{
+    return 0x204060u + uint32(index) * 0x010203u;
+}
+
+inline URect frameOf(int index)
+{
+    const int h = (index % kColumns) * kPitchH;
+    const int v = (index / kColumns) * kPitchV;
+    return URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap);
+}
+
+class BoxWindow
+{
+public:
+    BoxWindow()
+    {
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "bench");
+        UWindowEventHandler::installWindowHandler(window);
+        window->show();
+        for (int i = 0; i < kColumns * kRows; ++i)
+        {
+            auto* view = new FillView(frameOf(i), UColor(colorOf(i)), true);
+            window->addSubView(view);
+            views.push_back(view);
+        }
+    }
+    ~BoxWindow()
+    {
+        desktop->release();  // its planes let the window go
+        glue->release();
+        controller->release();
+        tw::platform::HeadlessWindowing::reset();
+    }
+    BoxWindow(const BoxWindow&) = delete;
+    BoxWindow& operator=(const BoxWindow&) = delete;
+
+    void invalidateAll() { window->invalidate(URect(0, 0, window->getWidth(), window->getHeight())); }
+
+    UDocWindow* window = nullptr;
+    std::vector<FillView*> views;
+
+private:
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+};
+
+}  // namespace tw::bench
