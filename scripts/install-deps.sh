@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev ccache 
 # (-fsanitize=fuzzer) and are only recommended by clang, so never installed
 # with --no-install-recommends unless named.
 packages+=(clang libclang-rt-14-dev)
+# lld links the sanitized test programs several times faster than ld.bfd.
+packages+=(lld)
 # Audio: the JACK and ALSA backends, and the JACK server the audio tests start.
 packages+=(libjack-jackd2-dev libasound2-dev jackd2)
 # Drawing: Cairo, Pango with fontconfig, libpng, libjpeg, and the DejaVu faces

@@ -2,31 +2,69 @@
 # Builds ToneWright with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test, among them a few seconds of each fuzz target
 # (FuzzSmoke.*). Extra arguments go to ctest (e.g. -R CmTArray).
+#
+# One clang tree (build-test) serves the tests and the fuzz targets: the
+# framework is compiled once, sanitized and with the fuzzer's coverage hooks,
+# in batches per folder, and linked with lld. Line tables are all the
+# sanitizers need for their reports; configure a tree of your own for a
+# debugger. scripts/run.sh builds with gcc, unit by unit, so both compilers
+# keep the code free of warnings and every unit compiles alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export LC_ALL=C
 jobs=$(nproc)
 
-# libFuzzer needs clang, so the fuzz targets get a tree of their own, built
-# first: their smoke runs are registered with build-test below, so a crash
-# fails the run and ctest's one summary still closes the output.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTW_WERROR=ON -DTW_BUILD_TESTS=OFF -DTW_BUILD_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target fuzzers
+# Each phase's time and the compiler cache's hit rate close the output, so a
+# slow phase shows in CI's own log.
+phases=()
+phase_start=$SECONDS
+end_phase() {
+  phases+=("$(printf '%-10s %4d s' "$1" $((SECONDS - phase_start)))")
+  phase_start=$SECONDS
+}
+cache_counts() {
+  command -v ccache >/dev/null || return 0
+  ccache --print-stats 2>/dev/null |
+    awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h += $2 }
+         $1 == "cache_miss" { m += $2 } END { print h + 0, m + 0 }'
+}
+read -r hits_before misses_before <<<"$(cache_counts || echo 0 0)"
+summary() {
+  echo "== time by phase"
+  printf '%s\n' "${phases[@]}"
+  if command -v ccache >/dev/null; then
+    read -r hits misses <<<"$(cache_counts)"
+    hits=$((hits - ${hits_before:-0}))
+    misses=$((misses - ${misses_before:-0}))
+    total=$((hits + misses))
+    if [ "$total" -gt 0 ]; then
+      echo "== compiler cache: $hits of $total compiles were hits ($((100 * hits / total))%)"
+    else
+      echo "== compiler cache: nothing compiled"
+    fi
+  fi
+}
+trap summary EXIT
 
-# Line tables are all the sanitizers need for their reports, and they build
-# markedly faster than full debug information; configure a tree of your own
-# for a debugger. clang builds this sanitized tree in about half gcc's time,
-# and its bounds checks see more; scripts/run.sh builds with gcc, so both
-# compilers keep the code free of warnings. A tree configured for another
-# compiler is made afresh.
-if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-test/CMakeCache.txt; then
+# A tree configured for another compiler, or by the former two-tree script,
+# is made afresh.
+if [ -f build-test/CMakeCache.txt ] &&
+   { ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-test/CMakeCache.txt ||
+     grep -q '^TW_FUZZ_TESTS:' build-test/CMakeCache.txt; }; then
   rm -rf build-test
 fi
-cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTW_SANITIZE=ON -DTW_WERROR=ON \
-      -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=ON -DTW_FUZZ_TESTS="$PWD/build-fuzz/fuzz/CTestTestfile.cmake"
+linker=()
+if command -v ld.lld >/dev/null; then linker=(-DTW_LINKER=lld); fi
+cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DTW_SANITIZE=ON -DTW_WERROR=ON -DTW_UNITY_BUILD=ON "${linker[@]}" \
+      -DTW_BUILD_TESTS=ON -DTW_BUILD_FUZZ=ON -DTW_BUILD_BENCH=ON
+end_phase configure
 cmake --build build-test -j "$jobs"
+end_phase build
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --test-dir build-test --output-on-failure -j "$jobs" "$@" || status=$?
+end_phase tests
+exit $status

@@ -54,7 +54,6 @@ private:
     void stopDragTimer();
 
     tw::platform::NativeView* view = nullptr;
-    tw::platform::NativeView* contentView = nullptr;
     UWindow* window = nullptr;
     UTimer* dragTimer = nullptr;
     tw::platform::EventHandlerRef windowHandler = nullptr;
