@@ -23,26 +23,16 @@ end_phase() {
   phases+=("$(printf '%-10s %4d s' "$1" $((SECONDS - phase_start)))")
   phase_start=$SECONDS
 }
-cache_counts() {
-  command -v ccache >/dev/null || return 0
-  ccache --print-stats 2>/dev/null |
-    awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h += $2 }
-         $1 == "cache_miss" { m += $2 } END { print h + 0, m + 0 }'
-}
-read -r hits_before misses_before <<<"$(cache_counts || echo 0 0)"
 summary() {
   echo "== time by phase"
   printf '%s\n' "${phases[@]}"
-  if command -v ccache >/dev/null; then
-    read -r hits misses <<<"$(cache_counts)"
-    hits=$((hits - ${hits_before:-0}))
-    misses=$((misses - ${misses_before:-0}))
-    total=$((hits + misses))
-    if [ "$total" -gt 0 ]; then
-      echo "== compiler cache: $hits of $total compiles were hits ($((100 * hits / total))%)"
-    else
-      echo "== compiler cache: nothing compiled"
-    fi
+  if command -v ccache >/dev/null && [ -f "${CCACHE_STATSLOG:-}" ]; then
+    awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits++ }
+         $1 == "cache_miss" { misses++ }
+         END { total = hits + misses
+               if (total == 0) print "== compiler cache: nothing compiled"
+               else printf "== compiler cache: %d of %d compiles were hits (%d%%)\n", hits, total, 100 * hits / total }' \
+        "$CCACHE_STATSLOG"
   fi
 }
 trap summary EXIT
@@ -54,6 +44,11 @@ if [ -f build-test/CMakeCache.txt ] &&
      grep -q '^TW_FUZZ_TESTS:' build-test/CMakeCache.txt; }; then
   rm -rf build-test
 fi
+# This run's compiles are counted from a statistics log of its own, so other
+# builds sharing the cache do not blur the figure.
+mkdir -p build-test
+export CCACHE_STATSLOG="$PWD/build-test/ccache-stats.log"
+: >"$CCACHE_STATSLOG"
 linker=()
 if command -v ld.lld >/dev/null; then linker=(-DTW_LINKER=lld); fi
 cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
