@@ -1,7 +1,8 @@
-// While MIDI flows, the audio thread must not touch the heap: draining the
-// player's MIDI input, handing the events to the instrument and rendering.
-// This program links the counting allocation functions of RealtimeTestKit;
-// it is a program of its own so that no other test runs with them.
+// While MIDI flows, the audio thread must not touch the heap or wait on a
+// lock: draining the player's MIDI input, handing the events to the
+// instrument and rendering. This program links the counting functions of
+// RealtimeTestKit; it is a program of its own so that no other test runs
+// with them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,8 +46,8 @@ void send(PMidiOutput& source, int status, int data1, int data2, double time)
 }
 
 // Passes the driver layer's calls to the audio processor; while counting is
-// on, counts the allocations of every process call on the audio thread and
-// the events each block handed to the instrument.
+// on, counts the allocations, frees and blocking locks of every process call
+// on the audio thread and the events each block handed to the instrument.
 class CountingProcessor : public IAsioSetupProcessor
 {
 public:
@@ -63,11 +64,14 @@ public:
     {
         const bool count = counting.load();
         if (count)
-            startCountingAllocations();
+            startCounting();
         audio->process();
         if (!count)
             return;
-        allocations += stopCountingAllocations();
+        const RealtimeCounts counts = stopCounting();
+        allocations += counts.allocations;
+        frees += counts.frees;
+        blockingLocks += counts.blockingLocks;
         delivered += audio->getEvents()->numEvents;
         ++blocks;
     }
@@ -75,6 +79,8 @@ public:
     ToneWrightAudio* audio;
     std::atomic<bool> counting{false};
     std::atomic<long> allocations{0};
+    std::atomic<long> frees{0};
+    std::atomic<long> blockingLocks{0};
     std::atomic<long> delivered{0};
     std::atomic<int> blocks{0};
 };
@@ -143,6 +149,8 @@ TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheIns
         EXPECT_GT(processor.blocks.load(), 20);
         EXPECT_GT(processor.delivered.load(), 1000) << "MIDI must have flowed into the instrument";
         EXPECT_EQ(processor.allocations.load(), 0);
+        EXPECT_EQ(processor.frees.load(), 0);
+        EXPECT_EQ(processor.blockingLocks.load(), 0);
         EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);
     }
     audio->release();
@@ -155,7 +163,7 @@ TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheIns
 }
 
 // Draining a queue longer than the limit, with note releases that wait for
-// the next block, moves nothing through the heap either.
+// the next block, moves nothing through the heap and takes no lock either.
 TEST(ToneWrightMidiRealtime, DrainingBeyondTheLimitAllocatesNothing)
 {
     auto* midi = new ToneWrightMidi;
@@ -173,13 +181,15 @@ TEST(ToneWrightMidiRealtime, DrainingBeyondTheLimitAllocatesNothing)
     for (int i = 0; i < 1500; ++i)
         send(source, (i % 2 == 0 ? 0x90 : 0x80) | (i & 0x0F), 36 + i % 60, 100, 0.001 * i);
 
-    startCountingAllocations();
+    startCounting();
     const int32 first = midi->drainEvents(block, 1024);
     const int32 kept = midi->countPendingEvents();
     const int32 second = midi->drainEvents(block, 1024);
-    const long counted = stopCountingAllocations();
+    const RealtimeCounts counted = stopCounting();
 
-    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(counted.allocations, 0);
+    EXPECT_EQ(counted.frees, 0);
+    EXPECT_EQ(counted.blockingLocks, 0);
     EXPECT_EQ(first, 1024);
     EXPECT_GT(kept, 0);
     EXPECT_EQ(second, kept);
