@@ -79,6 +79,30 @@ TEST(ThreadsTest, SchedulingIsInForceBeforeTheEntryRuns)
     }
 }
 
+TEST(ThreadsTest, ARequestMadeBeforeCreateIsInForceWhenTheEntryRuns)
+{
+    const Scheduling cases[] = {
+        {SchedulingPolicy::TimeSharing, 15},
+        {SchedulingPolicy::RoundRobin, 40},
+    };
+    for (const Scheduling& asked : cases) {
+        Thread thread;
+        Observed seen;
+        seen.thread = &thread;
+        thread.setScheduling(asked);
+        ASSERT_TRUE(thread.create(&observe, &seen));
+        thread.open();
+        ASSERT_TRUE(thread.join(-1));
+        EXPECT_EQ(asked, seen.requested) << asked.priority;
+        if (asked.policy == SchedulingPolicy::TimeSharing)
+            EXPECT_EQ(asked, seen.applied);
+        else if (seen.applied.policy == SchedulingPolicy::TimeSharing)
+            EXPECT_EQ((Scheduling{SchedulingPolicy::TimeSharing, 31}), seen.applied);  // refused: quietly normal
+        else
+            EXPECT_EQ(asked, seen.applied);
+    }
+}
+
 TEST(ThreadsTest, ARequestMadeBeforeCreateIsRecorded)
 {
     Thread thread;
