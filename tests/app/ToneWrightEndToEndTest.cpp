@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -88,6 +89,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return sentAt.load();
     }
+    // Records from the start again, from the next cycle on.
+    void rewind()
+    {
+        restart.store(true);
+        for (int i = 0; i < 1000 && restart.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Forgets the client of a server that went away: closing it could crash
+    // inside libjack.
+    void abandon() { client = nullptr; }
     bool connectFrom(const char* pattern, jack_port_t* to)
     {
         const char** ports = jack_get_ports(client, pattern, nullptr, JackPortIsOutput);
@@ -112,7 +123,7 @@ private:
         auto& c = *static_cast<KeysAndEars*>(self);
         void* midi = jack_port_get_buffer(c.keys, frames);
         jack_midi_clear_buffer(midi);
-        const size_t at = c.recorded.load();
+        const size_t at = c.restart.exchange(false) ? 0 : c.recorded.load();
         if (const uint32_t message = c.pending.exchange(0); message != 0) {
             const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
                                                jack_midi_data_t(message >> 16)};
@@ -130,6 +141,7 @@ private:
 
     std::atomic<uint32_t> pending{0};
     std::atomic<long> sentAt{-1};
+    std::atomic<bool> restart{false};
 };
 
 using tw::test::ContentsFolder;
@@ -279,6 +291,135 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     // Silence once the release has ended.
     EXPECT_LT(peak(player.leftSamples, release + ms(250), release + ms(450)), 1e-4f);
     EXPECT_LT(peak(player.rightSamples, release + ms(250), release + ms(450)), 1e-4f);
+}
+
+// The player's view of the server while faults happen around it: its own
+// output port and whether it is joined to a port of another client.
+bool outputJoinedTo(jack_client_t* client, const char* ourPort, const char* theirs)
+{
+    const char** ports = jack_get_ports(client, ourPort, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+    if (!ports)
+        return false;
+    jack_port_t* port = jack_port_by_name(client, ports[0]);
+    jack_free(ports);
+    return port && jack_port_connected_to(port, theirs);
+}
+
+TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerThatDiesAndComesBack)
+{
+    tw::test::JackTestServer server("tw-faults", kRate, kPeriod);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+    clearPlayerSettings();
+
+    auto player = std::make_unique<KeysAndEars>();
+    ASSERT_TRUE(player->open(server));
+    tw::platform::rescanAudioDevices();
+    POSXMidi::getLister().rescan();
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference,
+                           int64(kPeriod));
+    UController controller;
+    auto* studio = new PStudio;
+    ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+    ContentsFolder contents(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+    auto* host = new VstHost;
+    VstPlug* plug = host->loadPlugin(0);
+    ASSERT_NE(plug, nullptr);
+    studio->openDevices();
+    PPort* keys = miditest::findMidiSource("tw-keys:keys");
+    ASSERT_NE(keys, nullptr);
+    const std::string keysId = keys->getSystemName().text();
+    const std::string driver = "JACK " + server.name();
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keysId.c_str());
+    FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver.c_str());
+    auto* midi = new ToneWrightMidi;
+    midi->openPort();
+    ASSERT_TRUE(startAudio(plug));
+
+    // The main thread's loop: MIDI set-up changes and idle steps.
+    auto idleFor = [&](int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            pump();
+            controller.onIdle(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto currentDriver = [] {
+        char name[64] = {};
+        AsioSetup::getInstance()->getDriverName(-1, name);
+        return std::string(name);
+    };
+    // A4 held, recorded afresh: it sounds at its pitch on what the player sends.
+    auto expectSound = [&](KeysAndEars& ears, const char* when) {
+        SCOPED_TRACE(when);
+        ears.rewind();
+        ASSERT_GE(ears.send(0x90, 69, 100), 0);
+        idleFor(600);
+        const size_t recorded = ears.recorded.load();
+        ASSERT_GT(recorded, size_t(kRate / 4));
+        const size_t from = recorded - size_t(kRate / 4);
+        EXPECT_GT(rms(ears.leftSamples, from, recorded), 0.02);
+        EXPECT_NEAR(frequencyOf(ears.leftSamples, from, recorded, kRate), 440.0, 4.4);
+        ASSERT_GE(ears.send(0x80, 69, 0), 0);
+    };
+
+    // Another program joins our first output to its input.
+    ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
+    const std::string theirs = std::string(jack_get_client_name(player->client)) + ":left";
+    expectSound(*player, "at the start");
+
+    // The server's buffer size changes and changes back: the player follows
+    // and that connection survives.
+    for (const jack_nframes_t frames : {512u, 256u}) {
+        ASSERT_EQ(jack_set_buffer_size(player->client, frames), 0);
+        idleFor(1000);
+        EXPECT_EQ(AsioSetup::getInstance()->getBlockSize(), int32(frames));
+        EXPECT_TRUE(outputJoinedTo(player->client, "^ToneWright[^:]*:out_1$", theirs.c_str())) << frames;
+        expectSound(*player, frames == 512 ? "at 512 frames" : "back at 256 frames");
+    }
+
+    // The server dies: one report, no crash, the player goes on without it.
+    testing::internal::CaptureStderr();
+    server.stop();
+    player->abandon();
+    idleFor(2000);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_NE(report.find(driver), std::string::npos) << report;
+    EXPECT_NE(currentDriver(), driver);
+    EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
+    EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());
+
+    // It comes back: the player rejoins it, and its MIDI source too.
+    ASSERT_EQ(server.start(), "");
+    player = std::make_unique<KeysAndEars>();
+    ASSERT_TRUE(player->open(server));
+    for (int i = 0; i < 100 && (currentDriver() != driver || midi->getInputPort()->getConnectionCount() == 0); ++i)
+        idleFor(100);
+    ASSERT_EQ(currentDriver(), driver);
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
+    expectSound(*player, "after the server came back");
+
+    stopAudio();
+    midi->savePort();
+    midi->release();
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), driver.c_str());
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightMidi", "MIDI Port"), keysId.c_str());
+    delete host;
+    studio->closeDevices();
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+    studio->removeAllDevices();
+    delete studio;
+    player->close();
+    clearPlayerSettings();
+    FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    tw::platform::rescanAudioDevices();
 }
 
 }  // namespace
