@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include "app/ContentsFolderScope.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
 #include "app/VstHost.h"
@@ -25,8 +29,16 @@
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiEventPool.h"
 #include "devices/PMidiInput.h"
+#include "devices/MidiTestKit.h"
 #include "devices/PMidiOutput.h"
+#include "devices/POSXMidi.h"
+#include "devices/PStudio.h"
 #include "devices/RealtimeTestKit.h"
+#include "core/FMessenger.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/JackTestServer.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/audio/AudioHardware.h"
 #include "frame/UController.h"
 #include "io/FNPath.h"
 #include "platform/instrument/InstrumentBuilds.h"
@@ -205,6 +217,144 @@ TEST(ToneWrightMidiRealtime, CountingSeesAnAllocation)
     auto* event = new PEvent();  // ordinary heap
     EXPECT_EQ(stopCountingAllocations(), 1);
     event->release();
+}
+
+// A JACK client that writes kPerBlock MIDI messages into its output in every
+// cycle while flooding: notes on and off over four octaves and a controller.
+class MidiFlood
+{
+public:
+    static constexpr int kPerBlock = 1000;
+
+    ~MidiFlood() { close(); }
+    bool open(const tw::test::JackTestServer& server)
+    {
+        client = server.openClient("tw-flood");
+        if (!client)
+            return false;
+        out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &MidiFlood::process, this);
+        return out && jack_activate(client) == 0;
+    }
+    void close()
+    {
+        if (!client)
+            return;
+        jack_deactivate(client);
+        jack_client_close(client);
+        client = nullptr;
+    }
+
+    jack_client_t* client = nullptr;
+    jack_port_t* out = nullptr;
+    std::atomic<bool> flooding{false};
+    std::atomic<long> written{0};
+    std::atomic<long> fullBlocks{0};  // cycles that took all kPerBlock messages
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& flood = *static_cast<MidiFlood*>(self);
+        void* buffer = jack_port_get_buffer(flood.out, frames);
+        jack_midi_clear_buffer(buffer);
+        if (!flood.flooding.load())
+            return 0;
+        int n = 0;
+        for (; n < kPerBlock; ++n) {
+            const int note = 36 + (n / 2) % 48;
+            const jack_midi_data_t on[3] = {0x90, jack_midi_data_t(note), 100};
+            const jack_midi_data_t off[3] = {0x80, jack_midi_data_t(note), 0};
+            const jack_midi_data_t controller[3] = {0xB0, 1, jack_midi_data_t(n & 0x7F)};
+            const jack_midi_data_t* bytes = n % 5 == 4 ? controller : (n % 2 == 0 ? on : off);
+            if (jack_midi_event_write(buffer, jack_nframes_t(n * int(frames) / kPerBlock), bytes, 3) != 0)
+                break;
+        }
+        flood.written.fetch_add(n);
+        if (n == kPerBlock)
+            flood.fullBlocks.fetch_add(1);
+        return 0;
+    }
+};
+
+class ToneWrightMidiJackRealtime : public tw::platform::test::HeadlessWindowTest
+{
+};
+
+// The hard case through the real path: a JACK server with 64-frame blocks, a
+// client sending 1000 messages a block into the player's JACK MIDI input,
+// and the player's audio processor run by the JACK audio driver: its process
+// calls allocate nothing, free nothing and take no lock that may block.
+TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllocateFreeNorLock)
+{
+    tw::test::JackTestServer server("tw-rt-flood", 48000, 64);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+    MidiFlood flood;
+    ASSERT_TRUE(flood.open(server));
+    tw::platform::rescanAudioDevices();
+    POSXMidi::getLister().rescan();
+
+    auto* studio = new PStudio;
+    ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+    studio->openDevices();
+    tw::test::ContentsFolder contents(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+    auto* host = new VstHost;
+    VstPlug* plug = host->loadPlugin(0);
+    ASSERT_NE(plug, nullptr);
+    PPort* source = miditest::findMidiSource("tw-flood:out");
+    ASSERT_NE(source, nullptr);
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", source->getSystemName().text());
+    auto* midi = new ToneWrightMidi;
+    midi->openPort();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+
+    auto* audio = new ToneWrightAudio(plug);
+    CountingProcessor processor(audio);
+    {
+        AsioSetup setup(&processor, false);
+        const int32 index = setup.findDriver(("JACK " + server.name()).c_str());
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(setup.openDriver(index));
+        ASSERT_EQ(setup.getBlockSize(), 64);
+        audio->restoreRouting();
+        ASSERT_TRUE(setup.start());
+
+        // Warm-up, then a counted second of flooding.
+        flood.flooding.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        processor.counting.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        processor.counting.store(false);
+        flood.flooding.store(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setup.stop();
+        setup.closeDriver();
+    }
+    EXPECT_GT(flood.fullBlocks.load(), 100) << "the sender's buffer must take 1000 messages a block";
+    // A sanitized build on a busy machine may fall behind the sender; then
+    // each block carries more than the sender's thousand (up to the limit).
+    EXPECT_GE(processor.blocks.load(), 20);
+    EXPECT_GE(processor.delivered.load(), long(processor.blocks.load()) * MidiFlood::kPerBlock / 2)
+        << "MIDI must have flowed into the instrument";
+    EXPECT_EQ(processor.allocations.load(), 0);
+    EXPECT_EQ(processor.frees.load(), 0);
+    EXPECT_EQ(processor.blockingLocks.load(), 0);
+
+    audio->release();
+    midi->savePort();
+    midi->release();
+    delete host;
+    studio->closeDevices();
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+    studio->removeAllDevices();
+    delete studio;
+    flood.close();
+    FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    tw::platform::rescanAudioDevices();
 }
 
 }  // namespace
