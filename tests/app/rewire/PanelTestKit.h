@@ -287,7 +287,8 @@ inline double rms(const std::vector<float>& samples, size_t from, size_t to)
 }
 
 // The frequency from the rising zero crossings (linear interpolation
-// between samples), the mean period over the range.
+// between samples): the median period, then the mean of the periods near it,
+// so that a cycle the mixer got no render for in time does not count.
 inline double frequencyOf(const std::vector<float>& samples, size_t from, size_t to, double rate)
 {
     std::vector<double> crossings;
@@ -300,7 +301,21 @@ inline double frequencyOf(const std::vector<float>& samples, size_t from, size_t
     }
     if (crossings.size() < 10)
         return 0.0;
-    return rate * double(crossings.size() - 1) / (crossings.back() - crossings.front());
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    std::vector<double> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double sum = 0.0;
+    int count = 0;
+    for (double period : periods)
+        if (std::fabs(period - median) < 0.05 * median)
+        {
+            sum += period;
+            ++count;
+        }
+    return count > 0 ? rate / (sum / count) : 0.0;
 }
 
 }  // namespace panel_test
