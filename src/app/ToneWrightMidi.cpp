@@ -146,17 +146,21 @@ void ToneWrightMidi::onMidiEvent(int32, PMidiEvent* event)
 
 void ToneWrightMidi::takeQueuedEvents()
 {
-    Message message;
-    while (waitingCount < kQueueCapacity && queue.pop(message)) {
-        // After every waiting event of the same or an earlier time. Events
-        // mostly arrive in time order, so the walk from the back is short.
-        int32 index = waitingCount;
+    // New events go behind the waiting ones, then each moves forward past
+    // every one of a later time. Events mostly arrive in time order, so the
+    // walk is short.
+    const int32 first = waitingCount;
+    waitingCount += queue.popMany(&waiting[first], kQueueCapacity - first);
+    for (int32 i = first; i < waitingCount; ++i) {
+        if (i == 0 || !(waiting[i - 1].time > waiting[i].time))
+            continue;
+        const Message message = waiting[i];
+        int32 index = i;
         while (index > 0 && waiting[index - 1].time > message.time) {
             waiting[index] = waiting[index - 1];
             --index;
         }
         waiting[index] = message;
-        ++waitingCount;
     }
 }
 

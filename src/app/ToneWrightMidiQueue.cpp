@@ -46,6 +46,21 @@ bool ToneWrightMidiQueue::pop(Message& message)
     return true;
 }
 
+int32 ToneWrightMidiQueue::popMany(Message* out, int32 max)
+{
+    uint64 position = dequeuePosition.load(std::memory_order_relaxed);
+    int32 taken = 0;
+    for (; taken < max; ++taken, ++position) {
+        Cell& cell = cells[position & mask];
+        if (cell.sequence.load(std::memory_order_acquire) != position + 1)
+            break;
+        out[taken] = cell.message;
+        cell.sequence.store(position + mask + 1, std::memory_order_release);
+    }
+    dequeuePosition.store(position, std::memory_order_relaxed);
+    return taken;
+}
+
 int32 ToneWrightMidiQueue::size() const
 {
     const uint64 in = enqueuePosition.load(std::memory_order_acquire);

@@ -32,6 +32,8 @@ public:
     bool push(const Message& message);
     // The consumer; false when nothing (finished) waits.
     bool pop(Message& message);
+    // The consumer: up to max messages in order into out; the number taken.
+    int32 popMany(Message* out, int32 max);
     // Messages pushed and not yet popped; exact only while nobody pushes.
     int32 size() const;
     uint32 getCapacity() const { return uint32(mask + 1); }
