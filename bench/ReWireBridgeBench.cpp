@@ -9,11 +9,13 @@
 // through the platform loader, the panel application beside it); they meet
 // only through the shared memory, the named semaphores and the stand-in
 // library's message channel, as two processes would. Each cycle is timed
-// on its own (wall time): the counters give the mean, the 99th percentile
-// and the longest cycle in microseconds, the mean and the 99th percentile as
-// a percentage of the block period (frames / 44100 s), and the cycles that
-// went out unserved (a render that missed its period). The aim at 64 frames
-// is a 99th percentile under 10 % of the period.
+// on its own (wall time): the counters give the mean and the 99th
+// percentile of the served cycles and the longest cycle of all in
+// microseconds, the mean and the 99th percentile as a percentage of the
+// block period (frames / 44100 s), and the cycles that went out unserved (a
+// render that missed its period, and the ones right after it while that
+// render still ran: back to back, as here, they are many and quick). The aim
+// at 64 frames is a 99th percentile under 10 % of the period.
 //
 // BM_SemaphoreRoundTrip is the yardstick: the same two named semaphores
 // between two threads, the render side copying the same floats, without the
@@ -168,9 +170,10 @@ BridgeWorld* worldWith(int channels)
     return world->ready ? world.get() : nullptr;
 }
 
-// The counters of a run of timed cycles (microseconds each).
-void reportCycles(benchmark::State& state, std::vector<double>& cycles, int frames, int64_t unserved)
+// The counters of a run of timed served cycles (microseconds each).
+void reportCycles(benchmark::State& state, std::vector<double>& cycles, int frames, int64_t unserved, double longest)
 {
+    state.counters["unserved"] = static_cast<double>(unserved);
     if (cycles.empty())
         return;
     double total = 0.0;
@@ -182,10 +185,9 @@ void reportCycles(benchmark::State& state, std::vector<double>& cycles, int fram
     const double period = 1e6 * static_cast<double>(frames) / kSampleRate;
     state.counters["us_per_cycle"] = mean;
     state.counters["p99_us"] = p99;
-    state.counters["max_us"] = cycles.back();
+    state.counters["max_us"] = std::max(longest, cycles.back());
     state.counters["pct_of_block"] = mean / period * 100.0;
     state.counters["p99_pct_of_block"] = p99 / period * 100.0;
-    state.counters["unserved"] = static_cast<double>(unserved);
 }
 
 void BM_BridgeRoundTrip(benchmark::State& state)
@@ -202,16 +204,19 @@ void BM_BridgeRoundTrip(benchmark::State& state)
     std::vector<double> cycles;
     cycles.reserve(1 << 20);
     int64_t unserved = 0;
+    double longest = 0.0;
     for (auto _ : state)
     {
         const auto start = Clock::now();
         const bool served = bridge->drive(cycle);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        if (cycles.size() < cycles.capacity())
+        longest = std::max(longest, us);
+        if (!served)
+            ++unserved;
+        else if (cycles.size() < cycles.capacity())
             cycles.push_back(us);
-        unserved += served ? 0 : 1;
     }
-    reportCycles(state, cycles, frames, unserved);
+    reportCycles(state, cycles, frames, unserved, longest);
 }
 
 // Two named semaphores between two threads, the render side writing the
@@ -255,7 +260,7 @@ void BM_SemaphoreRoundTrip(benchmark::State& state)
     quit.store(true);
     start.post();
     render.join();
-    reportCycles(state, cycles, frames, 0);
+    reportCycles(state, cycles, frames, 0, 0.0);
 }
 
 BENCHMARK(BM_SemaphoreRoundTrip)
