@@ -36,7 +36,7 @@
 #include "devices/RealtimeTestKit.h"
 #include "core/FMessenger.h"
 #include "platform/EnvironmentScope.h"
-#include "platform/JackTestServer.h"
+#include "platform/JackTestClient.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/audio/AudioHardware.h"
 #include "frame/UController.h"
@@ -226,26 +226,16 @@ class MidiFlood
 public:
     static constexpr int kPerBlock = 1000;
 
-    ~MidiFlood() { close(); }
     bool open(const tw::test::JackTestServer& server)
     {
-        client = server.openClient("tw-flood");
-        if (!client)
+        if (!jack.open(server, "tw-flood"))
             return false;
-        out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &MidiFlood::process, this);
-        return out && jack_activate(client) == 0;
+        out = jack_port_register(jack.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        return out && jack.start(&MidiFlood::process, this);
     }
-    void close()
-    {
-        if (!client)
-            return;
-        jack_deactivate(client);
-        jack_client_close(client);
-        client = nullptr;
-    }
+    void close() { jack.close(); }
 
-    jack_client_t* client = nullptr;
+    tw::test::JackTestClient jack;
     jack_port_t* out = nullptr;
     std::atomic<bool> flooding{false};
     std::atomic<long> written{0};

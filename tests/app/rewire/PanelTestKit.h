@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/SoundMeasures.h"
 #include "app/rewire/BridgeBuffers.h"
 #include "app/rewire/ReWireLoader.h"
 #include "app/rewire/ReWireMessages.h"
@@ -278,44 +279,7 @@ private:
     bool announced = false;
 };
 
-inline double rms(const std::vector<float>& samples, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t k = from; k < to && k < samples.size(); ++k)
-        sum += double(samples[k]) * samples[k];
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
-// The frequency from the rising zero crossings (linear interpolation
-// between samples): the median period, then the mean of the periods near it,
-// so that a cycle the mixer got no render for in time does not count.
-inline double frequencyOf(const std::vector<float>& samples, size_t from, size_t to, double rate)
-{
-    std::vector<double> crossings;
-    for (size_t k = from + 1; k < to && k < samples.size(); ++k)
-    {
-        const float a = samples[k - 1];
-        const float b = samples[k];
-        if (a < 0.0f && b >= 0.0f)
-            crossings.push_back(double(k - 1) + double(-a) / double(b - a));
-    }
-    if (crossings.size() < 10)
-        return 0.0;
-    std::vector<double> periods;
-    for (size_t i = 1; i < crossings.size(); ++i)
-        periods.push_back(crossings[i] - crossings[i - 1]);
-    std::vector<double> sorted = periods;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    double sum = 0.0;
-    int count = 0;
-    for (double period : periods)
-        if (std::fabs(period - median) < 0.05 * median)
-        {
-            sum += period;
-            ++count;
-        }
-    return count > 0 ? rate / (sum / count) : 0.0;
-}
+using tw::test::frequencyOf;
+using tw::test::rms;
 
 }  // namespace panel_test

@@ -59,7 +59,8 @@ bool linkLeftovers(const std::string& ipcName)
     return false;
 }
 
-class BridgeDeviceTest : public ::testing::Test
+// A module of its own, opened by the mixer.
+class ZephonBridgeDevice : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -69,6 +70,18 @@ protected:
         char name[32];
         module.rw.getDeviceNameAndVersion(&version, name);
         ASSERT_EQ(module.open(kRate, 256), 1);
+    }
+
+    ZephonModule module;
+};
+
+// The same with a scripted panel connected.
+class BridgeDeviceTest : public ZephonBridgeDevice
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ZephonBridgeDevice::SetUp());
         ASSERT_TRUE(panel.isLibraryOpen());
         ASSERT_TRUE(panel.connect(module.spec.signature));
         module.idleFor(20);
@@ -100,7 +113,6 @@ protected:
         module.idleFor(20);
     }
 
-    ZephonModule module;
     ScriptedPanel panel;
 };
 
@@ -398,6 +410,18 @@ TEST_F(BridgeDeviceTest, TheLinkLivesByNameOnlyUntilAPanelHasOpenedIt)
     ASSERT_EQ(module.open(kRate, 256), 1);
 }
 
+// A panel of a child process connects once the device listens (within 2 s).
+bool connectSoon(ScriptedPanel& panel, const ZephonModule& module)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        if (panel.connect(module.spec.signature))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // A child process that plays a panel: connects, asks for the audio
 // information, opens the link and renders until it is killed.
 pid_t startRenderingPlayer(const ZephonModule& module)
@@ -406,14 +430,7 @@ pid_t startRenderingPlayer(const ZephonModule& module)
     if (child != 0)
         return child;
     ScriptedPanel player;
-    bool connected = false;
-    for (int i = 0; i < 200 && !connected; ++i)
-    {
-        connected = player.connect(module.spec.signature);
-        if (!connected)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!connected || !player.send(MessageKind::RequestInfo))
+    if (!connectSoon(player, module) || !player.send(MessageKind::RequestInfo))
         ::_exit(2);
     ControlMessage info;
     for (int i = 0; i < 500 && !player.receive(info); ++i)
@@ -426,14 +443,8 @@ pid_t startRenderingPlayer(const ZephonModule& module)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-TEST(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAndLeavesNothing)
+TEST_F(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAndLeavesNothing)
 {
-    ZephonModule module;
-    ASSERT_TRUE(module.installAndLoad());
-    int32_t version = 0;
-    char name[32];
-    module.rw.getDeviceNameAndVersion(&version, name);
-    ASSERT_EQ(module.open(kRate, 256), 1);
     const pid_t child = startRenderingPlayer(module);
     ASSERT_GT(child, 0);
 
@@ -481,14 +492,8 @@ TEST(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAndL
     EXPECT_FALSE(linkLeftovers(module.spec.ipcName));
 }
 
-TEST(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPanelOut)
+TEST_F(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPanelOut)
 {
-    ZephonModule module;
-    ASSERT_TRUE(module.installAndLoad());
-    int32_t version = 0;
-    char name[32];
-    module.rw.getDeviceNameAndVersion(&version, name);
-    ASSERT_EQ(module.open(kRate, 256), 1);
 
     // The hostile peer, a process of its own: 256 records on channel 1, as
     // many as the library queues for a channel, then gone.
@@ -497,14 +502,7 @@ TEST(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPane
     if (child == 0)
     {
         ScriptedPanel peer;
-        bool connected = false;
-        for (int i = 0; i < 200 && !connected; ++i)
-        {
-            connected = peer.connect(module.spec.signature);
-            if (!connected)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!connected)
+        if (!connectSoon(peer, module))
             ::_exit(2);
         const uint32_t play[3] = {ReWireFramework::kMessageTag, static_cast<uint32_t>(MessageKind::Play), 12};
         // A send the socket has no room for yet is tried again.
