@@ -33,19 +33,6 @@ bool ToneWrightMidiQueue::push(const Message& message)
     }
 }
 
-bool ToneWrightMidiQueue::pop(Message& message)
-{
-    const uint64 position = dequeuePosition.load(std::memory_order_relaxed);
-    Cell& cell = cells[position & mask];
-    if (cell.sequence.load(std::memory_order_acquire) != position + 1)
-        return false;
-    message = cell.message;
-    // Free for the sender one lap ahead.
-    cell.sequence.store(position + mask + 1, std::memory_order_release);
-    dequeuePosition.store(position + 1, std::memory_order_relaxed);
-    return true;
-}
-
 int32 ToneWrightMidiQueue::popMany(Message* out, int32 max)
 {
     uint64 position = dequeuePosition.load(std::memory_order_relaxed);

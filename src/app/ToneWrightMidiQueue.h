@@ -30,9 +30,8 @@ public:
 
     // Any thread; false when the ring is full.
     bool push(const Message& message);
-    // The consumer; false when nothing (finished) waits.
-    bool pop(Message& message);
-    // The consumer: up to max messages in order into out; the number taken.
+    // The consumer: up to max messages in order into out; the number taken
+    // (a message a sender is still writing waits for the next call).
     int32 popMany(Message* out, int32 max);
     // Messages pushed and not yet popped; exact only while nobody pushes.
     int32 size() const;

@@ -20,14 +20,14 @@ TEST(ToneWrightMidiQueue, AFullRingRefusesAndTakesAgainOnceEmptied)
         EXPECT_TRUE(queue.push({double(i), 0x90, uint8(i), 1}));
     EXPECT_FALSE(queue.push({9.0, 0x90, 9, 1}));
     EXPECT_EQ(queue.size(), 4);
+    Message taken[8];
+    ASSERT_EQ(queue.popMany(taken, 8), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(taken[i].data1, i);
     Message message;
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(queue.pop(message));
-        EXPECT_EQ(message.data1, i);
-    }
-    EXPECT_FALSE(queue.pop(message));
+    EXPECT_EQ(queue.popMany(&message, 1), 0);
     EXPECT_TRUE(queue.push({5.0, 0x80, 5, 0}));
-    ASSERT_TRUE(queue.pop(message));
+    ASSERT_EQ(queue.popMany(&message, 1), 1);
     EXPECT_EQ(message.time, 5.0);
     EXPECT_EQ(message.status, 0x80);
 }
@@ -54,7 +54,7 @@ TEST(ToneWrightMidiQueue, ManySendersOneConsumerLoseNothingAndKeepEachSendersOrd
     bool ordered = true;
     Message message;
     while (received < kSenders * kEach) {
-        if (!queue.pop(message))
+        if (queue.popMany(&message, 1) == 0)
             continue;
         const int sender = message.status & 0x0F;
         ordered = ordered && message.time == double(next[sender]);
@@ -66,7 +66,7 @@ TEST(ToneWrightMidiQueue, ManySendersOneConsumerLoseNothingAndKeepEachSendersOrd
     EXPECT_TRUE(ordered);
     for (int count : next)
         EXPECT_EQ(count, kEach);
-    EXPECT_FALSE(queue.pop(message));
+    EXPECT_EQ(queue.popMany(&message, 1), 0);
     EXPECT_EQ(queue.size(), 0);
 }
 

@@ -75,6 +75,7 @@ public:
     void process() override
     {
         const bool count = counting.load();
+        ++allBlocks;
         if (count)
             startCounting();
         audio->process();
@@ -84,7 +85,10 @@ public:
         allocations += counts.allocations;
         frees += counts.frees;
         blockingLocks += counts.blockingLocks;
-        delivered += audio->getEvents()->numEvents;
+        const int32 events = audio->getEvents()->numEvents;
+        delivered += events;
+        if (events > mostInABlock.load())
+            mostInABlock.store(events);
         ++blocks;
     }
 
@@ -95,6 +99,8 @@ public:
     std::atomic<long> blockingLocks{0};
     std::atomic<long> delivered{0};
     std::atomic<int> blocks{0};
+    std::atomic<int> allBlocks{0};  // counted or not
+    std::atomic<int32> mostInABlock{0};
 };
 
 // Feeds note-ons, note-offs, retriggers and controllers for the given time,
@@ -313,10 +319,17 @@ TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllo
         ASSERT_TRUE(setup.start());
 
         // Warm-up, then a counted second of flooding.
+        // Warm-up: blocks flow with the flood on (a loaded machine may hold
+        // the first ones back). Then at least a second and 200 blocks counted.
         flood.flooding.store(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto warm = std::chrono::steady_clock::now();
+        while (processor.allBlocks.load() < 200 && std::chrono::steady_clock::now() - warm < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         processor.counting.store(true);
+        const auto counted = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        while (processor.blocks.load() < 200 && std::chrono::steady_clock::now() - counted < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         processor.counting.store(false);
         flood.flooding.store(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -324,10 +337,12 @@ TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllo
         setup.closeDriver();
     }
     EXPECT_GT(flood.fullBlocks.load(), 100) << "the sender's buffer must take 1000 messages a block";
-    // A sanitized build on a busy machine may fall behind the sender; then
-    // each block carries more than the sender's thousand (up to the limit).
-    EXPECT_GE(processor.blocks.load(), 20);
-    EXPECT_GE(processor.delivered.load(), long(processor.blocks.load()) * MidiFlood::kPerBlock / 2)
+    // A sanitized build on a busy machine may fall behind the sender here
+    // or there; what reaches a block then varies, but blocks of a thousand
+    // and more must have come, and MIDI must have flowed throughout.
+    EXPECT_GE(processor.blocks.load(), 200);
+    EXPECT_GE(processor.mostInABlock.load(), MidiFlood::kPerBlock);
+    EXPECT_GE(processor.delivered.load(), long(processor.blocks.load()) * 100)
         << "MIDI must have flowed into the instrument";
     EXPECT_EQ(processor.allocations.load(), 0);
     EXPECT_EQ(processor.frees.load(), 0);

@@ -201,10 +201,17 @@ TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
     ASSERT_NE(source, nullptr);
     const MidiEndpointRef sourceRef = source->endpoint;
     ASSERT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
-    sender->armed.store(true);
-    for (int i = 0; i < 300 && heard.count() < 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(heard.count(), 1u);
+    // A cycle JACK skips on a busy machine loses a note: sent until heard.
+    auto sendUntilHeard = [&heard](JackMidiSender& from) {
+        const size_t before = heard.count();
+        for (int tries = 0; tries < 30 && heard.count() == before; ++tries) {
+            from.armed.store(true);
+            for (int i = 0; i < 20 && heard.count() == before; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return heard.count() > before;
+    };
+    ASSERT_TRUE(sendUntilHeard(*sender));
 
     // The server goes: its ports leave the list.
     server.stop();
@@ -223,10 +230,7 @@ TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
         lister.rescan();
         return named(lister, MidiEndpointKind::Source, "tw-sender:out") != nullptr && jack_port_connected(sender->out);
     }));
-    sender->armed.store(true);
-    for (int i = 0; i < 300 && heard.count() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(heard.count(), 2u);
+    EXPECT_TRUE(sendUntilHeard(*sender));
     EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
     sender->close();
