@@ -13,6 +13,7 @@
 #include "archive/FDefaultPool.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "platform/system/HostTime.h"
 #include "platform/vst/Vst2Interface.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr const char* kSettingsGroup = "ToneWrightAudio";
 constexpr const char* kDriverKey = "ASIO Driver";
 
 constexpr size_t kDriverNameSize = ToneWrightAudio::kDriverNameSize;
+constexpr uint64 kReturnRetryNanoseconds = 2000000000u;
 
 void copyName(char (&to)[kDriverNameSize], const char* from)
 {
@@ -181,8 +183,11 @@ void ToneWrightAudio::returnToChosenDriver()
         return;
     }
     const int32 index = setup->findDriver(missingDriver);
-    if (index < 0)
+    // A chosen driver that is listed but would not open is tried again only
+    // now and then, not at every idle step: each try stops the sound.
+    if (index < 0 || tw::platform::currentHostTime() < nextReturnAttempt)
         return;
+    nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
     const bool wasRunning = setup->isRunning();
     setup->stop();
     storeRouting();

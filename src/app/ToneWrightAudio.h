@@ -91,6 +91,7 @@ private:
     int32 outputCount = 0;
     char missingDriver[kDriverNameSize] = {};   // the choice, while a fallback runs
     char fallbackDriver[kDriverNameSize] = {};  // what runs in its place
+    uint64 nextReturnAttempt = 0;               // host time of the next try to go back
 };
 
 // Creates the processor and the driver layer, opens the stored driver (then

@@ -344,8 +344,15 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     player->abandon();
     idleFor(2000);
     const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-    EXPECT_NE(report.find(driver), std::string::npos) << report;
+    // Our reports (libjack may add lines of its own).
+    int reports = 0;
+    for (size_t at = 0; at < report.size(); at = report.find('\n', at) + 1) {
+        reports += report.compare(at, 6, "Audio:") == 0 || report.compare(at, 5, "MIDI:") == 0;
+        if (report.find('\n', at) == std::string::npos)
+            break;
+    }
+    EXPECT_EQ(reports, 1) << report;
+    EXPECT_NE(report.find(driver + "\" went away"), std::string::npos) << report;
     EXPECT_NE(currentDriver(), driver);
     EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
     EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());

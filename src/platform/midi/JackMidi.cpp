@@ -5,8 +5,11 @@
 // output port of ours. The process callback only copies event bytes with
 // their frames' host times into a ring for the MIDI thread, and writes the
 // events queued for sending that fall into its cycle. Without an open client
-// a short-lived one lists the ports. When the server goes away, a watcher
-// thread looks for it about twice a second; once it is back, the next
+// a short-lived one lists the ports. A watcher thread keeps an eye on the
+// server while a client is open: libjack does not always call the shutdown
+// callback, so when no cycle came for half a second it asks the server
+// itself (a probe client; our client must still be known there). Once the
+// server is gone it looks for it twice a second; when it is back, the next
 // listing (on the main thread) opens a new client, listens again to the
 // sources it listened to, and lists the new server's ports.
 #include <jack/jack.h>
@@ -84,6 +87,7 @@ public:
             client = nullptr;
             return false;
         }
+        startWatcher();
         return true;
     }
 
@@ -114,12 +118,8 @@ public:
 
     void list(std::vector<BackendEndpoint>& out) override
     {
-        if (client != nullptr && serverGone.load()) {
-            if (serverBack.exchange(false))
-                rejoin();
-            else
-                startWatcher();
-        }
+        if (client != nullptr && serverGone.load() && serverBack.exchange(false))
+            rejoin();
         jack_client_t* lister = client;
         std::string skip = ownPrefix;
         if (lister == nullptr || serverGone.load()) {
@@ -239,13 +239,14 @@ private:
         }
     }
 
-    // Looks for the server about twice a second until it is there again,
-    // then asks for a new listing. Main thread starts and stops it.
+    // Watches the server of the open client (see the file's comment). Main
+    // thread starts and stops it.
     void startWatcher()
     {
         if (watching)
             return;
         watching = true;
+        watchedName = jack_get_client_name(client);
         stopWatching.store(false);
         watcherThread = std::make_unique<Thread>();
         if (watcherThread->create([](void* self) { static_cast<JackMidiBackend*>(self)->watch(); }, this))
@@ -265,9 +266,23 @@ private:
 
     void watch()
     {
+        uint64 lastCycle = cycle.load();
+        int stalled = 0;
         while (!stopWatching.load()) {
             if (watchWake.wait(500) && stopWatching.load())
                 return;
+            if (!serverGone.load()) {
+                // Judged only once the client has cycled, and after a second
+                // without a cycle: a busy machine may hold a client back.
+                const uint64 now = cycle.load();
+                stalled = now == lastCycle && now != 0 ? stalled + 1 : 0;
+                lastCycle = now;
+                if (stalled < 2 || serverKnowsUs())
+                    continue;
+                serverGone.store(true);
+                midiSetupChanged(this);
+                continue;
+            }
             jack_status_t status{};
             if (jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status)) {
                 jack_client_close(probe);
@@ -276,6 +291,30 @@ private:
                 return;
             }
         }
+    }
+
+    // Whether a server is there and our client is one of its clients (a
+    // server started again does not know the client of the one before):
+    // by its UUID, or by a port of ours it lists.
+    bool serverKnowsUs()
+    {
+        jack_status_t status{};
+        jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status);
+        if (probe == nullptr)
+            return false;
+        char* uuid = jack_get_uuid_for_client_name(probe, watchedName.c_str());
+        bool known = uuid != nullptr;
+        if (uuid != nullptr)
+            jack_free(uuid);
+        if (!known) {
+            const std::string ours = "^" + watchedName + ":";
+            const char** ports = jack_get_ports(probe, ours.c_str(), nullptr, 0);
+            known = ports != nullptr && ports[0] != nullptr;
+            if (ports != nullptr)
+                jack_free(ports);
+        }
+        jack_client_close(probe);
+        return known;
     }
 
     void collect(jack_client_t* lister, const std::string& skip, unsigned long flags, MidiEndpointKind kind,
@@ -484,6 +523,7 @@ private:
     std::atomic<bool> serverGone{false};
     std::atomic<bool> serverBack{false};  // the watcher found the server again
     bool watching = false;                 // main thread
+    std::string watchedName;               // our client's name while watched
     std::unique_ptr<Thread> watcherThread;
     std::atomic<bool> stopWatching{false};
     Semaphore watchWake{0};
