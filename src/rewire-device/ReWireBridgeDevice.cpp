@@ -194,9 +194,11 @@ int32_t ReWireBridgeDevice::driveAudio(const RwDriveInputRecord& input, RwDriveO
 
 void ReWireBridgeDevice::driveSynchronously(const RwDriveInputRecord& input, RwDriveOutputRecord& output)
 {
+    // The render gets three quarters of the cycle's period: the rest is for
+    // the copy, a late wake-up and the mixer's own work in the same cycle.
     const int32_t frames = input.transport.framesToRender;
     const int64_t period = sampleRate > 0.0f && frames > 0 ? int64_t(double(frames) * 1e9 / double(sampleRate)) : 0;
-    const int64_t deadline = getBridgeNanoseconds() + period;
+    const int64_t deadline = getBridgeNanoseconds() + period * 3 / 4;
     BridgeChannel& channel = bridge->getChannel();
     // A render that missed its cycle may still read the shared memory: this
     // cycle neither writes it nor waits for that render.

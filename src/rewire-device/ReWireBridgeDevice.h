@@ -12,9 +12,10 @@ class BridgeBuffers;
 // block, audio and event segments, start and stop semaphores), and the
 // application's rendered channels come back into the mixer's buffers. The
 // control messages on the device's message channel say when the panel is
-// ready. driveAudio runs on the mixer's audio thread and waits at most the
-// cycle's own period (its frames at the sample rate) for a render: a render
-// that misses it leaves the cycle silent and is counted, and while it is
+// ready. driveAudio runs on the mixer's audio thread and waits for a render
+// at most three quarters of the cycle's own period (its frames at the sample
+// rate), so the whole cycle stays within the period: a render that misses
+// that leaves the cycle silent and is counted, and while it is
 // still running later cycles do not wait for it and stay silent too, so a
 // panel that dies or never renders costs the mixer at most one period, once.
 // idle, onMessage, setAudioInfo, open and close run on the library's other

@@ -280,8 +280,8 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
     const auto start = Clock::now();
     module.rw.driveAudio(&missed.input, &missed.output);
     const double waited = microsecondsSince(start);
-    EXPECT_GE(waited, periodMicroseconds(64) * 0.9);
-    EXPECT_LT(waited, periodMicroseconds(64) + 3000.0);
+    EXPECT_GE(waited, periodMicroseconds(64) * 0.7);
+    EXPECT_LT(waited, periodMicroseconds(64) + 1000.0);
     EXPECT_FALSE(missed.served(0));
     EXPECT_TRUE(missed.holds(0, 64, 0.0f)) << "a missed cycle is silence";
     EXPECT_TRUE(missed.holds(1, 64, 0.0f));
