@@ -2,10 +2,15 @@
 // cycle of the audio processor (transport update, MIDI hand-over, rendering,
 // routing and summing into the driver's float buffers) against calling the
 // same instrument's processReplacing alone, both timed in the same loop,
-// with eight voices sounding. Counters: "bare_ns" and "host_ns" per block,
-// "ratio" = host / bare (the target is at most 1.05), "overhead_ns" the
-// difference. The stand-in instrument is loaded from its bundle; the driver
-// is a headless device with as many channels as the instrument has outputs.
+// with eight voices sounding. With events > 0, that many MIDI messages wait
+// for every block (eight notes ended and started again): the host takes them
+// from the player's MIDI input (queued before the block, outside the timing)
+// and hands them over, the bare loop hands the same messages to the
+// instrument itself before its processReplacing. Counters: "bare_ns" and
+// "host_ns" per block, "ratio" = host / bare (the target is at most 1.05),
+// "overhead_ns" the difference. The stand-in instrument is loaded from its
+// bundle; the driver is a headless device with as many channels as the
+// instrument has outputs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +28,7 @@
 #include "audio/AsioDriverNames.h"
 #include "audio/AsioSetup.h"
 #include "core/FDynamicLibrary.h"
+#include "devices/PMidiEvent.h"
 #include "frame/UController.h"
 #include "io/FNPath.h"
 #include "platform/audio/AudioHardware.h"
@@ -41,6 +47,45 @@ std::string folderOf(const char* path)
     const size_t slash = text.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : text.substr(0, slash);
 }
+
+// kMessagesPerBlock messages: each of eight notes ended, then started again,
+// so that every block leaves the same eight voices sounding.
+constexpr int32 kMessagesPerBlock = 16;
+
+struct BlockMessages
+{
+    BlockMessages()
+    {
+        for (int32 i = 0; i < kMessagesPerBlock; ++i) {
+            const int note = 48 + 3 * (i / 2);
+            const bool on = i % 2 == 1;
+            records[i].type = kVstMidiType;
+            records[i].byteSize = sizeof(VstMidiEvent);
+            records[i].midiData[0] = char(on ? 0x90 : 0x80);
+            records[i].midiData[1] = char(note);
+            records[i].midiData[2] = char(on ? 100 : 0);
+            block.events[i] = reinterpret_cast<VstEvent*>(&records[i]);
+            events[i] = new PMidiEvent(on ? 0x90 : 0x80, note, on ? 100 : 0);
+        }
+        block.numEvents = kMessagesPerBlock;
+    }
+    ~BlockMessages()
+    {
+        for (PMidiEvent* event : events)
+            event->release();
+    }
+    BlockMessages(const BlockMessages&) = delete;
+    BlockMessages& operator=(const BlockMessages&) = delete;
+
+    VstMidiEvent records[kMessagesPerBlock] = {};
+    struct
+    {
+        int32_t numEvents;
+        intptr_t reserved;
+        VstEvent* events[kMessagesPerBlock];
+    } block{};
+    PMidiEvent* events[kMessagesPerBlock] = {};
+};
 
 void noteOns(VstPlug& plug, int32 count)
 {
@@ -67,6 +112,8 @@ void BM_HostCycleAgainstBareProcess(benchmark::State& state)
 {
     const auto frames = int32(state.range(0));
     const auto outputs = int32(state.range(1));
+    const bool withMessages = state.range(2) > 0;
+    BlockMessages messages;
     setenv("TONEWRIGHT_PLATFORM", "headless", 1);
 
     // The hook of the same image the host loads: fewer log entries, and the
@@ -123,7 +170,12 @@ void BM_HostCycleAgainstBareProcess(benchmark::State& state)
             double bareNs = 0;
             double hostNs = 0;
             for (auto _ : state) {
+                if (withMessages)
+                    for (PMidiEvent* event : messages.events)
+                        midi->onMidiEvent(0, event);
                 const auto t0 = Clock::now();
+                if (withMessages)
+                    effect->dispatcher(effect, effProcessEvents, 0, 0, &messages.block, 0.0f);
                 effect->processReplacing(effect, bareIn, bareOut.data(), frames);
                 const auto t1 = Clock::now();
                 audio->process();
@@ -153,11 +205,13 @@ void BM_HostCycleAgainstBareProcess(benchmark::State& state)
 }
 
 BENCHMARK(BM_HostCycleAgainstBareProcess)
-    ->ArgNames({"frames", "outputs"})
-    ->Args({64, 2})
-    ->Args({64, 16})
-    ->Args({1024, 2})
-    ->Args({1024, 16})
+    ->ArgNames({"frames", "outputs", "events"})
+    ->Args({64, 2, 0})
+    ->Args({64, 16, 0})
+    ->Args({1024, 2, 0})
+    ->Args({1024, 16, 0})
+    ->Args({64, 2, kMessagesPerBlock})
+    ->Args({64, 16, kMessagesPerBlock})
     ->UseManualTime();
 
 }  // namespace

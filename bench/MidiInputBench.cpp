@@ -4,12 +4,16 @@
 //    packets fed straight to the socket.
 //  - BM_ReceivePathThroughLayer: the same through the MIDI layer's virtual
 //    backend (its tap look-up and delivery) on the calling thread.
-//  - BM_AddedLatencyOverJack: a JACK server on its dummy driver; one client
-//    sends a note per period, a raw JACK client notes the host time its
-//    process callback sees each note, and the framework's receiver notes when
-//    the note reaches it through the layer's ring, MIDI thread and socket.
-//    The added latency is the difference; median and p99 are reported in
-//    microseconds (skipped when jackd cannot run).
+//  - BM_AddedLatencyOverJack: a JACK server on its dummy driver, with
+//    real-time scheduling where this machine allows it ("server_realtime");
+//    one client sends a note per period, a raw JACK client notes the host
+//    time its process callback sees each note (the yardstick), and two
+//    receivers of ours note when the note reaches them through the layer's
+//    ring, MIDI thread and socket: a plain receiver on a PMidiInput, and the
+//    player's own MIDI input (ToneWrightMidi), whose queue a thread standing
+//    in for the audio thread drains as fast as it can. The latency each adds
+//    over the raw client is reported as median, p99 and max in microseconds
+//    (skipped when jackd cannot run).
 #include <benchmark/benchmark.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -18,9 +22,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/ToneWrightMidi.h"
 #include "devices/IMidiEventReceiver.h"
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
@@ -28,6 +34,7 @@
 #include "platform/JackTestServer.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/system/HostTime.h"
+#include "platform/vst/Vst2Interface.h"
 
 using namespace tw::platform;
 
@@ -115,6 +122,7 @@ struct JackSide
     // Host time (ns) at which each note was seen: by the raw client, by the framework.
     std::vector<std::atomic<uint64>> rawSeen = std::vector<std::atomic<uint64>>(kLatencyNotes);
     std::vector<std::atomic<uint64>> frameworkSeen = std::vector<std::atomic<uint64>>(kLatencyNotes);
+    std::vector<std::atomic<uint64>> playerSeen = std::vector<std::atomic<uint64>>(kLatencyNotes);
 
     static int send(jack_nframes_t frames, void* self)
     {
@@ -161,10 +169,77 @@ public:
     JackSide& side;
 };
 
+// Drains the player's MIDI input as its audio thread would, as often as it
+// can, and notes when each note came out.
+class PlayerDrain
+{
+public:
+    PlayerDrain(ToneWrightMidi& midi, JackSide& side) : records(kBlock), storage(sizeof(VstEvents) + sizeof(VstEvent*) * kBlock)
+    {
+        block = reinterpret_cast<VstEvents*>(storage.data());
+        for (int i = 0; i < kBlock; ++i) {
+            records[size_t(i)].type = kVstMidiType;
+            records[size_t(i)].byteSize = sizeof(VstMidiEvent);
+            block->events[i] = reinterpret_cast<VstEvent*>(&records[size_t(i)]);
+        }
+        thread = std::thread([this, &midi, &side] {
+            while (!quit.load(std::memory_order_relaxed)) {
+                const int32 n = midi.drainEvents(block, kBlock);
+                const uint64 now = currentHostTime();
+                for (int32 i = 0; i < n; ++i) {
+                    const char* data = records[size_t(i)].midiData;
+                    const int index = (data[1] & 0x7F) | ((data[2] & 0x7F) << 7);
+                    if ((data[0] & 0xF0) == 0x90 && index < kLatencyNotes)
+                        side.playerSeen[size_t(index)].store(now, std::memory_order_relaxed);
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~PlayerDrain()
+    {
+        quit.store(true);
+        thread.join();
+    }
+    PlayerDrain(const PlayerDrain&) = delete;
+    PlayerDrain& operator=(const PlayerDrain&) = delete;
+
+private:
+    static constexpr int kBlock = 1024;
+    std::vector<VstMidiEvent> records;
+    std::vector<unsigned char> storage;
+    VstEvents* block = nullptr;
+    std::atomic<bool> quit{false};
+    std::thread thread;
+};
+
+// Median, p99 and max of what a receiver added over the raw client, in
+// microseconds, under the given name.
+void reportAdded(benchmark::State& state, const char* name, const JackSide& side,
+                 const std::vector<std::atomic<uint64>>& seen)
+{
+    std::vector<double> added;
+    int missing = 0;
+    for (int i = 0; i < kLatencyNotes; ++i) {
+        const uint64 raw = side.rawSeen[size_t(i)].load(), ours = seen[size_t(i)].load();
+        missing += ours == 0;
+        if (raw != 0 && ours != 0)
+            added.push_back(double(int64(ours) - int64(raw)) / 1000.0);
+    }
+    const std::string prefix = name;
+    state.counters[prefix + "_missing"] = missing;
+    std::sort(added.begin(), added.end());
+    if (added.empty())
+        return;
+    state.counters[prefix + "_median_us"] = added[added.size() / 2];
+    state.counters[prefix + "_p99_us"] = added[std::min(added.size() - 1, added.size() * 99 / 100)];
+    state.counters[prefix + "_max_us"] = added.back();
+}
+
 void BM_AddedLatencyOverJack(benchmark::State& state)
 {
     tw::test::JackTestServer server("tw-bench-midi", 48000, 64);
-    const std::string why = server.start();
+    const std::string why = server.startRealTimeWhereAllowed();
     if (!why.empty()) {
         state.SkipWithError(why.c_str());
         for (auto _ : state) {
@@ -194,38 +269,31 @@ void BM_AddedLatencyOverJack(benchmark::State& state)
             socket = midi->getOutput(i);
     StampingReceiver receiver(side);
     PMidiInput input(nullptr, "In", "midi", &receiver, 0);
-    if (!socket || !input.connect(socket)) {
+    auto* player = new ToneWrightMidi;
+    if (!socket || !input.connect(socket) || !player->getInputPort()->connect(socket)) {
         state.SkipWithError("the sender's socket was not found");
     } else {
+        PlayerDrain drain(*player, side);
         for (auto _ : state) {
             side.next.store(0);
             while (side.next.load() < kLatencyNotes)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::vector<double> added;
-        int rawMissing = 0, frameworkMissing = 0;
-        for (int i = 0; i < kLatencyNotes; ++i) {
-            const uint64 raw = side.rawSeen[size_t(i)].load(), framework = side.frameworkSeen[size_t(i)].load();
-            rawMissing += raw == 0;
-            frameworkMissing += framework == 0;
-            if (raw != 0 && framework != 0)
-                added.push_back((double(int64(framework) - int64(raw))) / 1000.0);
-        }
+        int rawMissing = 0;
+        for (int i = 0; i < kLatencyNotes; ++i)
+            rawMissing += side.rawSeen[size_t(i)].load() == 0;
         // Notes a client missed (a cycle JACK skipped for it under load) and
         // events the layer lost to a full ring.
         state.counters["raw_missing"] = rawMissing;
-        state.counters["framework_missing"] = frameworkMissing;
         state.counters["ring_drops"] = double(midiDroppedEventCount());
-        std::sort(added.begin(), added.end());
-        if (!added.empty()) {
-            state.counters["median_added_us"] = added[added.size() / 2];
-            state.counters["p99_added_us"] = added[std::min(added.size() - 1, added.size() * 99 / 100)];
-            state.counters["max_added_us"] = added.back();
-        }
-        state.counters["notes_matched"] = double(added.size());
+        state.counters["server_realtime"] = server.isRealTime() ? 1 : 0;
+        reportAdded(state, "receiver", side, side.frameworkSeen);
+        reportAdded(state, "player", side, side.playerSeen);
     }
     input.disconnectAll();
+    player->getInputPort()->disconnectAll();
+    player->release();
     midi->close();
     midi->release();
     jack_deactivate(side.raw);

@@ -8,15 +8,28 @@
 // Both sides run in this one process on two threads (the module loaded
 // through the platform loader, the panel application beside it); they meet
 // only through the shared memory, the named semaphores and the stand-in
-// library's message channel, as two processes would. Time is wall time per
-// cycle; the counters give it in microseconds and as a percentage of the
-// block period (frames / 44100 s). The aim at 64 frames is under 10 %.
+// library's message channel, as two processes would. Each cycle is timed
+// on its own (wall time): the counters give the mean and the 99th
+// percentile of the served cycles and the longest cycle of all in
+// microseconds, the mean and the 99th percentile as a percentage of the
+// block period (frames / 44100 s), and the cycles that went out unserved (a
+// render that missed its period, and the ones right after it while that
+// render still ran: back to back, as here, they are many and quick). The aim
+// at 64 frames is a 99th percentile under 10 % of the period.
+//
+// BM_SemaphoreRoundTrip is the yardstick: the same two named semaphores
+// between two threads, the render side copying the same floats, without the
+// module, the records or the link's checks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/rewire/ReWireBridgePanelApp.h"
 #include "app/rewire/ZephonTestKit.h"
@@ -157,6 +170,26 @@ BridgeWorld* worldWith(int channels)
     return world->ready ? world.get() : nullptr;
 }
 
+// The counters of a run of timed served cycles (microseconds each).
+void reportCycles(benchmark::State& state, std::vector<double>& cycles, int frames, int64_t unserved, double longest)
+{
+    state.counters["unserved"] = static_cast<double>(unserved);
+    if (cycles.empty())
+        return;
+    double total = 0.0;
+    for (double us : cycles)
+        total += us;
+    std::sort(cycles.begin(), cycles.end());
+    const double mean = total / static_cast<double>(cycles.size());
+    const double p99 = cycles[std::min(cycles.size() - 1, cycles.size() * 99 / 100)];
+    const double period = 1e6 * static_cast<double>(frames) / kSampleRate;
+    state.counters["us_per_cycle"] = mean;
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = std::max(longest, cycles.back());
+    state.counters["pct_of_block"] = mean / period * 100.0;
+    state.counters["p99_pct_of_block"] = p99 / period * 100.0;
+}
+
 void BM_BridgeRoundTrip(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));
@@ -168,18 +201,74 @@ void BM_BridgeRoundTrip(benchmark::State& state)
         return;
     }
     zephon_test::MixerCycle cycle(channels, frames);
-    bool served = true;
-    const auto start = Clock::now();
+    std::vector<double> cycles;
+    cycles.reserve(1 << 20);
+    int64_t unserved = 0;
+    double longest = 0.0;
     for (auto _ : state)
-        served = bridge->drive(cycle) && served;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!served)
-        state.SkipWithError("a cycle came back unserved");
-    const double perCycle = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
-    const double period = static_cast<double>(frames) / kSampleRate;
-    state.counters["us_per_cycle"] = perCycle * 1e6;
-    state.counters["pct_of_block"] = perCycle / period * 100.0;
+    {
+        const auto start = Clock::now();
+        const bool served = bridge->drive(cycle);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        longest = std::max(longest, us);
+        if (!served)
+            ++unserved;
+        else if (cycles.size() < cycles.capacity())
+            cycles.push_back(us);
+    }
+    reportCycles(state, cycles, frames, unserved, longest);
 }
+
+// Two named semaphores between two threads, the render side writing the
+// cycle's floats into every channel: the hand-over without the bridge.
+void BM_SemaphoreRoundTrip(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    const int channels = static_cast<int>(state.range(1));
+    const std::string base = "twbenchsem" + std::to_string(::getpid());
+    BridgeSemaphore start, stop, renderStart, renderStop;
+    if (!start.create((base + "Start").c_str()) || !stop.create((base + "Stop").c_str()) ||
+        !renderStart.open((base + "Start").c_str()) || !renderStop.open((base + "Stop").c_str()))
+    {
+        state.SkipWithError("no named semaphores");
+        return;
+    }
+    std::vector<std::vector<float>> shared(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    std::vector<std::vector<float>> mixer = shared;
+    std::atomic<bool> quit{false};
+    std::thread render([&] {
+        while (renderStart.wait(-1) && !quit.load())
+        {
+            for (std::vector<float>& channel : shared)
+                std::fill(channel.begin(), channel.end(), 0.25f);
+            renderStop.post();
+        }
+    });
+    std::vector<double> cycles;
+    cycles.reserve(1 << 20);
+    for (auto _ : state)
+    {
+        const auto begin = Clock::now();
+        start.post();
+        stop.wait(-1);
+        for (size_t c = 0; c < shared.size(); ++c)
+            std::memcpy(mixer[c].data(), shared[c].data(), sizeof(float) * static_cast<size_t>(frames));
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+        if (cycles.size() < cycles.capacity())
+            cycles.push_back(us);
+    }
+    quit.store(true);
+    start.post();
+    render.join();
+    reportCycles(state, cycles, frames, 0, 0.0);
+}
+
+BENCHMARK(BM_SemaphoreRoundTrip)
+    ->ArgNames({"frames", "channels"})
+    ->Args({64, 2})
+    ->Args({512, 16})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Channels change last, so that each device is set up once.
 BENCHMARK(BM_BridgeRoundTrip)

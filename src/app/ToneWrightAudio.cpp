@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "archive/FDefaultPool.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "platform/system/HostTime.h"
 #include "platform/vst/Vst2Interface.h"
 
 namespace {
@@ -19,13 +21,18 @@ namespace {
 constexpr const char* kSettingsGroup = "ToneWrightAudio";
 constexpr const char* kDriverKey = "ASIO Driver";
 
-// Room for the driver layer's names (at most 32 characters) and then some.
-constexpr size_t kDriverNameSize = 256;
+constexpr size_t kDriverNameSize = ToneWrightAudio::kDriverNameSize;
+constexpr uint64 kReturnRetryNanoseconds = 2000000000u;
+
+void copyName(char (&to)[kDriverNameSize], const char* from)
+{
+    std::snprintf(to, kDriverNameSize, "%s", from ? from : "");
+}
 
 bool currentDriverName(const AsioSetup* setup, char (&name)[kDriverNameSize])
 {
     std::memset(name, 0, sizeof name);
-    return setup && setup->getCurrentDriverIndex() >= 0 && setup->getDriverName(-1, name) && name[0] != 0;
+    return setup && setup->getDriverName(-1, name) && name[0] != 0;
 }
 
 float** allocateChannels(int32 count, int32 frames)
@@ -98,8 +105,11 @@ ToneWrightAudio::~ToneWrightAudio()
     if (UController* controller = UController::getController())
         controller->removeIdleHandler(this);
     char name[kDriverNameSize];
-    if (currentDriverName(AsioSetup::getInstance(), name))
-        FDefaultPool::instance()->setString(kSettingsGroup, kDriverKey, name);
+    if (currentDriverName(AsioSetup::getInstance(), name)) {
+        // A fallback is never stored over the choice it stands in for.
+        const bool fallback = missingDriver[0] != 0 && std::strcmp(name, fallbackDriver) == 0;
+        FDefaultPool::instance()->setString(kSettingsGroup, kDriverKey, fallback ? missingDriver : name);
+    }
     storeRouting();
     freeBuffers();
     EventStore::destroy(events);
@@ -125,9 +135,68 @@ int32 ToneWrightAudio::notify(FMessage* message)
 {
     if (!message || !message->is("Idle"))
         return 0;
-    if (AsioSetup* setup = AsioSetup::getInstance())
-        setup->handleResetRequest();
+    AsioSetup* setup = AsioSetup::getInstance();
+    if (!setup)
+        return 1;
+    char before[kDriverNameSize];
+    const bool hadDriver = currentDriverName(setup, before);
+    setup->handleResetRequest();
+    char after[kDriverNameSize];
+    if (!currentDriverName(setup, after))
+        after[0] = 0;
+    if (hadDriver && std::strcmp(before, after) != 0) {
+        if (missingDriver[0] == 0)
+            runOnFallback(before);  // the driver went away during the run
+        else
+            copyName(fallbackDriver, after);
+    }
+    returnToChosenDriver();
     return 1;
+}
+
+void ToneWrightAudio::runOnFallback(const char* chosenDriver)
+{
+    char current[kDriverNameSize];
+    if (!currentDriverName(AsioSetup::getInstance(), current))
+        current[0] = 0;
+    if (!chosenDriver || !*chosenDriver || std::strcmp(chosenDriver, current) == 0) {
+        missingDriver[0] = fallbackDriver[0] = 0;
+        return;
+    }
+    copyName(missingDriver, chosenDriver);
+    copyName(fallbackDriver, current);
+}
+
+void ToneWrightAudio::returnToChosenDriver()
+{
+    AsioSetup* setup = AsioSetup::getInstance();
+    char current[kDriverNameSize];
+    if (missingDriver[0] == 0 || !setup || !currentDriverName(setup, current))
+        return;
+    if (std::strcmp(current, missingDriver) == 0) {
+        missingDriver[0] = fallbackDriver[0] = 0;  // back by itself
+        return;
+    }
+    // Only the fallback makes way: a driver the user chose meanwhile stays.
+    if (std::strcmp(current, fallbackDriver) != 0) {
+        missingDriver[0] = fallbackDriver[0] = 0;
+        return;
+    }
+    const int32 index = setup->findDriver(missingDriver);
+    // A chosen driver that is listed but would not open is tried again only
+    // now and then, not at every idle step: each try stops the sound.
+    if (index < 0 || tw::platform::currentHostTime() < nextReturnAttempt)
+        return;
+    nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
+    const bool wasRunning = setup->isRunning();
+    setup->stop();
+    storeRouting();
+    const bool opened = setup->openDriver(index);
+    restoreRouting();
+    if (wasRunning)
+        setup->start();
+    if (opened && currentDriverName(setup, current) && std::strcmp(current, missingDriver) == 0)
+        missingDriver[0] = fallbackDriver[0] = 0;
 }
 
 // ---- buffers and rate ------------------------------------------------------------
@@ -309,6 +378,9 @@ bool startAudio(VstPlug* plug)
         audio->release();
         return false;
     }
+    // A stored driver that is not here (this time) stays the choice.
+    if (stored && stored[0])
+        audio->runOnFallback(stored);
     audio->restoreRouting();
     setup->start();
     return true;

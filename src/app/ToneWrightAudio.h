@@ -12,6 +12,10 @@ struct VstMidiEvent;
 // record, hands the pending MIDI events to the instrument, lets it render and
 // copies or sums each instrument output into the driver channel the routing
 // gives it. startAudio and stopAudio bring the whole audio side up and down.
+// The driver the user chose stays the choice while it is missing: a driver
+// opened in its place (at start, or after a reset that found it gone) is a
+// fallback, which is never stored over it, and the player goes back to the
+// chosen driver at an idle step once it is there again.
 // One instance at a time (getInstance). process runs on the audio thread and
 // takes no lock and allocates nothing; every other call is main thread, and
 // changes buffers or active channels only while the driver is stopped.
@@ -22,6 +26,8 @@ class ToneWrightAudio : public CmObject, public IAsioSetupProcessor
 public:
     static constexpr int32 kMaxEvents = 4096;
     static constexpr int32 kMaxDriverChannels = 128;
+    // Room for a driver name (the driver layer's are at most 32 characters).
+    static constexpr size_t kDriverNameSize = 256;
 
     explicit ToneWrightAudio(VstPlug* plug);
     ~ToneWrightAudio() override;
@@ -31,8 +37,16 @@ public:
 
     static ToneWrightAudio* getInstance();
 
-    // "Idle": carries out a driver reset the driver asked for.
+    // "Idle": carries out a driver reset the driver asked for, notes a
+    // fallback it led to, and goes back to the chosen driver once it is there.
     int32 notify(FMessage* message) override;
+
+    // The driver stands in for a missing chosen one (its name), which the
+    // player goes back to when it appears. startAudio and the resets call it.
+    void runOnFallback(const char* chosenDriver);
+    // The chosen driver that is missing; empty when the player runs on its
+    // choice.
+    const char* getMissingDriver() const { return missingDriver; }
 
     // ---- the driver layer's processor ---------------------------------------
     void setBlockSizeAndSampleRate(int32 blockSize, double sampleRate) override;
@@ -61,6 +75,8 @@ public:
 
 private:
     void freeBuffers();
+    // Opens the missing chosen driver when it is listed again.
+    void returnToChosenDriver();
 
     static ToneWrightAudio* instance;
 
@@ -73,6 +89,9 @@ private:
     double sampleRate = 44100.0;
     int32 inputCount = 0;
     int32 outputCount = 0;
+    char missingDriver[kDriverNameSize] = {};   // the choice, while a fallback runs
+    char fallbackDriver[kDriverNameSize] = {};  // what runs in its place
+    uint64 nextReturnAttempt = 0;               // host time of the next try to go back
 };
 
 // Creates the processor and the driver layer, opens the stored driver (then

@@ -6,6 +6,7 @@
 #include "core/FString.h"
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
+#include "devices/POSXMidi.h"
 #include "devices/PPortQuery.h"
 #include "devices/PPortRegistry.h"
 #include "devices/PStudio.h"
@@ -19,10 +20,10 @@ constexpr int kNoteOff = 0x80;
 constexpr int kNoteOn = 0x90;
 
 // A note-off, or a note-on with velocity 0 (a note-off by MIDI's rule).
-bool isNoteRelease(const PMidiEvent* event)
+bool isNoteRelease(const ToneWrightMidiQueue::Message& message)
 {
-    const int status = event->getStatus();
-    return status == kNoteOff || (status == kNoteOn && event->getData2() == 0);
+    const int status = message.status & 0xF0;
+    return message.status < 0xF0 && (status == kNoteOff || (status == kNoteOn && message.data2 == 0));
 }
 
 void writeMidiEvent(VstEvent** slots, int32 index, int status, int data1, int data2)
@@ -40,9 +41,8 @@ ToneWrightMidi* ToneWrightMidi::instance()
     return gToneWrightMidi.load(std::memory_order_acquire);
 }
 
-ToneWrightMidi::ToneWrightMidi()
+ToneWrightMidi::ToneWrightMidi() : waiting(std::make_unique<Message[]>(kQueueCapacity))
 {
-    pending.setOwnership(CmContainer::kOwned);
     inputPort = new PMidiInput(this, kInputName, "midi", this, 0);
     gToneWrightMidi.store(this, std::memory_order_release);
 }
@@ -60,15 +60,14 @@ ToneWrightMidi::~ToneWrightMidi()
     // The application releases the port through savePort first; an input
     // left open still must not call into a dead receiver.
     releaseInputPort();
-    FLock::Holder hold(lock);
-    pending.removeAll();
-    pendingCount.store(0, std::memory_order_release);
 }
 
 void ToneWrightMidi::releaseInputPort()
 {
     if (!inputPort)
         return;
+    if (POSXMidi* midi = POSXMidi::getInstance())
+        midi->forgetAwaitedSources(inputPort);
     inputPort->setReceiver(nullptr);
     inputPort->disconnectAll();
     inputPort->release();
@@ -94,6 +93,11 @@ void ToneWrightMidi::openPort()
             return;
         }
     }
+    // Not here this time: the choice stays the user's, and the input joins
+    // the source when it appears.
+    missingStoredPort = wanted;
+    if (POSXMidi* midi = POSXMidi::getInstance())
+        midi->awaitSource(inputPort, stored, nullptr);
 }
 
 void ToneWrightMidi::savePort()
@@ -104,6 +108,12 @@ void ToneWrightMidi::savePort()
         for (int32 i = 0; i < count; ++i)
             if (PPort* port = inputPort->getConnection(i))
                 name = port->getSystemName();
+        // Without a connection, a source that went away during the run, or
+        // a stored one that never came, stays the choice: a run without the
+        // device does not forget it.
+        POSXMidi* midi = POSXMidi::getInstance();
+        if (count == 0 && !(midi && midi->findAwaitedSource(inputPort, name)))
+            name = missingStoredPort;
         FDefaultPool::instance()->setString(kSettingsGroup, kPortKey, name.text());
         releaseInputPort();
     }
@@ -124,79 +134,83 @@ void ToneWrightMidi::onMidiEvent(int32, PMidiEvent* event)
 {
     if (!event)
         return;
-    // A copy from the event pool: the sender may reuse its event.
-    auto* copy = new PMidiEvent(event->getRawStatus(), event->getData1(), event->getData2());
-    const double time = event->getTime();
-    copy->setTime(time);
+    // The bytes are copied: the sender may reuse its event.
+    Message message;
+    message.time = event->getTime();
+    message.status = static_cast<uint8>(event->getRawStatus());
+    message.data1 = static_cast<uint8>(event->getData1());
+    message.data2 = static_cast<uint8>(event->getData2());
+    if (!queue.push(message))
+        droppedEvents.fetch_add(1, std::memory_order_relaxed);
+}
 
-    // After every pending event of the same or an earlier time. The list is
-    // in time order and events mostly arrive in it, so the walk starts at the
-    // back and the lock is held for a few steps only.
-    FLock::Holder hold(lock);
-    int32 index = pending.getCount();
-    while (index > 0 && static_cast<PMidiEvent*>(pending.at(index - 1))->getTime() > time)
-        --index;
-    if (!pending.insertAt(index, copy)) {
-        copy->release();
-        return;
+void ToneWrightMidi::takeQueuedEvents()
+{
+    // New events go behind the waiting ones, then each moves forward past
+    // every one of a later time. Events mostly arrive in time order, so the
+    // walk is short.
+    const int32 first = waitingCount;
+    waitingCount += queue.popMany(&waiting[first], kQueueCapacity - first);
+    for (int32 i = first; i < waitingCount; ++i) {
+        if (i == 0 || !(waiting[i - 1].time > waiting[i].time))
+            continue;
+        const Message message = waiting[i];
+        int32 index = i;
+        while (index > 0 && waiting[index - 1].time > message.time) {
+            waiting[index] = waiting[index - 1];
+            --index;
+        }
+        waiting[index] = message;
     }
-    pendingCount.store(pending.getCount(), std::memory_order_release);
 }
 
 int32 ToneWrightMidi::drainEvents(VstEvents* block, int32 limit)
 {
     if (!block)
         return 0;
-    if (pendingCount.load(std::memory_order_acquire) == 0 || limit <= 0) {
-        block->numEvents = 0;
+    block->numEvents = 0;
+    if (limit <= 0)
+        return 0;
+    takeQueuedEvents();
+    if (waitingCount == 0) {
+        waitingVisible.store(0, std::memory_order_release);
         return 0;
     }
     VstEvent** slots = block->events;
     int32 n = 0;
-
-    FLock::Holder hold(lock);
-    const int32 count = pending.getCount();
     int32 next = 0;  // the first event not looked at
-    while (next < count && n < limit) {
-        auto* event = static_cast<PMidiEvent*>(pending.at(next++));
-        const int status = event->getStatus();
-        const int channel = event->getChannel();
-        const int d1 = event->getData1();
-        const int d2 = event->getData2();
-        int32& entry = noteTable[channel][d1 & 0x7F];
+    while (next < waitingCount && n < limit) {
+        const Message& event = waiting[next++];
+        const int status = event.status < 0xF0 ? event.status & 0xF0 : event.status;
+        const int channel = event.status & 0x0F;
+        const int d1 = event.data1;
+        const int d2 = event.data2;
+        std::atomic<int32>& entry = noteTable[channel][d1 & 0x7F];
         if (status == kNoteOn && d2 > 0) {
-            if (entry > 0) {
+            if (entry.load(std::memory_order_relaxed) > 0) {
                 // The note sounds: end it first, so the instrument starts
                 // it anew.
                 writeMidiEvent(slots, n++, kNoteOff | channel, d1, 0);
                 if (n >= limit)
                     break;  // the note-on is lost with the rest
             } else {
-                ++entry;
+                entry.store(entry.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             }
         } else if (status == kNoteOn || status == kNoteOff) {
-            entry = 0;
+            entry.store(0, std::memory_order_relaxed);
         }
-        writeMidiEvent(slots, n++, event->getRawStatus(), d1, d2);
+        writeMidiEvent(slots, n++, event.status, d1, d2);
     }
 
     // What was looked at goes; of the rest, the note releases wait for the
     // next block (dropping one would leave a note hanging), the others are
-    // dropped. The array keeps its slots, so nothing is allocated.
-    pending.setOwnership(CmContainer::kNotOwned);
+    // dropped.
     int32 kept = 0;
-    for (int32 i = 0; i < count; ++i) {
-        auto* event = static_cast<PMidiEvent*>(pending.at(i));
-        if (i >= next && isNoteRelease(event)) {
-            pending.replaceAt(kept++, event);
-            continue;
-        }
-        event->release();
-    }
-    for (int32 i = count - 1; i >= kept; --i)
-        pending.removeAt(i);
-    pending.setOwnership(CmContainer::kOwned);
-    pendingCount.store(kept, std::memory_order_release);
+    for (int32 i = next; i < waitingCount; ++i)
+        if (isNoteRelease(waiting[i]))
+            waiting[kept++] = waiting[i];
+    waitingCount = kept;
+    waitingVisible.store(kept, std::memory_order_release);
 
     block->numEvents = n;
     return n;
@@ -204,18 +218,20 @@ int32 ToneWrightMidi::drainEvents(VstEvents* block, int32 limit)
 
 void ToneWrightMidi::resetNoteTable()
 {
-    // Under the lock: the driver may already call drainEvents while audio
-    // starts.
-    FLock::Holder hold(lock);
+    // Called while the driver starts or stops, when nothing drains.
     for (auto& channel : noteTable)
-        for (int32& entry : channel)
-            entry = 0;
+        for (std::atomic<int32>& entry : channel)
+            entry.store(0, std::memory_order_relaxed);
 }
 
-int32 ToneWrightMidi::getNoteState(int32 channel, int32 note)
+int32 ToneWrightMidi::countPendingEvents() const
+{
+    return queue.size() + waitingVisible.load(std::memory_order_acquire);
+}
+
+int32 ToneWrightMidi::getNoteState(int32 channel, int32 note) const
 {
     if (channel < 0 || channel >= 16 || note < 0 || note >= 128)
         return 0;
-    FLock::Holder hold(lock);
-    return noteTable[channel][note];
+    return noteTable[channel][note].load(std::memory_order_relaxed);
 }

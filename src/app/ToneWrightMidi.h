@@ -1,9 +1,10 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
-#include "containers/CmArray.h"
+#include "app/ToneWrightMidiQueue.h"
 #include "core/CmObject.h"
-#include "core/FLock.h"
+#include "core/FString.h"
 #include "devices/IMidiEventReceiver.h"
 
 class PMidiEvent;
@@ -12,13 +13,15 @@ struct VstEvents;
 
 // The player's MIDI input: the port "ToneWrightMidiIn" that openPort connects
 // to the source stored under "ToneWrightMidi"/"MIDI Port" and savePort
-// remembers. Incoming events are copied into pooled events and wait in time
-// order; drainEvents moves them into the caller's VstEvents block once per
-// audio block, ending a sounding note before it starts again. One instance
-// (instance()). Threads: events arrive on the MIDI thread (main thread for
-// "Reset MIDI"), the audio or render thread drains, the rest is main thread;
-// the queue and note table are touched only under the lock, held for one
-// insertion or one drain. Draining allocates nothing.
+// remembers. Incoming events are copied as plain messages into a lock-free
+// queue; drainEvents takes them in time order into the caller's VstEvents
+// block once per audio block, ending a sounding note before it starts again.
+// One instance (instance()). Threads: events arrive on the MIDI thread (main
+// thread for "Reset MIDI" and for the note-offs of a source that went away),
+// the audio or render thread drains, the rest is main thread. The drain side
+// (the time-ordered waiting list and the note table) belongs to the one
+// draining thread; neither side allocates, frees or takes a lock. A full
+// queue refuses an event and counts it (getDroppedEventCount).
 class ToneWrightMidi : public CmObject, public IMidiEventReceiver
 {
     CM_CLASS(ToneWrightMidi, CmObject)
@@ -38,10 +41,14 @@ public:
     ~ToneWrightMidi() override;
 
     // Opens the studio's devices and connects the input to the stored port
-    // when it is present; otherwise the input stays unconnected.
+    // when it is present; otherwise the input stays unconnected until the
+    // MIDI interface sees that source appear.
     void openPort();
-    // Stores the connected port's system name (empty when none), disconnects
-    // and releases the input port and closes the studio's devices.
+    // Stores the connected port's system name, disconnects and releases the
+    // input port and closes the studio's devices. Without a connection it
+    // stores the source the input lost during the run or the stored one that
+    // was missing (a fallback never replaces the user's choice), else the
+    // empty string.
     void savePort();
     // Sends "Reset MIDI" to the input port: 7 reset events per channel go in
     // front of everything pending.
@@ -60,18 +67,34 @@ public:
 
     // The input port; null after savePort.
     PMidiInput* getInputPort() const { return inputPort; }
-    int32 countPendingEvents() const { return pendingCount.load(std::memory_order_acquire); }
+    // Events queued or waiting in the drain side's list; exact while no
+    // event arrives and nobody drains.
+    int32 countPendingEvents() const;
+    // Events refused because the queue was full.
+    int64 getDroppedEventCount() const { return droppedEvents.load(std::memory_order_relaxed); }
     // The note table's entry (above 0: the note sounds). Tests and the
     // draining thread.
-    int32 getNoteState(int32 channel, int32 note);
+    int32 getNoteState(int32 channel, int32 note) const;
+
+    // The queue holds kQueueCapacity events; the drain side's list as many.
+    static constexpr int32 kQueueCapacity = 8192;
 
 private:
-    void releaseInputPort();
+    using Message = ToneWrightMidiQueue::Message;
 
-    CmArray pending{0, 10};  // owned PMidiEvent, ascending time
-    FLock lock;
-    int32 noteTable[16][128] = {};
+    void releaseInputPort();
+    // Moves what the queue holds into the waiting list, in time order.
+    void takeQueuedEvents();
+
+    ToneWrightMidiQueue queue{kQueueCapacity};
+    // The drain side's list: events taken from the queue, ascending time
+    // (equal times in arrival order); note releases that did not fit a block
+    // stay here for the next one.
+    std::unique_ptr<Message[]> waiting;
+    int32 waitingCount = 0;
+    std::atomic<int32> waitingVisible{0};  // waitingCount for other threads
+    std::atomic<int32> noteTable[16][128] = {};
+    std::atomic<int64> droppedEvents{0};
     PMidiInput* inputPort = nullptr;
-    // The pending count for the lock-free emptiness test of drainEvents.
-    std::atomic<int32> pendingCount{0};
+    FString missingStoredPort;  // the stored choice openPort did not find
 };

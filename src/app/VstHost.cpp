@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/RewireSlaveMode.h"
 #include "app/VstPlug.h"
@@ -11,12 +13,15 @@
 #include "io/FFileType.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
+#include "platform/loader/LoadableCode.h"
 
 namespace {
 
 std::atomic<VstHost*> globalHost{nullptr};
 
 constexpr char kPluginFileName[] = "plugin.vst";
+// The application's alert for a plug-in that is not there.
+constexpr char kNotFoundText[] = "Plugin \"%s\" not found!";
 constexpr char kPluginExtension[] = ".vst";
 constexpr double kInitialSampleRate = 44100.0;
 constexpr int32 kInitialBlockSize = 1024;
@@ -160,10 +165,35 @@ void VstHost::copyPluginFileName(char* buffer, int32 size, int32 position) const
     copyText(buffer, static_cast<std::size_t>(size), foundNames[position]);
 }
 
+VstPlug* VstHost::refuse(const FString& message)
+{
+    loadError = message;
+    std::fprintf(stderr, "%s\n", message.text());
+    return nullptr;
+}
+
 VstPlug* VstHost::loadPlugin(int32 foundIndex)
 {
-    if (foundIndex < 0 || foundIndex >= foundCount || loadedCount >= kMaxPlugins)
-        return nullptr;
+    loadError.assign("");
+    if (foundIndex < 0 || foundIndex >= foundCount) {
+        FString text;
+        text.format(kNotFoundText, kPluginFileName);
+        if (foundCount == 0) {
+            // Where it was looked for, beside the alert's text.
+            FString looked;
+            makePluginPath().getFullPath(looked);
+            loadError = text;
+            std::fprintf(stderr, "%s (looked for %s)\n", text.text(), looked.text());
+            return nullptr;
+        }
+        return refuse(text);
+    }
+    if (loadedCount >= kMaxPlugins) {
+        FString text;
+        text.format("Plugin \"%s\" cannot be loaded: %d plug-ins are loaded already", foundNames[foundIndex],
+                    int(kMaxPlugins));
+        return refuse(text);
+    }
 
     char name[kNameSize];
     copyText(name, sizeof name, foundNames[foundIndex]);
@@ -175,17 +205,29 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
     if (!endsWith(path.text(), kPluginExtension))
         path.append(kPluginExtension);
 
+    // Each refusal names the file and the reason.
+    auto cannotLoad = [&](const char* reason) {
+        FString text;
+        text.format("Plugin \"%s\" cannot be loaded: %s", path.text(), reason);
+        return refuse(text);
+    };
     auto* library = new FDynamicLibrary(path.text(), false);
     if (!library->loaded) {
         delete library;
-        return nullptr;
+        const std::string why = tw::platform::describeLoadFailure(path.text());
+        if (why == "there is no such file or folder") {
+            FString text;
+            text.format(kNotFoundText, foundNames[foundIndex]);
+            return refuse(text);
+        }
+        return cannotLoad(("it is not a loadable library (" + why + ")").c_str());
     }
     void* address = library->getFunctionPointer(kVstPluginMainName);
     if (!address)
         address = library->getFunctionPointer(kVstLegacyMainName);
     if (!address) {
         delete library;
-        return nullptr;
+        return cannotLoad("it has no entry point \"VSTPluginMain\" or \"main\"");
     }
     const auto entry = reinterpret_cast<VstPluginEntryProc>(address);
 
@@ -195,16 +237,19 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
     plug->setFoundIndex(foundIndex);
 
     AEffect* effect = nullptr;
+    bool threw = false;
     try {
         effect = entry(&VstHost::audioMasterCallback);
     } catch (...) {
         effect = nullptr;
+        threw = true;
     }
     // A record without the interface's magic is not a plug-in of this kind;
     // calling its dispatcher would jump through whatever lies there.
     if (!effect || effect->magic != kEffectMagic || !effect->dispatcher) {
         plug->release();
-        return nullptr;
+        return cannotLoad(threw ? "its entry point failed (it threw an exception)"
+                                : "its entry point made no VST 2 plug-in");
     }
     plug->setEffect(effect);
     if (needsIdle())
@@ -228,7 +273,9 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
         if (opened)
             guardedDispatch(effect, effClose, 0, 0, nullptr, 0.0f);
         plug->release();
-        return nullptr;
+        return cannotLoad(!opened ? "it failed while opening (it threw an exception)"
+                                  : "it failed while opening, or reports pin, parameter or program counts this host "
+                                    "cannot use");
     }
 
     // Recorded only now: a failed load leaves the host's tables as they were.

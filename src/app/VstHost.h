@@ -49,8 +49,15 @@ public:
     void copyPluginFileName(char* buffer, int32 size, int32 position) const;
 
     // Loads found plug-in number foundIndex and opens it at 44100 Hz and 1024
-    // frames; null on any failure, with nothing left behind.
+    // frames; null on any failure, with nothing left behind, and then
+    // getLoadError says why (naming the file) and standard error has it too:
+    // no plug-in found ("Plugin "plugin.vst" not found!"), a file that is no
+    // loadable library (with the dynamic linker's reason), a library without
+    // an entry point, an entry point that made no plug-in or failed, a
+    // plug-in that failed to open or reports counts this host cannot use.
     VstPlug* loadPlugin(int32 foundIndex);
+    // Why the last loadPlugin failed; empty after one that succeeded.
+    const char* getLoadError() const { return loadError.text(); }
     // Closes its editor, sends effClose and releases it; false when the
     // plug-in is not in the loaded list.
     bool unloadPlugin(VstPlug* plug);
@@ -90,6 +97,8 @@ public:
 
 private:
     VstPlug* findLoaded(const AEffect* effect) const;
+    // Notes and reports why a load failed; null for the caller to return.
+    VstPlug* refuse(const FString& message);
 
     int32 foundCount = 0;
     int32 loadedCount = 0;
@@ -102,4 +111,5 @@ private:
     VstPlug* loaded[kMaxPlugins] = {};
     std::atomic<bool> needIdle{false};
     VstTimeInfo timeInfo = {};
+    FString loadError;
 };

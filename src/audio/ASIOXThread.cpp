@@ -30,6 +30,7 @@ int32 ASIOXThread::run()
         semaphore.wait(-1);
         if (quit.load(std::memory_order_acquire))
             return kQuitCode;
+        followLag();
         if (!s.running.load(std::memory_order_acquire))
             continue;
         const uint32 consumed = s.consumed.load(std::memory_order_relaxed);
@@ -59,16 +60,38 @@ int32 ASIOXThread::run()
 
 void ASIOXThread::wake()
 {
+    if (state->pending() >= 2)
+        lagging.store(true, std::memory_order_release);
     semaphore.signal();
-    if (!isStarted())
-        return;
-    if (state->pending() >= 2) {
-        // Stands for the time-constraint policy sized from the block period:
-        // a higher real-time level lets the thread catch up.
-        if (!boosted.exchange(true, std::memory_order_acq_rel))
+}
+
+void ASIOXThread::followLag()
+{
+    // Stands for the time-constraint policy sized from the block period: a
+    // higher real-time level lets the thread catch up.
+    if (lagging.exchange(false, std::memory_order_acq_rel)) {
+        calmBlocks = 0;
+        if (!boosted.exchange(true, std::memory_order_acq_rel)) {
             setPriority(kBoostedLevel);
-    } else if (boosted.exchange(false, std::memory_order_acq_rel)) {
+            priorityChanges.fetch_add(1, std::memory_order_acq_rel);
+        }
+    } else if (boosted.load(std::memory_order_acquire) && ++calmBlocks >= kCalmBlocks) {
+        boosted.store(false, std::memory_order_release);
         setPriority(kLevel);
+        priorityChanges.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void reapRetiredThreads(AsioDriverState& state)
+{
+    std::vector<ASIOXThread*>& retired = state.retiredThreads;
+    for (auto it = retired.begin(); it != retired.end();) {
+        if ((*it)->join(0)) {
+            delete *it;
+            it = retired.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -236,10 +236,7 @@ ASIOError ASIOExit()
         delete s.devices[i];
         s.devices[i] = nullptr;
     }
-    if (s.retiredThread && s.retiredThread->join(0)) {
-        delete s.retiredThread;
-        s.retiredThread = nullptr;
-    }
+    reapRetiredThreads(s);
     return ASE_OK;
 }
 

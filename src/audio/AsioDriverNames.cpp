@@ -55,7 +55,24 @@ int32 AsioDriverNames::getNames(char** names, int32 max) const
 
 bool AsioDriverNames::getCurrentName(char* buffer) const
 {
-    return getName(currentIndex, buffer);
+    buffer[0] = 0;
+    if (currentIndex < 0)
+        return false;
+    std::memcpy(buffer, currentName, kNameLength + 1);
+    return true;
+}
+
+int32 AsioDriverNames::getCurrentIndex() const
+{
+    if (currentIndex < 0)
+        return -1;
+    char candidate[kNameLength + 1];
+    if (getName(currentIndex, candidate) && std::strcmp(candidate, currentName) == 0)
+        return currentIndex;
+    for (int32 i = 0; i < 255 && getName(i, candidate); ++i)
+        if (std::strcmp(candidate, currentName) == 0)
+            return i;
+    return -1;
 }
 
 bool AsioDriverNames::loadDriver(const char* name)
@@ -67,6 +84,7 @@ bool AsioDriverNames::loadDriver(const char* name)
             break;
         if (std::strncmp(candidate, name, kNameLength) == 0) {
             currentIndex = i;
+            std::memcpy(currentName, candidate, kNameLength + 1);
             return selectHalDevice(i) == 0;
         }
     }

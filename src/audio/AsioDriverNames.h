@@ -6,7 +6,9 @@
 // instance: created by the first AsioSetup or loadAsioDriver, deleted by the
 // AsioSetup destructor. loadDriver makes a name current and selects that
 // device in the driver layer; a name not listed fails and leaves the current
-// driver as it was. User-interface thread.
+// driver as it was. The current driver is kept by its name: when devices come
+// or go, the list's indexes move, and the current index follows the name (-1
+// while the device is gone). User-interface thread.
 class AsioDriverNames
 {
 public:
@@ -19,7 +21,8 @@ public:
     static void deleteInstance();
 
     int32 getCount() const { return count; }
-    int32 getCurrentIndex() const { return currentIndex; }
+    // Where the current driver's name is in the list now; -1 without one.
+    int32 getCurrentIndex() const;
     // buffer: at least kNameLength + 1 characters.
     bool getName(int32 index, char* buffer) const;
     int32 getNames(char** names, int32 max) const;
@@ -30,7 +33,8 @@ public:
 private:
     static AsioDriverNames* instance;
     int32 count = 0;
-    int32 currentIndex = -1;
+    int32 currentIndex = -1;  // where the current name was when it was loaded
+    char currentName[kNameLength + 1] = {};
 };
 
 // Makes the named driver current, creating the name list first when needed.

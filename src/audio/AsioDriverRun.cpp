@@ -20,14 +20,6 @@ int32 deviceCount()
     return driverState().deviceCount.load(std::memory_order_acquire);
 }
 
-void reapRetiredThread(AsioDriverState& s)
-{
-    if (s.retiredThread && s.retiredThread->join(0)) {
-        delete s.retiredThread;
-        s.retiredThread = nullptr;
-    }
-}
-
 // Ends the buffer-switch thread without ever hanging the caller: a thread
 // that does not end in time (its host callback never returned) is kept to be
 // joined later rather than deleted under its feet.
@@ -41,10 +33,8 @@ void endThread(AsioDriverState& s, int32 timeoutMs)
         delete thread;
         return;
     }
-    reapRetiredThread(s);
-    // TODO: a second thread stuck while one is still retired stays unfreed:
-    // no owner can know when it ends.
-    s.retiredThread = thread;
+    reapRetiredThreads(s);
+    s.retiredThreads.push_back(thread);
 }
 
 ASIOError chooseUsbFormat(AsioDriverState& s, double rate, bool oneChannel)
@@ -219,7 +209,7 @@ ASIOError ASIOStart()
     // A second start would leave a second buffer-switch thread behind.
     if (s.running.load(std::memory_order_acquire))
         return ASE_OK;
-    reapRetiredThread(s);
+    reapRetiredThreads(s);
     s.resetGuard.store(true, std::memory_order_release);
     const ASIOError prepared = prepareDevices(s, s.sampleRate);
     s.resetGuard.store(false, std::memory_order_release);

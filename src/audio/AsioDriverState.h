@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <vector>
 
 #include "audio/AsioInterface.h"
 #include "core/FTypes.h"
@@ -61,9 +62,10 @@ struct AsioDriverState
     std::atomic<uint32> queued{0};
     HalBufferHalf* queuedBlocks[2] = {nullptr, nullptr};
 
-    // A thread whose join timed out (its host callback never returned): it
-    // is joined and deleted later instead of being freed under its feet.
-    ASIOXThread* retiredThread = nullptr;
+    // Threads whose join timed out (their host callback never returned):
+    // each is joined and deleted by the host's thread once it has ended
+    // (reapRetiredThreads) instead of being freed under its feet.
+    std::vector<ASIOXThread*> retiredThreads;
 
     int32 pending() const
     {

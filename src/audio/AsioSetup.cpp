@@ -75,7 +75,7 @@ bool AsioSetup::getDriverName(int32 index, char* buffer) const
     buffer[0] = 0;
     if (!names)
         return false;
-    return names->getName(index < 0 ? names->getCurrentIndex() : index, buffer);
+    return index < 0 ? names->getCurrentName(buffer) : names->getName(index, buffer);
 }
 
 int32 AsioSetup::getCurrentDriverIndex() const
@@ -174,9 +174,14 @@ bool AsioSetup::initDriver()
 bool AsioSetup::resetDriver()
 {
     const bool wasRunning = running;
-    const int32 index = getCurrentDriverIndex();
+    char name[AsioDriverNames::kNameLength + 1];
+    const bool hadDriver = getDriverName(-1, name);
     closeDriver();
-    const bool opened = openDriver(index);
+    // Devices may have come or gone since the driver was opened, moving the
+    // list's indexes: the same driver is found again by its name, and when it
+    // is gone the first driver that opens takes its place.
+    const int32 index = hadDriver ? findDriver(name) : -1;
+    const bool opened = index >= 0 ? openDriver(index) : openFirstDriver() && initDriver();
     if (processor)
         processor->onDriverReset(!opened);
     if (!opened)

@@ -124,9 +124,11 @@ bool HALAudioDevice::open()
     if (!readDeviceText(deviceId, kAudioPropertyName, name) ||
         !readDeviceText(deviceId, kAudioPropertyManufacturer, manufacturer))
         return false;
-    uint32 size = sizeof alive;
-    if (getDeviceProperty(deviceId, 0, false, kAudioPropertyAlive, &size, &alive) != kAudioOk || !alive)
+    uint32 living = 0;
+    uint32 size = sizeof living;
+    if (getDeviceProperty(deviceId, 0, false, kAudioPropertyAlive, &size, &living) != kAudioOk || !living)
         return false;
+    alive.store(living, std::memory_order_release);
     transport = fourCharCode("othr");
     uint32 value = 0;
     size = sizeof value;
@@ -489,8 +491,13 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
     case kAudioPropertyAlive: {
         const AudioStatus status = getDeviceProperty(id, 0, isInput, code, &size, &value);
         // A device that is gone answers nothing: that is as dead as "not alive".
-        if (status != kAudioOk || !value)
+        if (status != kAudioOk || !value) {
+            // Both directions tell: the loss is reported once.
+            if (device->alive.exchange(0, std::memory_order_acq_rel) != 0)
+                std::fprintf(stderr, "Audio: the device \"%s\" went away; playing on without it until it is back\n",
+                             device->name);
             requestDriverReset();
+        }
         if (status != kAudioOk)
             return status;
         break;

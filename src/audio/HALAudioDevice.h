@@ -128,7 +128,8 @@ private:
     char manufacturer[128] = {};
     bool listenersInstalled = false;
     bool ioProcInstalled = false;
-    uint32 alive = 0;
+    // 'livn': cleared, and the loss reported once, when the device goes away.
+    std::atomic<uint32> alive{0};
     uint32 currentClockSource = 0;
     bool clockSourcesLoaded = false;
     uint32 clockSourceIds[32] = {};

@@ -85,7 +85,11 @@ void PMidiEventPool::giveBack(void* block)
         return;
     if (!isSlabBlock(block)) {
         heapGiveBacks.fetch_add(1, std::memory_order_relaxed);
-        ::operator delete(block, std::align_val_t(kBlockAlign));
+        void* head = returned.load(std::memory_order_relaxed);
+        do {
+            *static_cast<void**>(block) = head;
+        } while (!returned.compare_exchange_weak(head, block, std::memory_order_release, std::memory_order_relaxed));
+        returnedCount.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     const auto index =
@@ -97,6 +101,22 @@ void PMidiEventPool::giveBack(void* block)
         replacement = ((current & ~kIndexMask) + kCounterStep) | index;
     } while (!head.compare_exchange_weak(current, replacement, std::memory_order_acq_rel, std::memory_order_relaxed));
     keptCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+int32 PMidiEventPool::releaseReturnedBlocks()
+{
+    if (!returned.load(std::memory_order_relaxed))
+        return 0;
+    void* block = returned.exchange(nullptr, std::memory_order_acquire);
+    int32 freed = 0;
+    while (block) {
+        void* following = *static_cast<void**>(block);
+        ::operator delete(block, std::align_val_t(kBlockAlign));
+        block = following;
+        ++freed;
+    }
+    returnedCount.fetch_sub(freed, std::memory_order_relaxed);
+    return freed;
 }
 
 void* allocateMidiEvent(std::size_t size)

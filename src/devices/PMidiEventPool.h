@@ -9,8 +9,11 @@
 // in one slab, all of them free, so taking and giving back a block never
 // calls the heap and never blocks: the free list is a lock-free stack of
 // slab indices whose head carries a change counter against reuse races.
-// When the slab is exhausted, take goes to the heap; heap blocks go back to
-// the heap, so at most kMaxKept blocks are ever kept. Any thread.
+// When the slab is exhausted, take goes to the heap. A heap block given back
+// is not freed there and then, since the giver may be a real-time thread: it
+// joins a lock-free list of returned blocks that releaseReturnedBlocks frees
+// (the MIDI thread calls it after each packet list, the main thread may).
+// So at most kMaxKept blocks are kept for reuse. Any thread.
 class PMidiEventPool
 {
 public:
@@ -23,12 +26,17 @@ public:
     // from the heap. Never null (the heap throws when it is exhausted).
     void* take(std::size_t size);
     void giveBack(void* block);  // null: nothing
+    // Frees the heap blocks given back so far; the number freed. Not on a
+    // real-time thread.
+    int32 releaseReturnedBlocks();
 
     std::size_t getBlockSize() const { return blockSize; }
     int32 getKeptCount() const { return keptCount.load(std::memory_order_relaxed); }
     // Blocks taken from and given back to the heap since start.
     int64 getHeapTakes() const { return heapTakes.load(std::memory_order_relaxed); }
     int64 getHeapGiveBacks() const { return heapGiveBacks.load(std::memory_order_relaxed); }
+    // Heap blocks given back and not yet freed.
+    int32 getReturnedCount() const { return returnedCount.load(std::memory_order_relaxed); }
     bool isSlabBlock(const void* block) const;
 
     PMidiEventPool(const PMidiEventPool&) = delete;
@@ -49,6 +57,10 @@ private:
     std::atomic<int32> keptCount;
     std::atomic<int64> heapTakes;
     std::atomic<int64> heapGiveBacks;
+    // Heap blocks given back, linked through their first word; pushed one by
+    // one, taken all at once, so the list cannot suffer a reuse race.
+    std::atomic<void*> returned{nullptr};
+    std::atomic<int32> returnedCount{0};
 };
 
 // Memory for one pooled MIDI event object and its give-back.

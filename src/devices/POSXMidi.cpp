@@ -6,7 +6,9 @@
 
 #include "core/FInitializer.h"
 #include "core/FUID.h"
+#include "core/FMessage.h"
 #include "devices/PMidiEvent.h"
+#include "devices/PMidiEventPool.h"
 #include "devices/PPortRegistry.h"
 #include "devices/PStudio.h"
 #include "devices/PSysexEvent.h"
@@ -28,9 +30,9 @@ UTranslatableString kTextNoMidi("Could not connect to CoreMIDI. You should resta
 
 constexpr const char* kFallbackClientName = "Korvalund MIDI Client";
 constexpr const char* kUnregisteredEndpoint = "Time Base";
-// Bad input closer together than this (host seconds) belongs to one burst
-// and is logged once.
-constexpr double kBurstGap = 1.0;
+// Problems counted on the MIDI thread are reported at most this often (host
+// seconds), so a stream of bad input makes one line a second.
+constexpr double kReportInterval = 1.0;
 
 POSXMidi* theInterface = nullptr;
 MidiEndpointLister* lister = nullptr;
@@ -130,6 +132,9 @@ FTerminator midiTerminator(nothingToDo, "POSXMidi");
 POSXMidi::POSXMidi() : PMidiInterface("MIDI System")
 {
     unusedInterval = 0.1;
+    // The process's interface: the initializer's, or else the first one made.
+    if (!theInterface)
+        theInterface = this;
     if (listerUsers++ == 0 && !lister)
         lister = new MidiEndpointLister;
 }
@@ -143,6 +148,7 @@ POSXMidi::~POSXMidi()
 {
     if (isOpenFlag || client != 0)
         close();
+    releaseAwaited();
     if (theInterface == this)
         theInterface = nullptr;
     if (--listerUsers == 0) {
@@ -183,14 +189,19 @@ bool POSXMidi::open()
     createSockets();
     PMidiInterface::open();
     isOpenFlag = true;
+    if (UController* controller = UController::getController())
+        controller->addIdleHandler(this);
     return true;
 }
 
 bool POSXMidi::close()
 {
+    if (UController* controller = UController::getController())
+        controller->removeIdleHandler(this);
     if (isOpenFlag)
         PMidiInterface::close();
     isOpenFlag = false;
+    releaseAwaited();
     if (inputPort != 0)
         midiPortDispose(inputPort);
     inputPort = 0;
@@ -263,6 +274,8 @@ void POSXMidi::rebuildSockets()
             // connected once a port listens to it.
             if (socket && isOpenFlag)
                 socket->open();
+            if (socket)
+                reconnectAwaited(static_cast<POSXMidiInSocket*>(socket));
         }
         if (socket)
             keptSources.add(socket);
@@ -288,11 +301,111 @@ void POSXMidi::rebuildSockets()
     }
     for (int32 i = countOutputs() - 1; i >= 0; --i) {
         PPort* port = getOutput(i);
-        if (port && port->isKindOf("POSXMidiInSocket") && keptSources.indexOf(port) < 0) {
-            port->disconnectAll();
-            removeOutput(port);
+        if (port && port->isKindOf("POSXMidiInSocket") && keptSources.indexOf(port) < 0)
+            retireSourceSocket(port);
+    }
+}
+
+void POSXMidi::retireSourceSocket(PPort* port)
+{
+    auto* socket = static_cast<POSXMidiInSocket*>(port);
+    // No more reads of the source after this: its note table is ours.
+    socket->closeDriverPort();
+    socket->releaseSoundingNotes();
+    const int32 count = socket->getConnectionCount();
+    for (int32 i = 0; i < count; ++i)
+        if (PPort* connected = socket->getConnection(i))
+            awaitSource(connected, socket->getSystemName().text(), socket->getSystemNameString().text());
+    socket->disconnectAll();
+    removeOutput(socket);
+}
+
+void POSXMidi::awaitSource(PPort* port, const char* systemName, const char* endpointName)
+{
+    if (!port || !systemName)
+        return;
+    for (AwaitedSource& wait : awaited)
+        if (wait.port == port && wait.systemName.compareString(FString(systemName), 0) == 0)
+            return;
+    port->addRef();
+    awaited.push_back({FString(systemName), FString(endpointName ? endpointName : ""), port});
+}
+
+bool POSXMidi::findAwaitedSource(PPort* port, FString& systemName) const
+{
+    for (const AwaitedSource& wait : awaited)
+        if (wait.port == port) {
+            systemName = wait.systemName;
+            return true;
+        }
+    return false;
+}
+
+void POSXMidi::forgetAwaitedSources(PPort* port)
+{
+    for (auto it = awaited.begin(); it != awaited.end();) {
+        if (it->port == port) {
+            it->port->release();
+            it = awaited.erase(it);
+        } else {
+            ++it;
         }
     }
+}
+
+void POSXMidi::releaseAwaited()
+{
+    for (AwaitedSource& wait : awaited)
+        wait.port->release();
+    awaited.clear();
+}
+
+void POSXMidi::reconnectAwaited(POSXMidiInSocket* socket)
+{
+    const FString& systemName = socket->getSystemName();
+    const FString& endpointName = socket->getSystemNameString();
+    for (auto it = awaited.begin(); it != awaited.end();) {
+        const bool matches = it->systemName.compareString(systemName, 0) == 0 ||
+                             (!it->endpointName.isEmpty() && it->endpointName.compareString(endpointName, 0) == 0);
+        if (!matches) {
+            ++it;
+            continue;
+        }
+        // A port chosen for something else meanwhile, or one only this list
+        // still holds, is not connected again.
+        PPort* port = it->port;
+        if (port->getRefCount() > 1 && port->getConnectionCount() == 0)
+            port->connect(socket);
+        port->release();
+        it = awaited.erase(it);
+    }
+}
+
+int32 POSXMidi::notify(FMessage* message)
+{
+    if (message && message->is("Idle")) {
+        reportInputProblems();
+        return 1;
+    }
+    return PMidiInterface::notify(message);
+}
+
+void POSXMidi::reportInputProblems()
+{
+    const double now = hostSeconds(currentHostTime());
+    for (int32 i = 0; i < countOutputs(); ++i) {
+        PPort* port = getOutput(i);
+        if (port && port->isKindOf("POSXMidiInSocket"))
+            static_cast<POSXMidiInSocket*>(port)->reportBadInput(now);
+    }
+    const uint64 drops = midiDroppedEventCount();
+    if (drops != reportedDrops && now - lastDropReport >= kReportInterval) {
+        std::fprintf(stderr, "MIDI: %" PRIu64 " events lost so far: a MIDI input ring was full\n", drops);
+        reportedDrops = drops;
+        lastDropReport = now;
+    }
+    // Heap blocks the audio thread gave back to the event pool.
+    PMidiEventPool::instance().releaseReturnedBlocks();
 }
 
 bool POSXMidi::renameSocket(PPort* socket, const char* name)
@@ -325,8 +438,7 @@ bool POSXMidi::removeSocket(MidiEndpointRef endpoint)
         PPort* port = getOutput(i);
         if (port && port->isKindOf("POSXMidiInSocket") &&
             static_cast<POSXMidiInSocket*>(port)->getEndpoint() == endpoint) {
-            port->disconnectAll();
-            removeOutput(port);
+            retireSourceSocket(port);
             return true;
         }
     }
@@ -394,6 +506,8 @@ bool POSXMidiInSocket::openDriverPort()
                      endpointName.text(), getSystemName().text());
         return false;
     }
+    // Notes seen before the source was last closed are not this connection's.
+    std::memset(soundingNotes, 0, sizeof soundingNotes);
     const MidiStatus status = midiPortConnectSource(midi->getInputPort(), endpoint, this);
     if (status == kMidiOk) {
         driverOpen = true;
@@ -441,20 +555,62 @@ void POSXMidiInSocket::deliver(PMidiEvent* event)
     event->release();
 }
 
-void POSXMidiInSocket::countBadInput(std::atomic<uint64>& counter, double)
+void POSXMidiInSocket::countBadInput(std::atomic<uint64>& counter)
 {
     counter.fetch_add(1, std::memory_order_relaxed);
-    const double now = hostSeconds(currentHostTime());
-    const bool newBurst = now - lastBadInputTime > kBurstGap;
-    lastBadInputTime = now;
-    if (!newBurst)
+}
+
+void POSXMidiInSocket::reportBadInput(double now)
+{
+    const uint64 total = errors.total();
+    if (total == reportedBadInput || now - lastBadInputReport < kReportInterval)
         return;
+    reportedBadInput = total;
+    lastBadInputReport = now;
     std::fprintf(stderr,
                  "MIDI: bad input from source %s dropped (so far: %" PRIu64 " data bytes without status, %" PRIu64
                  " cut-off messages, %" PRIu64 " cut-off and %" PRIu64 " oversized system-exclusive messages, %" PRIu64
                  " stray end-of-exclusive bytes)\n",
                  getSystemName().text(), errors.strayData.load(), errors.cutOff.load(), errors.sysexCutOff.load(),
                  errors.sysexTooLarge.load(), errors.stray0xF7.load());
+}
+
+void POSXMidiInSocket::noteSeen(uint8 status, uint8 key, uint8 velocity)
+{
+    const int kind = status & 0xF0;
+    if (kind != 0x80 && kind != 0x90)
+        return;
+    uint64& word = soundingNotes[status & 0x0F][key >> 6];
+    const uint64 bit = uint64(1) << (key & 63);
+    if (kind == 0x90 && velocity > 0)
+        word |= bit;
+    else
+        word &= ~bit;
+}
+
+bool POSXMidiInSocket::isNoteSounding(int32 channel, int32 note) const
+{
+    if (channel < 0 || channel > 15 || note < 0 || note > 127)
+        return false;
+    return (soundingNotes[channel][note >> 6] >> (note & 63)) & 1;
+}
+
+int32 POSXMidiInSocket::releaseSoundingNotes()
+{
+    const double now = hostSeconds(currentHostTime());
+    int32 sent = 0;
+    for (int channel = 0; channel < 16; ++channel)
+        for (int note = 0; note < 128; ++note) {
+            if (!isNoteSounding(channel, note))
+                continue;
+            auto* event = new PMidiEvent(0x80 | channel, note, 0);
+            event->setTime(now);
+            sendEvent(event);
+            event->release();
+            ++sent;
+        }
+    std::memset(soundingNotes, 0, sizeof soundingNotes);
+    return sent;
 }
 
 void POSXMidiInSocket::onPacketList(const MidiPacketList* list)
@@ -467,6 +623,9 @@ void POSXMidiInSocket::onPacketList(const MidiPacketList* list)
         const uint16 length = packet->length;
         parsePacket(hostSeconds(stamp), reinterpret_cast<const uint8*>(packet) + kMidiPacketHeaderSize, length);
     }
+    // The MIDI thread frees the pool's heap blocks that real-time threads
+    // gave back.
+    PMidiEventPool::instance().releaseReturnedBlocks();
 }
 
 void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
@@ -480,7 +639,7 @@ void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
 
     auto dropCutOff = [&] {
         if (status != 0 && have < need)
-            countBadInput(errors.cutOff, t);
+            countBadInput(errors.cutOff);
         status = 0;
         need = have = 0;
     };
@@ -502,7 +661,7 @@ void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
                 if (sysexBytes.size() + 1 >= size_t(kMaxSysexSize)) {  // room for the 0xF7
                     dropSysex();
                     skippingSysex = true;
-                    countBadInput(errors.sysexTooLarge, t);
+                    countBadInput(errors.sysexTooLarge);
                 } else {
                     sysexBytes.push_back(b);
                 }
@@ -511,6 +670,7 @@ void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
             } else if (status != 0 && have < need) {
                 bytes[have++] = b;
                 if (have == need) {
+                    noteSeen(status, bytes[0], need > 1 ? bytes[1] : 0);
                     auto* event = new PMidiEvent(status, bytes[0], need > 1 ? bytes[1] : 0);
                     event->setTime(t);
                     status = 0;
@@ -518,7 +678,7 @@ void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
                     deliver(event);
                 }
             } else {
-                countBadInput(errors.strayData, t);
+                countBadInput(errors.strayData);
             }
             continue;
         }
@@ -534,12 +694,12 @@ void POSXMidiInSocket::parsePacket(double t, const uint8* data, int32 length)
             } else if (skippingSysex) {
                 skippingSysex = false;
             } else {
-                countBadInput(errors.stray0xF7, t);
+                countBadInput(errors.stray0xF7);
             }
             continue;
         }
         if (inSysex) {
-            countBadInput(errors.sysexCutOff, t);
+            countBadInput(errors.sysexCutOff);
             dropSysex();
         }
         skippingSysex = false;

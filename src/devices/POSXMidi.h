@@ -17,8 +17,14 @@ class PSysexEvent;
 // socket per endpoint (POSXMidiInSocket per source, POSXMidiOutSocket per
 // destination), named by the endpoint's unique ID; set-up changes rebuild
 // the sockets (new endpoints gain one, vanished ones lose theirs, renamed
-// ones keep theirs and its connections). Main thread, except the read
-// procedure, which runs on the MIDI thread and only touches its socket.
+// ones keep theirs and its connections). A source that goes away first ends
+// every note it left sounding (note-offs sent from its socket on the main
+// thread) and leaves its connected ports waiting: when a source of the same
+// unique ID or endpoint name comes back, each waiting port that has no other
+// connection by then is connected to it again. Bad input and events lost on
+// the way are counted on the MIDI thread and reported on standard error from
+// the main thread ("Idle", at most once a second). Main thread, except the
+// read procedure, which runs on the MIDI thread and only touches its socket.
 class POSXMidi : public PMidiInterface
 {
     CM_REGISTERED_CLASS(POSXMidi, PMidiInterface)
@@ -42,6 +48,20 @@ public:
     bool removeSocket(tw::platform::MidiEndpointRef endpoint);
     bool renameSocket(PPort* socket, const char* name);
 
+    // "Idle" (main thread): reports what the MIDI thread counted.
+    int32 notify(FMessage* message) override;
+    void reportInputProblems();
+
+    // Keeps port waiting for a source of this system name (its unique ID
+    // text) or, when given, endpoint name; the source's socket is connected
+    // to it when it appears. A port that is connected to something else by
+    // then, or that nobody but this list holds any more, is let go.
+    void awaitSource(PPort* port, const char* systemName, const char* endpointName);
+    // The system name of the source port waits for; false when none.
+    bool findAwaitedSource(PPort* port, FString& systemName) const;
+    // Drops every wait of port (its owner is about to release it).
+    void forgetAwaitedSources(PPort* port);
+
     // The endpoint lister shared by the process (made by the first
     // interface, rescanned on set-up changes).
     static tw::platform::MidiEndpointLister& getLister();
@@ -49,13 +69,30 @@ public:
     tw::platform::MidiPortRef getInputPort() const { return inputPort; }
     tw::platform::MidiPortRef getOutputPort() const { return outputPort; }
 
-    // The interface the initializer made, null when none.
+    // The interface the initializer made (else the first one made while none
+    // exists), null when none.
     static POSXMidi* getInstance();
 
     static void midiNotifyProc(int32 messageId, void* refCon);
     static void midiReadProc(const tw::platform::MidiPacketList* list, void* readProcRefCon, void* sourceRefCon);
 
 private:
+    struct AwaitedSource
+    {
+        FString systemName;
+        FString endpointName;
+        PPort* port = nullptr;  // referenced
+    };
+
+    // Ends the notes of a source socket that goes away, leaves its ports
+    // waiting for it, and removes it.
+    void retireSourceSocket(PPort* socket);
+    void reconnectAwaited(POSXMidiInSocket* socket);
+    void releaseAwaited();
+
+    std::vector<AwaitedSource> awaited;
+    uint64 reportedDrops = 0;
+    double lastDropReport = -1.0e30;
     bool available = true;
     bool isOpenFlag = false;
     tw::platform::MidiClientRef client = 0;
@@ -84,8 +121,10 @@ struct PMidiInputErrors
 // connected port. Its system name is the unique ID ("%d"), its display name
 // the endpoint name. Threads: onPacketList runs on the MIDI thread (one call
 // at a time per source) and allocates nothing for channel messages; it alone
-// touches the parser state, which closeDriverPort resets only after the
-// layer stopped delivering to it. Bad input is logged once per burst.
+// touches the parser state and the table of notes the source left sounding,
+// which closeDriverPort resets (and releaseSoundingNotes reads) only after
+// the layer stopped delivering to it. Bad input is counted; the interface
+// reports it from the main thread.
 class POSXMidiInSocket : public PMidiInSocket
 {
     CM_REGISTERED_CLASS(POSXMidiInSocket, PMidiInSocket)
@@ -110,10 +149,19 @@ public:
     void setEndpointName(const char* name) { endpointName.assign(name ? name : ""); }
     const PMidiInputErrors& getErrors() const { return errors; }
 
+    // Main thread, after closeDriverPort: sends a note-off for every note
+    // the source left sounding, then forgets them; the number sent.
+    int32 releaseSoundingNotes();
+    bool isNoteSounding(int32 channel, int32 note) const;
+    // Main thread: a line on standard error when bad input arrived since
+    // the last one and a second has passed.
+    void reportBadInput(double now);
+
 private:
     void parsePacket(double time, const uint8* data, int32 length);
     void deliver(PMidiEvent* event);
-    void countBadInput(std::atomic<uint64>& counter, double time);
+    void countBadInput(std::atomic<uint64>& counter);
+    void noteSeen(uint8 status, uint8 key, uint8 velocity);
     void dropSysex();
 
     tw::platform::MidiEndpointRef endpoint = 0;
@@ -125,7 +173,11 @@ private:
     bool skippingSysex = false;  // an oversized message's bytes are being skipped
     FString endpointName;
     PMidiInputErrors errors;
-    double lastBadInputTime = -1.0e30;   // host seconds of the last bad input (burst logging)
+    // Notes sounding by channel, a bit per note; MIDI thread while the
+    // source is connected, main thread after.
+    uint64 soundingNotes[16][2] = {};
+    uint64 reportedBadInput = 0;      // main thread
+    double lastBadInputReport = -1.0e30;  // main thread, host seconds
 };
 
 // The socket of one destination of the MIDI layer: sendNow packs an event

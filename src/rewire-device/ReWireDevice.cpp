@@ -164,6 +164,16 @@ void DeviceComChannel::pump()
     }
 }
 
+int DeviceComChannel::discard(uint32_t channel, int max)
+{
+    alignas(4) unsigned char buffer[kChannelBufferSize];
+    int dropped = 0;
+    for (uint32_t size = 0; dropped < max && read(channel, &size, buffer, sizeof(buffer)) == rw::kRwResultOK; ++dropped)
+    {
+    }
+    return dropped;
+}
+
 // --- ReWireDevice ---
 
 ReWireDevice::ReWireDevice(const char* name, int32_t channels, int32_t eventBuses)

@@ -44,6 +44,8 @@ public:
     // Hands waiting messages of channel 0 to the current device; forgets a
     // lost connection and opens again 1000 ms later when auto-reconnect is on.
     void pump();
+    // Reads and drops up to max messages waiting on a channel; the number dropped.
+    int discard(uint32_t channel, int max);
 
     void setAutoReconnect(bool state) { autoReconnect = state ? 1 : 0; }
     bool isAutoReconnect() const { return autoReconnect != 0; }

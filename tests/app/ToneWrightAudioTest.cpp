@@ -385,9 +385,75 @@ TEST_F(ToneWrightAudioTest, AStoredDriverThatIsGoneOpensTheFirstDriverAndItsRout
     EXPECT_STREQ(name, "First");
     EXPECT_EQ(audio()->getRouting()->getEntry(1), 3);
     EXPECT_TRUE(setup()->isOutputActive(2));
+    EXPECT_STREQ(audio()->getMissingDriver(), "Unplugged");
     stopAudio();
-    // Stopping remembers the driver that was really used.
-    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "First");
+    // The fallback is not the user's choice: the stored driver stays.
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Unplugged");
+}
+
+TEST_F(ToneWrightAudioTest, ADriverLostMidRunIsReplacedAndComesBackWhenItsDeviceDoes)
+{
+    addOutputDevice("Spare", 2);
+    auto box = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    UController controller;
+    startOn("Box");
+    char name[64] = {};
+    // Unplugged: the reset at the next idle step moves to the first driver,
+    // and the player plays on there.
+    testing::internal::CaptureStderr();
+    Audio::removeDevice(box);
+    controller.onIdle(false);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_NE(report.find("\"Box\" went away"), std::string::npos) << report;
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Spare");
+    EXPECT_STREQ(audio()->getMissingDriver(), "Box");
+    EXPECT_TRUE(setup()->isRunning());
+    controller.onIdle(false);  // still gone: nothing changes
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Spare");
+
+    // Plugged in again: the player goes back to it.
+    box = addOutputDevice("Box", 2);
+    controller.onIdle(false);
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Box");
+    EXPECT_STREQ(audio()->getMissingDriver(), "");
+    EXPECT_TRUE(setup()->isRunning());
+    ASSERT_TRUE(Audio::runBlock(box));
+    EXPECT_EQ(channelOf(box, 2, 0), std::vector<float>(64, 0.5f));
+
+    // Gone at the end of the run: the stored choice is still the box.
+    Audio::removeDevice(box);
+    controller.onIdle(false);
+    stopAudio();
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
+}
+
+TEST_F(ToneWrightAudioTest, ADriverChosenWhileOneIsMissingReplacesTheChoice)
+{
+    addOutputDevice("Spare", 2);
+    addOutputDevice("Other", 2);
+    makePlug({0.5f});
+    FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Unplugged");
+    ASSERT_TRUE(startAudio(plug));
+    // The user picks a driver as the preferences dialog does.
+    setup()->stop();
+    audio()->storeRouting();
+    ASSERT_TRUE(setup()->openDriver(setup()->findDriver("Other")));
+    audio()->restoreRouting();
+    setup()->start();
+    FMessage* idle = new FMessage("Idle");
+    audio()->notify(idle);
+    idle->release();
+    char name[64] = {};
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Other");
+    EXPECT_STREQ(audio()->getMissingDriver(), "");
+    stopAudio();
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Other");
 }
 
 TEST_F(ToneWrightAudioTest, WithoutAStoredDriverTheBuiltInDeviceIsChosen)

@@ -14,12 +14,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/ContentsFolderScope.h"
+#include "app/SoundMeasures.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
 #include "app/VstHost.h"
@@ -37,7 +39,7 @@
 #include "frame/UController.h"
 #include "io/FNPath.h"
 #include "platform/EnvironmentScope.h"
-#include "platform/JackTestServer.h"
+#include "platform/JackTestClient.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/audio/AudioHardware.h"
 #include "platform/instrument/InstrumentBuilds.h"
@@ -56,27 +58,17 @@ class KeysAndEars
 public:
     static constexpr size_t kCapacity = kRate * 4;
 
-    ~KeysAndEars() { close(); }
-
     bool open(const tw::test::JackTestServer& server)
     {
-        client = server.openClient("tw-keys");
-        if (!client)
+        if (!jack.open(server, "tw-keys"))
             return false;
+        jack_client_t* client = jack.client;
         keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, &KeysAndEars::process, this);
-        return keys && left && right && jack_activate(client) == 0;
+        return keys && left && right && jack.start(&KeysAndEars::process, this);
     }
-    void close()
-    {
-        if (!client)
-            return;
-        jack_deactivate(client);
-        jack_client_close(client);
-        client = nullptr;
-    }
+    void close() { jack.close(); }
 
     // Sends the message in the next cycle; answers the recorded sample count
     // at which it left, or -1 when no cycle came within a second.
@@ -88,17 +80,25 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return sentAt.load();
     }
+    // Records from the start again, from the next cycle on.
+    void rewind()
+    {
+        restart.store(true);
+        for (int i = 0; i < 1000 && restart.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void abandon() { jack.abandon(); }
     bool connectFrom(const char* pattern, jack_port_t* to)
     {
-        const char** ports = jack_get_ports(client, pattern, nullptr, JackPortIsOutput);
+        const char** ports = jack_get_ports(jack.client, pattern, nullptr, JackPortIsOutput);
         if (!ports)
             return false;
         const std::string source = ports[0];
         jack_free(ports);
-        return jack_connect(client, source.c_str(), jack_port_name(to)) == 0;
+        return jack_connect(jack.client, source.c_str(), jack_port_name(to)) == 0;
     }
 
-    jack_client_t* client = nullptr;
+    tw::test::JackTestClient jack;
     jack_port_t* keys = nullptr;
     jack_port_t* left = nullptr;
     jack_port_t* right = nullptr;
@@ -112,7 +112,7 @@ private:
         auto& c = *static_cast<KeysAndEars*>(self);
         void* midi = jack_port_get_buffer(c.keys, frames);
         jack_midi_clear_buffer(midi);
-        const size_t at = c.recorded.load();
+        const size_t at = c.restart.exchange(false) ? 0 : c.recorded.load();
         if (const uint32_t message = c.pending.exchange(0); message != 0) {
             const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
                                                jack_midi_data_t(message >> 16)};
@@ -130,56 +130,14 @@ private:
 
     std::atomic<uint32_t> pending{0};
     std::atomic<long> sentAt{-1};
+    std::atomic<bool> restart{false};
 };
 
 using tw::test::ContentsFolder;
 
-double rms(const std::vector<float>& samples, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t k = from; k < to; ++k)
-        sum += double(samples[k]) * samples[k];
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
-float peak(const std::vector<float>& samples, size_t from, size_t to)
-{
-    float most = 0;
-    for (size_t k = from; k < to; ++k)
-        most = std::max(most, std::fabs(samples[k]));
-    return most;
-}
-
-// The frequency from the rising zero crossings (placed between samples by
-// linear interpolation): the median period, then the mean of the periods
-// near it, so that a block JACK dropped under load does not count.
-double frequencyOf(const std::vector<float>& samples, size_t from, size_t to, double rate)
-{
-    std::vector<double> crossings;
-    for (size_t k = from + 1; k < to; ++k) {
-        const float a = samples[k - 1];
-        const float b = samples[k];
-        if (a < 0.0f && b >= 0.0f)
-            crossings.push_back(double(k - 1) + double(-a) / double(b - a));
-    }
-    if (crossings.size() < 10)
-        return 0.0;
-    std::vector<double> periods;
-    for (size_t i = 1; i < crossings.size(); ++i)
-        periods.push_back(crossings[i] - crossings[i - 1]);
-    std::vector<double> sorted = periods;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    double sum = 0;
-    int count = 0;
-    for (double period : periods) {
-        if (std::fabs(period - median) < 0.05 * median) {
-            sum += period;
-            ++count;
-        }
-    }
-    return count > 0 ? rate / (sum / count) : 0.0;
-}
+using tw::test::frequencyOf;
+using tw::test::peak;
+using tw::test::rms;
 
 void clearPlayerSettings()
 {
@@ -191,6 +149,77 @@ void clearPlayerSettings()
 // clean headless window system takes them.
 class ToneWrightEndToEnd : public tw::platform::test::HeadlessWindowTest
 {
+protected:
+    // The player's start-up against the server, once the other client is
+    // there: settings of earlier tests gone, the server's devices and MIDI
+    // ports known, the instrument loaded, and as the stored choices of the
+    // last run the source of that client's keys (by its system name, the
+    // endpoint's ID) and the server's driver; the MIDI input opened on them.
+    void startPlayer(const tw::test::JackTestServer& server)
+    {
+        environment.set("TONEWRIGHT_PLATFORM", nullptr);
+        clearPlayerSettings();
+        tw::platform::rescanAudioDevices();
+        POSXMidi::getLister().rescan();
+        FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference,
+                               int64(kPeriod));
+        studio = new PStudio;
+        ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+        contents = std::make_unique<ContentsFolder>(
+            std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+        host = new VstHost;
+        plug = host->loadPlugin(0);
+        ASSERT_NE(plug, nullptr);
+        studio->openDevices();
+        PPort* keys = miditest::findMidiSource("tw-keys:keys");
+        ASSERT_NE(keys, nullptr);
+        keysId = keys->getSystemName().text();
+        driver = "JACK " + server.name();
+        FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keysId.c_str());
+        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver.c_str());
+        midi = new ToneWrightMidi;
+        midi->openPort();
+    }
+
+    // A normal quit: the audio side stops, the MIDI input stores its port.
+    void quitPlayer()
+    {
+        stopAudio();
+        if (midi) {
+            midi->savePort();
+            midi->release();
+            midi = nullptr;
+        }
+    }
+
+    void TearDown() override
+    {
+        quitPlayer();
+        delete host;
+        host = nullptr;
+        if (studio) {
+            studio->closeDevices();
+            FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+            studio->removeAllDevices();
+            delete studio;
+            studio = nullptr;
+        }
+        contents.reset();
+        clearPlayerSettings();
+        FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+        tw::platform::rescanAudioDevices();
+        HeadlessWindowTest::TearDown();
+    }
+
+    EnvironmentScope environment;
+    PStudio* studio = nullptr;
+    std::unique_ptr<ContentsFolder> contents;
+    VstHost* host = nullptr;
+    VstPlug* plug = nullptr;
+    ToneWrightMidi* midi = nullptr;
+    std::string keysId;
+    std::string driver;
 };
 
 TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
@@ -199,38 +228,11 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     if (const std::string why = server.start(); !why.empty())
         GTEST_SKIP() << why;
     server.makeDefault();
-    EnvironmentScope environment;
-    environment.set("TONEWRIGHT_PLATFORM", nullptr);
-    clearPlayerSettings();
-
     KeysAndEars player;
     ASSERT_TRUE(player.open(server));
-    tw::platform::rescanAudioDevices();
-    POSXMidi::getLister().rescan();
-    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference,
-                           int64(kPeriod));
-
-    auto* studio = new PStudio;
-    ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
-
-    ContentsFolder contents(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
-    auto* host = new VstHost;
-    VstPlug* plug = host->loadPlugin(0);
-    ASSERT_NE(plug, nullptr);
-
-    // The stored choices of the last run: the source of this client's keys
-    // (by its system name, the endpoint's ID), the JACK driver.
-    studio->openDevices();
-    PPort* keys = miditest::findMidiSource("tw-keys:keys");
-    ASSERT_NE(keys, nullptr);
-    const std::string driver = "JACK " + server.name();
-    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keys->getSystemName().text());
-    FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver.c_str());
-
-    auto* midi = new ToneWrightMidi;
-    midi->openPort();
+    ASSERT_NO_FATAL_FAILURE(startPlayer(server));
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1) << "the stored port was not found";
-    EXPECT_EQ(midi->getInputPort()->getConnection(0), keys);
+    EXPECT_STREQ(midi->getInputPort()->getConnection(0)->getSystemName().text(), keysId.c_str());
     EXPECT_EQ(jack_port_connected(player.keys), 1);
 
     ASSERT_TRUE(startAudio(plug));
@@ -246,20 +248,8 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     const long off = player.send(0x80, 69, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const size_t recorded = player.recorded.load();
-
-    stopAudio();
-    midi->savePort();
-    midi->release();
-    delete host;
-    studio->closeDevices();
-    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
-    studio->removeAllDevices();
-    delete studio;
+    quitPlayer();
     player.close();
-    clearPlayerSettings();
-    FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
-    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-    tw::platform::rescanAudioDevices();
 
     ASSERT_GE(on, 0);
     ASSERT_GT(off, on);
@@ -279,6 +269,109 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     // Silence once the release has ended.
     EXPECT_LT(peak(player.leftSamples, release + ms(250), release + ms(450)), 1e-4f);
     EXPECT_LT(peak(player.rightSamples, release + ms(250), release + ms(450)), 1e-4f);
+}
+
+// The player's view of the server while faults happen around it: its own
+// output port and whether it is joined to a port of another client.
+bool outputJoinedTo(jack_client_t* client, const char* ourPort, const char* theirs)
+{
+    const char** ports = jack_get_ports(client, ourPort, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+    if (!ports)
+        return false;
+    jack_port_t* port = jack_port_by_name(client, ports[0]);
+    jack_free(ports);
+    return port && jack_port_connected_to(port, theirs);
+}
+
+TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerThatDiesAndComesBack)
+{
+    tw::test::JackTestServer server("tw-faults", kRate, kPeriod);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    auto player = std::make_unique<KeysAndEars>();
+    ASSERT_TRUE(player->open(server));
+    UController controller;
+    ASSERT_NO_FATAL_FAILURE(startPlayer(server));
+    ASSERT_TRUE(startAudio(plug));
+
+    // The main thread's loop: MIDI set-up changes and idle steps.
+    auto idleFor = [&](int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            pump();
+            controller.onIdle(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto currentDriver = [] {
+        char name[64] = {};
+        AsioSetup::getInstance()->getDriverName(-1, name);
+        return std::string(name);
+    };
+    // A4 held, recorded afresh: it sounds at its pitch on what the player sends.
+    auto expectSound = [&](KeysAndEars& ears, const char* when) {
+        SCOPED_TRACE(when);
+        ears.rewind();
+        ASSERT_GE(ears.send(0x90, 69, 100), 0);
+        idleFor(600);
+        const size_t recorded = ears.recorded.load();
+        ASSERT_GT(recorded, size_t(kRate / 4));
+        const size_t from = recorded - size_t(kRate / 4);
+        EXPECT_GT(rms(ears.leftSamples, from, recorded), 0.02);
+        EXPECT_NEAR(frequencyOf(ears.leftSamples, from, recorded, kRate), 440.0, 4.4);
+        ASSERT_GE(ears.send(0x80, 69, 0), 0);
+    };
+
+    // Another program joins our first output to its input.
+    ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
+    const std::string theirs = std::string(jack_get_client_name(player->jack.client)) + ":left";
+    expectSound(*player, "at the start");
+
+    // The server's buffer size changes and changes back: the player follows
+    // and that connection survives.
+    for (const jack_nframes_t frames : {512u, 256u}) {
+        ASSERT_EQ(jack_set_buffer_size(player->jack.client, frames), 0);
+        idleFor(1000);
+        EXPECT_EQ(AsioSetup::getInstance()->getBlockSize(), int32(frames));
+        EXPECT_TRUE(outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str())) << frames;
+        expectSound(*player, frames == 512 ? "at 512 frames" : "back at 256 frames");
+    }
+
+    // The server dies: one report, no crash, the player goes on without it.
+    testing::internal::CaptureStderr();
+    server.stop();
+    player->abandon();
+    idleFor(2000);
+    const std::string report = testing::internal::GetCapturedStderr();
+    // Our reports (libjack may add lines of its own).
+    int reports = 0;
+    for (size_t at = 0; at < report.size(); at = report.find('\n', at) + 1) {
+        reports += report.compare(at, 6, "Audio:") == 0 || report.compare(at, 5, "MIDI:") == 0;
+        if (report.find('\n', at) == std::string::npos)
+            break;
+    }
+    EXPECT_EQ(reports, 1) << report;
+    EXPECT_NE(report.find(driver + "\" went away"), std::string::npos) << report;
+    EXPECT_NE(currentDriver(), driver);
+    EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
+    EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());
+
+    // It comes back: the player rejoins it, and its MIDI source too.
+    ASSERT_EQ(server.start(), "");
+    player = std::make_unique<KeysAndEars>();
+    ASSERT_TRUE(player->open(server));
+    for (int i = 0; i < 100 && (currentDriver() != driver || midi->getInputPort()->getConnectionCount() == 0); ++i)
+        idleFor(100);
+    ASSERT_EQ(currentDriver(), driver);
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
+    expectSound(*player, "after the server came back");
+
+    quitPlayer();
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), driver.c_str());
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightMidi", "MIDI Port"), keysId.c_str());
+    player->close();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// While MIDI flows, the audio thread must not touch the heap: draining the
-// player's MIDI input, handing the events to the instrument and rendering.
-// This program links the counting allocation functions of RealtimeTestKit;
-// it is a program of its own so that no other test runs with them.
+// While MIDI flows, the audio thread must not touch the heap or wait on a
+// lock: draining the player's MIDI input, handing the events to the
+// instrument and rendering. This program links the counting functions of
+// RealtimeTestKit; it is a program of its own so that no other test runs
+// with them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include "app/ContentsFolderScope.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
 #include "app/VstHost.h"
@@ -24,8 +29,16 @@
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiEventPool.h"
 #include "devices/PMidiInput.h"
+#include "devices/MidiTestKit.h"
 #include "devices/PMidiOutput.h"
+#include "devices/POSXMidi.h"
+#include "devices/PStudio.h"
 #include "devices/RealtimeTestKit.h"
+#include "core/FMessenger.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/JackTestClient.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/audio/AudioHardware.h"
 #include "frame/UController.h"
 #include "io/FNPath.h"
 #include "platform/instrument/InstrumentBuilds.h"
@@ -45,8 +58,8 @@ void send(PMidiOutput& source, int status, int data1, int data2, double time)
 }
 
 // Passes the driver layer's calls to the audio processor; while counting is
-// on, counts the allocations of every process call on the audio thread and
-// the events each block handed to the instrument.
+// on, counts the allocations, frees and blocking locks of every process call
+// on the audio thread and the events each block handed to the instrument.
 class CountingProcessor : public IAsioSetupProcessor
 {
 public:
@@ -62,21 +75,32 @@ public:
     void process() override
     {
         const bool count = counting.load();
+        ++allBlocks;
         if (count)
-            startCountingAllocations();
+            startCounting();
         audio->process();
         if (!count)
             return;
-        allocations += stopCountingAllocations();
-        delivered += audio->getEvents()->numEvents;
+        const RealtimeCounts counts = stopCounting();
+        allocations += counts.allocations;
+        frees += counts.frees;
+        blockingLocks += counts.blockingLocks;
+        const int32 events = audio->getEvents()->numEvents;
+        delivered += events;
+        if (events > mostInABlock.load())
+            mostInABlock.store(events);
         ++blocks;
     }
 
     ToneWrightAudio* audio;
     std::atomic<bool> counting{false};
     std::atomic<long> allocations{0};
+    std::atomic<long> frees{0};
+    std::atomic<long> blockingLocks{0};
     std::atomic<long> delivered{0};
     std::atomic<int> blocks{0};
+    std::atomic<int> allBlocks{0};  // counted or not
+    std::atomic<int32> mostInABlock{0};
 };
 
 // Feeds note-ons, note-offs, retriggers and controllers for the given time,
@@ -143,6 +167,8 @@ TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheIns
         EXPECT_GT(processor.blocks.load(), 20);
         EXPECT_GT(processor.delivered.load(), 1000) << "MIDI must have flowed into the instrument";
         EXPECT_EQ(processor.allocations.load(), 0);
+        EXPECT_EQ(processor.frees.load(), 0);
+        EXPECT_EQ(processor.blockingLocks.load(), 0);
         EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);
     }
     audio->release();
@@ -155,7 +181,7 @@ TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheIns
 }
 
 // Draining a queue longer than the limit, with note releases that wait for
-// the next block, moves nothing through the heap either.
+// the next block, moves nothing through the heap and takes no lock either.
 TEST(ToneWrightMidiRealtime, DrainingBeyondTheLimitAllocatesNothing)
 {
     auto* midi = new ToneWrightMidi;
@@ -173,13 +199,15 @@ TEST(ToneWrightMidiRealtime, DrainingBeyondTheLimitAllocatesNothing)
     for (int i = 0; i < 1500; ++i)
         send(source, (i % 2 == 0 ? 0x90 : 0x80) | (i & 0x0F), 36 + i % 60, 100, 0.001 * i);
 
-    startCountingAllocations();
+    startCounting();
     const int32 first = midi->drainEvents(block, 1024);
     const int32 kept = midi->countPendingEvents();
     const int32 second = midi->drainEvents(block, 1024);
-    const long counted = stopCountingAllocations();
+    const RealtimeCounts counted = stopCounting();
 
-    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(counted.allocations, 0);
+    EXPECT_EQ(counted.frees, 0);
+    EXPECT_EQ(counted.blockingLocks, 0);
     EXPECT_EQ(first, 1024);
     EXPECT_GT(kept, 0);
     EXPECT_EQ(second, kept);
@@ -195,6 +223,143 @@ TEST(ToneWrightMidiRealtime, CountingSeesAnAllocation)
     auto* event = new PEvent();  // ordinary heap
     EXPECT_EQ(stopCountingAllocations(), 1);
     event->release();
+}
+
+// A JACK client that writes kPerBlock MIDI messages into its output in every
+// cycle while flooding: notes on and off over four octaves and a controller.
+class MidiFlood
+{
+public:
+    static constexpr int kPerBlock = 1000;
+
+    bool open(const tw::test::JackTestServer& server)
+    {
+        if (!jack.open(server, "tw-flood"))
+            return false;
+        out = jack_port_register(jack.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        return out && jack.start(&MidiFlood::process, this);
+    }
+    void close() { jack.close(); }
+
+    tw::test::JackTestClient jack;
+    jack_port_t* out = nullptr;
+    std::atomic<bool> flooding{false};
+    std::atomic<long> written{0};
+    std::atomic<long> fullBlocks{0};  // cycles that took all kPerBlock messages
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& flood = *static_cast<MidiFlood*>(self);
+        void* buffer = jack_port_get_buffer(flood.out, frames);
+        jack_midi_clear_buffer(buffer);
+        if (!flood.flooding.load())
+            return 0;
+        int n = 0;
+        for (; n < kPerBlock; ++n) {
+            const int note = 36 + (n / 2) % 48;
+            const jack_midi_data_t on[3] = {0x90, jack_midi_data_t(note), 100};
+            const jack_midi_data_t off[3] = {0x80, jack_midi_data_t(note), 0};
+            const jack_midi_data_t controller[3] = {0xB0, 1, jack_midi_data_t(n & 0x7F)};
+            const jack_midi_data_t* bytes = n % 5 == 4 ? controller : (n % 2 == 0 ? on : off);
+            if (jack_midi_event_write(buffer, jack_nframes_t(n * int(frames) / kPerBlock), bytes, 3) != 0)
+                break;
+        }
+        flood.written.fetch_add(n);
+        if (n == kPerBlock)
+            flood.fullBlocks.fetch_add(1);
+        return 0;
+    }
+};
+
+class ToneWrightMidiJackRealtime : public tw::platform::test::HeadlessWindowTest
+{
+};
+
+// The hard case through the real path: a JACK server with 64-frame blocks, a
+// client sending 1000 messages a block into the player's JACK MIDI input,
+// and the player's audio processor run by the JACK audio driver: its process
+// calls allocate nothing, free nothing and take no lock that may block.
+TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllocateFreeNorLock)
+{
+    tw::test::JackTestServer server("tw-rt-flood", 48000, 64);
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+    MidiFlood flood;
+    ASSERT_TRUE(flood.open(server));
+    tw::platform::rescanAudioDevices();
+    POSXMidi::getLister().rescan();
+
+    auto* studio = new PStudio;
+    ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+    studio->openDevices();
+    tw::test::ContentsFolder contents(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+    auto* host = new VstHost;
+    VstPlug* plug = host->loadPlugin(0);
+    ASSERT_NE(plug, nullptr);
+    PPort* source = miditest::findMidiSource("tw-flood:out");
+    ASSERT_NE(source, nullptr);
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", source->getSystemName().text());
+    auto* midi = new ToneWrightMidi;
+    midi->openPort();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+
+    auto* audio = new ToneWrightAudio(plug);
+    CountingProcessor processor(audio);
+    {
+        AsioSetup setup(&processor, false);
+        const int32 index = setup.findDriver(("JACK " + server.name()).c_str());
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(setup.openDriver(index));
+        ASSERT_EQ(setup.getBlockSize(), 64);
+        audio->restoreRouting();
+        ASSERT_TRUE(setup.start());
+
+        // Warm-up, then a counted second of flooding.
+        // Warm-up: blocks flow with the flood on (a loaded machine may hold
+        // the first ones back). Then at least a second and 200 blocks counted.
+        flood.flooding.store(true);
+        const auto warm = std::chrono::steady_clock::now();
+        while (processor.allBlocks.load() < 200 && std::chrono::steady_clock::now() - warm < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        processor.counting.store(true);
+        const auto counted = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        while (processor.blocks.load() < 200 && std::chrono::steady_clock::now() - counted < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        processor.counting.store(false);
+        flood.flooding.store(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setup.stop();
+        setup.closeDriver();
+    }
+    EXPECT_GT(flood.fullBlocks.load(), 100) << "the sender's buffer must take 1000 messages a block";
+    // A sanitized build on a busy machine may fall behind the sender here
+    // or there; what reaches a block then varies, but blocks of a thousand
+    // and more must have come, and MIDI must have flowed throughout.
+    EXPECT_GE(processor.blocks.load(), 200);
+    EXPECT_GE(processor.mostInABlock.load(), MidiFlood::kPerBlock);
+    EXPECT_GE(processor.delivered.load(), long(processor.blocks.load()) * 100)
+        << "MIDI must have flowed into the instrument";
+    EXPECT_EQ(processor.allocations.load(), 0);
+    EXPECT_EQ(processor.frees.load(), 0);
+    EXPECT_EQ(processor.blockingLocks.load(), 0);
+
+    audio->release();
+    midi->savePort();
+    midi->release();
+    delete host;
+    studio->closeDevices();
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+    studio->removeAllDevices();
+    delete studio;
+    flood.close();
+    FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    tw::platform::rescanAudioDevices();
 }
 
 }  // namespace

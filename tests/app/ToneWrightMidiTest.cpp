@@ -12,8 +12,15 @@
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
 #include "devices/PMidiOutput.h"
+#include "core/FDependencies.h"
+#include "core/FMessenger.h"
+#include "devices/MidiTestKit.h"
+#include "devices/POSXMidi.h"
 #include "devices/PPortRegistry.h"
 #include "devices/StudioTestKit.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/WindowTestSupport.h"
+#include "platform/midi/MidiSystem.h"
 #include "platform/vst/Vst2Interface.h"
 
 namespace {
@@ -342,16 +349,9 @@ TEST_F(ToneWrightMidiTest, WithoutAStoredOrPresentPortTheInputStaysUnconnected)
     sources.add("Keys A");
     midi->openPort();  // nothing stored
     EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
-
-    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", "Gone");
-    midi->openPort();
-    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
-
-    midi->savePort();  // no connection: the empty string
+    midi->savePort();  // no connection, nothing stored: the empty string
     ASSERT_NE(storedPort(), nullptr);
     EXPECT_STREQ(storedPort(), "");
-    midi->resetMidi();  // without a port: nothing
-    EXPECT_EQ(midi->countPendingEvents(), 0);
     midi->release();
 
     // The stored empty string means no port, even beside a nameless one.
@@ -359,6 +359,27 @@ TEST_F(ToneWrightMidiTest, WithoutAStoredOrPresentPortTheInputStaysUnconnected)
     midi = new ToneWrightMidi;
     midi->openPort();
     EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    midi->resetMidi();  // still sends into the unconnected input
+    EXPECT_EQ(midi->countPendingEvents(), 112);
+}
+
+TEST_F(ToneWrightMidiTest, AStoredPortMissingForAWholeRunStaysTheChoice)
+{
+    Sources sources;
+    sources.add("Keys A");
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", "Gone");
+    midi->openPort();
+    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    midi->savePort();  // a normal quit
+    EXPECT_STREQ(storedPort(), "Gone");
+    midi->release();
+    midi = nullptr;
+    midi = new ToneWrightMidi;
+    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    midi->savePort();  // no openPort: nothing was read, the empty string
+    EXPECT_STREQ(storedPort(), "");
+    midi->resetMidi();  // without a port: nothing
+    EXPECT_EQ(midi->countPendingEvents(), 0);
 }
 
 TEST_F(ToneWrightMidiTest, StoredPortComesBackInTheNextRun)
@@ -400,6 +421,110 @@ TEST_F(ToneWrightMidiTest, ReleasingWithoutSavePortLeavesNoReceiverBehind)
     auto* event = new PMidiEvent(0x90, 60, 100);
     keys->sendEvent(event);  // reaches nobody
     event->release();
+}
+
+// ---- a source that comes and goes (the virtual MIDI backend) ------------------
+
+using tw::platform::MidiEndpointRef;
+using tw::platform::VirtualMidi;
+
+class ToneWrightMidiSourceTest : public tw::platform::test::HeadlessWindowTest, public studiotest::StudioFixture
+{
+protected:
+    void SetUp() override
+    {
+        environment.set("TONEWRIGHT_PLATFORM", "headless");
+        HeadlessWindowTest::SetUp();
+        clearSettings();
+        VirtualMidi::removeAll();
+        keys = VirtualMidi::addSource("Keys");
+        pump();
+        POSXMidi::getLister().rescan();
+        ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+        studio->openDevices();
+        keysId = miditest::findMidiSource("Keys")->getSystemName().text();
+    }
+    void TearDown() override
+    {
+        if (midi) {
+            midi->savePort();
+            midi->release();
+        }
+        studio->closeDevices();
+        VirtualMidi::removeAll();
+        pump();
+        FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+        clearSettings();
+        HeadlessWindowTest::TearDown();
+    }
+
+    void settle()
+    {
+        pump();
+        FDependencies::instance()->deliverDeferredChanges(nullptr);
+    }
+    Messages drain()
+    {
+        midi->drainEvents(block.get(), 4096);
+        return block.written();
+    }
+    // A normal quit and the next start.
+    void restart()
+    {
+        midi->savePort();
+        midi->release();
+        midi = new ToneWrightMidi;
+        midi->openPort();
+    }
+
+    EnvironmentScope environment;
+    MidiEndpointRef keys = 0;
+    std::string keysId;
+    ToneWrightMidi* midi = nullptr;
+    EventBlock block{4096};
+};
+
+TEST_F(ToneWrightMidiSourceTest, ALostSourceEndsItsNoteRejoinsWhenBackAndStaysTheStoredChoice)
+{
+    FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keysId.c_str());
+    midi = new ToneWrightMidi;
+    midi->openPort();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    ASSERT_TRUE(VirtualMidi::inject(keys, 1, {0x90, 60, 100}));
+    EXPECT_EQ(drain(), (Messages{{0x90, 60, 100}}));
+
+    // The keyboard is unplugged mid-note: the next block ends the note.
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    settle();
+    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    EXPECT_EQ(drain(), (Messages{{0x80, 60, 0}}));
+    EXPECT_EQ(midi->getNoteState(0, 60), 0);
+
+    // Plugged in again: the input joins it.
+    keys = VirtualMidi::addSource("Keys");
+    settle();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    EXPECT_STREQ(midi->getInputPort()->getConnection(0)->getSystemName().text(), keysId.c_str());
+    ASSERT_TRUE(VirtualMidi::inject(keys, 1, {0x90, 62, 90}));
+    EXPECT_EQ(drain(), (Messages{{0x90, 62, 90}}));
+
+    // Gone again when the player quits: the stored choice is still the keyboard.
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    settle();
+    EXPECT_EQ(drain(), (Messages{{0x80, 62, 0}}));
+    restart();
+    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    // A whole run without it, and a normal quit, keep it too.
+    restart();
+    EXPECT_STREQ(storedPort(), keysId.c_str());
+    // When it appears during a run, the input joins it.
+    keys = VirtualMidi::addSource("Keys");
+    settle();
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    midi->savePort();
+    EXPECT_STREQ(storedPort(), keysId.c_str());
+    midi->release();
+    midi = nullptr;
 }
 
 }  // namespace

@@ -128,8 +128,17 @@ TEST(VstHostFind, FindsNothingInAFolderWithoutThePlugin)
     ContentsFolder folder(temporary.path().string());
     VstHost host;
     EXPECT_EQ(host.getFoundCount(), 0);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(host.loadPlugin(0), nullptr);
+    const std::string report = testing::internal::GetCapturedStderr();
+    // The application's alert, and where the plug-in was looked for.
+    EXPECT_STREQ(host.getLoadError(), "Plugin \"plugin.vst\" not found!");
+    EXPECT_NE(report.find("Plugin \"plugin.vst\" not found! (looked for " + temporary.path().string()),
+              std::string::npos)
+        << report;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(host.loadPlugin(-1), nullptr);
+    testing::internal::GetCapturedStderr();
     FString fileName;
     host.getPluginFileName(fileName);
     EXPECT_STREQ(fileName.text(), "plugin.vst");
@@ -310,26 +319,40 @@ struct ForeignCase
     const char* name;
     const char* source;  // null: a text file
     bool asBundle;
+    const char* reason;  // what the load error says after the file's name
 };
 
 TEST(VstHostFailedLoad, FilesThatAreNoPlugInLeaveNothingBehind)
 {
     const ForeignCase cases[] = {
-        {"text file", nullptr, false},
-        {"shared object without an entry", TW_LOADER_FIXTURE, false},
-        {"bundle without an entry", TW_LOADER_FIXTURE, true},
-        {"record without the magic", TW_VST_WRONG_MAGIC_PLUGIN, false},
-        {"bundle whose record lacks the magic", TW_VST_WRONG_MAGIC_PLUGIN, true},
+        {"text file", nullptr, false, "it is not a loadable library ("},
+        {"shared object without an entry", TW_LOADER_FIXTURE, false,
+         "it has no entry point \"VSTPluginMain\" or \"main\""},
+        {"bundle without an entry", TW_LOADER_FIXTURE, true, "it has no entry point \"VSTPluginMain\" or \"main\""},
+        {"record without the magic", TW_VST_WRONG_MAGIC_PLUGIN, false, "its entry point made no VST 2 plug-in"},
+        {"bundle whose record lacks the magic", TW_VST_WRONG_MAGIC_PLUGIN, true,
+         "its entry point made no VST 2 plug-in"},
+        {"empty bundle folder", "", true, "it is not a loadable library (the bundle has no executable "},
     };
     for (const ForeignCase& each : cases) {
         SCOPED_TRACE(each.name);
         FileTestFolder temporary;
-        const std::string installed = each.source ? installCopy(temporary, each.source, each.asBundle)
-                                                  : temporary.write("plugin.vst", "not a library\n");
+        std::string installed;
+        if (!each.source)
+            installed = temporary.write("plugin.vst", "not a library\n");
+        else if (!*each.source)
+            fs::create_directories(installed = temporary.file("plugin.vst"));
+        else
+            installed = installCopy(temporary, each.source, each.asBundle);
         ContentsFolder folder(temporary.path().string());
         VstHost host;
         ASSERT_EQ(host.getFoundCount(), 1);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(host.loadPlugin(0), nullptr);
+        const std::string report = testing::internal::GetCapturedStderr();
+        const std::string expected = "Plugin \"" + std::string(host.getFolder()) + "plugin.vst\" cannot be loaded: ";
+        EXPECT_EQ(std::string(host.getLoadError()).rfind(expected + each.reason, 0), 0u) << host.getLoadError();
+        EXPECT_EQ(report, std::string(host.getLoadError()) + "\n");
         expectNothingLoaded(host);
         EXPECT_EQ(host.getNumOutputs(0), 0);
         if (each.asBundle) {
@@ -383,7 +406,10 @@ TEST(VstHostFailedLoad, AMisbehavingInstrumentLeavesNothingBehind)
         ASSERT_TRUE(hook.isValid());
         hook.call(each.op, each.index, each.value);
         VstHost host;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(host.loadPlugin(0), nullptr);
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string(host.getLoadError()).find("cannot be loaded: "), std::string::npos);
         expectNothingLoaded(host);
         EXPECT_EQ(host.getNumOutputs(0), 0);
         const std::vector<int32_t> opcodes = hook.dispatcherOpcodes();
@@ -399,6 +425,7 @@ TEST(VstHostFailedLoad, AMisbehavingInstrumentLeavesNothingBehind)
         hook.call(kHookReset);
         VstPlug* plug = host.loadPlugin(0);
         ASSERT_NE(plug, nullptr);
+        EXPECT_STREQ(host.getLoadError(), "");
         EXPECT_EQ(plug->getPosition(), 0);
         host.unloadAll();
     }

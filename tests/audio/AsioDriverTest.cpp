@@ -251,24 +251,65 @@ TEST_F(AsioDriverTest, StopReturnsWhenTheBufferThreadDoesNotEnd)
     const auto id = openStereo();
     const uint8 queued = 1;
     ASSERT_EQ(ASIOFuture(kAsioSelectQueuedMode, const_cast<uint8*>(&queued)), ASE_SUCCESS);
-    ASSERT_EQ(ASIOStart(), ASE_OK);
-    ASSERT_TRUE(Audio::runBlock(id));
-    ASSERT_TRUE(eventually(drained));
+    // Twice: a second thread stuck while the first still is must not be
+    // lost either.
     TestHost::hold = true;
-    ASSERT_TRUE(Audio::runBlock(id));
-    ASSERT_TRUE(eventually([] { return TestHost::holding.load(); }));
-    const auto began = std::chrono::steady_clock::now();
-    EXPECT_EQ(ASIOStop(), ASE_OK);
-    const auto took = std::chrono::steady_clock::now() - began;
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
-    EXPECT_FALSE(driverState().running.load());
-    EXPECT_NE(driverState().retiredThread, nullptr);
+    for (int stuck = 1; stuck <= 2; ++stuck) {
+        ASSERT_EQ(ASIOStart(), ASE_OK);
+        ASSERT_TRUE(Audio::runBlock(id));  // skipped
+        ASSERT_TRUE(eventually(drained));
+        const int32 calls = TestHost::switchCount.load();
+        ASSERT_TRUE(Audio::runBlock(id));  // the host takes it and sticks
+        ASSERT_TRUE(eventually([calls] { return TestHost::switchCount.load() > calls; }));
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(ASIOStop(), ASE_OK);
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_LT(took, std::chrono::milliseconds(1500));
+        EXPECT_FALSE(driverState().running.load());
+        EXPECT_EQ(driverState().retiredThreads.size(), size_t(stuck));
+    }
     TestHost::hold = false;
-    // The stuck thread ends once its call returns and is freed later.
+    // The stuck threads end once their calls return and are freed later.
     ASSERT_TRUE(eventually([] { return !TestHost::holding.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ASIOStart(), ASE_OK);
-    EXPECT_EQ(driverState().retiredThread, nullptr);
+    EXPECT_TRUE(driverState().retiredThreads.empty());
+    EXPECT_EQ(ASIOStop(), ASE_OK);
+}
+
+TEST_F(AsioDriverTest, ALaggingHostRaisesTheBufferThreadOnceAndItStepsBackAfterCalmBlocks)
+{
+    const auto id = openStereo();
+    const uint8 queued = 1;
+    ASSERT_EQ(ASIOFuture(kAsioSelectQueuedMode, const_cast<uint8*>(&queued)), ASE_SUCCESS);
+    ASSERT_EQ(ASIOStart(), ASE_OK);
+    ASIOXThread* thread = driverState().thread.load();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(Audio::runBlock(id));  // skipped
+    ASSERT_TRUE(eventually(drained));
+    // The host sticks in one block while the next arrives: a lag.
+    TestHost::hold = true;
+    ASSERT_TRUE(Audio::runBlock(id));
+    ASSERT_TRUE(eventually([] { return TestHost::holding.load(); }));
+    ASSERT_TRUE(Audio::runBlock(id));
+    TestHost::hold = false;
+    ASSERT_TRUE(eventually(drained));
+    EXPECT_TRUE(thread->isBoosted());
+    EXPECT_EQ(thread->getPriorityChanges(), 1);
+    // Blocks that find the host done change nothing until enough of them
+    // have passed; then one step back.
+    for (int i = 0; i < ASIOXThread::kCalmBlocks - 2; ++i) {
+        ASSERT_TRUE(Audio::runBlock(id));
+        ASSERT_TRUE(eventually(drained));
+    }
+    EXPECT_TRUE(thread->isBoosted());
+    EXPECT_EQ(thread->getPriorityChanges(), 1);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Audio::runBlock(id));
+        ASSERT_TRUE(eventually(drained));
+    }
+    EXPECT_FALSE(thread->isBoosted());
+    EXPECT_EQ(thread->getPriorityChanges(), 2);
     EXPECT_EQ(ASIOStop(), ASE_OK);
 }
 

@@ -227,6 +227,44 @@ TEST_F(AsioSetupTest, ResetRequestedOnTheAudioThreadIsCarriedOutAtTheNextIdleSte
     setup->stop();
 }
 
+TEST_F(AsioSetupTest, AResetFindsTheDriverByItsNameWhenOtherDevicesCameOrWent)
+{
+    const auto first = Audio::addDevice(device("Alpha", {}, {2}));
+    open({}, {2});  // "Box", listed after "Alpha"
+    ASSERT_TRUE(setup->start());
+    char name[64] = {};
+    // A device before it goes: the indexes move, the current driver does not.
+    Audio::removeDevice(first);
+    EXPECT_EQ(setup->getCurrentDriverIndex(), setup->findDriver("Box"));
+    ASSERT_TRUE(setup->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Box");
+    ASSERT_TRUE(setup->isResetRequested());
+    setup->handleResetRequest();
+    ASSERT_TRUE(setup->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Box");
+    EXPECT_FALSE(processor.lastResetFailed);
+    EXPECT_TRUE(setup->isRunning());
+    setup->stop();
+}
+
+TEST_F(AsioSetupTest, AResetAfterTheDriversDeviceWentOpensTheFirstDriverReady)
+{
+    Audio::addDevice(device("Spare", {}, {4}));
+    open({}, {2});
+    ASSERT_TRUE(setup->start());
+    Audio::removeDevice(id);
+    EXPECT_EQ(setup->getCurrentDriverIndex(), -1);
+    setup->handleResetRequest();
+    char name[64] = {};
+    ASSERT_TRUE(setup->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Spare");
+    EXPECT_FALSE(processor.lastResetFailed);
+    // Initialised before the processor hears of the reset.
+    EXPECT_EQ(setup->getOutputCount(), 4);
+    EXPECT_TRUE(setup->isRunning());
+    setup->stop();
+}
+
 TEST_F(AsioSetupTest, OpeningTheCurrentDriverAgainKeepsItOpen)
 {
     open({}, {2});

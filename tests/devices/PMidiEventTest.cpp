@@ -104,13 +104,18 @@ TEST(PMidiEventPool, ReusesBlocksAndGoesToTheHeapOnlyBeyondItsReserve)
         onHeap += pool.isSlabBlock(event) ? 0 : 1;
     EXPECT_EQ(onHeap, extra);
 
-    // Giving everything back keeps at most the reserve; the rest goes back
-    // to the heap.
+    // Giving everything back keeps at most the reserve; the rest is
+    // returned for freeing, which happens later, off the giving thread.
     const int64 heapFreesBefore = pool.getHeapGiveBacks();
+    pool.releaseReturnedBlocks();
     for (PMidiEvent* event : events)
         event->release();
     EXPECT_EQ(pool.getKeptCount(), PMidiEventPool::kMaxKept);
     EXPECT_EQ(pool.getHeapGiveBacks() - heapFreesBefore, extra);
+    EXPECT_EQ(pool.getReturnedCount(), extra);
+    EXPECT_EQ(pool.releaseReturnedBlocks(), extra);
+    EXPECT_EQ(pool.getReturnedCount(), 0);
+    EXPECT_EQ(pool.releaseReturnedBlocks(), 0);
 
     // A warm pool hands out kept blocks without the heap.
     const int64 heapNow = pool.getHeapTakes();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -234,6 +236,82 @@ TEST_F(POSXMidiTest, SetUpChangesAddRenameAndRemoveSockets)
     EXPECT_EQ(merged->getInput(0)->getConnectionCount(), 2);
 }
 
+TEST_F(POSXMidiTest, ALostSourceEndsItsNotesAndItsPortRejoinsItWhenItComesBack)
+{
+    PPort* source = findMidiSource("Keys");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(appInput->connect(source));
+    // Two notes sound, one ended again; another channel's note too.
+    VirtualMidi::inject(keys, 1, msg({0x90, 60, 100, 0x90, 62, 90, 0x92, 40, 70, 0x90, 62, 0, 0xB0, 64, 127}));
+    EXPECT_EQ(receiver.take().size(), 5u);
+
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    settle();
+    EXPECT_EQ(findMidiSource("Keys"), nullptr);
+    EXPECT_EQ(appInput->getConnectionCount(), 0);
+    std::vector<std::vector<uint8>> endings;
+    for (const Heard& h : receiver.take())
+        endings.push_back(h.bytes);
+    EXPECT_EQ(endings, (std::vector<std::vector<uint8>>{msg({0x80, 60, 0}), msg({0x82, 40, 0})}));
+    FString waitingFor;
+    ASSERT_TRUE(midi->findAwaitedSource(appInput, waitingFor));
+
+    // The same source again: the input is connected to its new socket.
+    keys = VirtualMidi::addSource("Keys");
+    settle();
+    PPort* back = findMidiSource("Keys");
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->getSystemName().text(), waitingFor.text());
+    ASSERT_EQ(appInput->getConnectionCount(), 1);
+    EXPECT_EQ(appInput->getConnection(0), back);
+    EXPECT_FALSE(midi->findAwaitedSource(appInput, waitingFor));
+    VirtualMidi::inject(keys, 1, msg({0x90, 64, 80}));
+    EXPECT_EQ(receiver.take().size(), 1u);
+
+    // Notes ended by the source itself are not ended again.
+    VirtualMidi::inject(keys, 1, msg({0x80, 64, 0}));
+    receiver.take();
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    settle();
+    EXPECT_TRUE(receiver.take().empty());
+}
+
+TEST_F(POSXMidiTest, APortConnectedElsewhereMeanwhileIsNotTakenBack)
+{
+    ASSERT_TRUE(appInput->connect(findMidiSource("Keys")));
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    settle();
+    PPort* pads = findMidiSource("Pads");
+    ASSERT_TRUE(appInput->connect(pads));  // the user's new choice
+    keys = VirtualMidi::addSource("Keys");
+    settle();
+    ASSERT_EQ(appInput->getConnectionCount(), 1);
+    EXPECT_EQ(appInput->getConnection(0), pads);
+    FString waitingFor;
+    EXPECT_FALSE(midi->findAwaitedSource(appInput, waitingFor));
+}
+
+TEST_F(POSXMidiTest, AnAwaitedSourceThatAppearsLaterIsJoinedAndAForgottenWaitIsNot)
+{
+    // A choice stored in an earlier run names a source not here yet.
+    const FString drumsId = [] {
+        FString text;
+        text.format("%d", midiUniqueIdForName("virtual:Drums"));
+        return text;
+    }();
+    auto* other = new PMidiInput(nullptr, "Other", "midi", &receiver, 1);
+    midi->awaitSource(appInput, drumsId.text(), nullptr);
+    midi->awaitSource(other, drumsId.text(), nullptr);
+    midi->forgetAwaitedSources(other);  // its owner lets it go first
+    other->release();
+    const MidiEndpointRef drums = VirtualMidi::addSource("Drums");
+    settle();
+    ASSERT_EQ(appInput->getConnectionCount(), 1);
+    EXPECT_EQ(appInput->getConnection(0), findMidiSource("Drums"));
+    VirtualMidi::inject(drums, 1, msg({0x99, 38, 100}));
+    EXPECT_EQ(receiver.take().size(), 1u);
+}
+
 TEST_F(POSXMidiTest, TimeBaseEndpointsAreNotRegistered)
 {
     VirtualMidi::addDestination("Time Base");
@@ -333,6 +411,10 @@ TEST_P(POSXMidiParserTest, TurnsPacketsIntoEventsAndCountsBadInput)
                   nullptr);
         socket.onPacketList(list);
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the MIDI thread writes nothing";
+    // The main thread reports what was counted.
+    testing::internal::CaptureStderr();
+    socket.reportBadInput(10.0);
     const std::string log = testing::internal::GetCapturedStderr();
     std::vector<std::vector<uint8>> got;
     for (const Heard& h : receiver.take()) {
@@ -439,23 +521,33 @@ TEST(POSXMidiParserLimits, SysexAcrossListsTakesTheTimeOfItsStart)
     input.disconnectAll();
 }
 
-TEST(POSXMidiParserLimits, BadInputIsLoggedOncePerBurst)
+TEST(POSXMidiParserLimits, BadInputIsReportedFromTheMainThreadAtMostOnceASecond)
 {
     POSXMidiInSocket socket(nullptr, "1", 0, "Parser");
     alignas(4) uint8 storage[sizeof(MidiPacketList)];
     auto* list = reinterpret_cast<MidiPacketList*>(storage);
     const uint8 stray[] = {0x01, 0x02, 0x03};
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 10; ++i) {
+    auto feed = [&] {
         midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), 0, sizeof stray, stray);
         socket.onPacketList(list);
-    }
-    const std::string log = testing::internal::GetCapturedStderr();
+    };
+    auto linesOf = [](const std::string& log) { return std::count(log.begin(), log.end(), '\n'); };
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10; ++i)
+        feed();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(socket.getErrors().strayData.load(), 30u);
-    size_t lines = 0;
-    for (char ch : log)
-        lines += ch == '\n';
-    EXPECT_EQ(lines, 1u) << log;
+
+    testing::internal::CaptureStderr();
+    socket.reportBadInput(10.0);
+    feed();
+    socket.reportBadInput(10.5);  // new bad input, but within the second
+    socket.reportBadInput(11.0);
+    socket.reportBadInput(12.0);  // nothing new
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesOf(log), 2) << log;
+    EXPECT_NE(log.find("30 data bytes without status"), std::string::npos) << log;
+    EXPECT_NE(log.find("33 data bytes without status"), std::string::npos) << log;
 }
 
 }  // namespace

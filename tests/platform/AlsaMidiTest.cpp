@@ -1,6 +1,7 @@
 // The MIDI layer's ALSA sequencer backend, where a sequencer device exists:
 // a note sent to the kernel's "Midi Through" port comes back from it, decoded
-// with its status byte. Machines without /dev/snd/seq (CI) skip.
+// with its status byte, and one stamped for later comes back no sooner.
+// Machines without /dev/snd/seq (CI) skip.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/EnvironmentScope.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/midi/MidiSystem.h"
+#include "platform/system/HostTime.h"
 
 namespace tw::platform {
 namespace {
@@ -21,6 +23,7 @@ struct Heard
 {
     std::mutex lock;
     std::vector<std::vector<uint8>> packets;
+    std::vector<uint64> arrivals;  // host time each packet reached us
 
     static void read(const MidiPacketList* list, void* self, void*)
     {
@@ -30,7 +33,13 @@ struct Heard
         for (uint32 i = 0; i < list->numPackets; ++i, packet = midiPacketNext(packet)) {
             const uint8* bytes = reinterpret_cast<const uint8*>(packet) + kMidiPacketHeaderSize;
             heard.packets.emplace_back(bytes, bytes + packet->length);
+            heard.arrivals.push_back(currentHostTime());
         }
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> held(lock);
+        return packets.size();
     }
 };
 
@@ -82,6 +91,20 @@ TEST_F(AlsaMidiTest, NoteSentThroughMidiThroughComesBack)
         ASSERT_EQ(heard.packets.size(), 2u);
         EXPECT_EQ(heard.packets[0], (std::vector<uint8>{0x90, 0x3C, 0x64}));
         EXPECT_EQ(heard.packets[1], (std::vector<uint8>{0x90, 0x3E, 0x64}));
+    }
+
+    // A time stamp 300 ms ahead: the sequencer holds the note until then.
+    const uint8 later[] = {0x80, 0x3C, 0x00};
+    const uint64 sentAt = currentHostTime();
+    midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), sentAt + 300000000u, sizeof later, later);
+    ASSERT_EQ(midiSend(output, destination, list), kMidiOk);
+    for (int i = 0; i < 200 && heard.count() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        std::lock_guard<std::mutex> held(heard.lock);
+        ASSERT_EQ(heard.packets.size(), 3u);
+        EXPECT_EQ(heard.packets[2], (std::vector<uint8>(later, later + 3)));
+        EXPECT_GE(heard.arrivals[2], sentAt + 280000000u) << "it went out at once";
     }
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
 }

@@ -55,6 +55,10 @@ public:
         return jack_activate(client) == 0;
     }
 
+    // Forgets the client of a server that went away: closing it could crash
+    // inside libjack.
+    void abandon() { client = nullptr; out = in = nullptr; }
+
     // Leaves the server; its ports go with it.
     void close()
     {

@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -176,6 +177,63 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
     EXPECT_EQ(midiDroppedEventCount(), droppedBefore);
     sender.close();
+}
+
+TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
+{
+    tw::test::JackTestServer server("tw-midi-back");
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+
+    const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
+    auto sender = std::make_unique<JackMidiSender>(note);
+    ASSERT_TRUE(sender->open(server, "tw-sender"));
+    MidiClientRef client = 0;
+    MidiPortRef input = 0;
+    Heard heard;
+    ASSERT_EQ(midiClientCreate("TW MIDI Back", &JackMidiTest::notified, this, &client), kMidiOk);
+    ASSERT_EQ(midiInputPortCreate(client, "Input", &Heard::read, &heard, &input), kMidiOk);
+    MidiEndpointLister lister;
+    const MidiEndpointEntry* source = named(lister, MidiEndpointKind::Source, "tw-sender:out");
+    ASSERT_NE(source, nullptr);
+    const MidiEndpointRef sourceRef = source->endpoint;
+    ASSERT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
+    // A cycle JACK skips on a busy machine loses a note: sent until heard.
+    auto sendUntilHeard = [&heard](JackMidiSender& from) {
+        const size_t before = heard.count();
+        for (int tries = 0; tries < 30 && heard.count() == before; ++tries) {
+            from.armed.store(true);
+            for (int i = 0; i < 20 && heard.count() == before; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return heard.count() > before;
+    };
+    ASSERT_TRUE(sendUntilHeard(*sender));
+
+    // The server goes: its ports leave the list.
+    server.stop();
+    sender->abandon();
+    EXPECT_TRUE(pumpUntil([&] {
+        lister.rescan();
+        return named(lister, MidiEndpointKind::Source, "tw-sender:out") == nullptr;
+    }));
+
+    // It comes back with the same client: the layer finds it, and the
+    // connection made before is heard again.
+    ASSERT_EQ(server.start(), "");
+    sender = std::make_unique<JackMidiSender>(note);
+    ASSERT_TRUE(sender->open(server, "tw-sender"));
+    EXPECT_TRUE(pumpUntil([&] {
+        lister.rescan();
+        return named(lister, MidiEndpointKind::Source, "tw-sender:out") != nullptr && jack_port_connected(sender->out);
+    }));
+    EXPECT_TRUE(sendUntilHeard(*sender));
+    EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
+    EXPECT_EQ(midiClientDispose(client), kMidiOk);
+    sender->close();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // A JACK server on its dummy driver under a server name of its own, for tests
 // that need a real server: start() spawns `jackd -r -n <name> -d dummy` (no
 // real-time scheduling, no audio hardware) and waits until it accepts clients;
-// the destructor stops it. A test that cannot have one skips with the reason:
+// the destructor stops it. startRealTimeWhereAllowed() asks for real-time
+// scheduling (`-R`) when this process may use it, for measurements. A test
+// that cannot have one skips with the reason:
 //
 //     JackTestServer server("tw-midi-test");
 //     if (std::string why = server.start(); !why.empty())
@@ -12,6 +14,8 @@
 // The name gets the process id appended, so parallel test processes do not
 // meet. jackd's own output goes to /dev/null.
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
@@ -52,13 +56,41 @@ public:
     // cannot run here.
     std::string start(std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
+        return launch(false, timeout);
+    }
+
+    // The same with real-time scheduling when the machine allows this
+    // process a real-time thread; isRealTime() tells which it got.
+    std::string startRealTimeWhereAllowed(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        return launch(realTimeAllowed(), timeout);
+    }
+    bool isRealTime() const { return realTime; }
+
+    // Whether a thread of this process may take a real-time policy.
+    static bool realTimeAllowed()
+    {
+        bool allowed = false;
+        std::thread probe([&allowed] {
+            sched_param param{};
+            param.sched_priority = 10;
+            allowed = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+        });
+        probe.join();
+        return allowed;
+    }
+
+private:
+    std::string launch(bool wantRealTime, std::chrono::milliseconds timeout)
+    {
+        realTime = wantRealTime;
         if (access("/usr/bin/jackd", X_OK) != 0 && access("/usr/local/bin/jackd", X_OK) != 0)
             return "jackd is not installed";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"jackd", "-r", "-n", serverName, "-d", "dummy",
+        std::vector<std::string> args = {"jackd", wantRealTime ? "-R" : "-r", "-n", serverName, "-d", "dummy",
                                          "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)};
         std::vector<char*> argv;
         for (std::string& arg : args)
@@ -87,6 +119,7 @@ public:
         return "jackd did not accept clients in time";
     }
 
+public:
     // True when the server is not (or no longer) running.
     bool exited()
     {
@@ -143,6 +176,7 @@ private:
     const unsigned sampleRate;
     const unsigned periodFrames;
     pid_t pid = 0;
+    bool realTime = false;
     // A plain string and flags: an optional string here made GCC's release
     // build warn of an uninitialised read that cannot happen.
     std::string savedDefault;

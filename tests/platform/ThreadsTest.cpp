@@ -52,20 +52,33 @@ TEST(ThreadsTest, EntryWaitsAtTheGateUntilOpened)
 
 TEST(ThreadsTest, SchedulingIsInForceBeforeTheEntryRuns)
 {
-    const Scheduling cases[] = {
-        {SchedulingPolicy::TimeSharing, 15},
-        {SchedulingPolicy::TimeSharing, 27},
-        {SchedulingPolicy::RoundRobin, 39},
+    // Asked for between create and open, or before the thread exists.
+    struct Case
+    {
+        Scheduling asked;
+        bool beforeCreate;
     };
-    for (const Scheduling& asked : cases) {
+    const Case cases[] = {
+        {{SchedulingPolicy::TimeSharing, 15}, false},
+        {{SchedulingPolicy::TimeSharing, 27}, false},
+        {{SchedulingPolicy::RoundRobin, 39}, false},
+        {{SchedulingPolicy::TimeSharing, 15}, true},
+        {{SchedulingPolicy::RoundRobin, 40}, true},
+    };
+    for (const Case& each : cases) {
+        const Scheduling& asked = each.asked;
         Thread thread;
         Observed seen;
         seen.thread = &thread;
+        if (each.beforeCreate)
+            thread.setScheduling(asked);
         ASSERT_TRUE(thread.create(&observe, &seen));
-        thread.setScheduling(asked);
+        if (!each.beforeCreate)
+            thread.setScheduling(asked);
         thread.open();
         ASSERT_TRUE(thread.join(-1));
-        EXPECT_EQ(asked, seen.requested) << asked.priority;
+        SCOPED_TRACE(testing::Message() << asked.priority << (each.beforeCreate ? " before create" : ""));
+        EXPECT_EQ(asked, seen.requested);
         if (asked.policy == SchedulingPolicy::TimeSharing) {
             // Stepping down in niceness is always allowed.
             EXPECT_EQ(SchedulingPolicy::TimeSharing, seen.applied.policy);

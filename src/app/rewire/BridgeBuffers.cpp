@@ -84,6 +84,13 @@ void BridgeSharedMemory::close()
     created = false;
 }
 
+void BridgeSharedMemory::unlinkName()
+{
+    if (address && name[0])
+        tw::platform::removeSharedMemory(name);
+    created = false;
+}
+
 // --- BridgeSemaphore ---
 
 bool BridgeSemaphore::open(const char* semaphoreName)
@@ -117,6 +124,13 @@ void BridgeSemaphore::close()
     created = false;
 }
 
+void BridgeSemaphore::unlinkName()
+{
+    if (handle && name[0])
+        tw::platform::removeSemaphore(name);
+    created = false;
+}
+
 bool BridgeSemaphore::post()
 {
     return tw::platform::postSemaphore(handle);
@@ -125,6 +139,11 @@ bool BridgeSemaphore::post()
 bool BridgeSemaphore::wait(int32 milliseconds)
 {
     return tw::platform::waitSemaphore(handle, milliseconds);
+}
+
+bool BridgeSemaphore::waitUntil(int64 deadline)
+{
+    return tw::platform::waitSemaphoreUntil(handle, deadline);
 }
 
 int32 BridgeSemaphore::drain()
@@ -180,6 +199,13 @@ void BridgeChannel::drainSignals()
 {
     startSignal.drain();
     stopSignal.drain();
+}
+
+void BridgeChannel::unlinkNames()
+{
+    controlMemory.unlinkName();
+    startSignal.unlinkName();
+    stopSignal.unlinkName();
 }
 
 BridgeControlBlock* BridgeChannel::getControlBlock() const
@@ -264,6 +290,13 @@ void BridgeBuffers::close()
     createdHere = 0;
 }
 
+void BridgeBuffers::unlinkNames()
+{
+    channel.unlinkNames();
+    audioMemory.unlinkName();
+    eventMemory.unlinkName();
+}
+
 bool BridgeBuffers::mapChannels()
 {
     std::memset(channelTable, 0, sizeof(channelTable));
@@ -317,9 +350,7 @@ void BridgeBuffers::writeDriveInfo(const RwDriveInputRecord& input)
         return;
     std::memcpy(block->requestedChannels, input.requestedChannels, sizeof(block->requestedChannels));
     std::memset(block->servedChannels, 0, sizeof(block->servedChannels));
-    int32 limit = mappedFrames > 0 ? mappedFrames : frames;
-    const int32 requested = input.transport.framesToRender;
-    cycleFrames = requested < 0 ? 0 : (requested > limit ? limit : requested);
+    cycleFrames = limitFrames(input.transport.framesToRender);
     block->transport = input.transport;
     block->transport.framesToRender = cycleFrames;
 
@@ -341,6 +372,20 @@ void BridgeBuffers::writeDriveInfo(const RwDriveInputRecord& input)
         event.carried = midi->carried;
     }
     block->eventCount = count;
+}
+
+int32 BridgeBuffers::limitFrames(int32 requested) const
+{
+    const int32 limit = mappedFrames > 0 ? mappedFrames : frames;
+    return requested < 0 ? 0 : (requested > limit ? limit : requested);
+}
+
+void BridgeBuffers::silenceOutputs(const RwDriveInputRecord& input)
+{
+    const int32 count = limitFrames(input.transport.framesToRender);
+    for (int32 i = 0; i < mappedChannels; ++i)
+        if (ReWireFramework::testBit(input.requestedChannels, uint16(i)) && input.buffers[i])
+            std::memset(input.buffers[i], 0, size_t(count) * sizeof(float));
 }
 
 void BridgeBuffers::serveRequestedChannels()
@@ -373,6 +418,12 @@ int64 getBridgeTicks()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64 getBridgeNanoseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void bridgeDelay(int32 milliseconds)

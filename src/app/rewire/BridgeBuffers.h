@@ -14,9 +14,12 @@
 //   N "EventBuffer"  events x BridgeMidiEvent
 // The device creates the link (removing this user's leftovers of the same
 // names first, then creating each object exclusively, for this user alone)
-// and removes every name when it closes it; the application opens it. Each
-// side trusts only the sizes it mapped itself: counts and sizes read from the
-// shared memory are checked against them before use.
+// and removes every name when it closes it; the application opens it and
+// removes the names at once (unlinkNames): the objects then live only as long
+// as the two sides hold them, so a side that dies leaves nothing behind once
+// the other lets go, and the device makes the link anew for the next panel.
+// Each side trusts only the sizes it mapped itself: counts and sizes read
+// from the shared memory are checked against them before use.
 // Threads: one object belongs to one thread at a time; in synchronous mode
 // the two semaphores order every access to the shared memory.
 
@@ -39,6 +42,8 @@ public:
     bool create(const char* name, int64 size);
     // Unmaps and closes; removes the name when this side created it.
     void close();
+    // Removes the name; the mapping stays.
+    void unlinkName();
 
     void* getAddress() const { return address; }
     int64 getSize() const { return size; }
@@ -72,9 +77,14 @@ public:
     bool create(const char* name);
     // Closes; removes the name when this side created it.
     void close();
+    // Removes the name; the semaphore stays usable.
+    void unlinkName();
     bool post();
     // Milliseconds, -1 for no limit; true when the semaphore was taken.
     bool wait(int32 milliseconds);
+    // Until deadline, getBridgeNanoseconds() time; a deadline passed only
+    // takes a count there is now.
+    bool waitUntil(int64 deadline);
     // Takes every count it holds now; the number taken.
     int32 drain();
     bool isOpen() const { return handle != nullptr; }
@@ -101,6 +111,7 @@ public:
     // Drops signals left over from an earlier cycle (a late render's stop
     // signal, an unanswered start signal).
     void drainSignals();
+    void unlinkNames();
 
     BridgeControlBlock* getControlBlock() const;
     BridgeSemaphore& getStartSignal() { return startSignal; }
@@ -143,6 +154,8 @@ public:
     // (which the segments must hold); the control block is not written.
     bool open(const char* ipcName, int32 channels, int32 frames, int32 events);
     void close();
+    // Application side, right after open: removes the five names.
+    void unlinkNames();
     bool isOpen() const { return audioMemory.getAddress() != nullptr; }
     bool isCreated() const { return createdHere != 0; }
 
@@ -162,6 +175,10 @@ public:
     void copyOutputs(float* const* destinations, RwDriveOutputRecord& output);
     // Pipelined mode: the served channels become the requested ones.
     void serveRequestedChannels();
+    // Device side, a cycle without a render: zeroes the cycle's frames of
+    // each channel of this link that the input record requests and has a
+    // buffer for. No served bit is set.
+    void silenceOutputs(const RwDriveInputRecord& input);
 
     BridgeChannel& getChannel() { return channel; }
     BridgeControlBlock* getControlBlock() const { return channel.getControlBlock(); }
@@ -181,6 +198,8 @@ public:
 
 private:
     bool setUp(const char* ipcName, int32 channels, int32 frames, int32 events, bool create);
+    // The frames a cycle asking for requested frames renders.
+    int32 limitFrames(int32 requested) const;
 
     BridgeChannel channel;
     BridgeSharedMemory audioMemory;
@@ -195,8 +214,9 @@ private:
     int32 createdHere = 0;
 };
 
-// A millisecond clock, and a wait.
+// A millisecond clock, the same monotonic clock in nanoseconds, and a wait.
 int64 getBridgeTicks();
+int64 getBridgeNanoseconds();
 void bridgeDelay(int32 milliseconds);
 // Process-wide hooks for the application object's birth and death; nothing
 // to do on this platform.

@@ -37,6 +37,10 @@ bool ReWireBridgePanelApp::openBridge(const char* ipcName, int32 channelCount)
 {
     if (!BridgeBuffers::isValidIpcName(ipcName) || !link.open(ipcName, channelCount, 0, 0))
         return false;
+    // Ours to hold from now on: if either side dies, nothing of the link is
+    // left once the other lets go. The device makes a new one for the next
+    // panel.
+    link.unlinkNames();
     sendControl(static_cast<uint32_t>(MessageKind::RequestInfo));
     startRenderThread();
     return true;

@@ -43,7 +43,8 @@ public:
     virtual bool isRenderThreadStranded() { return false; }
 
     // Opens the device's link with this side's default frames and events,
-    // asks for the audio information and starts the render thread.
+    // removes its names (the mapping stays ours), asks for the audio
+    // information and starts the render thread.
     bool openBridge(const char* ipcName, int32 channelCount);
     // Stops the render loop (quit flag and one start post), then closes the
     // link (unless the render thread is stranded in a render).

@@ -128,6 +128,10 @@ public:
     // Set from any thread (e.g. a server that went away); the notification
     // thread rescans the backend soon after.
     std::atomic<bool> rescanRequested{false};
+    // Set by a backend whose devices went away and may come back (a server
+    // that stopped): the notification thread rescans it about once a second
+    // until the backend clears it.
+    std::atomic<bool> pollForDevices{false};
 };
 
 struct AudioBackendRegistration

@@ -23,6 +23,8 @@ constexpr AudioPropertyCode notificationCodes[] = {
     kAudioPropertyPhysicalFormat, kAudioPropertyStreamUsage,
 };
 constexpr int notificationCodeCount = int(sizeof(notificationCodes) / sizeof(notificationCodes[0]));
+// How often a backend waiting for its devices to come back is rescanned.
+constexpr int32 kPollMilliseconds = 1000;
 static_assert(notificationCodeCount * 2 <= 64);
 
 int notificationIndex(AudioPropertyCode code)
@@ -59,14 +61,15 @@ void AudioRegistry::notificationEntry(void* self)
 
 void AudioRegistry::notificationLoop()
 {
+    bool polling = false;
     while (true) {
-        wakeSemaphore.wait(-1);
+        wakeSemaphore.wait(polling ? kPollMilliseconds : -1);
         if (quit.load())
             return;
         std::vector<AudioBackend*> wanted;
         devicesLock.lock();
         for (BackendEntry& entry : backends)
-            if (entry.backend->rescanRequested.exchange(false))
+            if (entry.backend->rescanRequested.exchange(false) || entry.backend->pollForDevices.load())
                 wanted.push_back(entry.backend.get());
         devicesLock.unlock();
         for (AudioBackend* backend : wanted)
@@ -88,6 +91,11 @@ void AudioRegistry::notificationLoop()
                 if (bits & 1)
                     deliverDevice(*device, AudioDirection(bit & 1), notificationCodes[bit >> 1]);
         }
+        polling = false;
+        devicesLock.lock();
+        for (BackendEntry& entry : backends)
+            polling = polling || entry.backend->pollForDevices.load();
+        devicesLock.unlock();
     }
 }
 

@@ -2,12 +2,18 @@
 // names it) appears as one device. Its streams are this client's ports, one
 // mono stream per port; its buffer size and sample rate are the server's and
 // cannot be changed from here. The I/O procedures run in JACK's process
-// callback. No server: no device, and libjack's messages stay quiet.
+// callback. No server: no device, and libjack's messages stay quiet. A
+// server that goes away takes the device with it; the backend then looks
+// for it about once a second and the server, once back, is a new device.
+// Stopping the I/O (a driver reset after a buffer-size or rate change, or any
+// stop) remembers every connection of our ports, made by us, the user or
+// another program, and starting again restores them.
 #include <jack/jack.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/system/HostTime.h"
@@ -71,12 +77,18 @@ private:
     static void shutdown(void* self);
 
     void connectPhysicalPorts();
+    // Every connection of our ports, by port, as full port names.
+    void rememberConnections();
+    void restoreConnections();
 
     jack_client_t* client;
     JackBackend& backend;
     std::vector<jack_port_t*> inputPorts, outputPorts;
     std::vector<std::string> physicalCapture, physicalPlayback;
     std::vector<uint8> inputStorage, outputStorage;  // AudioIoBufferList of each direction
+    // What rememberConnections found: our port and the port it was joined to.
+    std::vector<std::pair<jack_port_t*, std::string>> connections;
+    bool connectionsKnown = false;  // false until the first stop: connect the physical ports
     bool active = false;
 };
 
@@ -93,11 +105,12 @@ public:
     {
         // A device whose server went away leaves; a server that is (again)
         // there becomes a new device.
-        devices.erase(std::remove_if(devices.begin(), devices.end(),
-                                     [](const std::shared_ptr<AudioDevice>& device) {
-                                         return static_cast<JackDevice&>(*device).serverGone.load();
-                                     }),
-                      devices.end());
+        const auto gone = std::remove_if(devices.begin(), devices.end(), [](const std::shared_ptr<AudioDevice>& device) {
+            return static_cast<JackDevice&>(*device).serverGone.load();
+        });
+        if (gone != devices.end())
+            pollForDevices.store(true);  // it may come back
+        devices.erase(gone, devices.end());
         if (!devices.empty())
             return;
         jack_status_t status{};
@@ -105,6 +118,7 @@ public:
         if (!client)
             return;
         devices.push_back(std::make_shared<JackDevice>(client, *this));
+        pollForDevices.store(false);
     }
 };
 
@@ -169,8 +183,36 @@ bool JackDevice::startIo()
     if (serverGone.load() || jack_activate(client) != 0)
         return false;
     active = true;
-    connectPhysicalPorts();
+    if (connectionsKnown)
+        restoreConnections();
+    else
+        connectPhysicalPorts();
     return true;
+}
+
+void JackDevice::rememberConnections()
+{
+    connections.clear();
+    for (const auto* ports : {&outputPorts, &inputPorts})
+        for (jack_port_t* port : *ports) {
+            const char** joined = jack_port_get_connections(port);
+            for (int i = 0; joined && joined[i]; ++i)
+                connections.emplace_back(port, joined[i]);
+            if (joined)
+                jack_free(joined);
+        }
+    connectionsKnown = true;
+}
+
+// A port that is no longer there (its client left meanwhile) is skipped.
+void JackDevice::restoreConnections()
+{
+    for (const auto& [port, other] : connections) {
+        if (jack_port_flags(port) & JackPortIsOutput)
+            jack_connect(client, jack_port_name(port), other.c_str());
+        else
+            jack_connect(client, other.c_str(), jack_port_name(port));
+    }
 }
 
 // Outputs play on the server's physical outputs in order, physical inputs
@@ -185,9 +227,12 @@ void JackDevice::connectPhysicalPorts()
 
 void JackDevice::stopIo()
 {
-    // Deactivating returns after the process callback in flight has ended.
-    if (active && !serverGone.load())
+    // Deactivating drops every connection of our ports, and returns after the
+    // process callback in flight has ended.
+    if (active && !serverGone.load()) {
+        rememberConnections();
         jack_deactivate(client);
+    }
     active = false;
 }
 

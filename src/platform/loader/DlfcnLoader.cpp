@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "platform/loader/LoadableCode.h"
 
@@ -154,6 +155,26 @@ void* loadSharedObject(const char* path)
     if (!path || !*path)
         return nullptr;
     return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+std::string describeLoadFailure(const char* path)
+{
+    struct stat status{};
+    if (!path || !*path || ::stat(path, &status) != 0)
+        return "there is no such file or folder";
+    std::string file = path;
+    if (S_ISDIR(status.st_mode)) {
+        file = bundleExecutablePath(path);
+        if (::stat(file.c_str(), &status) != 0)
+            return "the bundle has no executable " + file;
+    }
+    dlerror();
+    if (void* image = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        dlclose(image);
+        return {};
+    }
+    const char* reason = dlerror();
+    return reason ? reason : "the dynamic linker refused it";
 }
 
 void* findSharedObjectSymbol(void* image, const char* name)

@@ -51,6 +51,11 @@ void releaseBundle(Bundle* bundle, LastHolder lastHolder);
 void* loadSharedObject(const char* path);
 void* findSharedObjectSymbol(void* image, const char* name);
 
+// Why the code at path (a bundle folder or a shared object) does not load:
+// that nothing is there, that a bundle lacks its executable, or the dynamic
+// linker's own reason (it tries once more to learn it). Empty when it loads.
+std::string describeLoadFailure(const char* path);
+
 // The file path of the loaded image (executable or shared object) that
 // contains the address; the executable's path is absolute. False when the
 // address lies in no image.

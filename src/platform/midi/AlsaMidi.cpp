@@ -4,7 +4,10 @@
 // its own status byte, stamps them with the host time of arrival and queues
 // them for the MIDI thread; announcements of System:Announce become set-up
 // changes. Endpoints are other clients' ports that can be subscribed to,
-// named "client:port". Without /dev/snd/seq nothing is contributed.
+// named "client:port". Sends stamped with a host time still to come are
+// scheduled on a sequencer queue of ours (its real time tied to host time
+// when it starts), so the kernel delivers them then; the rest go at once.
+// Without /dev/snd/seq nothing is contributed.
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -67,6 +70,7 @@ public:
         }
         snd_midi_event_no_status(decoder, 1);
         snd_seq_connect_from(seq, inputPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+        startQueue(clientName);
         addMidiRing(&ring);
         quit.store(false);
         reader = std::make_unique<Thread>();
@@ -150,7 +154,6 @@ public:
             snd_seq_disconnect_from(seq, inputPort, int(address >> 8), int(address & 0xFF));
     }
 
-    // TODO: time stamps in the future go out at once; a sequencer queue would schedule them.
     MidiStatus send(const std::string& fullName, const MidiPacketList* list) override
     {
         uint32 address = kNoAddress;
@@ -160,6 +163,7 @@ public:
         const MidiPacket* packet = list->packet;
         for (uint32 i = 0; i < list->numPackets; ++i, packet = midiPacketNext(packet)) {
             const uint8* bytes = reinterpret_cast<const uint8*>(packet) + kMidiPacketHeaderSize;
+            const uint64 stamp = packet->timeStamp;
             for (uint16 n = 0; n < packet->length; ++n) {
                 snd_seq_event_t event;
                 snd_seq_ev_clear(&event);
@@ -167,7 +171,7 @@ public:
                     continue;
                 snd_seq_ev_set_source(&event, outputPort);
                 snd_seq_ev_set_dest(&event, int(address >> 8), int(address & 0xFF));
-                snd_seq_ev_set_direct(&event);
+                schedule(event, stamp);
                 snd_seq_event_output_direct(seq, &event);
             }
         }
@@ -175,6 +179,42 @@ public:
     }
 
 private:
+    // A queue of ours whose real time 0 is queueOrigin in host time. Without
+    // one, everything goes out at once.
+    void startQueue(const std::string& clientName)
+    {
+        queue = snd_seq_alloc_named_queue(seq, clientName.c_str());
+        if (queue < 0)
+            return;
+        snd_seq_start_queue(seq, queue, nullptr);
+        snd_seq_drain_output(seq);
+        snd_seq_queue_status_t* status = nullptr;
+        snd_seq_queue_status_alloca(&status);
+        const uint64 before = currentHostTime();
+        if (snd_seq_get_queue_status(seq, queue, status) < 0) {
+            snd_seq_free_queue(seq, queue);
+            queue = -1;
+            return;
+        }
+        const uint64 after = currentHostTime();
+        const snd_seq_real_time_t* now = snd_seq_queue_status_get_real_time(status);
+        const uint64 queueNow = uint64(now->tv_sec) * 1000000000u + now->tv_nsec;
+        queueOrigin = int64(before + (after - before) / 2) - int64(queueNow);
+    }
+
+    // A time stamp still to come schedules the event on the queue; 0, one
+    // passed, or no queue sends it now.
+    void schedule(snd_seq_event_t& event, uint64 stamp)
+    {
+        const int64 at = int64(stamp) - queueOrigin;
+        if (queue < 0 || stamp == 0 || stamp <= currentHostTime() || at <= 0) {
+            snd_seq_ev_set_direct(&event);
+            return;
+        }
+        snd_seq_real_time_t when{unsigned(at / 1000000000), unsigned(at % 1000000000)};
+        snd_seq_ev_schedule_real(&event, queue, 0, &when);
+    }
+
     bool lookup(const std::string& fullName, uint32& address)
     {
         std::lock_guard<std::mutex> held(addressLock);
@@ -197,6 +237,9 @@ private:
                 ::close(fd);
                 fd = -1;
             }
+        if (seq != nullptr && queue >= 0)
+            snd_seq_free_queue(seq, queue);
+        queue = -1;
         if (seq != nullptr)
             snd_seq_close(seq);
         seq = nullptr;
@@ -267,6 +310,8 @@ private:
 
     snd_seq_t* seq = nullptr;
     int inputPort = -1, outputPort = -1;
+    int queue = -1;          // scheduled sends, -1: none
+    int64 queueOrigin = 0;   // host time of the queue's real time 0
     snd_midi_event_t* decoder = nullptr;  // reader thread
     snd_midi_event_t* encoder = nullptr;  // sendLock
     int wakePipe[2] = {-1, -1};

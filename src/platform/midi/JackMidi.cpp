@@ -5,13 +5,20 @@
 // output port of ours. The process callback only copies event bytes with
 // their frames' host times into a ring for the MIDI thread, and writes the
 // events queued for sending that fall into its cycle. Without an open client
-// a short-lived one lists the ports.
+// a short-lived one lists the ports. A watcher thread keeps an eye on the
+// server while a client is open: libjack does not always call the shutdown
+// callback, so when no cycle came for half a second it asks the server
+// itself (a probe client; our client must still be known there). Once the
+// server is gone it looks for it twice a second; when it is back, the next
+// listing (on the main thread) opens a new client, listens again to the
+// sources it listened to, and lists the new server's ports.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -34,6 +41,7 @@ struct TapPort
 {
     std::atomic<jack_port_t*> port{nullptr};
     std::atomic<uint32> generation{0};
+    std::string source;  // main thread: the full name listened to
 };
 
 struct OutputPort
@@ -53,10 +61,13 @@ public:
 
     const char* name() const override { return "jack"; }
 
-    bool open(const std::string& clientName) override
+    ~JackMidiBackend() override { stopWatcher(); }
+
+    bool open(const std::string& name) override
     {
         if (client != nullptr)
             return true;
+        clientName = name;
         jack_status_t status{};
         client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
         if (client == nullptr)
@@ -76,15 +87,19 @@ public:
             client = nullptr;
             return false;
         }
+        startWatcher();
         return true;
     }
 
     void close() override
     {
+        stopWatcher();
         if (client == nullptr)
             return;
-        for (TapPort& tap : taps)
+        for (TapPort& tap : taps) {
             tap.port.store(nullptr);
+            tap.source.clear();
+        }
         {
             std::lock_guard<std::mutex> held(sendLock);
             for (OutputPort& output : outputs) {
@@ -103,6 +118,8 @@ public:
 
     void list(std::vector<BackendEndpoint>& out) override
     {
+        if (client != nullptr && serverGone.load() && serverBack.exchange(false))
+            rejoin();
         jack_client_t* lister = client;
         std::string skip = ownPrefix;
         if (lister == nullptr || serverGone.load()) {
@@ -116,6 +133,8 @@ public:
         collect(lister, skip, JackPortIsInput, MidiEndpointKind::Destination, out);
         if (lister != client)
             jack_client_close(lister);
+        else
+            reconnectTaps();
     }
 
     std::vector<BackendRename> takeRenames() override
@@ -138,6 +157,7 @@ public:
             return kMidiBackendFailed;
         }
         taps[tap].generation.store(generation);
+        taps[tap].source = fullName;
         taps[tap].port.store(port, std::memory_order_release);
         waitUntilConnected(port);
         return kMidiOk;
@@ -147,6 +167,7 @@ public:
     {
         if (tap >= kMaxTaps)
             return;
+        taps[tap].source.clear();
         jack_port_t* port = taps[tap].port.exchange(nullptr);
         if (port == nullptr || client == nullptr || serverGone.load())
             return;
@@ -172,6 +193,130 @@ public:
     }
 
 private:
+    // The server is back: a new client in place of the one it left behind
+    // (closing that one could crash inside libjack), listening again to the
+    // sources the old one listened to. Main thread.
+    void rejoin()
+    {
+        stopWatcher();
+        for (TapPort& tap : taps)
+            tap.port.store(nullptr);
+        {
+            std::lock_guard<std::mutex> held(sendLock);
+            for (OutputPort& output : outputs) {
+                output.port.store(nullptr);
+                output.destination.clear();
+            }
+        }
+        jack_client_t* left = client;
+        client = nullptr;
+        if (!open(clientName)) {
+            // Gone again meanwhile: back to waiting for it.
+            client = left;
+            serverGone.store(true);
+            startWatcher();
+            return;
+        }
+        for (uint32 tap = 0; tap < kMaxTaps; ++tap) {
+            if (taps[tap].source.empty())
+                continue;
+            const std::string portName = "midi_in_" + std::to_string(tap + 1);
+            if (jack_port_t* port =
+                    jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0))
+                taps[tap].port.store(port, std::memory_order_release);
+        }
+    }
+
+    // A tap whose source was not there when its port was made (a server
+    // that came back before the other clients did) is joined to it when the
+    // source appears. Main thread, at each listing.
+    void reconnectTaps()
+    {
+        for (TapPort& tap : taps) {
+            jack_port_t* port = tap.port.load(std::memory_order_acquire);
+            if (port != nullptr && !tap.source.empty() && jack_port_connected(port) == 0)
+                jack_connect(client, tap.source.c_str(), jack_port_name(port));
+        }
+    }
+
+    // Watches the server of the open client (see the file's comment). Main
+    // thread starts and stops it.
+    void startWatcher()
+    {
+        if (watching)
+            return;
+        watching = true;
+        watchedName = jack_get_client_name(client);
+        stopWatching.store(false);
+        watcherThread = std::make_unique<Thread>();
+        if (watcherThread->create([](void* self) { static_cast<JackMidiBackend*>(self)->watch(); }, this))
+            watcherThread->open();
+    }
+
+    void stopWatcher()
+    {
+        if (!watching)
+            return;
+        stopWatching.store(true);
+        watchWake.signal();
+        watcherThread->join(-1);
+        watcherThread.reset();
+        watching = false;
+    }
+
+    void watch()
+    {
+        uint64 lastCycle = cycle.load();
+        int stalled = 0;
+        while (!stopWatching.load()) {
+            if (watchWake.wait(500) && stopWatching.load())
+                return;
+            if (!serverGone.load()) {
+                // Judged only once the client has cycled, and after a second
+                // without a cycle: a busy machine may hold a client back.
+                const uint64 now = cycle.load();
+                stalled = now == lastCycle && now != 0 ? stalled + 1 : 0;
+                lastCycle = now;
+                if (stalled < 2 || serverKnowsUs())
+                    continue;
+                serverGone.store(true);
+                midiSetupChanged(this);
+                continue;
+            }
+            jack_status_t status{};
+            if (jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status)) {
+                jack_client_close(probe);
+                serverBack.store(true);
+                midiSetupChanged(this);
+                return;
+            }
+        }
+    }
+
+    // Whether a server is there and our client is one of its clients (a
+    // server started again does not know the client of the one before):
+    // by its UUID, or by a port of ours it lists.
+    bool serverKnowsUs()
+    {
+        jack_status_t status{};
+        jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status);
+        if (probe == nullptr)
+            return false;
+        char* uuid = jack_get_uuid_for_client_name(probe, watchedName.c_str());
+        bool known = uuid != nullptr;
+        if (uuid != nullptr)
+            jack_free(uuid);
+        if (!known) {
+            const std::string ours = "^" + watchedName + ":";
+            const char** ports = jack_get_ports(probe, ours.c_str(), nullptr, 0);
+            known = ports != nullptr && ports[0] != nullptr;
+            if (ports != nullptr)
+                jack_free(ports);
+        }
+        jack_client_close(probe);
+        return known;
+    }
+
     void collect(jack_client_t* lister, const std::string& skip, unsigned long flags, MidiEndpointKind kind,
                  std::vector<BackendEndpoint>& out)
     {
@@ -364,7 +509,7 @@ private:
         midiSetupChanged(static_cast<JackMidiBackend*>(self));
     }
 
-    // TODO: a server that comes back is joined only when the next first client opens.
+    // Called like a signal handler: flags and the layer's notification only.
     static void shutdown(void* self)
     {
         auto& backend = *static_cast<JackMidiBackend*>(self);
@@ -373,8 +518,15 @@ private:
     }
 
     jack_client_t* client = nullptr;  // main thread
+    std::string clientName;
     std::string ownPrefix;
     std::atomic<bool> serverGone{false};
+    std::atomic<bool> serverBack{false};  // the watcher found the server again
+    bool watching = false;                 // main thread
+    std::string watchedName;               // our client's name while watched
+    std::unique_ptr<Thread> watcherThread;
+    std::atomic<bool> stopWatching{false};
+    Semaphore watchWake{0};
     std::atomic<uint64> cycle{0};  // odd while the process callback runs
     int64 clockOffset = 0;         // host nanoseconds minus JACK nanoseconds
     TapPort taps[kMaxTaps];

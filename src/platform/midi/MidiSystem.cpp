@@ -145,8 +145,7 @@ public:
     std::atomic<int> ringCount{0};
     Semaphore wake{0};
     Thread thread;
-    std::atomic<uint64> dropped{0};
-    uint64 reportedDropped = 0;             // MIDI thread
+    std::atomic<uint64> dropped{0};  // counted here, reported by whoever reads it on the main thread
     std::vector<uint8> deliveryBuffer;      // MIDI thread
     MidiPacketList* deliveryList = nullptr;
     MidiPacket* deliveryPacket = nullptr;
@@ -306,12 +305,6 @@ void MidiRegistry::threadLoop()
                 ring->drain([this](uint32 tap, uint32 generation, uint64 time, const uint8* data,
                                    uint32 length) { takeRecord(tap, generation, time, data, length); },
                             [this] { flushDelivery(); });
-        const uint64 lost = dropped.load(std::memory_order_relaxed);
-        if (lost != reportedDropped) {
-            std::fprintf(stderr, "MIDI: %llu events lost so far: a MIDI input ring was full\n",
-                         static_cast<unsigned long long>(lost));
-            reportedDropped = lost;
-        }
     }
 }
 

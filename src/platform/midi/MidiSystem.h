@@ -124,7 +124,8 @@ MidiStatus midiPortDisconnectSource(MidiPortRef port, MidiEndpointRef source);
 MidiStatus midiSend(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList* list);
 
 // Events lost since the process started because a backend's ring to the MIDI
-// thread was full; each loss is also reported once per burst on standard error.
+// thread was full (or a send found its ring full). The MIDI thread only
+// counts them; the MIDI interface device reports them from the main thread.
 uint64 midiDroppedEventCount();
 
 // --- Endpoints ---

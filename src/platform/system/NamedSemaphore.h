@@ -25,6 +25,10 @@ bool postSemaphore(SemaphoreHandle semaphore);
 // Takes the semaphore, waiting at most milliseconds (-1: no limit, 0: only
 // when it is free now); false when the time ran out or the wait failed.
 bool waitSemaphore(SemaphoreHandle semaphore, int32 milliseconds);
+// Takes the semaphore, waiting until deadline, nanoseconds on the monotonic
+// clock (host time); a deadline already passed takes it only when it is free
+// now. For waits shorter than a millisecond.
+bool waitSemaphoreUntil(SemaphoreHandle semaphore, int64 deadline);
 // Takes every count the semaphore holds now without waiting; the number
 // taken.
 int32 drainSemaphore(SemaphoreHandle semaphore);

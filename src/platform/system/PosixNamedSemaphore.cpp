@@ -114,6 +114,23 @@ bool waitSemaphore(SemaphoreHandle semaphore, int32 milliseconds)
     return true;
 }
 
+bool waitSemaphoreUntil(SemaphoreHandle semaphore, int64 deadline)
+{
+    if (!semaphore)
+    {
+        errno = EINVAL;
+        return false;
+    }
+    sem_t* handle = asSemaphore(semaphore);
+    if (deadline <= 0)
+        return ::sem_trywait(handle) == 0;
+    const timespec until{time_t(deadline / 1000000000), long(deadline % 1000000000)};
+    while (::sem_clockwait(handle, CLOCK_MONOTONIC, &until) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 int32 drainSemaphore(SemaphoreHandle semaphore)
 {
     if (!semaphore)

@@ -292,6 +292,10 @@ bool Thread::create(Entry entryFunction, void* entryContext)
         fresh->gate.wait(fresh->gateMutex);
     fresh->gateMutex.unlock();
     state = std::move(fresh);
+    // A request made before the thread existed takes effect now, before the
+    // entry runs (a refused real-time request leaves normal priority).
+    if (!(pending == Scheduling()))
+        setScheduling(pending);
     return true;
 }
 

@@ -103,7 +103,8 @@ struct Scheduling
 };
 
 // One native thread. create() makes it wait at a start gate before its entry
-// function runs, so its owner can apply a scheduling first and then open().
+// function runs, so its owner can apply a scheduling first and then open();
+// a scheduling asked for before create() is applied by create().
 // requested() is what was last asked; applied() what the system granted: a
 // refused real-time request leaves the thread at normal time-sharing priority
 // and applied() says so. Destroying an unjoined Thread detaches the native

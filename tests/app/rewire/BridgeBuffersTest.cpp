@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -162,6 +163,23 @@ TEST(BridgeSemaphore, PostWaitTimeOutAndDrain)
     created.close();
     BridgeSemaphore gone;
     EXPECT_FALSE(gone.open(name.c_str()));
+}
+
+TEST(BridgeSemaphore, WaitsUntilADeadlineShorterThanAMillisecond)
+{
+    std::string name = uniqueName("until");
+    BridgeSemaphore semaphore;
+    ASSERT_TRUE(semaphore.create(name.c_str()));
+    EXPECT_FALSE(semaphore.waitUntil(0));
+    const int64 start = getBridgeNanoseconds();
+    EXPECT_FALSE(semaphore.waitUntil(start + 300000));  // 0.3 ms
+    const int64 waited = getBridgeNanoseconds() - start;
+    EXPECT_GE(waited, 300000);
+    EXPECT_LT(waited, 100000000);
+    EXPECT_TRUE(semaphore.post());
+    EXPECT_TRUE(semaphore.waitUntil(getBridgeNanoseconds() + 300000));
+    EXPECT_TRUE(semaphore.post());
+    EXPECT_TRUE(semaphore.waitUntil(0)) << "a deadline passed still takes a count there is";
 }
 
 TEST(BridgeSemaphore, StaleSemaphoreIsReplacedWithACountOfZero)
@@ -465,6 +483,58 @@ TEST(BridgeBuffers, ACycleAcrossAForkedRenderProcess)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(BridgeBuffers, UnlinkedNamesLeaveBothSidesLinkedAndNothingBehind)
+{
+    std::string name = uniqueName("unlinked");
+    auto named = [&name](const char* suffix) { return ::access(("/dev/shm/" + name + suffix).c_str(), F_OK) == 0; };
+    BridgeBuffers device;
+    ASSERT_TRUE(device.create(name.c_str(), 2, 128, 16));
+    BridgeBuffers panel;
+    ASSERT_TRUE(panel.open(name.c_str(), 2, 128, 16));
+    panel.unlinkNames();
+    for (const char* suffix : {"", "AudioBuffer", "EventBuffer"})
+        EXPECT_FALSE(named(suffix)) << suffix;
+    for (const char* suffix : {"StartSignal", "StopSignal"})
+        EXPECT_NE(::access(("/dev/shm/sem." + name + suffix).c_str(), F_OK), 0) << suffix;
+    BridgeBuffers late;
+    EXPECT_FALSE(late.open(name.c_str(), 2, 128, 16)) << "nobody else finds the link";
+
+    // The two sides still share the memory and the signals.
+    device.getChannelBuffer(1)[3] = 0.75f;
+    EXPECT_EQ(panel.getChannelBuffer(1)[3], 0.75f);
+    EXPECT_TRUE(device.getChannel().getStartSignal().post());
+    EXPECT_TRUE(panel.getChannel().getStartSignal().wait(1000));
+
+    // The device closes without finding its names, and a new link of the
+    // same names can be made while the panel still holds the old one.
+    device.close();
+    ASSERT_TRUE(device.create(name.c_str(), 2, 128, 16));
+    EXPECT_EQ(panel.getChannelBuffer(1)[3], 0.75f);
+    panel.close();
+    device.close();
+    for (const char* suffix : {"", "AudioBuffer", "EventBuffer"})
+        EXPECT_FALSE(named(suffix)) << suffix;
+}
+
+TEST(BridgeBuffers, SilenceZeroesTheRequestedChannelsOfTheLinkOnly)
+{
+    std::string name = uniqueName("silence");
+    BridgeBuffers device;
+    ASSERT_TRUE(device.create(name.c_str(), 2, 128, 16));
+    DriveInput input(200, 1);  // more frames than the link holds
+    std::vector<std::vector<float>> buffers(3, std::vector<float>(256, 1.0f));
+    for (int c = 0; c < 3; ++c) {
+        input.record.buffers[c] = buffers[size_t(c)].data();
+        ReWireFramework::setBit(input.record.requestedChannels, uint16(c));
+    }
+    ReWireFramework::clearBit(input.record.requestedChannels, 1);
+    device.silenceOutputs(input.record);
+    EXPECT_EQ(std::count(buffers[0].begin(), buffers[0].end(), 0.0f), 128);
+    EXPECT_EQ(buffers[0][128], 1.0f);
+    EXPECT_EQ(std::count(buffers[1].begin(), buffers[1].end(), 0.0f), 0) << "not requested";
+    EXPECT_EQ(std::count(buffers[2].begin(), buffers[2].end(), 0.0f), 0) << "not a channel of the link";
 }
 
 TEST(BridgeBuffers, StaleLinkOfACrashedDeviceIsReplaced)

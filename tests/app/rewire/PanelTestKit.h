@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/SoundMeasures.h"
 #include "app/rewire/BridgeBuffers.h"
 #include "app/rewire/ReWireLoader.h"
 #include "app/rewire/ReWireMessages.h"
@@ -278,29 +279,7 @@ private:
     bool announced = false;
 };
 
-inline double rms(const std::vector<float>& samples, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t k = from; k < to && k < samples.size(); ++k)
-        sum += double(samples[k]) * samples[k];
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
-// The frequency from the rising zero crossings (linear interpolation
-// between samples), the mean period over the range.
-inline double frequencyOf(const std::vector<float>& samples, size_t from, size_t to, double rate)
-{
-    std::vector<double> crossings;
-    for (size_t k = from + 1; k < to && k < samples.size(); ++k)
-    {
-        const float a = samples[k - 1];
-        const float b = samples[k];
-        if (a < 0.0f && b >= 0.0f)
-            crossings.push_back(double(k - 1) + double(-a) / double(b - a));
-    }
-    if (crossings.size() < 10)
-        return 0.0;
-    return rate * double(crossings.size() - 1) / (crossings.back() - crossings.front());
-}
+using tw::test::frequencyOf;
+using tw::test::rms;
 
 }  // namespace panel_test

@@ -10,8 +10,10 @@
 
 // The bridge device of the module against a scripted panel: the handshake
 // ('rInf', 'AInf', 'pRdy'), synchronous and pipelined cycles over the shared
-// memory, a render that misses its time, a panel that goes away, and a panel
-// that writes nonsense into the shared memory.
+// memory, a render that misses its period, a panel that never renders, goes
+// away, is killed, fills channel 1 and leaves, or writes nonsense into the
+// shared memory. The mixer runs at 8000 Hz, so that a 64-frame cycle gives a
+// render 8 ms even on a busy machine.
 
 using namespace zephon_test;
 using ReWireFramework::ControlMessage;
@@ -20,12 +22,45 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int32_t kRate = 8000;
+
 int64_t millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class BridgeDeviceTest : public ::testing::Test
+double microsecondsSince(Clock::time_point start)
+{
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()) / 1000.0;
+}
+
+// The period of a cycle of frames frames at the mixer's rate.
+double periodMicroseconds(int frames, int32_t rate = kRate)
+{
+    return 1e6 * frames / rate;
+}
+
+// Whether the link's objects are there by name (the panel removes the names
+// once it has opened them).
+bool linkNamed(const std::string& ipcName)
+{
+    return ::access(("/dev/shm/" + ipcName).c_str(), F_OK) == 0 &&
+           ::access(("/dev/shm/sem." + ipcName + "StartSignal").c_str(), F_OK) == 0;
+}
+
+bool linkLeftovers(const std::string& ipcName)
+{
+    for (const char* suffix : {"", "AudioBuffer", "EventBuffer"})
+        if (::access(("/dev/shm/" + ipcName + suffix).c_str(), F_OK) == 0)
+            return true;
+    for (const char* suffix : {"StartSignal", "StopSignal"})
+        if (::access(("/dev/shm/sem." + ipcName + suffix).c_str(), F_OK) == 0)
+            return true;
+    return false;
+}
+
+// A module of its own, opened by the mixer.
+class ZephonBridgeDevice : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -34,7 +69,19 @@ protected:
         int32_t version = 0;
         char name[32];
         module.rw.getDeviceNameAndVersion(&version, name);
-        ASSERT_EQ(module.open(48000, 256), 1);
+        ASSERT_EQ(module.open(kRate, 256), 1);
+    }
+
+    ZephonModule module;
+};
+
+// The same with a scripted panel connected.
+class BridgeDeviceTest : public ZephonBridgeDevice
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ZephonBridgeDevice::SetUp());
         ASSERT_TRUE(panel.isLibraryOpen());
         ASSERT_TRUE(panel.connect(module.spec.signature));
         module.idleFor(20);
@@ -66,7 +113,6 @@ protected:
         module.idleFor(20);
     }
 
-    ZephonModule module;
     ScriptedPanel panel;
 };
 
@@ -79,7 +125,7 @@ TEST_F(BridgeDeviceTest, RequestInfoIsAnsweredWithTheMixersAudioSettings)
     ASSERT_TRUE(answer(info));
     EXPECT_EQ(info.kind, MessageKind::AudioInfo);
     EXPECT_EQ(info.maxFrames, 256);
-    EXPECT_EQ(info.sampleRate, 48000.0f);
+    EXPECT_EQ(info.sampleRate, float(kRate));
 }
 
 TEST_F(BridgeDeviceTest, CycleRendersRequestedChannelsAndCarriesEvents)
@@ -148,7 +194,7 @@ TEST_F(BridgeDeviceTest, ReadyPanelIsNotAskedAgainAndUnchangedSettingsSendNothin
     ControlMessage message;
     EXPECT_FALSE(answer(message));
 
-    EXPECT_EQ(module.setAudioInfo(48000, 256), 1);
+    EXPECT_EQ(module.setAudioInfo(kRate, 256), 1);
     EXPECT_FALSE(answer(message));
     MixerCycle cycle(2, 64);
     module.rw.driveAudio(&cycle.input, &cycle.output);
@@ -227,39 +273,57 @@ TEST_F(BridgeDeviceTest, PipelinedCycleDeliversThePreviousRender)
     EXPECT_TRUE(second.holds(1, 64, ScriptedPanel::valueFor(1, 1.0f)));
 }
 
-TEST_F(BridgeDeviceTest, RenderMissingItsTimeClearsReadyAndItsLateSignalIsDrained)
+TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNotShiftTheNext)
 {
     handshake(ScriptedPanel::Mode::Late);
     MixerCycle missed(2, 64);
     const auto start = Clock::now();
     module.rw.driveAudio(&missed.input, &missed.output);
-    const int64_t waited = millisecondsSince(start);
-    EXPECT_GE(waited, 2900);
-    EXPECT_LT(waited, 3300);
+    const double waited = microsecondsSince(start);
+    EXPECT_GE(waited, periodMicroseconds(64) * 0.7);
+    EXPECT_LT(waited, periodMicroseconds(64) + 1000.0);
     EXPECT_FALSE(missed.served(0));
-    EXPECT_TRUE(missed.untouched(0));
+    EXPECT_TRUE(missed.holds(0, 64, 0.0f)) << "a missed cycle is silence";
+    EXPECT_TRUE(missed.holds(1, 64, 0.0f));
 
-    // Not ready any more: the next cycle does not wait.
-    MixerCycle skipped(2, 64);
+    // The late render still runs: the next cycle neither waits for it nor
+    // touches the link, and stays silent too.
+    MixerCycle meanwhile(2, 64);
     const auto again = Clock::now();
-    module.rw.driveAudio(&skipped.input, &skipped.output);
-    EXPECT_LT(millisecondsSince(again), 100);
-    EXPECT_FALSE(skipped.served(0));
+    module.rw.driveAudio(&meanwhile.input, &meanwhile.output);
+    EXPECT_LT(microsecondsSince(again), periodMicroseconds(64) / 2);
+    EXPECT_FALSE(meanwhile.served(0));
+    EXPECT_TRUE(meanwhile.holds(0, 64, 0.0f));
 
-    // The late answer leaves a stop signal behind; 'pRdy' drops it, so the
-    // next cycle waits for its own render.
+    // Once it has ended, cycles render again, each its own render: the late
+    // stop signal does not stand in for the next one.
     const auto deadline = Clock::now() + std::chrono::seconds(2);
     while (panel.lateAnswers.load() == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(panel.lateAnswers.load(), 1);
     panel.mode = ScriptedPanel::Mode::Render;
-    panel.base = 2.0f;
-    ASSERT_TRUE(panel.send(MessageKind::PanelReady));
-    module.idleFor(20);
-    MixerCycle cycle(2, 64);
-    module.rw.driveAudio(&cycle.input, &cycle.output);
-    EXPECT_TRUE(cycle.served(0));
-    EXPECT_TRUE(cycle.holds(0, 64, ScriptedPanel::valueFor(0, 2.0f)));
+    for (float base : {2.0f, 3.0f}) {
+        panel.base = base;
+        MixerCycle cycle(2, 64);
+        module.rw.driveAudio(&cycle.input, &cycle.output);
+        EXPECT_TRUE(cycle.served(0));
+        EXPECT_TRUE(cycle.holds(0, 64, ScriptedPanel::valueFor(0, base))) << base;
+    }
+}
+
+TEST_F(BridgeDeviceTest, APanelThatNeverRendersCostsTheMixerOnePeriodOnce)
+{
+    handshake(ScriptedPanel::Mode::Silent);
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i) {
+        MixerCycle cycle(2, 64);
+        module.rw.driveAudio(&cycle.input, &cycle.output);
+        EXPECT_FALSE(cycle.served(0));
+        EXPECT_TRUE(cycle.holds(0, 64, 0.0f));
+    }
+    // One period for the first cycle; the others do not wait.
+    EXPECT_LT(microsecondsSince(start), 2 * periodMicroseconds(64) + 5000.0);
+    EXPECT_EQ(panel.renders.load(), 1);
 }
 
 TEST_F(BridgeDeviceTest, HostileControlBlockCannotWidenTheCopy)
@@ -317,48 +381,72 @@ TEST_F(BridgeDeviceTest, LostPanelIsNoticedAndTheChannelComesBack)
     EXPECT_FALSE(cycle.served(0));
     EXPECT_EQ(cycle.eventsOfType(16), 1);
 
-    // The channel is made again about 1000 ms later.
+    // The channel is made again about 1000 ms later, with a new link.
     EXPECT_FALSE(panel.connect(module.spec.signature));
     module.idleFor(1100);
     ASSERT_TRUE(panel.connect(module.spec.signature));
     module.idleFor(20);
     EXPECT_EQ(module.rw.isPanelAppLaunched(), 1);
+    ScriptedPanel next;
+    ASSERT_TRUE(next.openLink(module.spec.ipcName, 2));
 }
 
-TEST(ZephonBridgeDevice, SurvivesAKilledPlayer)
+TEST_F(BridgeDeviceTest, TheLinkLivesByNameOnlyUntilAPanelHasOpenedIt)
 {
-    ZephonModule module;
-    ASSERT_TRUE(module.installAndLoad());
-    int32_t version = 0;
-    char name[32];
-    module.rw.getDeviceNameAndVersion(&version, name);
-    ASSERT_EQ(module.open(48000, 256), 1);
+    EXPECT_TRUE(linkNamed(module.spec.ipcName));
+    handshake();
+    EXPECT_FALSE(linkLeftovers(module.spec.ipcName)) << "the panel holds the link without names";
+    MixerCycle cycle(2, 64);
+    module.rw.driveAudio(&cycle.input, &cycle.output);
+    EXPECT_TRUE(cycle.served(0));
+    // The panel goes: the device makes a new link for the next one.
+    panel.stopRenderer();
+    panel.disconnect();
+    module.idleFor(30);
+    EXPECT_TRUE(linkNamed(module.spec.ipcName));
+    // Closing the device removes it.
+    EXPECT_EQ(module.rw.closeDevice(), 1);
+    EXPECT_FALSE(linkLeftovers(module.spec.ipcName));
+    ASSERT_EQ(module.open(kRate, 256), 1);
+}
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+// A panel of a child process connects once the device listens (within 2 s).
+bool connectSoon(ScriptedPanel& panel, const ZephonModule& module)
+{
+    for (int i = 0; i < 200; ++i)
     {
-        // The player: handshake, then render until killed.
-        ScriptedPanel player;
-        bool connected = false;
-        for (int i = 0; i < 200 && !connected; ++i)
-        {
-            connected = player.connect(module.spec.signature);
-            if (!connected)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!connected || !player.send(MessageKind::RequestInfo))
-            ::_exit(2);
-        ControlMessage info;
-        for (int i = 0; i < 500 && !player.receive(info); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (info.kind != MessageKind::AudioInfo || !player.openLink(module.spec.ipcName, 2))
-            ::_exit(3);
-        player.startRenderer();
-        player.send(MessageKind::PanelReady);
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (panel.connect(module.spec.signature))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
+}
+
+// A child process that plays a panel: connects, asks for the audio
+// information, opens the link and renders until it is killed.
+pid_t startRenderingPlayer(const ZephonModule& module)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    ScriptedPanel player;
+    if (!connectSoon(player, module) || !player.send(MessageKind::RequestInfo))
+        ::_exit(2);
+    ControlMessage info;
+    for (int i = 0; i < 500 && !player.receive(info); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (info.kind != MessageKind::AudioInfo || !player.openLink(module.spec.ipcName, 2))
+        ::_exit(3);
+    player.startRenderer();
+    player.send(MessageKind::PanelReady);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST_F(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAndLeavesNothing)
+{
+    const pid_t child = startRenderingPlayer(module);
+    ASSERT_GT(child, 0);
 
     // Mix until the player's renders arrive.
     bool rendered = false;
@@ -375,22 +463,86 @@ TEST(ZephonBridgeDevice, SurvivesAKilledPlayer)
     ASSERT_TRUE(rendered);
     EXPECT_TRUE(WIFSIGNALED(status));
 
-    // The mixer goes on: a cycle waits at most 3000 ms, later ones not at all.
-    const auto start = Clock::now();
+    // The mixer's next cycle completes within its period, silent; so do the
+    // ones after it (which do not wait at all) until the device sees the
+    // panel gone and leaves the mixer's buffers alone.
     for (int i = 0; i < 20; ++i)
     {
-        module.rw.idle();
         MixerCycle cycle(2, 64);
+        const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
+        const double took = microsecondsSince(start);
+        EXPECT_LT(took, periodMicroseconds(64) + 1000.0) << "cycle " << i;
         EXPECT_FALSE(cycle.served(0));
+        EXPECT_TRUE(i == 0 ? cycle.holds(0, 64, 0.0f) : cycle.holds(0, 64, 0.0f) || cycle.untouched(0)) << i;
+        module.rw.idle();
     }
-    EXPECT_LT(millisecondsSince(start), 3500);
     module.idleFor(1100);
 
-    // A new player finds the device again.
+    // A new player finds the device again, with a link of its own.
     ScriptedPanel player;
     ASSERT_TRUE(player.connect(module.spec.signature));
     module.idleFor(20);
     EXPECT_EQ(module.rw.isPanelAppLaunched(), 1);
+    EXPECT_TRUE(player.openLink(module.spec.ipcName, 2));
+    player.disconnect();
+    player.link.close();
+    EXPECT_EQ(module.rw.closeDevice(), 1);
+    // Nothing of either link is left by name.
+    EXPECT_FALSE(linkLeftovers(module.spec.ipcName));
+}
+
+TEST_F(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPanelOut)
+{
+
+    // The hostile peer, a process of its own: 256 records on channel 1, as
+    // many as the library queues for a channel, then gone.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ScriptedPanel peer;
+        if (!connectSoon(peer, module))
+            ::_exit(2);
+        const uint32_t play[3] = {ReWireFramework::kMessageTag, static_cast<uint32_t>(MessageKind::Play), 12};
+        // A send the socket has no room for yet is tried again.
+        for (int sent = 0, tries = 0; sent < 256; ++tries)
+        {
+            if (peer.sendRaw(play, sizeof(play), 1))
+                ++sent;
+            else if (tries > 5000)
+                ::_exit(3);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Until the device has taken them all.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        peer.disconnect();
+        ::_exit(0);
+    }
+    // The device idles while the peer is there.
+    int status = 0;
+    for (int i = 0; i < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        module.idleFor(10);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // A new panel connects within 2 s of the peer's leaving.
+    const auto left = Clock::now();
+    ScriptedPanel panel;
+    bool connected = false;
+    while (!connected && millisecondsSince(left) < 2000)
+    {
+        module.idleFor(10);
+        connected = panel.connect(module.spec.signature);
+    }
+    ASSERT_TRUE(connected) << "no panel could connect within 2 s";
+    module.idleFor(20);
+    EXPECT_EQ(module.rw.isPanelAppLaunched(), 1);
+    EXPECT_TRUE(panel.send(MessageKind::RequestInfo));
+    ControlMessage info;
+    for (int i = 0; i < 50 && !panel.receive(info); ++i)
+        module.idleFor(10);
+    EXPECT_EQ(info.kind, MessageKind::AudioInfo);
+    panel.disconnect();
     EXPECT_EQ(module.rw.closeDevice(), 1);
 }

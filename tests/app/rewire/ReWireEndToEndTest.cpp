@@ -380,8 +380,16 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
         ASSERT_TRUE(player->waitForExit(status, 5000));
         EXPECT_TRUE(WIFSIGNALED(status));
     }
-    // The first cycle may wait out the render time-out (3 s); after that the
+    // The mixer's next cycle completes within its period, silent; then the
     // device leaves the mixer's buffers alone: silence, nothing served.
+    const double period = 1e6 * kFrames / kRate;
+    const auto next = Clock::now();
+    ASSERT_EQ(mixer.drive(kFrames), 1);
+    const double took =
+        double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - next).count());
+    EXPECT_LT(took, period + 2000.0) << "a cycle after the player's death took " << took << " us";
+    EXPECT_EQ(mixer.getServedCount(), 0);
+    EXPECT_TRUE(std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
     const auto killed = Clock::now();
     bool silent = false;
     while (!silent && Clock::now() - killed < std::chrono::milliseconds(6000))

@@ -307,7 +307,7 @@ public:
     {
         Render,   // fill every requested channel, mark it served, post stop
         Silent,   // take the start signal, never answer
-        Late,     // answer after 3300 ms, too late for the device
+        Late,     // answer after 300 ms, too late for the device
         Hostile,  // render, then scribble nonsense over the control block
     };
 
@@ -364,9 +364,13 @@ public:
         return ReWireFramework::decodeMessage(buffer, size, message);
     }
 
+    // Opens the link and, as the application does, removes its names.
     bool openLink(const std::string& ipcName, int32_t channels)
     {
-        return link.open(ipcName.c_str(), channels, 0, 0) && link.mapChannels();
+        if (!link.open(ipcName.c_str(), channels, 0, 0) || !link.mapChannels())
+            return false;
+        link.unlinkNames();
+        return true;
     }
 
     void startRenderer(Mode firstMode = Mode::Render)
@@ -423,7 +427,7 @@ private:
             if (now == Mode::Late)
             {
                 ++renders;
-                for (int i = 0; i < 330 && !quit; ++i)
+                for (int i = 0; i < 30 && !quit; ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 render();
                 link.getChannel().getStopSignal().post();
