@@ -7,6 +7,7 @@
 #include "app/VstHost.h"
 #include "app/VstPlug.h"
 #include "containers/CmLinkedList.h"
+#include "core/FTypes.h"
 #include "core/FInitializer.h"
 #include "frame/UTranslatableString.h"
 #include "gui/dialogs/UFileSelector.h"
@@ -18,17 +19,11 @@
 
 namespace {
 
-constexpr int32 fourCharCode(const char (&text)[5])
-{
-    return int32((uint32(uint8(text[0])) << 24) | (uint32(uint8(text[1])) << 16) | (uint32(uint8(text[2])) << 8) |
-                 uint32(uint8(text[3])));
-}
-
-constexpr int32 kChunkMagic = fourCharCode("CcnK");
-constexpr int32 kProgramMagic = fourCharCode("FxCk");
-constexpr int32 kProgramChunkMagic = fourCharCode("FPCh");
-constexpr int32 kBankMagic = fourCharCode("FxBk");
-constexpr int32 kBankChunkMagic = fourCharCode("FBCh");
+constexpr int32 kChunkMagic = int32(fourCharCode("CcnK"));
+constexpr int32 kProgramMagic = int32(fourCharCode("FxCk"));
+constexpr int32 kProgramChunkMagic = int32(fourCharCode("FPCh"));
+constexpr int32 kBankMagic = int32(fourCharCode("FxBk"));
+constexpr int32 kBankChunkMagic = int32(fourCharCode("FBCh"));
 constexpr int32 kFormatVersion = 1;
 constexpr int32 kNameSize = 28;
 constexpr int32 kReservedSize = 128;

@@ -506,18 +506,16 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         s.message(kAsioOverload);
         break;
     case kAudioPropertyStreamConfiguration: {
+        // This thread runs beside the host's, which may replace the stored
+        // configuration at any moment: only its layout is compared.
         HALAudioStreamInfo* info = isInput ? device->inputInfo.get() : device->outputInfo.get();
-        const HALAudioStreamInfo::BufferList* stored = info ? info->getConfiguration() : nullptr;
-        if (!stored || info->getTotalChannels() == 0)
+        const uint64 stored = info ? info->getConfigurationLayout() : 0;
+        if (stored == 0)
             break;
         const std::unique_ptr<uint8[]> fresh = info->copyConfiguration();
         if (!fresh)
             break;
-        const auto* list = reinterpret_cast<const HALAudioStreamInfo::BufferList*>(fresh.get());
-        bool differs = list->count != stored->count;
-        for (uint32 i = 0; !differs && i < list->count; ++i)
-            differs = list->buffers[i].channelCount != stored->buffers[i].channelCount;
-        if (differs)
+        if (HALAudioStreamInfo::layoutOf(reinterpret_cast<const HALAudioStreamInfo::BufferList*>(fresh.get())) != stored)
             requestDriverReset();
         break;
     }

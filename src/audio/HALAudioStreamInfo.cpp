@@ -107,6 +107,28 @@ std::unique_ptr<uint8[]> HALAudioStreamInfo::copyConfiguration() const
     return copy;
 }
 
+uint64 HALAudioStreamInfo::layoutOf(const BufferList* list)
+{
+    if (!list)
+        return 0;
+    uint64 layout = 14695981039346656037ull;  // FNV-1a over the counts
+    uint64 channelSum = 0;
+    auto fold = [&layout](uint32 value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            layout ^= (value >> shift) & 0xFF;
+            layout *= 1099511628211ull;
+        }
+    };
+    fold(list->count);
+    for (uint32 i = 0; i < list->count; ++i) {
+        fold(list->buffers[i].channelCount);
+        channelSum += list->buffers[i].channelCount;
+    }
+    if (channelSum == 0)
+        return 0;
+    return layout == 0 ? 1 : layout;  // 0 stands for "nothing stored"
+}
+
 void HALAudioStreamInfo::readConfiguration()
 {
     totalChannels = 0;
@@ -115,6 +137,7 @@ void HALAudioStreamInfo::readConfiguration()
         for (uint32 i = 0; i < list->count; ++i)
             totalChannels += static_cast<int32>(list->buffers[i].channelCount);
     }
+    configurationLayout.store(layoutOf(getConfiguration()), std::memory_order_release);
 }
 
 bool HALAudioStreamInfo::findPhysicalFormat(AudioObjectId stream, double rate, uint32 minChannels, uint32 bits,

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "core/FTypes.h"
@@ -12,7 +13,10 @@ class HALAudioDevice;
 // channels is the count the driver reports to the host: the channels of the
 // physical formats found at the physical rate. Created by HALAudioDevice::open
 // on the host's thread; the I/O thread only reads the stored configuration,
-// which is replaced only while the device is stopped.
+// which is replaced only while the device is stopped. The notification
+// thread compares a fresh configuration with the stored one through its
+// layout (getConfigurationLayout), never through the stored bytes, which the
+// host's thread may replace meanwhile.
 class HALAudioStreamInfo
 {
 public:
@@ -44,6 +48,11 @@ public:
     int32 getTotalChannels() const { return totalChannels; }
     int32 getStreamCount() const { return streamCount; }
     const BufferList* getConfiguration() const { return reinterpret_cast<const BufferList*>(configuration.get()); }
+    // The stored configuration's buffer count and channel counts, folded into
+    // one number (layoutOf); 0 while none is stored or it has no channel.
+    // Any thread.
+    uint64 getConfigurationLayout() const { return configurationLayout.load(std::memory_order_acquire); }
+    static uint64 layoutOf(const BufferList* list);
     const Format& getVirtualFormat() const { return virtualFormat; }
     const Format& getPhysicalFormat() const { return physicalFormat; }
     uint32 getLatency() const { return latency; }
@@ -63,6 +72,7 @@ private:
     int32 streamCount = 0;
     std::unique_ptr<tw::platform::AudioObjectId[]> streams;
     std::unique_ptr<uint8[]> configuration;
+    std::atomic<uint64> configurationLayout{0};
     Format virtualFormat{};
     Format physicalFormat{};
     uint32 latency = 0;

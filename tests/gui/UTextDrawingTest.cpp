@@ -14,14 +14,6 @@
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/TextEngine.h"
 
-// fontconfig 2.14 loses a few bytes while it parses its configuration files,
-// once per process, when the Pango engine starts; that is not ours to find.
-// One definition for the whole gui_tests program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using tw::platform::DrawContext;

@@ -10,16 +10,6 @@
 using namespace tw::platform;
 using Pixel = DrawTestBitmap::Pixel;
 
-// The leak checker's suppressions for the whole program (one list a program):
-// fontconfig 2.14 loses a few bytes while it parses its configuration files,
-// once per process; libjack loses its connection buffers when a client opens
-// before a freshly started server accepts, as the JACK tests' probe does.
-// Neither is ours to find.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:libjack.so\n";
-}
-
 namespace {
 
 TextStyle styleOf(TextEngine& engine, const char* face, double size)

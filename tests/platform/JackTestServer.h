@@ -90,7 +90,9 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"jackd", wantRealTime ? "-R" : "-r", "-n", serverName, "-d", "dummy",
+        // A client timeout of 10 s: a sanitized test client starved on a
+        // loaded machine is slow, not gone, and must not be thrown out.
+        std::vector<std::string> args = {"jackd", wantRealTime ? "-R" : "-r", "-n", serverName, "-t", "10000", "-d", "dummy",
                                          "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)};
         std::vector<char*> argv;
         for (std::string& arg : args)

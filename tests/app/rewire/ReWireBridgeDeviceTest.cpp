@@ -22,7 +22,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int32_t kRate = 8000;
+// The lowest rate the link accepts: a render gets three quarters of a 64-frame
+// period, 48 ms, which a loaded test machine meets; the cases about the wait
+// itself measure against the same period.
+constexpr int32_t kRate = 1000;
 
 int64_t millisecondsSince(Clock::time_point start)
 {

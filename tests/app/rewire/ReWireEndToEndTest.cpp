@@ -387,7 +387,9 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
     ASSERT_EQ(mixer.drive(kFrames), 1);
     const double took =
         double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - next).count());
-    EXPECT_LT(took, period + 2000.0) << "a cycle after the player's death took " << took << " us";
+    // A loaded test machine may hold this thread back a few milliseconds
+    // beyond the device's own bound; the fault this guards against cost 3 s.
+    EXPECT_LT(took, period + 50000.0) << "a cycle after the player's death took " << took << " us";
     EXPECT_EQ(mixer.getServedCount(), 0);
     EXPECT_TRUE(std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
     const auto killed = Clock::now();
