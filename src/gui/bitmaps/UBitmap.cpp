@@ -9,6 +9,7 @@
 
 using tw::platform::DrawContext;
 using tw::platform::DrawImage;
+using tw::platform::ImagePixels;
 using tw::platform::PixelLayout;
 
 namespace {
@@ -249,7 +250,7 @@ UBitmap::Image UBitmap::getImage()
         image.reset();
         if (getPixels())
             image = DrawImage::createOverMemory(pixels, size.h, size.v, size_t(size.h) * 4,
-                                                PixelLayout::PremultipliedFirst, false);
+                                                PixelLayout::PremultipliedFirst, false, ImagePixels::Kept);
         changedFlag = false;
     }
     return image;

@@ -187,7 +187,7 @@ struct DrawContext::Impl
 };
 
 std::string utf16ToUtf8(const char16_t* text, size_t length);
-// A Cairo image surface with the image's pixels (null when it cannot be made).
-cairo_surface_t* createSurfaceForImage(const class DrawImage& image);
+// The same into `out`, whose memory is reused.
+void utf16ToUtf8(const char16_t* text, size_t length, std::string& out);
 
 }  // namespace tw::platform

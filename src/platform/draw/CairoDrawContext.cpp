@@ -694,6 +694,13 @@ void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operati
 std::string utf16ToUtf8(const char16_t* text, size_t length)
 {
     std::string out;
+    utf16ToUtf8(text, length, out);
+    return out;
+}
+
+void utf16ToUtf8(const char16_t* text, size_t length, std::string& out)
+{
+    out.clear();
     out.reserve(length);
     for (size_t i = 0; i < length; ++i)
     {
@@ -730,7 +737,6 @@ std::string utf16ToUtf8(const char16_t* text, size_t length)
             out += char(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 // ---- DrawContext -------------------------------------------------------------
@@ -1408,7 +1414,7 @@ void DrawContext::drawImage(const DrawRect& rect, const DrawImage& image)
     if (d.state.singular || !(rect.width != 0) || !(rect.height != 0) || !std::isfinite(rect.x) ||
         !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
         return;
-    cairo_surface_t* source = createSurfaceForImage(image);
+    cairo_surface_t* source = acquireImageSurface(image);
     if (!source)
         return;
     const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
