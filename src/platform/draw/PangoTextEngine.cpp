@@ -231,55 +231,88 @@ public:
 
     const TextStyle& style() const override { return style_; }
 
+    // Both read the one line of the layout (single-paragraph mode), whose
+    // extents are measured from its baseline: no iteration over the layout.
     TextBounds measure(const char16_t* text, size_t length) override
     {
-        PangoLayout* layout = layoutFor(text, length);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        const int baseline = pango_layout_get_baseline(layout);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        PangoRectangle logical{};
+        if (line)
+            pango_layout_line_get_extents(line, nullptr, &logical);
         TextBounds bounds;
         bounds.before = double(logical.x) / PANGO_SCALE;
         bounds.after = double(logical.x + logical.width) / PANGO_SCALE;
-        bounds.ascent = double(baseline - logical.y) / PANGO_SCALE;
-        bounds.descent = -double(logical.y + logical.height - baseline) / PANGO_SCALE;
+        bounds.ascent = -double(logical.y) / PANGO_SCALE;
+        bounds.descent = -double(logical.y + logical.height) / PANGO_SCALE;
+        return bounds;
+    }
+
+    // The glyphs' own extents, which cover overhangs and the underline, and
+    // a pixel more for antialiased edges.
+    TextBounds inkBounds(const char16_t* text, size_t length) override
+    {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        PangoRectangle ink{};
+        if (line)
+            pango_layout_line_get_extents(line, &ink, nullptr);
+        TextBounds bounds;
+        bounds.before = double(ink.x) / PANGO_SCALE - 1;
+        bounds.after = double(ink.x + ink.width) / PANGO_SCALE + 1;
+        bounds.ascent = -double(ink.y) / PANGO_SCALE + 1;
+        bounds.descent = -double(ink.y + ink.height) / PANGO_SCALE - 1;
         return bounds;
     }
 
     void drawInto(DrawContext& context, const char16_t* text, size_t length, double x, double y) override
     {
-        cairo_t* cr = context.impl().cr;
-        PangoLayout* layout = layoutFor(text, length);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        // Text stands upright in a v-up space; Pango lays out downward.
-        cairo_scale(cr, 1, -1);
-        cairo_set_source_rgba(cr, style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0,
-                              context.impl().state.alpha);
-        const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-        cairo_move_to(cr, 0, -baseline);
-        pango_cairo_show_layout(cr, layout);
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        DrawContext::Impl& d = context.impl();
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        if (!line)
+            return;
+        // Text stands upright in a v-up space; Pango lays out downward. The
+        // transform and the colour go through the context's own bookkeeping
+        // (no Cairo save and restore), and the transform is put back.
+        cairo_matrix_t upright = d.matrix;
+        cairo_matrix_translate(&upright, x, y);
+        cairo_matrix_scale(&upright, 1, -1);
+        d.useMatrix(upright);
+        d.applyColor({style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0, 1});
+        cairo_new_path(d.cr);
+        cairo_move_to(d.cr, 0, 0);  // the line's baseline origin
+        pango_cairo_show_layout_line(d.cr, line);
+        cairo_new_path(d.cr);
+        d.useMatrix();
+        // Pango may have set a source of its own (a coloured run).
+        d.sourceKnown = false;
     }
 
 private:
-    // The text laid out in this style: from the engine's laid-out texts, or
-    // laid out now (in a layout that makes room, when the cache is full).
+    // The text laid out in this style: a kept text, or one laid out now and
+    // kept (in the layout that makes room when the cache is full).
     PangoLayout* layoutFor(const char16_t* text, size_t length)
     {
         utf16ToUtf8(text, text ? length : 0, utf8_);
         if (PangoLayout* found = texts_.find(this, utf8_))
             return found;
         PangoLayout* layout = texts_.takeOldestWhenFull();
-        if (!layout)
+        if (layout)
         {
-            layout = pango_layout_new(context_);
-            pango_layout_set_single_paragraph_mode(layout, TRUE);
+            pango_layout_set_font_description(layout, description_);
+            pango_layout_set_attributes(layout, attributes_);
         }
-        pango_layout_set_font_description(layout, description_);
-        pango_layout_set_attributes(layout, attributes_);
+        else
+            layout = newLayout();
         pango_layout_set_text(layout, utf8_.data(), int(utf8_.size()));
         texts_.add(this, utf8_, layout);
+        return layout;
+    }
+
+    PangoLayout* newLayout()
+    {
+        PangoLayout* layout = pango_layout_new(context_);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        pango_layout_set_font_description(layout, description_);
+        pango_layout_set_attributes(layout, attributes_);
         return layout;
     }
 

@@ -69,6 +69,19 @@ public:
     virtual ~TextLayout() = default;
     virtual const TextStyle& style() const = 0;
     virtual TextBounds measure(const char16_t* text, size_t length) = 0;
+    // The box the drawn text covers, overhangs (italics) and underline
+    // included, in the same form. This base answers the typographic bounds
+    // with a margin of half the size and two pixels on every side.
+    virtual TextBounds inkBounds(const char16_t* text, size_t length)
+    {
+        TextBounds bounds = measure(text, length);
+        const double margin = style().size * 0.5 + 2;
+        bounds.before -= margin;
+        bounds.after += margin;
+        bounds.ascent += margin;
+        bounds.descent -= margin;
+        return bounds;
+    }
     // Draws on a context; DrawContext::drawText calls this with the shadow,
     // alpha and pixel bookkeeping around it. (x, y) is the baseline origin in
     // the context's user space, glyphs upright when that space has v upward.
