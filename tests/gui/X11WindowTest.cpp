@@ -548,6 +548,105 @@ TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
     EXPECT_GT(distinct, onScreen.size() / 40);
 }
 
+// The screenshot of a window on the display, as A, R, G, B bytes (alpha 255).
+std::vector<uint8> screenshot(Display* client, Window id, int32 width, int32 height)
+{
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4, 0);
+    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return {};
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = 255;
+            p[1] = uint8(pixel >> 16);
+            p[2] = uint8(pixel >> 8);
+            p[3] = uint8(pixel);
+        }
+    XDestroyImage(shot);
+    return pixels;
+}
+
+uint32 rgbOf(const std::vector<uint8>& pixels, int32 width, int32 h, int32 v)
+{
+    const uint8* p = &pixels[(size_t(v) * size_t(width) + size_t(h)) * 4];
+    return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+}
+
+TEST_F(X11Windows, AGrownWindowOnTheDisplayLooksLikeItsHeadlessRendering)
+{
+    tw::test::TextEngineScope pango{tp::TextEngineKind::Pango};
+    constexpr uint32 kPinned = 0xC02020;
+    // The tree gets a view pinned to the bottom right corner; the window
+    // grows by 100 × 80 pixels after its first drawing and is drawn again
+    // from what that invalidated alone.
+    auto grow = [](Application& app) {
+        auto* pinned = new FillView(URect(300, 203, 350, 217), UColor(kPinned), true);
+        pinned->setSizeMode(UView::kAttachRight | UView::kAttachBottom);
+        app.window->addSubView(pinned);
+        app.window->setSizeLimits(URect(100, 100, 1000, 1000));
+    };
+    constexpr int32 kWidth = 460;
+    constexpr int32 kHeight = 300;
+    tp::HeadlessWindowing::reset();
+    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
+    std::vector<uint8> headless;
+    int32 width = 0;
+    int32 height = 0;
+    {
+        Application app;
+        grow(app);
+        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
+        tp::renderView(app.window->getRootView());
+        app.window->setSize(UPoint(kWidth, kHeight));
+        tp::renderView(app.window->getRootView());
+        ASSERT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), headless, width, height));
+    }
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    tp::HeadlessWindowing::reset();
+    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+
+    Application app;
+    grow(app);
+    app.runLoop();
+    app.window->setSize(UPoint(kWidth, kHeight));
+    app.runLoop();
+    const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+    ASSERT_EQ(attributes.width, kWidth);
+    ASSERT_EQ(attributes.height, kHeight);
+    const std::vector<uint8> onScreen = screenshot(client, id, kWidth, kHeight);
+    ASSERT_FALSE(onScreen.empty());
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tw::test::writePng(onScreen, kWidth, kHeight, (folder / "x11-grown-window-xvfb.png").string()));
+
+    // Chosen pixels: the margin to the right and below shows the window's
+    // background, the pinned view stands in its new place and its old place
+    // shows the background again.
+    const uint32 background = rgbOf(headless, kWidth, 5, kHeight - 5);
+    for (const auto& [h, v] : std::vector<std::pair<int32, int32>>{{440, 20}, {380, 120}, {30, 280}, {455, 295}})
+    {
+        SCOPED_TRACE(testing::Message() << "margin at " << h << ", " << v);
+        EXPECT_EQ(rgbOf(headless, kWidth, h, v), background);
+        EXPECT_EQ(rgbOf(onScreen, kWidth, h, v), background);
+    }
+    EXPECT_EQ(rgbOf(onScreen, kWidth, 420, 290), kPinned);
+    EXPECT_EQ(rgbOf(headless, kWidth, 420, 290), kPinned);
+    EXPECT_EQ(rgbOf(onScreen, kWidth, 320, 210), background);
+    EXPECT_EQ(rgbOf(headless, kWidth, 320, 210), background);
+    // And the rest equals the headless rendering (within 2 a channel).
+    int32 worst = 0;
+    for (size_t i = 0; i < onScreen.size(); i += 4)
+        for (size_t c = 1; c < 4; ++c)
+            worst = std::max(worst, std::abs(int32(onScreen[i + c]) - int32(headless[i + c])));
+    EXPECT_LE(worst, 2);
+}
+
 TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)
 {
     Application app;

@@ -192,6 +192,26 @@ TEST_F(WindowViewsTest, RenderDrawsDirtyViewsParentsFirstAndClearsThem)
     EXPECT_TRUE(draws.empty());
 }
 
+TEST_F(WindowViewsTest, AGrowingViewNeedsDrawingInItsNewMarginOnly)
+{
+    NativeView* view = addView(content, {0, 0, 100, 100});
+    renderView(getRootView(window));
+    draws.clear();
+    setViewFrame(view, {0, 0, 150, 120});
+    PixelRegion expected;
+    expected.add(IntRect{100, 0, 150, 120});
+    expected.add(IntRect{0, 100, 100, 120});
+    const PixelRegion dirty = getViewDirtyRegion(view);
+    EXPECT_EQ(expected.bounds(), dirty.bounds());
+    EXPECT_FALSE(dirty.contains(50, 50));
+    EXPECT_TRUE(dirty.contains(120, 10));
+    EXPECT_TRUE(dirty.contains(10, 110));
+    // Shrinking uncovers nothing.
+    renderView(getRootView(window));
+    setViewFrame(view, {0, 0, 80, 80});
+    EXPECT_TRUE(getViewDirtyRegion(view).isEmpty());
+}
+
 TEST_F(WindowViewsTest, HiddenViewsAreNotDrawnAndValidatingRemovesDirt)
 {
     NativeView* view = addView(content, {0, 0, 100, 100});

@@ -404,8 +404,19 @@ EventStatus setViewFrame(NativeView* view, const FloatRect& frame)
     const FloatRect previous = view->frame;
     if (previous == frame)
         return noErr;
+    const IntRect before = boundsOf(view);
     view->frame = frame;
     view->dirty.intersect(boundsOf(view));
+    // A view that grows uncovers pixels nobody drew for it: the new margin
+    // needs drawing, as a display server exposes a window's. (A view that
+    // is only being given its first size is its owner's to draw.)
+    if (!before.isEmpty())
+    {
+        PixelRegion exposed;
+        exposed.add(boundsOf(view));
+        exposed.subtract(before);
+        view->dirty.add(exposed);
+    }
     const float dw = frame.width - previous.width;
     const float dh = frame.height - previous.height;
     uint32 bits = 0;
