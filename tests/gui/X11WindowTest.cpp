@@ -771,6 +771,85 @@ TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
     EXPECT_FALSE(tp::useWindowBackend(tp::WindowBackendKind::X11));
 }
 
+// gui-demo on a display of its own, in a process of its own: the server
+// goes away under it.
+TEST(X11GuiDemo, KillingTheServerEndsTheProgramWithItsMessageAndAnErrorWithinASecond)
+{
+    tw::test::XvfbServer server;
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    // The child's environment: this one with the display, never headless.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, "TONEWRIGHT_PLATFORM=", 20) != 0 && std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            variables.emplace_back(*entry);
+    variables.push_back("DISPLAY=" + server.displayName());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::string program = TW_GUI_DEMO;
+    char* argv[] = {program.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    // Everything a pipe holds within the time, or until `until` is in it.
+    auto readFor = [](int fd, std::chrono::milliseconds time, std::string& text, const char* until) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end && (!until || text.find(until) == std::string::npos))
+        {
+            pollfd wanted{fd, POLLIN, 0};
+            if (::poll(&wanted, 1, 20) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+        }
+    };
+    std::string shown;
+    readFor(out[0], std::chrono::seconds(20), shown, "on the display");
+    ASSERT_NE(shown.find("on the display"), std::string::npos) << shown;
+
+    server.stop();
+    const auto lost = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - lost < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto took = std::chrono::steady_clock::now() - lost;
+    if (ended == 0)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    std::string errors;
+    readFor(err[0], std::chrono::milliseconds(200), errors, nullptr);
+    close(out[0]);
+    close(err[0]);
+    ASSERT_EQ(ended, child) << "still running 5 s after the display went";
+    EXPECT_LT(took, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(errors.find("the connection to the display was lost"), std::string::npos) << errors;
+    // Reported once.
+    EXPECT_EQ(errors.find("the connection to the display was lost"),
+              errors.rfind("the connection to the display was lost"))
+        << errors;
+}
+
 // --- Presenting ---
 
 // How the server takes pixels: through a shared segment, without the

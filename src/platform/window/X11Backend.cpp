@@ -139,6 +139,7 @@ public:
             return false;
         }
         dead = false;
+        quitPending = false;
         error.clear();
         XSetIOErrorExitHandler(display, onIOErrorExit, nullptr);
         screenNumber = DefaultScreen(display);
@@ -196,13 +197,25 @@ public:
         focusId = 0;
     }
 
+    // The connection broke (Xlib's I/O error handler, inside an Xlib call):
+    // reported once, and the application is asked to quit as the user's quit
+    // does, from the next poll or wait, where no lock of the queue is held.
     void markDead(const char* why)
     {
         if (dead)
             return;
         dead = true;
         error = why;
-        std::fprintf(stderr, "tonewright: %s; windows stay off screen\n", why);
+        quitPending = true;
+        std::fprintf(stderr, "tonewright: %s\n", why);
+    }
+
+    void postQuitAfterLoss()
+    {
+        if (!quitPending)
+            return;
+        quitPending = false;
+        post(PlatformEvent::create(kEventClassApplication, kEventAppQuit));
     }
 
     bool live() const { return display != nullptr && !dead; }
@@ -215,6 +228,13 @@ public:
     {
         if (!live())
         {
+            if (quitPending)
+            {
+                lock.unlock();
+                postQuitAfterLoss();
+                lock.lock();
+                return;
+            }
             waitForPost(deadline, lock, posted);
             return;
         }
@@ -237,6 +257,7 @@ public:
         while (::read(wakeFd, &count, sizeof(count)) > 0)
         {
         }
+        postQuitAfterLoss();
         lock.lock();
     }
 
@@ -255,16 +276,18 @@ public:
 
     void pollEvents() override
     {
-        if (!live() || inPoll)
-            return;
-        inPoll = true;
-        while (live() && XPending(display) > 0)
+        if (live() && !inPoll)
         {
-            XEvent event;
-            XNextEvent(display, &event);
-            handle(event);
+            inPoll = true;
+            while (live() && XPending(display) > 0)
+            {
+                XEvent event;
+                XNextEvent(display, &event);
+                handle(event);
+            }
+            inPoll = false;
         }
-        inPoll = false;
+        postQuitAfterLoss();
     }
 
     void wakeUp() override
@@ -1462,6 +1485,7 @@ private:
     std::vector<ScreenInfo> lastScreens;
     bool inPoll = false;
     bool drawing = false;
+    bool quitPending = false;  // the connection was lost: the quit is still to be posted
     Window focusId = 0;  // our window that has the keyboard focus
 
     std::unordered_map<WindowRef, Record> records;
