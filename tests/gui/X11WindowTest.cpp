@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +29,15 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "io/FNApplicationProcess.h"
+#include "platform/system/ProcessLaunch.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/InputState.h"
 #include "platform/window/NativeViews.h"
+#include "platform/window/UserAttention.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Keys.h"
@@ -392,6 +396,129 @@ TEST_F(X11Backend, AForeignWindowInTheContentBecomesAChildViewThatFollowsIt)
     tp::disposeWindow(window);
     settle();
     EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
+}
+
+// The next client message of a type the client saw on the root (it selects
+// SubstructureNotifyMask there), within a second.
+bool nextClientMessage(Display* client, Atom type, XClientMessageEvent& message)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        while (XPending(client) > 0)
+        {
+            XEvent event;
+            XNextEvent(client, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == type)
+            {
+                message = event.xclient;
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(X11Backend, AttentionMarksTheApplicationsWindows)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    XSelectInput(client, DefaultRootWindow(client), SubstructureNotifyMask);
+    XSync(client, False);
+    const Window id = tp::X11Windowing::windowId(window);
+    const Atom state = XInternAtom(client, "_NET_WM_STATE", False);
+    const Atom attention = XInternAtom(client, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    auto states = [&] {
+        std::vector<Atom> atoms;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(client, id, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data != nullptr)
+            for (unsigned long i = 0; i < count; ++i)
+                atoms.push_back(Atom(reinterpret_cast<long*>(data)[i]));
+        if (data != nullptr)
+            XFree(data);
+        return atoms;
+    };
+    auto marked = [&] {
+        const std::vector<Atom> atoms = states();
+        return std::find(atoms.begin(), atoms.end(), attention) != atoms.end();
+    };
+
+    tp::requestUserAttention(true);
+    settle();
+    // The request a window manager acts on, and, with none running here,
+    // the state on the window itself.
+    XClientMessageEvent message{};
+    ASSERT_TRUE(nextClientMessage(client, state, message));
+    EXPECT_EQ(message.window, id);
+    EXPECT_EQ(message.data.l[0], 1);
+    EXPECT_EQ(Atom(message.data.l[1]), attention);
+    EXPECT_TRUE(marked());
+    EXPECT_TRUE(tp::isUserAttentionRequested());
+
+    tp::requestUserAttention(false);
+    settle();
+    ASSERT_TRUE(nextClientMessage(client, state, message));
+    EXPECT_EQ(message.data.l[0], 0);
+    EXPECT_FALSE(marked());
+    tp::resetUserAttention();
+    tp::disposeWindow(window);
+}
+
+TEST_F(X11Backend, AKeptProcessWithAWindowIsBroughtToTheFrontInsteadOfLaunched)
+{
+    FNApplicationProcess process(FNPath("/bin/true", FPath::kFile));
+    ASSERT_TRUE(process.launch());
+    const int32 id = process.getProcessId();
+    // Another program's window with that process id, under one of a program
+    // without one.
+    const Window root = DefaultRootWindow(client);
+    const Window theirs = XCreateSimpleWindow(client, root, 10, 10, 50, 50, 0, 0, 0);
+    const long pid = id;
+    XChangeProperty(client, theirs, XInternAtom(client, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    const Window above = XCreateSimpleWindow(client, root, 20, 20, 50, 50, 0, 0, 0);
+    XMapWindow(client, theirs);
+    XMapWindow(client, above);
+    XSelectInput(client, root, SubstructureNotifyMask);
+    XSync(client, False);
+    auto topmost = [&] {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window top = 0;
+        for (unsigned int i = 0; XQueryTree(client, root, &rootReturn, &parent, &children, &count) && i < count; ++i)
+            if (children[i] == theirs || children[i] == above)
+                top = children[i];
+        if (children != nullptr)
+            XFree(children);
+        return top;
+    };
+    ASSERT_EQ(topmost(), above);
+
+    tp::clearLaunchRecord();
+    EXPECT_TRUE(process.activateOrLaunch());
+    XSync(client, False);
+    EXPECT_TRUE(tp::getLaunchRecord().empty()) << "brought to the front, not launched again";
+    XClientMessageEvent message{};
+    ASSERT_TRUE(nextClientMessage(client, XInternAtom(client, "_NET_ACTIVE_WINDOW", False), message));
+    EXPECT_EQ(message.window, theirs);
+    EXPECT_EQ(topmost(), theirs) << "raised, as no window manager runs here";
+
+    // Without a window of its own the program is launched again.
+    XDestroyWindow(client, theirs);
+    XDestroyWindow(client, above);
+    XSync(client, False);
+    EXPECT_EQ(process.bringToFront(), 0);
+    EXPECT_EQ(tp::getLaunchRecord().size(), 1u);
 }
 
 // --- The framework's windows on the display ---

@@ -290,6 +290,54 @@ public:
         postQuitAfterLoss();
     }
 
+    // --- The desktop: attention and other programs' windows ---
+
+    void requestAttention(bool on) override
+    {
+        if (!live())
+            return;
+        const bool managed = windowManagerRuns();
+        for (auto& [w, record] : records)
+        {
+            if (record.lost || record.overrideRedirect)
+                continue;
+            // A window manager changes a mapped window's state on request;
+            // the property itself is the state of an unmapped window, and
+            // of every window while no window manager runs.
+            sendNetWmState(record.id, on ? 1 : 0, atoms.demandsAttention);
+            if (!record.mapped || !managed)
+                changeNetWmState(record.id, atoms.demandsAttention, on);
+        }
+        XFlush(display);
+    }
+
+    bool activateProgramWindows(int32 processId) override
+    {
+        if (!live())
+            return false;
+        const bool managed = windowManagerRuns();
+        bool found = false;
+        for (Window client : clientWindows())
+        {
+            if (windowsById.count(client) != 0 || cardinalProperty(client, atoms.pid) != long(processId))
+                continue;
+            found = true;
+            // Source 1: a request of an application, as the desktop makes it.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = client;
+            event.xclient.message_type = atoms.activeWindow;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 1;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            if (!managed)
+                XMapRaised(display, client);
+        }
+        XFlush(display);
+        return found;
+    }
+
     void wakeUp() override
     {
         if (wakeFd >= 0)
@@ -561,7 +609,105 @@ private:
         Atom wmState = 0;
         Atom netState = 0;
         Atom stateModal = 0;
+        Atom demandsAttention = 0;
+        Atom activeWindow = 0;
+        Atom clientList = 0;
+        Atom supportingCheck = 0;
     } atoms;
+
+    // A window manager that follows the desktop conventions names its check
+    // window on the root, and the check window names itself.
+    bool windowManagerRuns()
+    {
+        const long check = cardinalProperty(root, atoms.supportingCheck, XA_WINDOW);
+        return check != 0 && cardinalProperty(Window(check), atoms.supportingCheck, XA_WINDOW) == check;
+    }
+
+    // The first 32-bit value of a property of the type (0 without one).
+    long cardinalProperty(Window window, Atom property, Atom type = XA_CARDINAL)
+    {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long value = 0;
+        if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && format == 32 && count == 1)
+            value = reinterpret_cast<const long*>(data)[0];
+        if (data != nullptr)
+            XFree(data);
+        return value;
+    }
+
+    // The top-level windows of every client: the window manager's list, or
+    // the root's children where none runs.
+    std::vector<Window> clientWindows()
+    {
+        std::vector<Window> windows;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, atoms.clientList, 0, 4096, False, XA_WINDOW, &actual, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                windows.push_back(Window(reinterpret_cast<const long*>(data)[i]));
+        if (data != nullptr)
+            XFree(data);
+        if (!windows.empty())
+            return windows;
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) != 0 && children != nullptr)
+        {
+            windows.assign(children, children + childCount);
+            XFree(children);
+        }
+        return windows;
+    }
+
+    // Asks the window manager to add (1) or remove (0) a state of a window.
+    void sendNetWmState(Window window, long action, Atom state)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atoms.netState;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = long(state);
+        event.xclient.data.l[3] = 1;  // source: an application
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
+    // Adds or removes a state in the window's own list of states.
+    void changeNetWmState(Window window, Atom state, bool present)
+    {
+        std::vector<long> states;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, atoms.netState, 0, 64, False, XA_ATOM, &actual, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                if (Atom(reinterpret_cast<const long*>(data)[i]) != state)
+                    states.push_back(reinterpret_cast<const long*>(data)[i]);
+        if (data != nullptr)
+            XFree(data);
+        if (present)
+            states.push_back(long(state));
+        XChangeProperty(display, window, atoms.netState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    }
 
     void internAtoms()
     {
@@ -580,13 +726,18 @@ private:
                                "_NET_WORKAREA",
                                "WM_STATE",
                                "_NET_WM_STATE",
-                               "_NET_WM_STATE_MODAL"};
+                               "_NET_WM_STATE_MODAL",
+                               "_NET_WM_STATE_DEMANDS_ATTENTION",
+                               "_NET_ACTIVE_WINDOW",
+                               "_NET_CLIENT_LIST",
+                               "_NET_SUPPORTING_WM_CHECK"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
                           &atoms.typeTooltip, &atoms.name,         &atoms.utf8,       &atoms.opacity,
-                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal};
+                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
+                          &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
@@ -707,9 +858,9 @@ private:
             XSetTransientForHint(display, record->id, ownerRecord->id);
         else
             XDeleteProperty(display, record->id, XInternAtom(display, "WM_TRANSIENT_FOR", False));
+        // Other states in the list (attention) stay.
         if (w->modality == WindowModality::AppModal || w->modality == WindowModality::WindowModal)
-            XChangeProperty(display, record->id, atoms.netState, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&atoms.stateModal), 1);
+            changeNetWmState(record->id, atoms.stateModal, true);
     }
 
     // The server's stacking follows the layer's front-to-back order (in which
