@@ -232,6 +232,11 @@ PixelBox DrawContext::Impl::userToDeviceBox(double x0, double y0, double x1, dou
 
 PixelBox DrawContext::Impl::clipBox() const
 {
+    // A clip made of whole-pixel boxes is known without asking Cairo.
+    if (clips.empty())
+        return {0, 0, width, height};
+    if (clips.back().allBoxes)
+        return intersectBoxes(clips.back().effective, {0, 0, width, height});
     double x0, y0, x1, y1;
     // Cairo answers the extents in user space: in device pixels under the
     // identity. The context is const to its users; Cairo's transform is back

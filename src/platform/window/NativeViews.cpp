@@ -180,9 +180,11 @@ private:
 
 bool drawsItself(const NativeView* view)
 {
-    HandlerSequence handlers;
-    view->target.appendHandlersFor({kEventClassControl, kEventControlDraw}, handlers);
-    return !handlers.empty();
+    const EventTypeSpec draw{kEventClassControl, kEventControlDraw};
+    for (const auto& handler : view->target.handlers)
+        if (!handler->removed && handler->accepts(draw))
+            return true;
+    return false;
 }
 
 // Draws the tree's dirty views. A view that draws gets the pass's context,
