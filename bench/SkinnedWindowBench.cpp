@@ -20,17 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/UController.h"
+#include "BoxWindowBenchSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
-#include "gui/views/UDocWindow.h"
 #include "gui/views/UView.h"
-#include "gui/views/UWindowEventHandler.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -280,17 +276,12 @@ struct Headless
     }
 };
 
-class Window : private Headless
+class Window : private Headless, public tw::bench::BenchWindowHost
 {
 public:
     explicit Window(const std::vector<Piece>& pieces)
+        : BenchWindowHost(URect(100, 100, 100 + kWidth, 100 + kHeight), "skinned")
     {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "skinned");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
         for (const Piece& piece : pieces)
         {
             auto* view = new PieceView(piece);
@@ -299,15 +290,6 @@ public:
         }
         redrawAll();
     }
-    ~Window()
-    {
-        desktop->release();
-        glue->release();
-        controller->release();
-        tp::HeadlessWindowing::reset();
-    }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
 
     void redrawAll()
     {
@@ -327,13 +309,7 @@ public:
         return (uint32(rgb.red >> 8) << 16) | (uint32(rgb.green >> 8) << 8) | uint32(rgb.blue >> 8);
     }
 
-    UDocWindow* window = nullptr;
     std::vector<UView*> views;
-
-private:
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
 };
 
 // ---- The straight side: Cairo and Pango by hand -------------------------------

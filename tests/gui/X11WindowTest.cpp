@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -598,24 +599,43 @@ private:
 
 using X11Windows = X11ClientSuite;
 
+// The application's window drawn on the headless window system from its
+// draw events: `prepare` before the first drawing, `then` (may be empty)
+// after it, drawn again from what that invalidated; the pixels as A, R, G, B.
+std::vector<uint8> headlessRendering(const std::function<void(Application&)>& prepare,
+                                     const std::function<void(Application&)>& then, int32& width, int32& height)
+{
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
+    std::vector<uint8> pixels;
+    {
+        Application app;
+        if (prepare)
+            prepare(app);
+        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
+        tp::renderView(app.window->getRootView());
+        if (then)
+        {
+            then(app);
+            tp::renderView(app.window->getRootView());
+        }
+        EXPECT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), pixels, width, height));
+    }
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    return pixels;
+}
+
 TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
 {
     // Both renderings use the Pango engine; the process's engine comes back after.
     tw::test::TextEngineScope pango{tp::TextEngineKind::Pango};
     // Headless first.
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
-    std::vector<uint8> headless;
     int32 width = 0;
     int32 height = 0;
-    {
-        Application app;
-        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
-        tp::renderView(app.window->getRootView());
-        ASSERT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), headless, width, height));
-    }
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    const std::vector<uint8> headless = headlessRendering({}, {}, width, height);
+    ASSERT_FALSE(headless.empty());
+    ASSERT_TRUE(tp::X11Windowing::isConnected());
 
     // The same tree on the display: the backend draws and presents it when
     // the loop waits; the server's copy of the window is the screenshot.
@@ -717,24 +737,13 @@ TEST_F(X11Windows, AGrownWindowOnTheDisplayLooksLikeItsHeadlessRendering)
     };
     constexpr int32 kWidth = 460;
     constexpr int32 kHeight = 300;
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
-    std::vector<uint8> headless;
     int32 width = 0;
     int32 height = 0;
-    {
-        Application app;
-        grow(app);
-        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
-        tp::renderView(app.window->getRootView());
-        app.window->setSize(UPoint(kWidth, kHeight));
-        tp::renderView(app.window->getRootView());
-        ASSERT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), headless, width, height));
-    }
+    const std::vector<uint8> headless = headlessRendering(
+        grow, [](Application& app) { app.window->setSize(UPoint(kWidth, kHeight)); }, width, height);
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    ASSERT_TRUE(tp::X11Windowing::isConnected());
 
     Application app;
     grow(app);

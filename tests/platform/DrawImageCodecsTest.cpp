@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/DrawTestBitmap.h"
+#include "platform/PngTestSupport.h"
 #include "platform/draw/ImageCodecs.h"
 
 using namespace tw::platform;
@@ -69,27 +70,12 @@ void putBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
         bytes[at + i] = uint8_t(value >> (24 - 8 * i));
 }
 
-// The PNG chunk checksum (CRC-32 of the chunk's type and data).
-uint32_t pngCrc(const uint8_t* bytes, size_t length)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-    {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
 // A PNG of the scene whose header claims another size, with a valid checksum:
 // only the limits can refuse it.
 std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height)
 {
     std::vector<uint8_t> png = encoded(*scene(), pngTypeIdentifier);
-    putBigEndian32(png, 16, width);
-    putBigEndian32(png, 20, height);
-    putBigEndian32(png, 29, pngCrc(&png[12], 17));
+    tw::test::claimPngSize(png.data(), width, height);
     return png;
 }
 

@@ -623,41 +623,38 @@ private:
         return check != 0 && cardinalProperty(Window(check), atoms.supportingCheck, XA_WINDOW) == check;
     }
 
-    // The first 32-bit value of a property of the type (0 without one).
-    long cardinalProperty(Window window, Atom property, Atom type = XA_CARDINAL)
+    // The 32-bit values of a property of the type, at most `most` of them
+    // (none without the property).
+    std::vector<long> longsProperty(Window window, Atom property, Atom type, long most)
     {
+        std::vector<long> values;
         Atom actual = None;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        long value = 0;
-        if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual, &format, &count, &after,
+        if (XGetWindowProperty(display, window, property, 0, most, False, type, &actual, &format, &count, &after,
                                &data) == Success &&
-            data != nullptr && format == 32 && count == 1)
-            value = reinterpret_cast<const long*>(data)[0];
+            data != nullptr && format == 32)
+            values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
         if (data != nullptr)
             XFree(data);
-        return value;
+        return values;
+    }
+
+    // The first 32-bit value of a property of the type (0 without one).
+    long cardinalProperty(Window window, Atom property, Atom type = XA_CARDINAL)
+    {
+        const std::vector<long> values = longsProperty(window, property, type, 1);
+        return values.size() == 1 ? values[0] : 0;
     }
 
     // The top-level windows of every client: the window manager's list, or
     // the root's children where none runs.
     std::vector<Window> clientWindows()
     {
-        std::vector<Window> windows;
-        Atom actual = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, root, atoms.clientList, 0, 4096, False, XA_WINDOW, &actual, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr && format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                windows.push_back(Window(reinterpret_cast<const long*>(data)[i]));
-        if (data != nullptr)
-            XFree(data);
+        const std::vector<long> listed = longsProperty(root, atoms.clientList, XA_WINDOW, 4096);
+        std::vector<Window> windows(listed.begin(), listed.end());
         if (!windows.empty())
             return windows;
         Window rootReturn = 0;
@@ -689,20 +686,8 @@ private:
     // Adds or removes a state in the window's own list of states.
     void changeNetWmState(Window window, Atom state, bool present)
     {
-        std::vector<long> states;
-        Atom actual = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, atoms.netState, 0, 64, False, XA_ATOM, &actual, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr && format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                if (Atom(reinterpret_cast<const long*>(data)[i]) != state)
-                    states.push_back(reinterpret_cast<const long*>(data)[i]);
-        if (data != nullptr)
-            XFree(data);
+        std::vector<long> states = longsProperty(window, atoms.netState, XA_ATOM, 64);
+        std::erase(states, long(state));
         if (present)
             states.push_back(long(state));
         XChangeProperty(display, window, atoms.netState, XA_ATOM, 32, PropModeReplace,
