@@ -496,9 +496,10 @@ TEST_F(X11Backend, AKeptProcessWithAWindowIsBroughtToTheFrontInsteadOfLaunched)
         Window* children = nullptr;
         unsigned int count = 0;
         Window top = 0;
-        for (unsigned int i = 0; XQueryTree(client, root, &rootReturn, &parent, &children, &count) && i < count; ++i)
-            if (children[i] == theirs || children[i] == above)
-                top = children[i];
+        if (XQueryTree(client, root, &rootReturn, &parent, &children, &count) != 0)
+            for (unsigned int i = 0; i < count; ++i)
+                if (children[i] == theirs || children[i] == above)
+                    top = children[i];
         if (children != nullptr)
             XFree(children);
         return top;
