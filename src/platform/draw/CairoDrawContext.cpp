@@ -290,6 +290,29 @@ void copySwapped(const uint8_t* src, uint8_t* dst, size_t count, uint32_t setBit
     }
 }
 
+// Fills count words with one value: the first few one by one up to a 16-byte
+// boundary, then four vectors (64 bytes) a step with aligned stores, which
+// the store path takes much faster than a plain loop of unaligned ones.
+void fillWords(uint32_t* words, size_t count, uint32_t value)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(words + i) & 15) != 0; ++i)
+        words[i] = value;
+    const Words4 vector = {value, value, value, value};
+    for (; i + 16 <= count; i += 16)
+    {
+        Words4* at = reinterpret_cast<Words4*>(words + i);
+        at[0] = vector;
+        at[1] = vector;
+        at[2] = vector;
+        at[3] = vector;
+    }
+    for (; i + 4 <= count; i += 4)
+        *reinterpret_cast<Words4*>(words + i) = vector;
+    for (; i < count; ++i)
+        words[i] = value;
+}
+
 }  // namespace
 
 void DrawContext::Impl::importBox(const PixelBox& box)
@@ -550,10 +573,8 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
         if (b.isEmpty())
             continue;
         for (int y = b.top; y < b.bottom; ++y)
-        {
-            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-            std::fill(row + b.left, row + b.right, pixel);
-        }
+            fillWords(reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + b.left, size_t(b.right - b.left),
+                      pixel);
         changed = uniteBoxes(changed, b);
     }
     if (!changed.isEmpty())
