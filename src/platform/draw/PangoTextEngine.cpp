@@ -117,7 +117,7 @@ PangoFontDescription* describe(const Face& face, double size, const TextStyle* s
 class LaidOutTexts
 {
 public:
-    static constexpr size_t kCapacity = 512;
+    static constexpr size_t kCapacity = 256;
 
     LaidOutTexts() = default;
     ~LaidOutTexts() { clear(); }
