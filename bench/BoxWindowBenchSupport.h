@@ -1,6 +1,7 @@
 #pragma once
-// The window of the redraw benchmarks: a shown 400 × 300 document window
-// with its handlers and a 10 × 10 grid of filled, framed boxes, on whichever
+// The windows of the redraw benchmarks: a shown document window with what a
+// running application has around it (BenchWindowHost), and the 400 × 300
+// window of a 10 × 10 grid of filled, framed boxes (BoxWindow), on whichever
 // window backend is selected.
 #include <vector>
 
@@ -34,17 +35,44 @@ inline URect frameOf(int index)
     return URect(h, v, h + kPitchH - kGap, v + kPitchV - kGap);
 }
 
-class BoxWindow
+// A shown document window with its handlers, and the controller, desktop and
+// event glue of a running application, on whichever window backend is
+// selected; the headless window system is reset when it goes.
+class BenchWindowHost
 {
 public:
-    BoxWindow()
+    BenchWindowHost(const URect& frame, const char* name)
     {
         controller = new UController;
         desktop = new UDesktop;
         glue = new UCarbonEventHandler;
-        window = new UDocWindow(URect(100, 100, 100 + kWidth, 100 + kHeight), 0x10, "bench");
+        window = new UDocWindow(frame, 0x10, name);
         UWindowEventHandler::installWindowHandler(window);
         window->show();
+    }
+    ~BenchWindowHost()
+    {
+        desktop->release();  // its planes let the window go
+        glue->release();
+        controller->release();
+        tw::platform::HeadlessWindowing::reset();
+    }
+    BenchWindowHost(const BenchWindowHost&) = delete;
+    BenchWindowHost& operator=(const BenchWindowHost&) = delete;
+
+    UDocWindow* window = nullptr;
+
+private:
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+};
+
+class BoxWindow : public BenchWindowHost
+{
+public:
+    BoxWindow() : BenchWindowHost(URect(100, 100, 100 + kWidth, 100 + kHeight), "bench")
+    {
         for (int i = 0; i < kColumns * kRows; ++i)
         {
             auto* view = new FillView(frameOf(i), UColor(colorOf(i)), true);
@@ -52,25 +80,10 @@ public:
             views.push_back(view);
         }
     }
-    ~BoxWindow()
-    {
-        desktop->release();  // its planes let the window go
-        glue->release();
-        controller->release();
-        tw::platform::HeadlessWindowing::reset();
-    }
-    BoxWindow(const BoxWindow&) = delete;
-    BoxWindow& operator=(const BoxWindow&) = delete;
 
     void invalidateAll() { window->invalidate(URect(0, 0, window->getWidth(), window->getHeight())); }
 
-    UDocWindow* window = nullptr;
     std::vector<FillView*> views;
-
-private:
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
 };
 
 }  // namespace tw::bench

@@ -1,11 +1,15 @@
 // 10,000 rectangles, lines and text runs drawn through a UDrawPort onto an
 // offscreen, against the same drawing made straight with Cairo and Pango on
-// an image surface of the same size.
+// an image surface of the same size: once with one text drawn again and
+// again, once with a text of its own for every run (the "Texts" cases), so
+// that no run finds its layout made before. Targets: at most 1.2 times the
+// straight drawing.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <string>
 #include <vector>
 
 #include "gui/bitmaps/UBitmap.h"
@@ -21,6 +25,21 @@ constexpr int kSide = 512;
 constexpr int kItems = 10000;
 constexpr const char* kText = "Text run 0123";
 
+// The text of run i: one text for all, or one of its own.
+enum class Texts
+{
+    Same,
+    Differing,
+};
+
+std::vector<std::string> textsFor(Texts texts)
+{
+    std::vector<std::string> result(kItems);
+    for (int i = 0; i < kItems; ++i)
+        result[size_t(i)] = texts == Texts::Same ? kText : "Run " + std::to_string(i) + " at " + std::to_string(i * 7);
+    return result;
+}
+
 class BenchWindow : public UView
 {
 public:
@@ -28,8 +47,9 @@ public:
     UView* getWindow() override { return this; }
 };
 
-void drawThroughPort(benchmark::State& state)
+void drawPortRuns(benchmark::State& state, Texts texts)
 {
+    const std::vector<std::string> runs = textsFor(texts);
     tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
     UFont::initFamilyTables();
     auto* bitmap = new UBitmap(UPoint(kSide, kSide));
@@ -57,7 +77,7 @@ void drawThroughPort(benchmark::State& state)
                 port.lineTo(UPoint(x + 30, y + 7));
                 break;
             default:
-                port.drawStringAt(kText, UPoint(x, y));
+                port.drawStringAt(runs[size_t(i)].c_str(), UPoint(x, y));
                 break;
             }
         }
@@ -68,8 +88,9 @@ void drawThroughPort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-void drawWithCairo(benchmark::State& state)
+void drawCairoRuns(benchmark::State& state, Texts texts)
 {
+    const std::vector<std::string> runs = textsFor(texts);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSide);
     std::vector<unsigned char> memory(size_t(stride) * kSide, 0);
     cairo_surface_t* surface =
@@ -111,7 +132,7 @@ void drawWithCairo(benchmark::State& state)
                 cairo_set_source_rgb(cr, 0, 0, 0);
                 cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
                 // Set each time: drawn texts differ, so each run is laid out.
-                pango_layout_set_text(layout, kText, -1);
+                pango_layout_set_text(layout, runs[size_t(i)].c_str(), -1);
                 cairo_move_to(cr, x, y - baseline);
                 pango_cairo_show_layout(cr, layout);
                 break;
@@ -127,7 +148,31 @@ void drawWithCairo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+// One text for every run.
+void drawThroughPort(benchmark::State& state)
+{
+    drawPortRuns(state, Texts::Same);
+}
+
+void drawWithCairo(benchmark::State& state)
+{
+    drawCairoRuns(state, Texts::Same);
+}
+
+// A text of its own for every run.
+void drawThroughPortTexts(benchmark::State& state)
+{
+    drawPortRuns(state, Texts::Differing);
+}
+
+void drawWithCairoTexts(benchmark::State& state)
+{
+    drawCairoRuns(state, Texts::Differing);
+}
+
 }  // namespace
 
 BENCHMARK(drawThroughPort)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawWithCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawThroughPortTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawWithCairoTexts)->Unit(benchmark::kMillisecond);

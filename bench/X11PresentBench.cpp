@@ -3,12 +3,22 @@
 // as the loop's wait does (each frame read by the server before the next
 // one overwrites the shared segment), against
 // the same invalidation and redraw on the headless window system, which
-// draws the same pixels and shows them nowhere. Target: at most 1.5 times the
-// headless time. Without Xvfb the X11 side is skipped.
+// draws the same pixels and shows them nowhere. The counter
+// cpu_time_with_server (microseconds an iteration) adds the X server's own
+// processor time, read from /proc, to ours: what presenting costs the
+// machine. Target: at most 1.5 times the headless figure. Without Xvfb the
+// X11 side is skipped.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "BoxWindowBenchSupport.h"
@@ -29,16 +39,53 @@ namespace {
 
 using namespace tw::bench;
 
+// This process's processor time, all threads, in seconds.
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Another process's processor time (user and system) in seconds, from
+// /proc/<pid>/stat; 0 when it cannot be read.
+double processSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');  // the command name may hold spaces
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    double ticks = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number == 14 || number == 15)
+            ticks += std::stod(field);
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// Microseconds of processor time an iteration: ours, and the server's too.
+void reportCpuWithServer(benchmark::State& state, double ownSeconds, double serverSeconds)
+{
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_time_with_server"] = (ownSeconds + serverSeconds) / iterations * 1e6;
+    state.counters["server_cpu_time"] = serverSeconds / iterations * 1e6;
+}
+
 void redrawHeadless(benchmark::State& state)
 {
     tp::HeadlessWindowing::reset();
     tp::useWindowBackend(tp::WindowBackendKind::Headless);
     BoxWindow scene;
+    const double start = processSeconds();
     for (auto _ : state)
     {
         scene.invalidateAll();
         tp::renderView(scene.window->getRootView());
     }
+    reportCpuWithServer(state, processSeconds() - start, 0);
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 
@@ -65,6 +112,8 @@ void redrawAndPresentOnX11(benchmark::State& state)
         if (display == nullptr || !XGetWindowAttributes(display, id, &attributes) ||
             attributes.map_state != IsViewable)
             state.SkipWithError("the window is not on the display");
+        const double start = processSeconds();
+        const double serverStart = processSeconds(server.processId());
         for (auto _ : state)
         {
             scene.invalidateAll();
@@ -74,6 +123,7 @@ void redrawAndPresentOnX11(benchmark::State& state)
             tp::X11Windowing::present();
         }
         tp::X11Windowing::sync();
+        reportCpuWithServer(state, processSeconds() - start, processSeconds(server.processId()) - serverStart);
         state.SetItemsProcessed(state.iterations() * kColumns * kRows);
     }
     tp::HeadlessWindowing::reset();

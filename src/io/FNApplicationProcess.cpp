@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/system/ProcessLaunch.h"
+#include "platform/window/ProgramWindows.h"
 
 namespace platform = tw::platform;
 
@@ -48,11 +49,13 @@ bool FNApplicationProcess::launch()
     return true;
 }
 
-// TODO: raising another program's windows needs the window system; until
-// then bringing the kept process to the front always fails and both forms
-// launch the application.
 bool FNApplicationProcess::activateOrLaunch()
 {
+    // The program launched before, when it still shows a window, comes to
+    // the front instead of starting a second time.
+    const int32 id = getProcessId();
+    if (id > 0 && platform::activateProgramWindows(id))
+        return true;
     return launch();
 }
 

@@ -4,10 +4,11 @@
 // The record of an application process: the native path of an application
 // (kind file) and the process that runs it once launched. launch starts the
 // program with an argument vector holding only its own path (never through
-// a shell); the kept process is the one it started. Raising a running
-// program's windows is not possible here, so activateOrLaunch and
-// bringToFront launch. Every launch is recorded by the platform layer's
-// launcher (tw::platform::getLaunchRecord) for tests. One thread at a time.
+// a shell); the kept process is the one it started. activateOrLaunch and
+// bringToFront bring the kept process's windows to the front when it still
+// shows any (through the window system), and launch otherwise. Every launch
+// is recorded by the platform layer's launcher
+// (tw::platform::getLaunchRecord) for tests. One thread at a time.
 class FNApplicationProcess : public FNPath
 {
 public:
@@ -21,9 +22,11 @@ public:
     void resetProcess();
     // Starts a new instance; true when it started.
     bool launch();
-    // Launches (see above); true when it started.
+    // Brings the kept process to the front, or launches (see above); true
+    // when either happened.
     bool activateOrLaunch();
-    // 0 when the application was launched, else an errno value.
+    // 0 when the application came to the front or was launched, else an
+    // errno value.
     int32 bringToFront();
 
     // The kept process id, 0 when none (or after a dry-run launch).

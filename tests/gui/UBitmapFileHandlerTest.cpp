@@ -394,6 +394,12 @@ TEST(UBitmapFileHandlerTest, BadFilesGiveTheirErrorAndLeaveTheBitmapAlone)
         s.writePixels = false;
     });
 
+    // The pixel data offset points past the end of the file.
+    Bytes offsetPastEnd = good;
+    const uint32 pastEnd = uint32(good.size()) + 100;
+    for (int i = 0; i < 4; ++i)
+        offsetPastEnd[size_t(10 + i)] = uint8(pastEnd >> (8 * i));
+
     const std::vector<Case> cases = {
         {"empty", {}, UBitmapFileHandler::kNoSignature},
         {"one byte", {'B'}, UBitmapFileHandler::kNoSignature},
@@ -433,6 +439,7 @@ TEST(UBitmapFileHandlerTest, BadFilesGiveTheirErrorAndLeaveTheBitmapAlone)
         {"pixels cut short", truncatedPixels, nullptr},
         {"palette cut short", truncatedPalette, nullptr},
         {"huge size, no pixels", hugeClaim, nullptr},
+        {"pixel offset past the end", offsetPastEnd, nullptr},
     };
     for (const Case& c : cases)
     {

@@ -383,3 +383,69 @@ TEST(UDIBitmapTest, DrawsItselfUprightOntoADevice)
     EXPECT_EQ(pixelAt(*target, 1, 0), (Pixel{0, 0, 0, 0}));
     EXPECT_EQ(pixelAt(*target, 2, 2), (Pixel{0, 0, 0, 0}));
 }
+
+TEST(UDIBitmapTest, AnUnchangedBitmapIsConvertedForDrawingOnce)
+{
+    // A film strip of two 2 × 2 frames, drawn frame by frame.
+    Ref<UDIBitmap> strip(taggedBitmap(2, 4));
+    Ref<UDIBitmap> target(new UDIBitmap(FTypes::Point(2, 2), 32));
+    Ref<UOffscreen> offscreen(new UOffscreen(target.get()));
+    const uint64 before = DrawImage::conversionCount();
+    for (int i = 0; i < 100; ++i)
+    {
+        const int32 frame = i % 2;
+        offscreen->drawBitmapRect(strip.get(), URect(0, 2 * frame, 2, 2 * frame + 2), URect(0, 0, 2, 2), 0);
+    }
+    EXPECT_EQ(DrawImage::conversionCount() - before, 1u) << "one conversion serves every frame";
+    offscreen->drawBitmapRect(strip.get(), URect(0, 2, 2, 4), URect(0, 0, 2, 2), 0);
+    EXPECT_EQ(pixelAt(*target, 1, 1), tag(1, 3)) << "the second frame, from the kept conversion";
+
+    // A change of the pixels, of the transparent colour or of the size is
+    // converted once more.
+    setPixel(*strip, 0, 2, {255, 9, 9, 9});
+    strip->pixelsChanged();
+    offscreen->drawBitmapRect(strip.get(), URect(0, 2, 2, 4), URect(0, 0, 2, 2), 0);
+    offscreen->drawBitmapRect(strip.get(), URect(0, 2, 2, 4), URect(0, 0, 2, 2), 0);
+    EXPECT_EQ(pixelAt(*target, 0, 0), (Pixel{255, 9, 9, 9}));
+    EXPECT_EQ(DrawImage::conversionCount() - before, 2u);
+    strip->setTransparentColor(rgb(9, 9, 9));
+    offscreen->drawBitmapRect(strip.get(), URect(0, 2, 2, 4), URect(0, 0, 2, 2), 0);
+    EXPECT_EQ(DrawImage::conversionCount() - before, 3u);
+    strip->setSize(FTypes::Point(2, 2));
+    strip->allocate(32);
+    offscreen->drawBitmap(strip.get(), UPoint(0, 0), 0);
+    EXPECT_EQ(DrawImage::conversionCount() - before, 4u);
+}
+
+TEST(UDIBitmapTest, KeptConversionsGoWithTheirBitmapAndStayWithinTheBudget)
+{
+    Ref<UDIBitmap> target(new UDIBitmap(FTypes::Point(2, 2), 32));
+    Ref<UOffscreen> offscreen(new UOffscreen(target.get()));
+    const size_t baseline = DrawImage::keptBytes();
+    {
+        Ref<UDIBitmap> source(taggedBitmap(64, 64));
+        offscreen->drawBitmap(source.get(), UPoint(0, 0), 0);
+        EXPECT_EQ(DrawImage::keptBytes() - baseline, size_t(64) * 64 * 4);
+    }
+    EXPECT_EQ(DrawImage::keptBytes(), baseline) << "freed with the bitmap";
+
+    // Room for two of three: the one drawn longest ago is converted again.
+    const size_t budget = DrawImage::keptBudget();
+    DrawImage::setKeptBudget(baseline + size_t(64) * 64 * 4 * 2);
+    Ref<UDIBitmap> a(taggedBitmap(64, 64));
+    Ref<UDIBitmap> b(taggedBitmap(64, 64));
+    Ref<UDIBitmap> c(taggedBitmap(64, 64));
+    const uint64 before = DrawImage::conversionCount();
+    for (UDIBitmap* bitmap : {a.get(), b.get(), c.get(), b.get(), c.get()})
+        offscreen->drawBitmap(bitmap, UPoint(0, 0), 0);
+    EXPECT_EQ(DrawImage::conversionCount() - before, 3u);
+    EXPECT_LE(DrawImage::keptBytes(), DrawImage::keptBudget());
+    offscreen->drawBitmap(a.get(), UPoint(0, 0), 0);
+    EXPECT_EQ(DrawImage::conversionCount() - before, 4u);
+    // A picture beyond the whole budget is drawn, but not kept.
+    Ref<UDIBitmap> huge(taggedBitmap(256, 256));
+    offscreen->drawBitmap(huge.get(), UPoint(-1, -1), 0);
+    EXPECT_EQ(pixelAt(*target, 0, 0), tag(1, 1));
+    EXPECT_LE(DrawImage::keptBytes(), DrawImage::keptBudget());
+    DrawImage::setKeptBudget(budget);
+}

@@ -18,6 +18,7 @@
 #include "gui/views/UView.h"
 #include "io/FFileType.h"
 #include "io/FMemoryStream.h"
+#include "platform/PngTestSupport.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
 
@@ -128,26 +129,6 @@ FMemoryStream* encoded(UDIBitmap* bitmap, const FFileType& type)
     EXPECT_TRUE(UGraphicFileHandler::saveBitmap(bitmap, stream, false, 0));
     stream->rewind();
     return stream;
-}
-
-uint32 crc32Of(const uint8* data, size_t length)
-{
-    uint32 crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-    {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void putBig32(uint8* p, uint32 v)
-{
-    p[0] = uint8(v >> 24);
-    p[1] = uint8(v >> 16);
-    p[2] = uint8(v >> 8);
-    p[3] = uint8(v);
 }
 
 }  // namespace
@@ -335,9 +316,7 @@ TEST(UGraphicFileHandlerTest, CorruptTruncatedAndHostileImagesLoadNothing)
 
     // A PNG whose header claims 100000 × 100000 pixels, checksum intact.
     Bytes hugePng = png;
-    putBig32(&hugePng[16], 100000);
-    putBig32(&hugePng[20], 100000);
-    putBig32(&hugePng[29], crc32Of(&hugePng[12], 17));
+    tw::test::claimPngSize(hugePng.data(), 100000, 100000);
     Bytes garbledPng = png;
     for (size_t i = 40; i < garbledPng.size(); ++i)
         garbledPng[i] ^= 0x5A;

@@ -11,7 +11,9 @@
 namespace {
 
 // The fixture bundle lies beside the tests: tests/data/language-bundle, with
-// the localizations French, German, Japanese and de.
+// the localizations French, German, Japanese and de. Found by the data
+// folder's absolute path: a compiler cache may make __FILE__ relative to a
+// build folder that is not the one the test runs in.
 std::string fixtureContents()
 {
     return std::string(TW_TEST_DATA_DIR) + "/language-bundle/Contents";

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/DrawDeviceTestSupport.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
+#include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UTextDrawing.h"
 #include "gui/views/ULanguageInfo.h"
@@ -318,4 +320,42 @@ TEST_F(UTextDrawingPangoTest, MeasuresAndDrawsRoughly)
     EXPECT_GE(ink.left, 9);
     EXPECT_LE(ink.right, 10 + width + 2);
     EXPECT_LE(ink.bottom, 44);
+}
+
+TEST_F(UTextDrawingPangoTest, PortsShareTheFontsMetricsAndLabelsAreLaidOutOnce)
+{
+    tw::platform::TextEngine& engine = tw::platform::textEngine();
+    DeviceFixture fixture(300, 100);
+    auto* window = new TestWindow(URect(0, 0, 300, 100));
+    window->setDrawDevice(fixture.device);
+    // A font that has not fetched its metrics, as views keep them.
+    const UFont family(2, 13, 0, 0, 1.0f);
+    UFont font(int(family.getFontRef()), family.getName(), 13, 0, 0, 1.0f);
+    const char* labels[] = {"Cutoff", "Resonance", "Attack", "Release"};
+    auto drawLabels = [&] {
+        UDrawPort port(window);
+        port.setFont(font);
+        UFontInfo metrics;
+        port.getFontMetrics(metrics);
+        int32 v = 20;
+        for (const char* label : labels)
+        {
+            port.drawString(label, URect(10, v - 15, 150, v + 5), 0x11, 2);
+            v += 20;
+        }
+    };
+    const uint64_t measuredBefore = engine.metricsMeasurements();
+    const uint64_t laidOutBefore = engine.textsLaidOut();
+    for (int i = 0; i < 10; ++i)
+        drawLabels();
+    EXPECT_LE(engine.metricsMeasurements() - measuredBefore, 1u) << "ten ports, one face: measured once at most";
+    EXPECT_LE(engine.textsLaidOut() - laidOutBefore, std::size(labels)) << "each label laid out once";
+    const uint64_t measured = engine.metricsMeasurements();
+    const uint64_t laidOut = engine.textsLaidOut();
+    for (int i = 0; i < 10; ++i)
+        drawLabels();
+    EXPECT_EQ(engine.metricsMeasurements(), measured);
+    EXPECT_EQ(engine.textsLaidOut(), laidOut);
+    EXPECT_GT(fixture.bitmap.countWhere([](const DrawTestBitmap::Pixel& p) { return p.a > 0x80; }), 50);
+    window->release();
 }

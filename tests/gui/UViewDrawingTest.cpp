@@ -375,6 +375,32 @@ TEST(UViewDrawing, DrawVisitsShownSubViewsThatMeetTheUpdateRectangle)
     EXPECT_FALSE(far->UView::draw(URect(0, 0, 10, 10)));  // no sub-views
 }
 
+TEST(UViewDrawing, EachDrawSeesTheSubViewsAsTheyAreNow)
+{
+    // Drawn once, so that the view knows its sub-views; then each change of
+    // a frame, the order or the list shows in the next drawing.
+    LayoutFixture f;
+    ProbeView* a = f.add(f.root, URect(10, 10, 60, 60), "a");
+    ProbeView* b = f.add(f.root, URect(40, 40, 90, 90), "b");
+    f.root->draw(URect(0, 0, 100, 100));
+    auto drawn = [&](const URect& area) {
+        f.clear();
+        f.root->draw(area);
+        return matching(f.log, " draw ");
+    };
+    EXPECT_EQ(drawn(URect(45, 45, 50, 50)), (Lines{"root draw 45,45,50,50", "a draw 35,35,40,40", "b draw 5,5,10,10"}));
+    f.root->bringSubViewToFront(a);
+    EXPECT_EQ(drawn(URect(45, 45, 50, 50)), (Lines{"root draw 45,45,50,50", "b draw 5,5,10,10", "a draw 35,35,40,40"}));
+    b->setFrame(URect(200, 200, 250, 250), false);
+    EXPECT_EQ(drawn(URect(45, 45, 50, 50)), (Lines{"root draw 45,45,50,50", "a draw 35,35,40,40"}));
+    EXPECT_EQ(drawn(URect(210, 210, 220, 220)), (Lines{"root draw 210,210,220,220", "b draw 10,10,20,20"}));
+    f.root->removeSubView(b);
+    b->release();
+    EXPECT_EQ(drawn(URect(210, 210, 220, 220)), (Lines{"root draw 210,210,220,220"}));
+    f.add(f.root, URect(205, 205, 215, 215), "c");
+    EXPECT_EQ(drawn(URect(210, 210, 220, 220)), (Lines{"root draw 210,210,220,220", "c draw 5,5,10,10"}));
+}
+
 TEST(UViewDrawing, EnableControlsReachesControlsInsideContainers)
 {
     // Stands in for a control: answers the class name "UControl".

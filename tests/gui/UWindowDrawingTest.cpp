@@ -240,6 +240,80 @@ TEST_F(UWindowDrawing, BoundsChangesLayOutTheTreeAgain)
     EXPECT_TRUE(writeWindowSnapshot(window, "window-resized"));
 }
 
+// A framed fill with a black mark at its centre: a view whose whole
+// picture changes when its size does.
+class CentredMarkView : public FillView
+{
+public:
+    CentredMarkView(const URect& frameRect, uint32 packed) : FillView(frameRect, UColor(packed), true) {}
+    bool draw(const URect& updateRect) override
+    {
+        FillView::draw(updateRect);
+        UDrawPort port(this);
+        URect local;
+        getLocalRect(local);
+        const int32 h = local.getWidth() / 2;
+        const int32 v = local.getHeight() / 2;
+        port.setBrushColor(UColor::kBlack);
+        port.fillRect(URect(h - 3, v - 3, h + 3, v + 3));
+        return true;
+    }
+};
+
+// Grows the window by the program (UWindow::setSize) or as the user does
+// (the window manager's resize), without invalidating anything itself.
+enum class Growth
+{
+    SetSize,
+    UserResize,
+};
+
+class UWindowGrowth : public HandledWindowFixture, public ::testing::WithParamInterface<Growth>
+{
+};
+
+TEST_P(UWindowGrowth, AGrownWindowRepaintsItsMarginAndTheViewsThatChanged)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 300, 250), 0x10 | UWindow::kResizable);
+    window->setSizeLimits(URect(50, 50, 1000, 1000));
+    auto* pinned = new PaintView(URect(150, 10, 190, 40), kRed, "pinned", nullptr);
+    pinned->setSizeMode(UView::kAttachRight);
+    auto* stretched = new CentredMarkView(URect(10, 50, 190, 100), kBlue);
+    stretched->setSizeMode(UView::kAttachLeft | UView::kAttachRight);
+    window->addSubView(pinned);
+    window->addSubView(stretched);
+    drawAll(window);
+    const uint32 background = rgbAt(window, 5, 140);
+    ASSERT_EQ(rgbAt(window, 189, 75), 0u) << "the old right edge line";
+    ASSERT_EQ(rgbAt(window, 100, 75), 0u) << "the old centre mark";
+
+    if (GetParam() == Growth::SetSize)
+        window->setSize(UPoint(300, 200));
+    else
+    {
+        tp::HeadlessWindowing::postWindowResize(window->getWindowRef(), 300, 200);
+        pump();
+    }
+    ASSERT_EQ(window->getWidth(), 300);
+    ASSERT_EQ(window->getHeight(), 200);
+    tp::renderView(window->getRootView());
+
+    // The margin shows the background, opaque.
+    EXPECT_EQ(pixelAt(window, 250, 170), 0xFF000000u | background);
+    EXPECT_EQ(pixelAt(window, 295, 5), 0xFF000000u | background);
+    // The pinned view moved; where it stood shows the background.
+    EXPECT_EQ(rgbAt(window, 270, 20), kRed);
+    EXPECT_EQ(rgbAt(window, 170, 20), background);
+    // The stretched view has its edge line and its mark in their new places only.
+    EXPECT_EQ(rgbAt(window, 289, 75), 0u);
+    EXPECT_EQ(rgbAt(window, 189, 75), kBlue);
+    EXPECT_EQ(rgbAt(window, 150, 75), 0u);
+    EXPECT_EQ(rgbAt(window, 100, 75), kBlue);
+    EXPECT_TRUE(writeWindowSnapshot(window, GetParam() == Growth::SetSize ? "window-grown" : "window-grown-by-user"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, UWindowGrowth, ::testing::Values(Growth::SetSize, Growth::UserResize));
+
 TEST_F(UWindowDrawing, ControlEventsWithoutTheirParametersAreLeftAlone)
 {
     DocWindow* window = makeWindow();

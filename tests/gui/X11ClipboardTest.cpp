@@ -78,6 +78,9 @@ public:
         SixteenBit,  // text answered as 16-bit data
         HugeIncr,    // announces an INCR transfer beyond any cap
         Silent,      // owns the selection and never answers
+        IncrNoSize,  // announces INCR without a size, as some clipboard tools do
+        IncrZeroSize,
+        IncrStalls,  // sends the first chunk, then nothing for 1.5 s
     };
 
     explicit OtherClient(const std::string& displayName)
@@ -190,6 +193,7 @@ public:
     Window window = 0;
     std::atomic<int> textRequests{0};
     std::atomic<bool> lost{false};
+    std::atomic<bool> transferEndedByRequestor{false};
 
 private:
     template <class Predicate>
@@ -272,9 +276,9 @@ private:
             ++textRequests;
             // By INCR, in chunks, as the requestor deletes the property.
             XSelectInput(display, request.requestor, PropertyChangeMask);
-            const long size = long(offered.size());
+            const long size = serving == Serving::IncrZeroSize ? 0 : long(offered.size());
             XChangeProperty(display, request.requestor, request.property, incr, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&size), 1);
+                            reinterpret_cast<const unsigned char*>(&size), serving == Serving::IncrNoSize ? 0 : 1);
             transfer = {request.requestor, request.property, 0, true};
         }
         else if (request.target == utf8)
@@ -295,6 +299,13 @@ private:
     {
         if (!transfer.active || deleted.window != transfer.requestor || deleted.atom != transfer.property)
             return;
+        if (serving == Serving::IncrStalls && transfer.offset > 0)
+        {
+            // Longer than the requestor waits for a chunk; then the next one,
+            // which tells whether the requestor still takes it.
+            std::this_thread::sleep_for(1500ms);
+            tp::X11Windowing::takeProtocolError();
+        }
         const size_t chunk = std::min(kChunk, offered.size() - transfer.offset);
         XChangeProperty(display, transfer.requestor, transfer.property, atom("UTF8_STRING"), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered.data() + transfer.offset), int(chunk));
@@ -302,6 +313,17 @@ private:
         if (chunk == 0)
             transfer.active = false;
         XFlush(display);
+        if (serving == Serving::IncrStalls && transfer.offset > kChunk)
+        {
+            // An error for the write means the requestor's window is gone:
+            // the transfer is over for us, nothing left to wait for.
+            XSync(display, False);
+            if (tp::X11Windowing::takeProtocolError().find("BadWindow") != std::string::npos)
+            {
+                transfer.active = false;
+                transferEndedByRequestor = true;
+            }
+        }
     }
 
     static constexpr size_t kChunk = 64 * 1024;
@@ -463,6 +485,41 @@ TEST_F(X11Clipboard, LargeTextGoesByIncrBothWays)
         EXPECT_EQ(got.size(), theirs.size());
         EXPECT_TRUE(got == theirs);
     });
+}
+
+TEST_F(X11Clipboard, IncrementalTransfersWithoutASizeArePastedByteForByte)
+{
+    // A few megabytes, announced without a size or with size 0.
+    const std::string theirs = largeText(size_t(3) * 1024 * 1024) + "end";
+    for (OtherClient::Serving how : {OtherClient::Serving::IncrNoSize, OtherClient::Serving::IncrZeroSize})
+    {
+        SCOPED_TRACE(how == OtherClient::Serving::IncrNoSize ? "no size" : "size 0");
+        other->own(theirs, how);
+        whileOtherServes([&] {
+            const std::string got = pasted();
+            EXPECT_EQ(got.size(), theirs.size());
+            EXPECT_TRUE(got == theirs);
+        });
+        std::this_thread::sleep_for(5ms);  // the next ownership gets a new time
+    }
+}
+
+TEST_F(X11Clipboard, AStalledIncrementalTransferIsGivenUpWithoutLeavingTheOwnerWaiting)
+{
+    other->own(largeText(size_t(512) * 1024), OtherClient::Serving::IncrStalls);
+    whileOtherServes([&] {
+        const auto start = Clock::now();
+        EXPECT_EQ(pasted(), "<none>");
+        EXPECT_LT(Clock::now() - start, 4s) << "within the transfer's bound";
+        // The owner's next chunk finds the transfer ended.
+        const auto waitUntil = Clock::now() + 3s;
+        while (!other->transferEndedByRequestor && Clock::now() < waitUntil)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(other->transferEndedByRequestor);
+    });
+    // A paste afterwards works as before.
+    other->own("after", OtherClient::Serving::Normal);
+    whileOtherServes([&] { EXPECT_EQ(pasted(), "after"); });
 }
 
 TEST_F(X11Clipboard, TheOtherClientAsksForTargetsAndUnknownTargets)

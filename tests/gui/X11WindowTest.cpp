@@ -9,11 +9,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -28,12 +30,15 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "io/FNApplicationProcess.h"
+#include "platform/system/ProcessLaunch.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/InputState.h"
 #include "platform/window/NativeViews.h"
+#include "platform/window/UserAttention.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Keys.h"
@@ -394,6 +399,130 @@ TEST_F(X11Backend, AForeignWindowInTheContentBecomesAChildViewThatFollowsIt)
     EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
 }
 
+// The next client message of a type the client saw on the root (it selects
+// SubstructureNotifyMask there), within a second.
+bool nextClientMessage(Display* client, Atom type, XClientMessageEvent& message)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        while (XPending(client) > 0)
+        {
+            XEvent event;
+            XNextEvent(client, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == type)
+            {
+                message = event.xclient;
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(X11Backend, AttentionMarksTheApplicationsWindows)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    XSelectInput(client, DefaultRootWindow(client), SubstructureNotifyMask);
+    XSync(client, False);
+    const Window id = tp::X11Windowing::windowId(window);
+    const Atom state = XInternAtom(client, "_NET_WM_STATE", False);
+    const Atom attention = XInternAtom(client, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    auto states = [&] {
+        std::vector<Atom> atoms;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(client, id, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data != nullptr)
+            for (unsigned long i = 0; i < count; ++i)
+                atoms.push_back(Atom(reinterpret_cast<long*>(data)[i]));
+        if (data != nullptr)
+            XFree(data);
+        return atoms;
+    };
+    auto marked = [&] {
+        const std::vector<Atom> atoms = states();
+        return std::find(atoms.begin(), atoms.end(), attention) != atoms.end();
+    };
+
+    tp::requestUserAttention(true);
+    settle();
+    // The request a window manager acts on, and, with none running here,
+    // the state on the window itself.
+    XClientMessageEvent message{};
+    ASSERT_TRUE(nextClientMessage(client, state, message));
+    EXPECT_EQ(message.window, id);
+    EXPECT_EQ(message.data.l[0], 1);
+    EXPECT_EQ(Atom(message.data.l[1]), attention);
+    EXPECT_TRUE(marked());
+    EXPECT_TRUE(tp::isUserAttentionRequested());
+
+    tp::requestUserAttention(false);
+    settle();
+    ASSERT_TRUE(nextClientMessage(client, state, message));
+    EXPECT_EQ(message.data.l[0], 0);
+    EXPECT_FALSE(marked());
+    tp::resetUserAttention();
+    tp::disposeWindow(window);
+}
+
+TEST_F(X11Backend, AKeptProcessWithAWindowIsBroughtToTheFrontInsteadOfLaunched)
+{
+    FNApplicationProcess process(FNPath("/bin/true", FPath::kFile));
+    ASSERT_TRUE(process.launch());
+    const int32 id = process.getProcessId();
+    // Another program's window with that process id, under one of a program
+    // without one.
+    const Window root = DefaultRootWindow(client);
+    const Window theirs = XCreateSimpleWindow(client, root, 10, 10, 50, 50, 0, 0, 0);
+    const long pid = id;
+    XChangeProperty(client, theirs, XInternAtom(client, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    const Window above = XCreateSimpleWindow(client, root, 20, 20, 50, 50, 0, 0, 0);
+    XMapWindow(client, theirs);
+    XMapWindow(client, above);
+    XSelectInput(client, root, SubstructureNotifyMask);
+    XSync(client, False);
+    auto topmost = [&] {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window top = 0;
+        if (XQueryTree(client, root, &rootReturn, &parent, &children, &count) != 0)
+            for (unsigned int i = 0; i < count; ++i)
+                if (children[i] == theirs || children[i] == above)
+                    top = children[i];
+        if (children != nullptr)
+            XFree(children);
+        return top;
+    };
+    ASSERT_EQ(topmost(), above);
+
+    tp::clearLaunchRecord();
+    EXPECT_TRUE(process.activateOrLaunch());
+    XSync(client, False);
+    EXPECT_TRUE(tp::getLaunchRecord().empty()) << "brought to the front, not launched again";
+    XClientMessageEvent message{};
+    ASSERT_TRUE(nextClientMessage(client, XInternAtom(client, "_NET_ACTIVE_WINDOW", False), message));
+    EXPECT_EQ(message.window, theirs);
+    EXPECT_EQ(topmost(), theirs) << "raised, as no window manager runs here";
+
+    // Without a window of its own the program is launched again.
+    XDestroyWindow(client, theirs);
+    XDestroyWindow(client, above);
+    XSync(client, False);
+    EXPECT_EQ(process.bringToFront(), 0);
+    EXPECT_EQ(tp::getLaunchRecord().size(), 1u);
+}
+
 // --- The framework's windows on the display ---
 
 // A document window of the scheme's standard elements, with text, as the
@@ -471,24 +600,43 @@ private:
 
 using X11Windows = X11ClientSuite;
 
+// The application's window drawn on the headless window system from its
+// draw events: `prepare` before the first drawing, `then` (may be empty)
+// after it, drawn again from what that invalidated; the pixels as A, R, G, B.
+std::vector<uint8> headlessRendering(const std::function<void(Application&)>& prepare,
+                                     const std::function<void(Application&)>& then, int32& width, int32& height)
+{
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
+    std::vector<uint8> pixels;
+    {
+        Application app;
+        if (prepare)
+            prepare(app);
+        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
+        tp::renderView(app.window->getRootView());
+        if (then)
+        {
+            then(app);
+            tp::renderView(app.window->getRootView());
+        }
+        EXPECT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), pixels, width, height));
+    }
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    return pixels;
+}
+
 TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
 {
     // Both renderings use the Pango engine; the process's engine comes back after.
     tw::test::TextEngineScope pango{tp::TextEngineKind::Pango};
     // Headless first.
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
-    std::vector<uint8> headless;
     int32 width = 0;
     int32 height = 0;
-    {
-        Application app;
-        app.window->invalidate(URect(0, 0, app.window->getWidth(), app.window->getHeight()));
-        tp::renderView(app.window->getRootView());
-        ASSERT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), headless, width, height));
-    }
-    tp::HeadlessWindowing::reset();
-    ASSERT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    const std::vector<uint8> headless = headlessRendering({}, {}, width, height);
+    ASSERT_FALSE(headless.empty());
+    ASSERT_TRUE(tp::X11Windowing::isConnected());
 
     // The same tree on the display: the backend draws and presents it when
     // the loop waits; the server's copy of the window is the screenshot.
@@ -546,6 +694,94 @@ TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
     for (size_t i = 4; i < onScreen.size(); i += 4)
         distinct += std::memcmp(&onScreen[i], &onScreen[0], 4) != 0 ? 1 : 0;
     EXPECT_GT(distinct, onScreen.size() / 40);
+}
+
+// The screenshot of a window on the display, as A, R, G, B bytes (alpha 255).
+std::vector<uint8> screenshot(Display* client, Window id, int32 width, int32 height)
+{
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4, 0);
+    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return {};
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = 255;
+            p[1] = uint8(pixel >> 16);
+            p[2] = uint8(pixel >> 8);
+            p[3] = uint8(pixel);
+        }
+    XDestroyImage(shot);
+    return pixels;
+}
+
+uint32 rgbOf(const std::vector<uint8>& pixels, int32 width, int32 h, int32 v)
+{
+    const uint8* p = &pixels[(size_t(v) * size_t(width) + size_t(h)) * 4];
+    return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+}
+
+TEST_F(X11Windows, AGrownWindowOnTheDisplayLooksLikeItsHeadlessRendering)
+{
+    tw::test::TextEngineScope pango{tp::TextEngineKind::Pango};
+    constexpr uint32 kPinned = 0xC02020;
+    // The tree gets a view pinned to the bottom right corner; the window
+    // grows by 100 × 80 pixels after its first drawing and is drawn again
+    // from what that invalidated alone.
+    auto grow = [](Application& app) {
+        auto* pinned = new FillView(URect(300, 203, 350, 217), UColor(kPinned), true);
+        pinned->setSizeMode(UView::kAttachRight | UView::kAttachBottom);
+        app.window->addSubView(pinned);
+        app.window->setSizeLimits(URect(100, 100, 1000, 1000));
+    };
+    constexpr int32 kWidth = 460;
+    constexpr int32 kHeight = 300;
+    int32 width = 0;
+    int32 height = 0;
+    const std::vector<uint8> headless = headlessRendering(
+        grow, [](Application& app) { app.window->setSize(UPoint(kWidth, kHeight)); }, width, height);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    ASSERT_TRUE(tp::X11Windowing::isConnected());
+
+    Application app;
+    grow(app);
+    app.runLoop();
+    app.window->setSize(UPoint(kWidth, kHeight));
+    app.runLoop();
+    const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+    ASSERT_EQ(attributes.width, kWidth);
+    ASSERT_EQ(attributes.height, kHeight);
+    const std::vector<uint8> onScreen = screenshot(client, id, kWidth, kHeight);
+    ASSERT_FALSE(onScreen.empty());
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tw::test::writePng(onScreen, kWidth, kHeight, (folder / "x11-grown-window-xvfb.png").string()));
+
+    // Chosen pixels: the margin to the right and below shows the window's
+    // background, the pinned view stands in its new place and its old place
+    // shows the background again.
+    const uint32 background = rgbOf(headless, kWidth, 5, kHeight - 5);
+    for (const auto& [h, v] : std::vector<std::pair<int32, int32>>{{440, 20}, {380, 120}, {30, 280}, {455, 295}})
+    {
+        SCOPED_TRACE(testing::Message() << "margin at " << h << ", " << v);
+        EXPECT_EQ(rgbOf(headless, kWidth, h, v), background);
+        EXPECT_EQ(rgbOf(onScreen, kWidth, h, v), background);
+    }
+    EXPECT_EQ(rgbOf(onScreen, kWidth, 420, 290), kPinned);
+    EXPECT_EQ(rgbOf(headless, kWidth, 420, 290), kPinned);
+    EXPECT_EQ(rgbOf(onScreen, kWidth, 320, 210), background);
+    EXPECT_EQ(rgbOf(headless, kWidth, 320, 210), background);
+    // And the rest equals the headless rendering (within 2 a channel).
+    int32 worst = 0;
+    for (size_t i = 0; i < onScreen.size(); i += 4)
+        for (size_t c = 1; c < 4; ++c)
+            worst = std::max(worst, std::abs(int32(onScreen[i + c]) - int32(headless[i + c])));
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)
@@ -670,6 +906,85 @@ TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
     tp::disposeWindow(window);
     // Starting again is refused (no server), not fatal.
     EXPECT_FALSE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+}
+
+// gui-demo on a display of its own, in a process of its own: the server
+// goes away under it.
+TEST(X11GuiDemo, KillingTheServerEndsTheProgramWithItsMessageAndAnErrorWithinASecond)
+{
+    tw::test::XvfbServer server;
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    // The child's environment: this one with the display, never headless.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, "TONEWRIGHT_PLATFORM=", 20) != 0 && std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            variables.emplace_back(*entry);
+    variables.push_back("DISPLAY=" + server.displayName());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::string program = TW_GUI_DEMO;
+    char* argv[] = {program.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    // Everything a pipe holds within the time, or until `until` is in it.
+    auto readFor = [](int fd, std::chrono::milliseconds time, std::string& text, const char* until) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end && (!until || text.find(until) == std::string::npos))
+        {
+            pollfd wanted{fd, POLLIN, 0};
+            if (::poll(&wanted, 1, 20) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+        }
+    };
+    std::string shown;
+    readFor(out[0], std::chrono::seconds(20), shown, "on the display");
+    ASSERT_NE(shown.find("on the display"), std::string::npos) << shown;
+
+    server.stop();
+    const auto lost = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - lost < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto took = std::chrono::steady_clock::now() - lost;
+    if (ended == 0)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    std::string errors;
+    readFor(err[0], std::chrono::milliseconds(200), errors, nullptr);
+    close(out[0]);
+    close(err[0]);
+    ASSERT_EQ(ended, child) << "still running 5 s after the display went";
+    EXPECT_LT(took, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(errors.find("the connection to the display was lost"), std::string::npos) << errors;
+    // Reported once.
+    EXPECT_EQ(errors.find("the connection to the display was lost"),
+              errors.rfind("the connection to the display was lost"))
+        << errors;
 }
 
 // --- Presenting ---

@@ -433,6 +433,34 @@ TEST(DrawContextTest, ImageFromProviderReadsRowsEachTimeItIsDrawn)
               nullptr);
 }
 
+TEST(DrawContextTest, KeptImagesAreConvertedOnceAndTheirPartsDrawFromTheWhole)
+{
+    // Two rows: red on top, blue below; the memory changes behind the image.
+    std::vector<uint8_t> pixels = {255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255};
+    auto kept = DrawImage::createOverMemory(pixels.data(), 2, 2, 8, PixelLayout::PremultipliedFirst, false,
+                                            ImagePixels::Kept);
+    auto live = DrawImage::createOverMemory(pixels.data(), 2, 2, 8, PixelLayout::PremultipliedFirst, false);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(live, nullptr);
+    DrawTestBitmap bitmap(2, 2);
+    auto context = bitmap.context();
+    const uint64_t before = DrawImage::conversionCount();
+    context->drawImage({0, 0, 2, 2}, *kept);
+    auto bottom = DrawImage::createWithImageInRect(kept, {0, 1, 2, 1});
+    ASSERT_NE(bottom, nullptr);
+    context->drawImage({0, 0, 2, 2}, *bottom);
+    EXPECT_EQ(bitmap.pixel(1, 1), opaqueBlue);
+    EXPECT_EQ(DrawImage::conversionCount() - before, 1u) << "the part draws from the whole's conversion";
+
+    pixels[1] = 0;
+    pixels[3] = 255;  // the top-left pixel turns blue in memory
+    context->drawImage({0, 0, 2, 2}, *kept);
+    EXPECT_EQ(bitmap.pixel(0, 0), opaqueRed) << "kept: drawn as first converted";
+    context->drawImage({0, 0, 2, 2}, *live);
+    EXPECT_EQ(bitmap.pixel(0, 0), opaqueBlue) << "live: read again";
+    EXPECT_EQ(DrawImage::conversionCount() - before, 2u);
+}
+
 TEST(DrawContextTest, CallLogRecordsEveryCallInOrder)
 {
     DrawTestBitmap bitmap(30, 30);

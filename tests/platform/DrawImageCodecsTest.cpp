@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/DrawTestBitmap.h"
+#include "platform/PngTestSupport.h"
 #include "platform/draw/ImageCodecs.h"
 
 using namespace tw::platform;
@@ -67,6 +68,34 @@ void putBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = uint8_t(value >> (24 - 8 * i));
+}
+
+// A PNG of the scene whose header claims another size, with a valid checksum:
+// only the limits can refuse it.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png = encoded(*scene(), pngTypeIdentifier);
+    tw::test::claimPngSize(png.data(), width, height);
+    return png;
+}
+
+// A JPEG whose frame header claims another size.
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0xFF);
+    std::vector<uint8_t> jpeg =
+        encoded(*DrawImage::createOwning(pixels, 8, 8, PixelLayout::NoneSkipFirst), jpegTypeIdentifier);
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
 }
 
 }  // namespace
@@ -174,6 +203,33 @@ TEST(DrawImageCodecsTest, RefusesAbsurdSizesBeforeAllocating)
     error.clear();
     EXPECT_EQ(decodeImage(jpegSource, nullptr, ImageDecodeLimits(), &error), nullptr);
     EXPECT_NE(error.find("limit"), std::string::npos) << error;
+}
+
+TEST(DrawImageCodecsTest, DecodedBytesBeyondTheCapAreRefusedBeforeAllocating)
+{
+    // 9000 x 9000 pixels would take 324 MB decoded: beyond the default cap
+    // of 256 MB even when the pixel count is allowed, from a file of a few
+    // hundred bytes.
+    ImageDecodeLimits pixelsAllowed;
+    pixelsAllowed.maxPixels = int64_t(1) << 40;
+    EXPECT_GT(uint64_t(9000) * 9000 * 4, uint64_t(pixelsAllowed.maxDecodedBytes));
+    for (auto bytes : {pngClaiming(9000, 9000), jpegClaiming(9000, 9000)})
+    {
+        MemorySource source(bytes);
+        std::string error;
+        EXPECT_EQ(decodeImage(source, nullptr, pixelsAllowed, &error), nullptr);
+        EXPECT_NE(error.find("9000 x 9000"), std::string::npos) << error;
+    }
+
+    // The cap counts 4 bytes a pixel: the 16 x 8 scene fits in 512 bytes
+    // exactly and not in one byte less.
+    ImageDecodeLimits exact;
+    exact.maxDecodedBytes = 16 * 8 * 4;
+    MemorySource fits(encoded(*scene(), pngTypeIdentifier));
+    EXPECT_NE(decodeImage(fits, nullptr, exact), nullptr);
+    exact.maxDecodedBytes -= 1;
+    MemorySource over(encoded(*scene(), pngTypeIdentifier));
+    EXPECT_EQ(decodeImage(over, nullptr, exact), nullptr);
 }
 
 TEST(DrawImageCodecsTest, DamagedDataFailsCleanly)

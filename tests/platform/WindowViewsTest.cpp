@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/window/WindowPort.h"
 
 namespace tw::platform::test {
 namespace {
@@ -192,6 +194,74 @@ TEST_F(WindowViewsTest, RenderDrawsDirtyViewsParentsFirstAndClearsThem)
     EXPECT_TRUE(draws.empty());
 }
 
+TEST_F(WindowViewsTest, AGrowingViewNeedsDrawingInItsNewMarginOnly)
+{
+    NativeView* view = addView(content, {0, 0, 100, 100});
+    renderView(getRootView(window));
+    draws.clear();
+    setViewFrame(view, {0, 0, 150, 120});
+    PixelRegion expected;
+    expected.add(IntRect{100, 0, 150, 120});
+    expected.add(IntRect{0, 100, 100, 120});
+    const PixelRegion dirty = getViewDirtyRegion(view);
+    EXPECT_EQ(expected.bounds(), dirty.bounds());
+    EXPECT_FALSE(dirty.contains(50, 50));
+    EXPECT_TRUE(dirty.contains(120, 10));
+    EXPECT_TRUE(dirty.contains(10, 110));
+    // Shrinking uncovers nothing.
+    renderView(getRootView(window));
+    setViewFrame(view, {0, 0, 80, 80});
+    EXPECT_TRUE(getViewDirtyRegion(view).isEmpty());
+}
+
+// Fills its whole bounds in red through the context its draw event carries.
+EventStatus fillThroughContext(EventHandlerCallRef, EventRef event, void* counter)
+{
+    void* handed = nullptr;
+    if (event->get(kEventParamCGContextRef, typeCGContextRef, handed) != noErr || handed == nullptr)
+        return noErr;
+    ++*static_cast<int*>(counter);
+    auto* context = static_cast<DrawContext*>(handed);
+    context->setFillColor({1, 0, 0, 1});
+    context->fillRect({0, 0, 1000, 1000});  // clipped to the view
+    context->setFillColor({0, 0, 1, 1});
+    context->fillRect({0, 0, 2, 1});  // the view's top-left corner: v downward
+    return noErr;
+}
+
+TEST_F(WindowViewsTest, DrawEventsCarryTheWindowsPixelsAtTheViewsOrigin)
+{
+    NativeView* outer = addView(content, {20, 10, 60, 40});
+    NativeView* inner = addView(outer, {5, 6, 10, 10});
+    int drawn = 0;
+    installEventHandler(getViewEventTarget(inner), fillThroughContext, std::span(&kDraw, 1), &drawn, nullptr);
+    setViewNeedsDisplay(inner, true);
+    renderView(getRootView(window));
+    EXPECT_EQ(drawn, 1);
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    ASSERT_TRUE(copyWindowPixels(window, pixels, width, height));
+    auto rgbAt = [&](int32 h, int32 v) {
+        const uint8* p = &pixels[(size_t(v) * size_t(width) + size_t(h)) * 4];
+        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+    };
+    EXPECT_EQ(rgbAt(25, 16), 0x0000FFu) << "the inner view's origin: 20 + 5, 10 + 6";
+    EXPECT_EQ(rgbAt(27, 16), 0xFF0000u);
+    EXPECT_EQ(rgbAt(34, 25), 0xFF0000u);
+    EXPECT_EQ(rgbAt(35, 26), 0u) << "clipped to the view";
+    EXPECT_EQ(rgbAt(24, 15), 0u);
+    // A view that draws nothing begins no context.
+    NativeView* plain = createView();
+    setViewFrame(plain, {100, 100, 10, 10});
+    addSubview(content, plain);
+    releaseView(plain);
+    const int32 begun = countBegunWindowContexts(window);
+    setViewNeedsDisplay(plain, true);
+    renderView(getRootView(window));
+    EXPECT_EQ(countBegunWindowContexts(window), begun);
+}
+
 TEST_F(WindowViewsTest, HiddenViewsAreNotDrawnAndValidatingRemovesDirt)
 {
     NativeView* view = addView(content, {0, 0, 100, 100});
@@ -331,6 +401,22 @@ TEST_F(WindowViewsTest, ClassViewsGetTheirLifeEventsAndInstanceData)
     NativeView* none = nullptr;
     EXPECT_EQ(paramErr, createViewOfClass("org.tonewright.missing", nullptr, &none));
     EXPECT_EQ(noErr, unregisterViewClass(viewClass));
+}
+
+TEST_F(WindowViewsTest, AClassIsKeptWhileViewsOfItLive)
+{
+    NativeViewClassRef viewClass = nullptr;
+    ASSERT_EQ(noErr, registerViewClass("org.tonewright.test.kept", classHandler, std::span(&kDraw, 1), &viewClass));
+    NativeView* view = nullptr;
+    ASSERT_EQ(noErr, createViewOfClass("org.tonewright.test.kept", nullptr, &view));
+    EXPECT_EQ(hiObjectClassHasInstancesErr, unregisterViewClass(viewClass));
+    NativeView* another = nullptr;
+    EXPECT_EQ(noErr, createViewOfClass("org.tonewright.test.kept", nullptr, &another)) << "still registered";
+    releaseView(view);
+    EXPECT_EQ(hiObjectClassHasInstancesErr, unregisterViewClass(viewClass));
+    releaseView(another);
+    EXPECT_EQ(noErr, unregisterViewClass(viewClass));
+    EXPECT_EQ(paramErr, unregisterViewClass(viewClass)) << "once";
 }
 
 }  // namespace

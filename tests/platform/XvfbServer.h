@@ -147,6 +147,8 @@ public:
     }
 
     const std::string& displayName() const { return name; }
+    // The server's process (0 when it does not run): benchmarks read its CPU time.
+    pid_t processId() const { return pid; }
 
 private:
     bool exited()

@@ -9,6 +9,7 @@
 
 using tw::platform::DrawContext;
 using tw::platform::DrawImage;
+using tw::platform::ImagePixels;
 using tw::platform::PixelLayout;
 
 namespace {
@@ -24,26 +25,26 @@ DrawContext* contextOf(UPhysicalDrawDevice* device)
 }
 
 // Draws the source part of the image scaled onto dest, clipped to dest, with
-// a constant opacity 1..255, upright in a context flipped to v downward.
+// a constant opacity 1..255, upright in a context flipped to v downward. The
+// part is drawn from the image's kept pixels: a film strip's frame costs no
+// copy.
 void drawImageScaled(DrawContext& context, const DrawImage& image, const URect& source, const URect& dest,
                      int32 opacity)
 {
     if (source.isEmpty() || dest.isEmpty())
         return;
-    const double scaleH = double(dest.getWidth()) / source.getWidth();
-    const double scaleV = double(dest.getHeight()) / source.getHeight();
-    const double width = image.width() * scaleH;
-    const double height = image.height() * scaleV;
-    const double left = dest.left - source.left * scaleH;
-    const double top = dest.top - source.top * scaleV;
+    const tw::platform::DrawRect rect{double(dest.left), double(dest.top), double(dest.getWidth()),
+                                      double(dest.getHeight())};
+    const tw::platform::DrawRect part{double(source.left), double(source.top), double(source.getWidth()),
+                                      double(source.getHeight())};
+    if (opacity >= 255)
+    {
+        context.drawImagePart(rect, image, part, tw::platform::ImageRows::TopDown);
+        return;
+    }
     context.saveState();
-    context.clipToRect({double(dest.left), double(dest.top), double(dest.getWidth()), double(dest.getHeight())});
     context.setAlpha(opacity / 255.0);
-    // The image's first row goes along the edge y + height: turn the flipped
-    // space over about the image so that the first row lands on top.
-    context.translate(0, top + height);
-    context.scale(1, -1);
-    context.drawImage({left, 0, width, height}, image);
+    context.drawImagePart(rect, image, part, tw::platform::ImageRows::TopDown);
     context.restoreState();
 }
 
@@ -249,7 +250,7 @@ UBitmap::Image UBitmap::getImage()
         image.reset();
         if (getPixels())
             image = DrawImage::createOverMemory(pixels, size.h, size.v, size_t(size.h) * 4,
-                                                PixelLayout::PremultipliedFirst, false);
+                                                PixelLayout::PremultipliedFirst, false, ImagePixels::Kept);
         changedFlag = false;
     }
     return image;

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawImage.h"
 
-using tw::platform::DrawContext;
 using tw::platform::DrawImage;
 using tw::platform::ImageDataProvider;
+using tw::platform::ImagePixels;
 using tw::platform::PixelLayout;
 
 namespace {
@@ -154,12 +153,14 @@ void* UDIBitmap::getPixels()
         image.reset();
         const size_t rowBytes = getRowBytes();
         const PixelLayout layout = depth == 32 ? PixelLayout::PremultipliedFirst : PixelLayout::NoneSkipFirst;
+        // A new image follows every change, so drawing may keep what it made
+        // of the pixels until then.
         if (transparentColor)
             image = DrawImage::createWithProvider(
                 std::make_unique<TransparentColorProvider>(bits, rowBytes * size_t(size.v), *transparentColor),
-                size.h, size.v, rowBytes, layout, false);
+                size.h, size.v, rowBytes, layout, false, ImagePixels::Kept);
         else
-            image = DrawImage::createOverMemory(bits, size.h, size.v, rowBytes, layout, false);
+            image = DrawImage::createOverMemory(bits, size.h, size.v, rowBytes, layout, false, ImagePixels::Kept);
         changedFlag = false;
     }
     return image.get();
@@ -317,14 +318,11 @@ bool UDIBitmap::setImage(const Image& newImage)
         return false;
     size.set(newImage->width(), newImage->height());
     depth = 32;
-    loadPixels();
-    std::unique_ptr<DrawContext> context = DrawContext::createBitmapContext(
-        bits, size.h, size.v, getRowBytes(), PixelLayout::PremultipliedFirst);
-    if (!context)
+    if (!loadPixels())
         return false;
-    context->drawImage({0, 0, double(size.h), double(size.v)}, *newImage);
-    context->synchronize();
-    context.reset();
+    // Copied row by row: the image has the bitmap's size and pixel format,
+    // so nothing needs drawing (nor memory beyond the two pictures).
+    newImage->copyPixelsInto(bits, getRowBytes());
     markChanged();
     return true;
 }

@@ -55,8 +55,8 @@ FFileType* detectBmp(const unsigned char* bytes, int32 count)
     return nullptr;
 }
 
-// Bytes left between the stream's position and its end; -1 when the stream
-// cannot tell.
+// Bytes left between the stream's position and its end; 0 when a seek took
+// the position past the end, -1 when the stream cannot tell.
 int64 remainingBytes(FStream* stream)
 {
     const int64 position = stream->tell();
@@ -64,7 +64,9 @@ int64 remainingBytes(FStream* stream)
         return -1;
     const int64 end = stream->seek(0, FStreamer::kSeekEnd);
     stream->seek(position, FStreamer::kSeekSet);
-    return end < position ? -1 : end - position;
+    if (end < 0)
+        return -1;
+    return end < position ? 0 : end - position;
 }
 
 // One file row into one bitmap row of width A,R,G,B pixels (alpha 255 except

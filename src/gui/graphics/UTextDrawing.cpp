@@ -41,6 +41,29 @@ uint32 applicationTextEncoding()
                                                                   : tw::platform::encoding::macRoman;
 }
 
+// Mac Roman gives one UTF-16 unit for every byte: its texts (nearly all the
+// user interface draws) convert through a table of the 256 units, made once
+// by the same converter the other encodings use. 0xFFFF marks a byte that
+// does not convert.
+const char16_t* macRomanUnits()
+{
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> units(256, char16_t(0xFFFF));
+        for (int byte = 0; byte < 256; ++byte)
+        {
+            const char single = char(byte);
+            tw::platform::UnicodeText* converted =
+                tw::platform::UnicodeText::createWithBytes(&single, 1, tw::platform::encoding::macRoman);
+            if (converted && converted->getLength() == 1)
+                units[size_t(byte)] = converted->getCharacters()[0];
+            if (converted)
+                converted->release();
+        }
+        return units;
+    }();
+    return table.data();
+}
+
 int32 clampToInt32(double value)
 {
     if (!(value > 0))
@@ -73,8 +96,22 @@ bool UTextDrawing::convertText(const UFont& font, const char* text, const char16
         count = int32(length);
         return true;
     }
+    const uint32 encoding = applicationTextEncoding();
+    if (encoding == tw::platform::encoding::macRoman)
+    {
+        const char16_t* table = macRomanUnits();
+        for (size_t i = 0; i < length; ++i)
+        {
+            buffer[i] = table[uint8(text[i])];
+            if (buffer[i] == 0xFFFF)
+                return false;
+        }
+        units = buffer;
+        count = int32(length);
+        return true;
+    }
     tw::platform::UnicodeText* converted =
-        tw::platform::UnicodeText::createWithBytes(text, int32(length), applicationTextEncoding());
+        tw::platform::UnicodeText::createWithBytes(text, int32(length), encoding);
     if (!converted)
         return false;
     // Every encoding here gives at most one UTF-16 unit per byte.

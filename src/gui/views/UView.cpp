@@ -77,6 +77,7 @@ UView::~UView()
     {
         CmLinkedList* list = subViews;
         subViews = nullptr;
+        layoutChanged();
         for (UView* view : snapshot(list))
         {
             view->parent = nullptr;
@@ -109,6 +110,7 @@ bool UView::insertSubView(int32 index, UView* view)
         subViews = new CmLinkedList;
     if (!subViews->insertAt(index, view))
         return false;
+    layoutChanged();
     view->parent = this;
     view->syncBounds();
     if (isVisible())
@@ -137,6 +139,7 @@ bool UView::removeSubView(UView* view)
         invalidate(view->frame);
     }
     subViews->remove(view);
+    layoutChanged();
     view->parent = nullptr;
     return true;
 }
@@ -158,6 +161,7 @@ bool UView::bringSubViewToFront(UView* view)
         return false;
     if (view && subViews->remove(view))
         subViews->append(view);
+    layoutChanged();
     return true;
 }
 
@@ -167,6 +171,7 @@ bool UView::sendSubViewToBack(UView* view)
         return false;
     if (view && subViews->remove(view))
         subViews->prepend(view);
+    layoutChanged();
     return true;
 }
 
@@ -538,6 +543,7 @@ void UView::syncBounds()
 void UView::setFrameRect(const URect& rect)
 {
     frame = rect;
+    layoutChanged();
     syncBounds();
 }
 
@@ -1107,14 +1113,12 @@ bool UView::draw(const URect& updateRect)
     UView* onStack[kOnStack];
     std::vector<UView*> onHeap;
     size_t count = 0;
-    CmLinkedListIterator walk(subViews);
-    while (!walk.isDone())
+    for (const DrawOrder::Entry& f : currentDrawOrder().views)
     {
-        auto* view = static_cast<UView*>(walk.next());
-        const URect& f = view->frame;
         if (!(f.left < updateRect.right && updateRect.left < f.right && f.top < updateRect.bottom &&
               updateRect.top < f.bottom))
             continue;
+        UView* view = f.view;
         if (count < kOnStack)
             onStack[count] = view;
         else
@@ -1140,6 +1144,27 @@ bool UView::draw(const URect& updateRect)
         drawSubView(view, r);
     }
     return true;
+}
+
+const UView::DrawOrder& UView::currentDrawOrder()
+{
+    if (!drawOrder)
+        drawOrder = std::make_unique<DrawOrder>();
+    if (drawOrder->generation == layoutGeneration)
+        return *drawOrder;
+    drawOrder->generation = layoutGeneration;
+    drawOrder->views.clear();
+    if (subViews)
+    {
+        CmLinkedListIterator walk(subViews);
+        while (!walk.isDone())
+        {
+            auto* view = static_cast<UView*>(walk.next());
+            const URect& f = view->frame;
+            drawOrder->views.push_back({f.left, f.top, f.right, f.bottom, view});
+        }
+    }
+    return *drawOrder;
 }
 
 bool UView::drawSubView(UView* view, const URect& rect)
@@ -1317,6 +1342,7 @@ bool UView::setFrame(const URect& rect, bool redraw)
         }
     }
     frame = rect;
+    layoutChanged();
     syncBounds();
     onSizeChanged(oldBounds);
     if (moved)

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "core/CmObject.h"
 #include "core/FString.h"
 #include "gui/graphics/UBrush.h"
@@ -251,6 +254,11 @@ public:
     bool addSubViewPacked(UView* view, int32 gap, int32 direction);
     bool removeSubViewPacked(UView* view, int32 direction);
 
+    // A frame or a list of sub-views changed somewhere: the draw order every
+    // view keeps is stale. Whoever changes a view's frame or a sub-view list
+    // other than through this class calls it.
+    static void layoutChanged() { ++layoutGeneration; }
+
 protected:
     void setFlag(uint32 mask, bool state) { flags = state ? (flags | mask) : (flags & ~mask); }
 
@@ -262,6 +270,28 @@ protected:
     URect frame;
     FString name;
     FString toolTip;
+
+private:
+    // The sub-views in list order with their frames, as a drawing last found
+    // them, kept while no frame or list changed anywhere: a redraw of a small
+    // area walks one array instead of the list and every view.
+    struct DrawOrder
+    {
+        struct Entry
+        {
+            int32 left;
+            int32 top;
+            int32 right;
+            int32 bottom;
+            UView* view;
+        };
+        uint64 generation = 0;
+        std::vector<Entry> views;
+    };
+    const DrawOrder& currentDrawOrder();
+
+    static inline uint64 layoutGeneration = 1;
+    std::unique_ptr<DrawOrder> drawOrder;
 };
 
 // A rectangle and a view, as a plain record; no behaviour.

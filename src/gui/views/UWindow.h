@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "containers/CmLinkedList.h"
 #include "containers/CmTLinkedList.h"
@@ -360,6 +362,11 @@ protected:
 
 private:
     bool hasSubView(UView* view) const { return indexOfSubView(view) >= 0; }
+    // Invalidates the old and the new place (window coordinates) of every
+    // view whose place differs between the two lists, and of views in one
+    // list only.
+    void invalidateChangedPlaces(const std::vector<std::pair<const UView*, URect>>& before,
+                                 const std::vector<std::pair<const UView*, URect>>& after);
 
     friend class UDesktop;
 };

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "archive/FAttributes.h"
@@ -54,6 +57,32 @@ tp::ShortRect toShortRect(const URect& r)
 int32 limitTo(int32 value, int32 minimum, int32 maximum)
 {
     return std::max(std::min(value, maximum), minimum);
+}
+
+// Where every view of a tree stands in the window, parents first.
+using ViewPlaces = std::vector<std::pair<const UView*, URect>>;
+
+void collectPlaces(const UView* view, const UPoint& parentOrigin, ViewPlaces& places)
+{
+    URect place(view->getFrame());
+    place.offset(parentOrigin.h, parentOrigin.v);
+    places.emplace_back(view, place);
+    std::unique_ptr<CmIterator> walk(view->newSubViewIterator());
+    if (!walk)
+        return;
+    // The sub-views' frames are measured from this view's content origin.
+    const UPoint origin(place.left - view->getBounds().left, place.top - view->getBounds().top);
+    while (!walk->isDone())
+        collectPlaces(static_cast<const UView*>(walk->next()), origin, places);
+}
+
+ViewPlaces placesOfSubViews(const UView* window)
+{
+    ViewPlaces places;
+    std::unique_ptr<CmIterator> walk(window->newSubViewIterator());
+    while (walk && !walk->isDone())
+        collectPlaces(static_cast<const UView*>(walk->next()), UPoint(0, 0), places);
+    return places;
 }
 
 void sendWindowMessage(IController* controller, FMessage* message)
@@ -300,7 +329,15 @@ bool UWindow::onSizeChanged(const URect& oldBounds)
     syncBounds();
     const bool wasDeferred = isDrawingDeferred();
     setDrawingDeferred(true);
+    // Every view that the layout moves or resizes is drawn again whole, at
+    // its old place and its new one: a view's picture may depend on its
+    // size (a centred text, an edge line), so the strips a frame change
+    // invalidates are not enough here. Views that came or went count too.
+    const ViewPlaces before = placesOfSubViews(this);
     UView::onSizeChanged(oldBounds);
+    const ViewPlaces after = placesOfSubViews(this);
+    if (!(bounds == oldBounds) || before.size() != after.size())
+        invalidateChangedPlaces(before, after);
     setDrawingDeferred(wasDeferred);
     if (controller)
     {
@@ -323,6 +360,30 @@ bool UWindow::onSizeChanged(const URect& oldBounds)
             state &= ~uint32(kMaximized);
     }
     return true;
+}
+
+void UWindow::invalidateChangedPlaces(const std::vector<std::pair<const UView*, URect>>& before,
+                                      const std::vector<std::pair<const UView*, URect>>& after)
+{
+    // Looked up by identity only: a view that went is never touched.
+    std::map<const UView*, URect> now(after.begin(), after.end());
+    for (const auto& [view, place] : before)
+    {
+        auto found = now.find(view);
+        if (found != now.end() && found->second == place)
+        {
+            now.erase(found);
+            continue;
+        }
+        invalidate(place);
+        if (found != now.end())
+        {
+            invalidate(found->second);
+            now.erase(found);
+        }
+    }
+    for (const auto& [view, place] : now)
+        invalidate(place);
 }
 
 // ---- minimising and maximising ----------------------------------------------------------

@@ -28,6 +28,7 @@ bool UWindowPlane::addSubView(UView* view)
     if (!subViews)
         subViews = new CmLinkedList;
     subViews->prepend(view);
+    layoutChanged();
     return true;
 }
 
@@ -36,6 +37,7 @@ bool UWindowPlane::removeSubView(UView* view)
     if (!subViews)
         return false;
     subViews->remove(view);
+    layoutChanged();
     return true;
 }
 
@@ -45,6 +47,7 @@ bool UWindowPlane::bringSubViewToFront(UView* view)
         return false;
     if (subViews->remove(view))
         subViews->prepend(view);
+    layoutChanged();
     return true;
 }
 
@@ -54,6 +57,7 @@ bool UWindowPlane::sendSubViewToBack(UView* view)
         return false;
     if (subViews->remove(view))
         subViews->append(view);
+    layoutChanged();
     return true;
 }
 

@@ -6,12 +6,31 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tw::platform {
+
+// A call of something callable for the length of one call, without the
+// allocation std::function would make for its captures.
+class OperationRef
+{
+public:
+    template <typename Callable>
+        requires(!std::is_same_v<std::decay_t<Callable>, OperationRef>)
+    OperationRef(Callable&& callable)  // NOLINT: made implicitly from a lambda
+        : object_(const_cast<void*>(static_cast<const void*>(&callable))),
+          call_([](void* object) { (*static_cast<std::remove_reference_t<Callable>*>(object))(); })
+    {
+    }
+    void operator()() const { call_(object_); }
+
+private:
+    void* object_;
+    void (*call_)(void*);
+};
 
 // A rectangle of whole device pixels (top-left origin, v downward).
 struct PixelBox
@@ -146,7 +165,7 @@ struct DrawContext::Impl
     // operation stays inside (shape): where both the clip asked for and
     // Cairo's clip as it is hold that box whole, Cairo's clip is left as it
     // is, since either clip gives the same pixels.
-    void paint(PixelBox box, const std::function<void()>& operation, const PixelBox* shape = nullptr);
+    void paint(PixelBox box, OperationRef operation, const PixelBox* shape = nullptr);
 
     // Opaque boxes of one colour on a direct context, written straight into
     // the surface's pixels: Cairo itself turns an opaque colour over whole
@@ -187,7 +206,7 @@ struct DrawContext::Impl
 };
 
 std::string utf16ToUtf8(const char16_t* text, size_t length);
-// A Cairo image surface with the image's pixels (null when it cannot be made).
-cairo_surface_t* createSurfaceForImage(const class DrawImage& image);
+// The same into `out`, whose memory is reused.
+void utf16ToUtf8(const char16_t* text, size_t length, std::string& out);
 
 }  // namespace tw::platform

@@ -232,6 +232,11 @@ PixelBox DrawContext::Impl::userToDeviceBox(double x0, double y0, double x1, dou
 
 PixelBox DrawContext::Impl::clipBox() const
 {
+    // A clip made of whole-pixel boxes is known without asking Cairo.
+    if (clips.empty())
+        return {0, 0, width, height};
+    if (clips.back().allBoxes)
+        return intersectBoxes(clips.back().effective, {0, 0, width, height});
     double x0, y0, x1, y1;
     // Cairo answers the extents in user space: in device pixels under the
     // identity. The context is const to its users; Cairo's transform is back
@@ -283,6 +288,29 @@ void copySwapped(const uint8_t* src, uint8_t* dst, size_t count, uint32_t setBit
         word = fromBigEndian(word) | setBits;
         std::memcpy(dst + x * 4, &word, 4);
     }
+}
+
+// Fills count words with one value: the first few one by one up to a 16-byte
+// boundary, then four vectors (64 bytes) a step with aligned stores, which
+// the store path takes much faster than a plain loop of unaligned ones.
+void fillWords(uint32_t* words, size_t count, uint32_t value)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(words + i) & 15) != 0; ++i)
+        words[i] = value;
+    const Words4 vector = {value, value, value, value};
+    for (; i + 16 <= count; i += 16)
+    {
+        Words4* at = reinterpret_cast<Words4*>(words + i);
+        at[0] = vector;
+        at[1] = vector;
+        at[2] = vector;
+        at[3] = vector;
+    }
+    for (; i + 4 <= count; i += 4)
+        *reinterpret_cast<Words4*>(words + i) = vector;
+    for (; i < count; ++i)
+        words[i] = value;
 }
 
 }  // namespace
@@ -545,10 +573,8 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
         if (b.isEmpty())
             continue;
         for (int y = b.top; y < b.bottom; ++y)
-        {
-            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-            std::fill(row + b.left, row + b.right, pixel);
-        }
+            fillWords(reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + b.left, size_t(b.right - b.left),
+                      pixel);
         changed = uniteBoxes(changed, b);
     }
     if (!changed.isEmpty())
@@ -590,7 +616,7 @@ void DrawContext::Impl::applyStrokeSettings()
     applyAntialias();
 }
 
-void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operation, const PixelBox* shape)
+void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelBox* shape)
 {
     const bool shadow = state.hasShadow && state.shadowColor.alpha > 0;
     if (direct && !shadow)
@@ -694,6 +720,13 @@ void DrawContext::Impl::paint(PixelBox box, const std::function<void()>& operati
 std::string utf16ToUtf8(const char16_t* text, size_t length)
 {
     std::string out;
+    utf16ToUtf8(text, length, out);
+    return out;
+}
+
+void utf16ToUtf8(const char16_t* text, size_t length, std::string& out)
+{
+    out.clear();
     out.reserve(length);
     for (size_t i = 0; i < length; ++i)
     {
@@ -730,7 +763,6 @@ std::string utf16ToUtf8(const char16_t* text, size_t length)
             out += char(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 // ---- DrawContext -------------------------------------------------------------
@@ -1400,30 +1432,125 @@ void DrawContext::strokeLineSegments(const DrawPoint* points, size_t count)
     cairo_new_path(d.cr);
 }
 
+namespace {
+
+// Where image pixel (u, v) of a part lands in user space: u × sx + x0 and
+// v × sy + y0 (sy negative for rows going up).
+struct ImagePlacement
+{
+    double sx = 1;
+    double sy = 1;
+    double x0 = 0;
+    double y0 = 0;
+};
+
+ImagePlacement placePart(const DrawRect& rect, const DrawRect& part, ImageRows rows)
+{
+    ImagePlacement p;
+    p.sx = rect.width / part.width;
+    p.sy = rect.height / part.height;
+    p.x0 = rect.x - part.x * p.sx;
+    if (rows == ImageRows::TopDown)
+        p.y0 = rect.y - part.y * p.sy;
+    else
+    {
+        p.sy = -p.sy;
+        p.y0 = rect.y + rect.height - part.y * p.sy;
+    }
+    return p;
+}
+
+// Draws a part whose pixels land one to one on whole device pixels (not
+// scaled, turned or mirrored) on a context that draws directly, without a
+// shadow or a global alpha, under a clip of boxes: the box it covers is
+// filled from the image's surface in device space, as a hand-written
+// renderer would, and Cairo's clip is only set where it cuts into that box.
+// False, drawing nothing, for every other case.
+bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePlacement& p, cairo_surface_t* source)
+{
+    if (!d.direct || d.state.hasShadow || d.state.alpha != 1 || (!d.clips.empty() && !d.clips.back().allBoxes))
+        return false;
+    const cairo_matrix_t& m = d.matrix;
+    if (m.xy != 0 || m.yx != 0 || std::fabs(m.xx * p.sx - 1) > 1e-9 || std::fabs(m.yy * p.sy - 1) > 1e-9)
+        return false;
+    // The device position of the image's top-left corner, and the box of
+    // the rectangle the part fills.
+    const double left = m.xx * p.x0 + m.x0;
+    const double top = m.yy * p.y0 + m.y0;
+    PixelBox area;
+    if (!isWholePixel(left) || !isWholePixel(top) || !d.deviceBoxOf(rect.x, rect.y, rect.width, rect.height, area))
+        return false;
+    const double corners[4] = {m.xx * rect.x + m.x0, m.yy * rect.y + m.y0, m.xx * (rect.x + rect.width) + m.x0,
+                               m.yy * (rect.y + rect.height) + m.y0};
+    for (double corner : corners)
+        if (!isWholePixel(corner))
+            return false;
+    const int h = int(left);
+    const int v = int(top);
+    const int width = cairo_image_surface_get_width(source);
+    const int height = cairo_image_surface_get_height(source);
+    PixelBox box = intersectBoxes(intersectBoxes(area, {h, v, h + width, v + height}), {0, 0, d.width, d.height});
+    if (!d.clips.empty())
+        box = intersectBoxes(box, d.clips.back().effective);
+    if (box.isEmpty())
+        return true;
+    d.prepareClip(&box);
+    PathKeeper keep(d.cr);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    d.useMatrix(identity);
+    cairo_set_source_surface(d.cr, source, h, v);
+    d.sourceKnown = false;
+    cairo_new_path(d.cr);
+    cairo_rectangle(d.cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_fill(d.cr);
+    return true;
+}
+
+bool finiteRect(const DrawRect& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
+
 void DrawContext::drawImage(const DrawRect& rect, const DrawImage& image)
 {
-    impl_->logCall("drawImage",
-                   {rect.x, rect.y, rect.width, rect.height, double(image.width()), double(image.height())});
+    drawImagePart(rect, image, {0, 0, double(image.width()), double(image.height())}, ImageRows::BottomUp);
+}
+
+void DrawContext::drawImagePart(const DrawRect& rect, const DrawImage& image, const DrawRect& part, ImageRows rows)
+{
+    impl_->logCall("drawImage", {rect.x, rect.y, rect.width, rect.height, double(image.width()),
+                                 double(image.height()), part.x, part.y, part.width, part.height});
     Impl& d = *impl_;
-    if (d.state.singular || !(rect.width != 0) || !(rect.height != 0) || !std::isfinite(rect.x) ||
-        !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+    if (d.state.singular || !(rect.width != 0) || !(rect.height != 0) || !(part.width > 0) ||
+        !(part.height > 0) || !finiteRect(rect) || !finiteRect(part))
         return;
-    cairo_surface_t* source = createSurfaceForImage(image);
+    const ImagePlacement placement = placePart(rect, part, rows);
+    if (!std::isfinite(placement.sx) || !std::isfinite(placement.sy) || !std::isfinite(placement.x0) ||
+        !std::isfinite(placement.y0))
+        return;
+    cairo_surface_t* source = acquireImageSurface(image);
     if (!source)
         return;
+    if (drawPixelForPixel(d, rect, placement, source))
+    {
+        cairo_surface_destroy(source);
+        return;
+    }
     const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
                                       : PixelBox{};
     // The kept path and the image's placement are in the context's user space.
     d.useMatrix();
     PathKeeper keep(d.cr);
-    d.paint(box, [&d, &rect, &image, source] {
+    d.paint(box, [&d, &rect, &image, &placement, source] {
         cairo_save(d.cr);
         cairo_new_path(d.cr);
         cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
         cairo_clip(d.cr);
-        // The first row belongs at the edge y + height of a v-up space.
-        cairo_translate(d.cr, rect.x, rect.y + rect.height);
-        cairo_scale(d.cr, rect.width / image.width(), -rect.height / image.height());
+        cairo_translate(d.cr, placement.x0, placement.y0);
+        cairo_scale(d.cr, placement.sx, placement.sy);
         cairo_set_source_surface(d.cr, source, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(d.cr),
                                  image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -1450,11 +1577,8 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
     PixelBox box;
     if (d.needsBox())
     {
-        const TextBounds bounds = layout.measure(text, length);
-        // Room for overhangs (italics, underline) beyond the typographic bounds.
-        const double margin = layout.style().size * 0.5 + 2;
-        box = d.userToDeviceBox(x + bounds.before - margin, y + bounds.descent - margin, x + bounds.after + margin,
-                                y + bounds.ascent + margin);
+        const TextBounds ink = layout.inkBounds(text, length);
+        box = d.userToDeviceBox(x + ink.before, y + ink.descent, x + ink.after, y + ink.ascent);
     }
     // The text engines draw relative to Cairo's transform.
     d.useMatrix();

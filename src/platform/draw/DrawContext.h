@@ -50,6 +50,15 @@ enum class PixelLayout
     NoneSkipFirst,
 };
 
+// Which way an image's rows go when it is drawn: BottomUp puts the first row
+// along the top edge of a v-up space (the base space), TopDown along the top
+// edge of a v-down space (a flipped one).
+enum class ImageRows
+{
+    BottomUp,
+    TopDown,
+};
+
 enum class PathDrawingMode
 {
     Fill,         // non-zero winding
@@ -189,6 +198,11 @@ public:
     // edge y + height, so it stands upright in a v-up space such as the base
     // space; in a flipped space it shows upside down.
     void drawImage(const DrawRect& rect, const DrawImage& image);
+    // Draws the part of the image inside `part` (image pixels, top-left
+    // origin, positive size) scaled into the rectangle and clipped to it: a
+    // film strip's frame, a piece of a larger picture. The part is read from
+    // the image's kept pixels, never copied out of them.
+    void drawImagePart(const DrawRect& rect, const DrawImage& image, const DrawRect& part, ImageRows rows);
     // Draws text of a layout with its baseline origin at (x, y), in the
     // layout's colour, antialiased, with the current shadow.
     void drawText(TextLayout& layout, const char16_t* text, size_t length, double x, double y);

@@ -122,6 +122,8 @@ public:
             }
         }
         closedir(folder);
+        if (added)
+            forgetFontMetrics();
         return added;
     }
 
@@ -147,7 +149,7 @@ public:
         return 1;  // every other name falls back to the first face
     }
 
-    bool fontMetrics(FontRef font, FontHorizontalMetrics& metrics) override
+    bool measureFontMetrics(FontRef font, FontHorizontalMetrics& metrics) override
     {
         if (font < 1 || font > faces_.size())
             return false;

@@ -678,7 +678,7 @@ private:
 
 std::shared_ptr<DrawImage> scaleImage(const DrawImage& image, int side)
 {
-    cairo_surface_t* source = createSurfaceForImage(image);
+    cairo_surface_t* source = acquireImageSurface(image);
     if (!source)
         return nullptr;
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);

@@ -132,7 +132,8 @@ bool sizeWithinLimits(uint32_t width, uint32_t height, const ImageDecodeLimits& 
     }
     if (width > uint32_t(std::max(0, std::min(limits.maxWidth, DrawContext::maxBitmapSide))) ||
         height > uint32_t(std::max(0, std::min(limits.maxHeight, DrawContext::maxBitmapSide))) ||
-        int64_t(width) * int64_t(height) > limits.maxPixels)
+        int64_t(width) * int64_t(height) > limits.maxPixels ||
+        uint64_t(width) * uint64_t(height) * 4 > uint64_t(limits.maxDecodedBytes))
     {
         error = "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels exceeds the limits";
         return false;

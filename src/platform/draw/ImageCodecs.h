@@ -41,12 +41,16 @@ public:
 };
 
 // Decoder limits, checked against the file's header before any pixel memory
-// is allocated.
+// is allocated: a small file that claims a huge picture is refused rather
+// than decoded into gigabytes.
 struct ImageDecodeLimits
 {
     int maxWidth = 16384;
     int maxHeight = 16384;
     int64_t maxPixels = int64_t(8192) * 8192;
+    // Bytes the decoded pixels may take (4 a pixel); the decoder's own
+    // working memory stays within the same bound.
+    size_t maxDecodedBytes = size_t(256) << 20;
     // Bytes of the encoded data read at most (chunks, markers, metadata).
     size_t maxInputBytes = size_t(256) << 20;
 };

@@ -5,6 +5,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <new>
 
@@ -270,9 +271,12 @@ std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecode
     }
     else if (sizeWithinLimits(width, height, limits, error))
     {
-        // The decoder's own working memory stays within the size of the
-        // pixels it may produce.
-        info.mem->max_memory_to_use = long(std::min<int64_t>(limits.maxPixels * 8, int64_t(1) << 30));
+        // The decoder's own working memory stays near the size of the pixels
+        // it may produce: a progressive file keeps up to 6 bytes of
+        // coefficients a pixel, one and a half times the pixels' 4.
+        const uint64_t pixelBytes =
+            std::min<uint64_t>(uint64_t(limits.maxDecodedBytes), uint64_t(std::max<int64_t>(limits.maxPixels, 0)) * 4);
+        info.mem->max_memory_to_use = long(std::min<uint64_t>(pixelBytes * 2, uint64_t(LONG_MAX)));
         std::vector<uint8_t> pixels;
         try
         {

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <strings.h>
 
 namespace tw::platform {
@@ -106,79 +110,218 @@ PangoFontDescription* describe(const Face& face, double size, const TextStyle* s
     return description;
 }
 
-class PangoLayoutHolder : public TextLayout
+// Texts laid out for every layout of the engine, most recently used first:
+// a label drawn again, or measured and then drawn, costs a look-up instead of
+// a layout. Bounded; when full, the text used longest ago gives its Pango
+// layout to the next new one. Keys are (the layout holder, the UTF-8 text).
+class LaidOutTexts
 {
 public:
-    PangoLayoutHolder(PangoContext* context, const Face& face, const TextStyle& style)
-        : style_(style), layout_(pango_layout_new(context))
+    static constexpr size_t kCapacity = 256;
+
+    LaidOutTexts() = default;
+    ~LaidOutTexts() { clear(); }
+    LaidOutTexts(const LaidOutTexts&) = delete;
+    LaidOutTexts& operator=(const LaidOutTexts&) = delete;
+
+    PangoLayout* find(const void* owner, std::string_view text)
     {
-        PangoFontDescription* description = describe(face, style.size, &style);
-        pango_layout_set_font_description(layout_, description);
-        pango_font_description_free(description);
-        pango_layout_set_single_paragraph_mode(layout_, TRUE);
-        if (style.underline)
+        auto found = index_.find(KeyView{owner, text});
+        if (found == index_.end())
+            return nullptr;
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->layout;
+    }
+
+    // A layout the caller fills and then adds: the oldest entry's when the
+    // cache is full (taken out of it), else none (the caller makes one).
+    PangoLayout* takeOldestWhenFull()
+    {
+        if (order_.size() < kCapacity)
+            return nullptr;
+        Entry& oldest = order_.back();
+        PangoLayout* layout = oldest.layout;
+        index_.erase(KeyView{oldest.owner, oldest.text});
+        order_.pop_back();
+        return layout;
+    }
+
+    uint64_t laidOut() const { return laidOut_; }
+
+    void add(const void* owner, std::string text, PangoLayout* layout)
+    {
+        ++laidOut_;
+        order_.push_front(Entry{owner, std::move(text), layout});
+        index_.emplace(KeyView{owner, order_.front().text}, order_.begin());
+    }
+
+    void dropOwner(const void* owner)
+    {
+        for (auto it = order_.begin(); it != order_.end();)
         {
-            PangoAttrList* attributes = pango_attr_list_new();
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-            pango_layout_set_attributes(layout_, attributes);
-            pango_attr_list_unref(attributes);
+            if (it->owner != owner)
+            {
+                ++it;
+                continue;
+            }
+            index_.erase(KeyView{it->owner, it->text});
+            g_object_unref(it->layout);
+            it = order_.erase(it);
         }
     }
 
-    ~PangoLayoutHolder() override { g_object_unref(layout_); }
+    void clear()
+    {
+        index_.clear();
+        for (Entry& entry : order_)
+            g_object_unref(entry.layout);
+        order_.clear();
+    }
+
+private:
+    struct Entry
+    {
+        const void* owner;
+        std::string text;
+        PangoLayout* layout;
+    };
+    // Views into the entries' own texts, which stay put in the list.
+    struct KeyView
+    {
+        const void* owner;
+        std::string_view text;
+        bool operator==(const KeyView& other) const { return owner == other.owner && text == other.text; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const KeyView& key) const
+        {
+            return std::hash<std::string_view>()(key.text) ^ (std::hash<const void*>()(key.owner) << 1);
+        }
+    };
+    std::list<Entry> order_;
+    std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash> index_;
+    uint64_t laidOut_ = 0;
+};
+
+class PangoLayoutHolder : public TextLayout
+{
+public:
+    PangoLayoutHolder(PangoContext* context, LaidOutTexts& texts, const Face& face, const TextStyle& style)
+        : style_(style), context_(context), texts_(texts), description_(describe(face, style.size, &style))
+    {
+        g_object_ref(context_);
+        if (style.underline)
+        {
+            attributes_ = pango_attr_list_new();
+            pango_attr_list_insert(attributes_, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        }
+    }
+
+    ~PangoLayoutHolder() override
+    {
+        texts_.dropOwner(this);
+        if (attributes_)
+            pango_attr_list_unref(attributes_);
+        pango_font_description_free(description_);
+        g_object_unref(context_);
+    }
     PangoLayoutHolder(const PangoLayoutHolder&) = delete;
     PangoLayoutHolder& operator=(const PangoLayoutHolder&) = delete;
 
     const TextStyle& style() const override { return style_; }
 
+    // Both read the one line of the layout (single-paragraph mode), whose
+    // extents are measured from its baseline: no iteration over the layout.
     TextBounds measure(const char16_t* text, size_t length) override
     {
-        setText(text, length);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_, nullptr, &logical);
-        const int baseline = pango_layout_get_baseline(layout_);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        PangoRectangle logical{};
+        if (line)
+            pango_layout_line_get_extents(line, nullptr, &logical);
         TextBounds bounds;
         bounds.before = double(logical.x) / PANGO_SCALE;
         bounds.after = double(logical.x + logical.width) / PANGO_SCALE;
-        bounds.ascent = double(baseline - logical.y) / PANGO_SCALE;
-        bounds.descent = -double(logical.y + logical.height - baseline) / PANGO_SCALE;
+        bounds.ascent = -double(logical.y) / PANGO_SCALE;
+        bounds.descent = -double(logical.y + logical.height) / PANGO_SCALE;
+        return bounds;
+    }
+
+    // The glyphs' own extents, which cover overhangs and the underline, and
+    // a pixel more for antialiased edges.
+    TextBounds inkBounds(const char16_t* text, size_t length) override
+    {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        PangoRectangle ink{};
+        if (line)
+            pango_layout_line_get_extents(line, &ink, nullptr);
+        TextBounds bounds;
+        bounds.before = double(ink.x) / PANGO_SCALE - 1;
+        bounds.after = double(ink.x + ink.width) / PANGO_SCALE + 1;
+        bounds.ascent = -double(ink.y) / PANGO_SCALE + 1;
+        bounds.descent = -double(ink.y + ink.height) / PANGO_SCALE - 1;
         return bounds;
     }
 
     void drawInto(DrawContext& context, const char16_t* text, size_t length, double x, double y) override
     {
-        cairo_t* cr = context.impl().cr;
-        setText(text, length);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        // Text stands upright in a v-up space; Pango lays out downward.
-        cairo_scale(cr, 1, -1);
-        cairo_set_source_rgba(cr, style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0,
-                              context.impl().state.alpha);
-        const double baseline = double(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
-        cairo_move_to(cr, 0, -baseline);
-        pango_cairo_show_layout(cr, layout_);
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        DrawContext::Impl& d = context.impl();
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
+        if (!line)
+            return;
+        // Text stands upright in a v-up space; Pango lays out downward. The
+        // transform and the colour go through the context's own bookkeeping
+        // (no Cairo save and restore), and the transform is put back.
+        cairo_matrix_t upright = d.matrix;
+        cairo_matrix_translate(&upright, x, y);
+        cairo_matrix_scale(&upright, 1, -1);
+        d.useMatrix(upright);
+        d.applyColor({style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0, 1});
+        cairo_new_path(d.cr);
+        cairo_move_to(d.cr, 0, 0);  // the line's baseline origin
+        pango_cairo_show_layout_line(d.cr, line);
+        cairo_new_path(d.cr);
+        d.useMatrix();
+        // Pango may have set a source of its own (a coloured run).
+        d.sourceKnown = false;
     }
 
 private:
-    // Setting the text discards Pango's lines, so the same text (measured,
-    // then drawn; or drawn again) keeps the lines it was laid out into.
-    void setText(const char16_t* text, size_t length)
+    // The text laid out in this style: a kept text, or one laid out now and
+    // kept (in the layout that makes room when the cache is full).
+    PangoLayout* layoutFor(const char16_t* text, size_t length)
     {
-        std::string utf8 = utf16ToUtf8(text, text ? length : 0);
-        if (hasText_ && utf8 == text_)
-            return;
-        pango_layout_set_text(layout_, utf8.data(), int(utf8.size()));
-        text_ = std::move(utf8);
-        hasText_ = true;
+        utf16ToUtf8(text, text ? length : 0, utf8_);
+        if (PangoLayout* found = texts_.find(this, utf8_))
+            return found;
+        PangoLayout* layout = texts_.takeOldestWhenFull();
+        if (layout)
+        {
+            pango_layout_set_font_description(layout, description_);
+            pango_layout_set_attributes(layout, attributes_);
+        }
+        else
+            layout = newLayout();
+        pango_layout_set_text(layout, utf8_.data(), int(utf8_.size()));
+        texts_.add(this, utf8_, layout);
+        return layout;
+    }
+
+    PangoLayout* newLayout()
+    {
+        PangoLayout* layout = pango_layout_new(context_);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        pango_layout_set_font_description(layout, description_);
+        pango_layout_set_attributes(layout, attributes_);
+        return layout;
     }
 
     TextStyle style_;
-    PangoLayout* layout_;
-    std::string text_;
-    bool hasText_ = false;
+    PangoContext* context_;
+    LaidOutTexts& texts_;
+    PangoFontDescription* description_;
+    PangoAttrList* attributes_ = nullptr;
+    std::string utf8_;  // the text asked for last, converted
 };
 
 class PangoTextEngine : public TextEngine
@@ -203,6 +346,7 @@ public:
 
     ~PangoTextEngine() override
     {
+        texts_.clear();
         g_object_unref(context_);
         g_object_unref(fontMap_);
     }
@@ -210,6 +354,7 @@ public:
     PangoTextEngine& operator=(const PangoTextEngine&) = delete;
 
     const char* name() const override { return "pango"; }
+    uint64_t textsLaidOut() const override { return texts_.laidOut(); }
 
     bool activateFontFolder(const char* path) override
     {
@@ -217,6 +362,9 @@ public:
             return false;
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
         pango_context_changed(context_);
+        // A family name may now resolve to another face.
+        forgetFontMetrics();
+        texts_.clear();
         const size_t before = faces_.size();
         listed_ = false;
         loadFaces();
@@ -263,7 +411,7 @@ public:
         return FontRef(faces_.size());
     }
 
-    bool fontMetrics(FontRef font, FontHorizontalMetrics& metrics) override
+    bool measureFontMetrics(FontRef font, FontHorizontalMetrics& metrics) override
     {
         loadFaces();
         if (font < 1 || font > faces_.size())
@@ -300,7 +448,7 @@ public:
         loadFaces();
         if (style.font < 1 || style.font > faces_.size() || !(style.size > 0) || !(style.size <= maxTextSize))
             return nullptr;
-        return std::make_unique<PangoLayoutHolder>(context_, faces_[style.font - 1], style);
+        return std::make_unique<PangoLayoutHolder>(context_, texts_, faces_[style.font - 1], style);
     }
 
 private:
@@ -362,6 +510,7 @@ private:
 
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
+    LaidOutTexts texts_;
     std::vector<Face> faces_;
     bool listed_ = false;
 };

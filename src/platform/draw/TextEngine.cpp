@@ -23,6 +23,25 @@ TextEngine*& chosen()
 
 }  // namespace
 
+bool TextEngine::fontMetrics(FontRef font, FontHorizontalMetrics& metrics)
+{
+    // A handful of faces are in use at any time: a short list walk is the
+    // cheapest look-up.
+    for (const auto& [ref, measured] : metrics_)
+        if (ref == font)
+        {
+            metrics = measured;
+            return true;
+        }
+    ++measurements_;
+    FontHorizontalMetrics measured;
+    if (!measureFontMetrics(font, measured))
+        return false;
+    metrics_.emplace_back(font, measured);
+    metrics = measured;
+    return true;
+}
+
 TextEngine& textEngine()
 {
     if (!chosen())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tw::platform {
@@ -68,6 +69,19 @@ public:
     virtual ~TextLayout() = default;
     virtual const TextStyle& style() const = 0;
     virtual TextBounds measure(const char16_t* text, size_t length) = 0;
+    // The box the drawn text covers, overhangs (italics) and underline
+    // included, in the same form. This base answers the typographic bounds
+    // with a margin of half the size and two pixels on every side.
+    virtual TextBounds inkBounds(const char16_t* text, size_t length)
+    {
+        TextBounds bounds = measure(text, length);
+        const double margin = style().size * 0.5 + 2;
+        bounds.before -= margin;
+        bounds.after += margin;
+        bounds.ascent += margin;
+        bounds.descent -= margin;
+        return bounds;
+    }
     // Draws on a context; DrawContext::drawText calls this with the shadow,
     // alpha and pixel bookkeeping around it. (x, y) is the baseline origin in
     // the context's user space, glyphs upright when that space has v upward.
@@ -96,10 +110,29 @@ public:
     // The face for a name: a listed face of that name, else the nearest
     // installed face; 0 only when the engine has no face at all.
     virtual FontRef findFont(const char* name) = 0;
-    virtual bool fontMetrics(FontRef font, FontHorizontalMetrics& metrics) = 0;
+    // The face's metrics, measured once and then answered from a table that
+    // lives as long as the engine (a new font folder clears it); false for
+    // an unknown font (asked again next time: the face may come).
+    bool fontMetrics(FontRef font, FontHorizontalMetrics& metrics);
+    // How many faces this engine has measured so far: tests see that drawing
+    // with a font again measures nothing.
+    uint64_t metricsMeasurements() const { return measurements_; }
+    // How many texts the engine's layouts have laid out so far (0 for an
+    // engine whose layout costs nothing): tests see that a label drawn again
+    // is not laid out again.
+    virtual uint64_t textsLaidOut() const { return 0; }
     // Null for an unknown font or a size that is not positive and finite
     // (the Pango engine also refuses sizes above 4096 points).
     virtual std::unique_ptr<TextLayout> createLayout(const TextStyle& style) = 0;
+
+protected:
+    virtual bool measureFontMetrics(FontRef font, FontHorizontalMetrics& metrics) = 0;
+    // The faces changed: every face is measured again on its next use.
+    void forgetFontMetrics() { metrics_.clear(); }
+
+private:
+    std::vector<std::pair<FontRef, FontHorizontalMetrics>> metrics_;
+    uint64_t measurements_ = 0;
 };
 
 enum class TextEngineKind

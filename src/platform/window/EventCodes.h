@@ -39,6 +39,7 @@ inline constexpr EventStatus eventLoopTimedOutErr = -9875;
 inline constexpr EventStatus eventNotInQueueErr = -9877;
 inline constexpr EventStatus errInvalidWindowRef = -5600;
 inline constexpr EventStatus errInvalidWindowGroup = -5616;
+inline constexpr EventStatus hiObjectClassHasInstancesErr = -22081;  // a class with living objects
 
 // --- Event classes ---
 inline constexpr EventClass kEventClassMouse = fourCharCode("mous");

@@ -50,23 +50,38 @@ void PlatformEvent::release()
         delete this;
 }
 
+void PlatformEvent::Parameter::assign(EventParamType newType, uint32 newSize, const void* bytes)
+{
+    type = newType;
+    size = newSize;
+    if (newSize <= kInline)
+    {
+        largeBytes.clear();
+        if (newSize > 0)
+            std::memcpy(inlineBytes, bytes, newSize);
+    }
+    else
+        largeBytes.assign(static_cast<const uint8*>(bytes), static_cast<const uint8*>(bytes) + newSize);
+}
+
 EventStatus PlatformEvent::setParameter(EventParamName name, EventParamType type, uint32 size, const void* data)
 {
     if (size > 0 && data == nullptr)
         return paramErr;
-    std::vector<uint8> bytes(size);
-    if (size > 0)
-        std::memcpy(bytes.data(), data, size);
     for (Parameter& p : parameters)
     {
         if (p.name == name)
         {
-            p.type = type;
-            p.bytes = std::move(bytes);
+            p.assign(type, size, data);
             return noErr;
         }
     }
-    parameters.push_back({name, type, std::move(bytes)});
+    // Room for the few parameters an event carries, made once.
+    if (parameters.empty())
+        parameters.reserve(4);
+    parameters.emplace_back();
+    parameters.back().name = name;
+    parameters.back().assign(type, size, data);
     return noErr;
 }
 
@@ -76,10 +91,10 @@ EventStatus PlatformEvent::getParameter(EventParamName name, EventParamType type
     {
         if (p.name != name)
             continue;
-        if (p.type != type || p.bytes.size() != size)
+        if (p.type != type || p.size != size)
             return errCoercionFail;
         if (size > 0 && data != nullptr)
-            std::memcpy(data, p.bytes.data(), size);
+            std::memcpy(data, p.data(), size);
         return noErr;
     }
     return eventParameterNotFoundErr;

@@ -71,11 +71,18 @@ private:
     PlatformEvent(EventClass eventClass, EventKind kind, EventTime when);
     ~PlatformEvent() = default;
 
+    // A value of up to kInline bytes (nearly every parameter: a pointer, a
+    // point, a rectangle, a number) is kept in place, without an allocation.
     struct Parameter
     {
-        EventParamName name;
-        EventParamType type;
-        std::vector<uint8> bytes;
+        static constexpr uint32 kInline = 24;
+        EventParamName name = 0;
+        EventParamType type = 0;
+        uint32 size = 0;
+        uint8 inlineBytes[kInline] = {};
+        std::vector<uint8> largeBytes;
+        const uint8* data() const { return size <= kInline ? inlineBytes : largeBytes.data(); }
+        void assign(EventParamType newType, uint32 newSize, const void* bytes);
     };
 
     std::atomic<int32> references{1};

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/draw/DrawContext.h"
 #include "platform/window/WindowInternals.h"
+#include "platform/window/WindowPort.h"
 
 namespace tw::platform {
 
@@ -17,9 +19,9 @@ namespace {
 constexpr uint32 kControlBoundsChangeSizeChanged = 1u << 2;
 constexpr uint32 kControlBoundsChangePositionChanged = 1u << 3;
 
-std::map<std::string, std::unique_ptr<NativeViewClass>>& viewClasses()
+std::map<std::string, std::shared_ptr<NativeViewClass>>& viewClasses()
 {
-    static std::map<std::string, std::unique_ptr<NativeViewClass>> classes;
+    static std::map<std::string, std::shared_ptr<NativeViewClass>> classes;
     return classes;
 }
 
@@ -124,7 +126,71 @@ void layoutSubviews(NativeView* view, float dw, float dh)
     }
 }
 
-void renderTree(NativeView* view, const PixelRegion& inherited)
+// Where a view's origin lies in its window's port (whose origin is the
+// content view's): the sum of the frames below the content view.
+FloatPoint originInPort(const NativeView* view, const NativeView* content)
+{
+    FloatPoint origin;
+    for (; view != nullptr && view != content; view = view->parent)
+    {
+        origin.x += view->frame.x;
+        origin.y += view->frame.y;
+    }
+    if (view == nullptr && content != nullptr)
+    {
+        // Outside the content view (the root): measured back from it.
+        origin.x -= content->frame.x;
+        origin.y -= content->frame.y;
+    }
+    return origin;
+}
+
+// The window's pixels for the draw events of one pass: a context begun on
+// the port on first need (by a view that draws) and ended with the pass,
+// flipped to v downward; null without a port.
+class PassContext
+{
+public:
+    explicit PassContext(WindowRef window) : window_(window) {}
+    ~PassContext() { endWindowContext(window_, context_); }
+    PassContext(const PassContext&) = delete;
+    PassContext& operator=(const PassContext&) = delete;
+
+    DrawContext* get()
+    {
+        if (!begun_ && window_ != nullptr)
+        {
+            begun_ = true;
+            context_ = beginWindowContext(window_);
+            if (context_ != nullptr)
+            {
+                context_->translate(0, context_->height());
+                context_->scale(1, -1);
+            }
+        }
+        return context_;
+    }
+    const NativeView* content() const { return window_ != nullptr ? window_->contentView : nullptr; }
+
+private:
+    WindowRef window_;
+    DrawContext* context_ = nullptr;
+    bool begun_ = false;
+};
+
+bool drawsItself(const NativeView* view)
+{
+    const EventTypeSpec draw{kEventClassControl, kEventControlDraw};
+    for (const auto& handler : view->target.handlers)
+        if (!handler->removed && handler->accepts(draw))
+            return true;
+    return false;
+}
+
+// Draws the tree's dirty views. A view that draws gets the pass's context,
+// moved to the view's origin and clipped to its bounds, and put back
+// afterwards.
+void renderTree(NativeView* view, const PixelRegion& inherited, PassContext& pass)
 {
     if (!view->visible)
         return;
@@ -139,17 +205,42 @@ void renderTree(NativeView* view, const PixelRegion& inherited)
         draw->set(kEventParamDirectObject, typeHIObjectRef, view);
         const PixelRegion* handed = &region;
         draw->set(kEventParamRgnHandle, typeQDRgnHandle, handed);
+        DrawContext* context = drawsItself(view) ? pass.get() : nullptr;
+        if (context != nullptr)
+        {
+            const FloatPoint origin = originInPort(view, pass.content());
+            context->saveState();
+            context->translate(origin.x, origin.y);
+            context->clipToRect({0, 0, view->frame.width, view->frame.height});
+            void* drawnOn = context;
+            draw->set(kEventParamCGContextRef, typeCGContextRef, drawnOn);
+        }
         sendEventToEventTarget(draw, &view->target, EventPropagation::DontPropagate);
         draw->release();
+        if (context != nullptr)
+            context->restoreState();
     }
     const std::vector<NativeView*> subviews = view->subviews;
     for (NativeView* sub : subviews)
     {
         PixelRegion forSub = region;
         forSub.offset(-int32(std::floor(sub->frame.x)), -int32(std::floor(sub->frame.y)));
-        renderTree(sub, forSub);
+        renderTree(sub, forSub, pass);
     }
     releaseView(view);
+}
+
+// Whether anything in the tree has something to draw.
+bool hasDirtyView(const NativeView* view)
+{
+    if (!view->visible)
+        return false;
+    if (!view->dirty.isEmpty())
+        return true;
+    for (const NativeView* sub : view->subviews)
+        if (hasDirtyView(sub))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -237,7 +328,7 @@ EventStatus registerViewClass(const std::string& classId, EventHandlerProc proc,
     auto& classes = viewClasses();
     if (proc == nullptr || classId.empty() || classes.count(classId) != 0)
         return paramErr;
-    auto viewClass = std::make_unique<NativeViewClass>();
+    auto viewClass = std::make_shared<NativeViewClass>();
     viewClass->classId = classId;
     viewClass->proc = proc;
     viewClass->types.assign(types.begin(), types.end());
@@ -255,11 +346,17 @@ EventStatus registerViewClass(const std::string& classId, EventHandlerProc proc,
 
 EventStatus unregisterViewClass(NativeViewClassRef viewClass)
 {
+    // Found by identity: a reference kept from before a reset of the table
+    // is never followed.
     auto& classes = viewClasses();
-    if (viewClass == nullptr || classes.count(viewClass->classId) == 0)
+    auto found = std::find_if(classes.begin(), classes.end(),
+                              [viewClass](const auto& entry) { return entry.second.get() == viewClass; });
+    if (viewClass == nullptr || found == classes.end())
         return paramErr;
-    // TODO: refuse while views of the class live, once something counts them.
-    classes.erase(viewClass->classId);
+    // Its views' handlers would outlive the class their code belongs to.
+    if (viewClass->liveViews > 0)
+        return hiObjectClassHasInstancesErr;
+    classes.erase(found);
     return noErr;
 }
 
@@ -271,7 +368,7 @@ EventStatus createViewOfClass(const std::string& classId, EventRef initEvent, Na
     auto found = viewClasses().find(classId);
     if (found == viewClasses().end())
         return paramErr;
-    NativeViewClass* viewClass = found->second.get();
+    const std::shared_ptr<NativeViewClass> viewClass = found->second;
     auto* view = new NativeView;
     EventHandlerRef handler = nullptr;
     installEventHandler(&view->target, viewClass->proc, viewClass->types, nullptr, &handler);
@@ -289,6 +386,7 @@ EventStatus createViewOfClass(const std::string& classId, EventRef initEvent, Na
         return status;
     }
     view->viewClass = viewClass;
+    ++viewClass->liveViews;
     view->instanceData = instance;
     handler->userData = instance;
 
@@ -348,6 +446,8 @@ void releaseView(NativeView* view)
         sub->parent = nullptr;
         releaseView(sub);
     }
+    if (view->viewClass != nullptr)
+        --view->viewClass->liveViews;
     delete view;
 }
 
@@ -404,8 +504,19 @@ EventStatus setViewFrame(NativeView* view, const FloatRect& frame)
     const FloatRect previous = view->frame;
     if (previous == frame)
         return noErr;
+    const IntRect before = boundsOf(view);
     view->frame = frame;
     view->dirty.intersect(boundsOf(view));
+    // A view that grows uncovers pixels nobody drew for it: the new margin
+    // needs drawing, as a display server exposes a window's. (A view that
+    // is only being given its first size is its owner's to draw.)
+    if (!before.isEmpty())
+    {
+        PixelRegion exposed;
+        exposed.add(boundsOf(view));
+        exposed.subtract(before);
+        view->dirty.add(exposed);
+    }
     const float dw = frame.width - previous.width;
     const float dh = frame.height - previous.height;
     uint32 bits = 0;
@@ -505,8 +616,10 @@ PixelRegion getViewDirtyRegion(NativeView* view)
 
 void renderView(NativeView* view)
 {
-    if (view != nullptr && isViewVisible(view))
-        renderTree(view, PixelRegion());
+    if (view == nullptr || !isViewVisible(view) || !hasDirtyView(view))
+        return;
+    PassContext pass(getViewWindow(view));
+    renderTree(view, PixelRegion(), pass);
 }
 
 // --- Coordinates and hit testing ---

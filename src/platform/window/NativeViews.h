@@ -90,7 +90,10 @@ PixelRegion getViewDirtyRegion(NativeView* view);
 // Draws every visible view with a dirty region, parents before children:
 // kEventControlDraw with kEventParamRgnHandle (typeQDRgnHandle, the region in
 // the view's coordinates) to the view's target; the regions are cleared.
-// TODO: the draw layer's window surface joins as kEventParamCGContextRef.
+// When the window has pixels, the event carries kEventParamCGContextRef
+// (typeCGContextRef, a tw::platform::DrawContext*): a context on the window's
+// port with its origin at the view's top-left, v downward, clipped to the
+// view's bounds, good for the event only (its state is put back after it).
 void renderView(NativeView* view);
 
 // Conversions between the coordinates of two views of one window; null

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/window/WindowInternals.h"
+
 namespace tw::platform {
 
 namespace {
@@ -13,11 +15,11 @@ std::atomic<uint32_t> requests{0};
 
 void requestUserAttention(bool on)
 {
-    // TODO: the X11 backend sets _NET_WM_STATE_DEMANDS_ATTENTION on the
-    // application's windows.
-    if (on && !requested.load())
+    const bool was = requested.exchange(on);
+    if (on && !was)
         requests.fetch_add(1);
-    requested.store(on);
+    if (on != was)
+        windowBackend().requestAttention(on);
 }
 
 bool isUserAttentionRequested()

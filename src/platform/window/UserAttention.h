@@ -5,7 +5,9 @@ namespace tw::platform {
 
 // The application asks for the user's attention (its icon in the task bar
 // or dock marked) while it is in the background, and ends the request. The
-// headless backend records the requests; a display server shows them.
+// requests are recorded for every backend; on X11 the application's windows
+// get the state _NET_WM_STATE_DEMANDS_ATTENTION (through the window manager,
+// or on the windows themselves where none runs). Main thread.
 void requestUserAttention(bool on);
 // True while a request is up.
 bool isUserAttentionRequested();

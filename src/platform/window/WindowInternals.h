@@ -133,6 +133,7 @@ public:
     std::string classId;
     EventHandlerProc proc = nullptr;
     std::vector<EventTypeSpec> types;
+    int32 liveViews = 0;  // constructed views of the class not yet destroyed
 };
 
 class NativeView
@@ -152,7 +153,9 @@ public:
     PixelRegion dirty;
     bool foreign = false;
     uint64 foreignHandle = 0;
-    NativeViewClass* viewClass = nullptr;
+    // The view's class, kept alive by its views (a class whose table was
+    // reset still counts and ends them).
+    std::shared_ptr<NativeViewClass> viewClass;
     void* instanceData = nullptr;
     EventTarget target;
 };
@@ -227,6 +230,12 @@ public:
     // the server no longer reads the window's pixels.
     virtual _cairo_surface* createPortSurface(WindowRef, int32 /*width*/, int32 /*height*/) { return nullptr; }
     virtual void portWillDraw(WindowRef) {}
+    // The user's attention asked for on the application's windows, or no
+    // longer (UserAttention.h).
+    virtual void requestAttention(bool /*on*/) {}
+    // Brings the windows of another running program to the front
+    // (ProgramWindows.h); false when the backend reaches none of them.
+    virtual bool activateProgramWindows(int32 /*processId*/) { return false; }
     // Input state the backend tracks.
     virtual ShortPoint globalMouse() = 0;
     virtual uint16 buttonState() = 0;

@@ -139,6 +139,7 @@ public:
             return false;
         }
         dead = false;
+        quitPending = false;
         error.clear();
         XSetIOErrorExitHandler(display, onIOErrorExit, nullptr);
         screenNumber = DefaultScreen(display);
@@ -196,13 +197,25 @@ public:
         focusId = 0;
     }
 
+    // The connection broke (Xlib's I/O error handler, inside an Xlib call):
+    // reported once, and the application is asked to quit as the user's quit
+    // does, from the next poll or wait, where no lock of the queue is held.
     void markDead(const char* why)
     {
         if (dead)
             return;
         dead = true;
         error = why;
-        std::fprintf(stderr, "tonewright: %s; windows stay off screen\n", why);
+        quitPending = true;
+        std::fprintf(stderr, "tonewright: %s\n", why);
+    }
+
+    void postQuitAfterLoss()
+    {
+        if (!quitPending)
+            return;
+        quitPending = false;
+        post(PlatformEvent::create(kEventClassApplication, kEventAppQuit));
     }
 
     bool live() const { return display != nullptr && !dead; }
@@ -215,6 +228,13 @@ public:
     {
         if (!live())
         {
+            if (quitPending)
+            {
+                lock.unlock();
+                postQuitAfterLoss();
+                lock.lock();
+                return;
+            }
             waitForPost(deadline, lock, posted);
             return;
         }
@@ -237,6 +257,7 @@ public:
         while (::read(wakeFd, &count, sizeof(count)) > 0)
         {
         }
+        postQuitAfterLoss();
         lock.lock();
     }
 
@@ -255,16 +276,66 @@ public:
 
     void pollEvents() override
     {
-        if (!live() || inPoll)
-            return;
-        inPoll = true;
-        while (live() && XPending(display) > 0)
+        if (live() && !inPoll)
         {
-            XEvent event;
-            XNextEvent(display, &event);
-            handle(event);
+            inPoll = true;
+            while (live() && XPending(display) > 0)
+            {
+                XEvent event;
+                XNextEvent(display, &event);
+                handle(event);
+            }
+            inPoll = false;
         }
-        inPoll = false;
+        postQuitAfterLoss();
+    }
+
+    // --- The desktop: attention and other programs' windows ---
+
+    void requestAttention(bool on) override
+    {
+        if (!live())
+            return;
+        const bool managed = windowManagerRuns();
+        for (auto& [w, record] : records)
+        {
+            if (record.lost || record.overrideRedirect)
+                continue;
+            // A window manager changes a mapped window's state on request;
+            // the property itself is the state of an unmapped window, and
+            // of every window while no window manager runs.
+            sendNetWmState(record.id, on ? 1 : 0, atoms.demandsAttention);
+            if (!record.mapped || !managed)
+                changeNetWmState(record.id, atoms.demandsAttention, on);
+        }
+        XFlush(display);
+    }
+
+    bool activateProgramWindows(int32 processId) override
+    {
+        if (!live())
+            return false;
+        const bool managed = windowManagerRuns();
+        bool found = false;
+        for (Window client : clientWindows())
+        {
+            if (windowsById.count(client) != 0 || cardinalProperty(client, atoms.pid) != long(processId))
+                continue;
+            found = true;
+            // Source 1: a request of an application, as the desktop makes it.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = client;
+            event.xclient.message_type = atoms.activeWindow;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 1;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            if (!managed)
+                XMapRaised(display, client);
+        }
+        XFlush(display);
+        return found;
     }
 
     void wakeUp() override
@@ -538,7 +609,90 @@ private:
         Atom wmState = 0;
         Atom netState = 0;
         Atom stateModal = 0;
+        Atom demandsAttention = 0;
+        Atom activeWindow = 0;
+        Atom clientList = 0;
+        Atom supportingCheck = 0;
     } atoms;
+
+    // A window manager that follows the desktop conventions names its check
+    // window on the root, and the check window names itself.
+    bool windowManagerRuns()
+    {
+        const long check = cardinalProperty(root, atoms.supportingCheck, XA_WINDOW);
+        return check != 0 && cardinalProperty(Window(check), atoms.supportingCheck, XA_WINDOW) == check;
+    }
+
+    // The 32-bit values of a property of the type, at most `most` of them
+    // (none without the property).
+    std::vector<long> longsProperty(Window window, Atom property, Atom type, long most)
+    {
+        std::vector<long> values;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, most, False, type, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && format == 32)
+            values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        if (data != nullptr)
+            XFree(data);
+        return values;
+    }
+
+    // The first 32-bit value of a property of the type (0 without one).
+    long cardinalProperty(Window window, Atom property, Atom type = XA_CARDINAL)
+    {
+        const std::vector<long> values = longsProperty(window, property, type, 1);
+        return values.size() == 1 ? values[0] : 0;
+    }
+
+    // The top-level windows of every client: the window manager's list, or
+    // the root's children where none runs.
+    std::vector<Window> clientWindows()
+    {
+        const std::vector<long> listed = longsProperty(root, atoms.clientList, XA_WINDOW, 4096);
+        std::vector<Window> windows(listed.begin(), listed.end());
+        if (!windows.empty())
+            return windows;
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) != 0 && children != nullptr)
+        {
+            windows.assign(children, children + childCount);
+            XFree(children);
+        }
+        return windows;
+    }
+
+    // Asks the window manager to add (1) or remove (0) a state of a window.
+    void sendNetWmState(Window window, long action, Atom state)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atoms.netState;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = long(state);
+        event.xclient.data.l[3] = 1;  // source: an application
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
+    // Adds or removes a state in the window's own list of states.
+    void changeNetWmState(Window window, Atom state, bool present)
+    {
+        std::vector<long> states = longsProperty(window, atoms.netState, XA_ATOM, 64);
+        std::erase(states, long(state));
+        if (present)
+            states.push_back(long(state));
+        XChangeProperty(display, window, atoms.netState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    }
 
     void internAtoms()
     {
@@ -557,13 +711,18 @@ private:
                                "_NET_WORKAREA",
                                "WM_STATE",
                                "_NET_WM_STATE",
-                               "_NET_WM_STATE_MODAL"};
+                               "_NET_WM_STATE_MODAL",
+                               "_NET_WM_STATE_DEMANDS_ATTENTION",
+                               "_NET_ACTIVE_WINDOW",
+                               "_NET_CLIENT_LIST",
+                               "_NET_SUPPORTING_WM_CHECK"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
                           &atoms.typeTooltip, &atoms.name,         &atoms.utf8,       &atoms.opacity,
-                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal};
+                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
+                          &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
@@ -684,9 +843,9 @@ private:
             XSetTransientForHint(display, record->id, ownerRecord->id);
         else
             XDeleteProperty(display, record->id, XInternAtom(display, "WM_TRANSIENT_FOR", False));
+        // Other states in the list (attention) stay.
         if (w->modality == WindowModality::AppModal || w->modality == WindowModality::WindowModal)
-            XChangeProperty(display, record->id, atoms.netState, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&atoms.stateModal), 1);
+            changeNetWmState(record->id, atoms.stateModal, true);
     }
 
     // The server's stacking follows the layer's front-to-back order (in which
@@ -1462,6 +1621,7 @@ private:
     std::vector<ScreenInfo> lastScreens;
     bool inPoll = false;
     bool drawing = false;
+    bool quitPending = false;  // the connection was lost: the quit is still to be posted
     Window focusId = 0;  // our window that has the keyboard focus
 
     std::unordered_map<WindowRef, Record> records;

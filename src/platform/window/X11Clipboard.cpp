@@ -13,8 +13,11 @@
 // Reading another client's selection: XConvertSelection into a property of
 // our window, then a bounded wait that takes only our window's answer out of
 // Xlib's queue (the backend's loop still sees every other event), INCR
-// transfers included. While we own the selection the answers come from our
-// own set.
+// transfers included (announced with a size, a size of 0 or none at all). A
+// property is deleted only after it was read; an incoming transfer given up
+// (stalled, broken, beyond the cap) replaces our window, so the owner's next
+// chunk fails and it stops instead of waiting. While we own the selection
+// the answers come from our own set.
 #include <poll.h>
 
 #include <algorithm>
@@ -474,42 +477,114 @@ bool advanceTransfer(State& s, const XPropertyEvent& property)
 
 // --- Reading another owner's selection ---
 
-// Reads our window's answer property whole, deleting it: bytes of 8-bit
-// data, or the first number of 32-bit data. False when it is missing, of
-// another format, or beyond the size cap.
-bool readProperty(State& s, Atom& type, int& format, std::string& bytes, long& number)
+// Our helper window is replaced by a new one: an owner in the middle of an
+// incremental transfer to the old one gets an error at its next chunk and
+// ends the transfer, instead of waiting for a deletion that never comes.
+// Events still queued for the old window match nothing any more.
+void replaceHelper(State& s)
+{
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = PropertyChangeMask;
+    const Window fresh = XCreateWindow(s.display, DefaultRootWindow(s.display), -10, -10, 1, 1, 0, 0, InputOnly,
+                                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+    if (fresh == 0)
+        return;
+    XDestroyWindow(s.display, s.helper);
+    s.helper = fresh;
+    s.owned = false;  // a read happens only while another client owns it
+    s.flavors.clear();
+    s.cached = Cached{};
+    XFlush(s.display);
+}
+
+enum class PropertyRead
+{
+    Done,     // read whole and deleted
+    Missing,  // not there (yet)
+    Refused,  // of another format, or beyond the size cap: left in place
+};
+
+// Reads our window's answer property whole: bytes of 8-bit data, or the
+// first number of 32-bit data. An INCR announcement may carry no number at
+// all (several clipboard programs send none): its number is then 0, the
+// size unknown. The property is deleted only once it has been read and
+// accepted, since for an incremental transfer the deletion is what asks the
+// owner for the next chunk.
+PropertyRead readProperty(State& s, Atom& type, int& format, std::string& bytes, long& number)
 {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(s.display, s.helper, s.atoms.transfer, 0, 0, False, AnyPropertyType, &type, &format,
                            &count, &after, &data) != Success)
-        return false;
+        return PropertyRead::Missing;
     if (data != nullptr)
         XFree(data);
     data = nullptr;
     if (type == None)
-        return false;
+        return PropertyRead::Missing;
     if (after > kClipboardMaxBytes)
-    {
-        XDeleteProperty(s.display, s.helper, s.atoms.transfer);
-        return false;
-    }
-    if (XGetWindowProperty(s.display, s.helper, s.atoms.transfer, 0, long((after + 3) / 4), True, AnyPropertyType,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    bool fine = (data != nullptr || count == 0) && after == 0;
+        return PropertyRead::Refused;
+    if (XGetWindowProperty(s.display, s.helper, s.atoms.transfer, 0, long((after + 3) / 4), False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+        return PropertyRead::Missing;
+    bool fine = (data != nullptr || count == 0) && after == 0 && type != None;
     bytes.clear();
     number = 0;
     if (fine && format == 8)
         bytes.assign(reinterpret_cast<const char*>(data), count);
     else if (fine && format == 32 && count > 0)
         number = reinterpret_cast<const long*>(data)[0];
-    else
+    else if (!(fine && format == 32 && type == s.atoms.incr))
         fine = false;  // 16-bit data, or 32-bit data without a number
     if (data != nullptr)
         XFree(data);
-    return fine;
+    if (!fine)
+        return PropertyRead::Refused;
+    XDeleteProperty(s.display, s.helper, s.atoms.transfer);
+    return PropertyRead::Done;
+}
+
+// Reads an incremental transfer after its announcement was read (and so
+// deleted, which asks for the first chunk): chunks until the empty one. A
+// transfer that stalls, breaks or grows beyond the cap is given up, and our
+// window replaced so that the owner is not left waiting.
+bool readChunks(State& s, Clock::time_point deadline, std::string& bytes)
+{
+    bytes.clear();
+    const Match chunkArrived{PropertyNotify, s.helper, s.atoms.transfer, PropertyNewValue, 0};
+    const auto hardEnd = Clock::now() + kTransferTime;
+    auto chunkDeadline = deadline;
+    XEvent event;
+    for (;;)
+    {
+        if (!waitFor(s, chunkArrived, std::min(chunkDeadline, hardEnd), event))
+            break;
+        Atom type = None;
+        int format = 0;
+        long value = 0;
+        std::string chunk;
+        if (!stillLive(s))
+            return false;
+        const PropertyRead read = readProperty(s, type, format, chunk, value);
+        // A notice that came before the chunk did (the announcement's own,
+        // say): wait for the chunk itself.
+        if (read == PropertyRead::Missing)
+            continue;
+        if (read != PropertyRead::Done || format != 8)
+            break;
+        if (chunk.empty())
+            return true;
+        if (bytes.size() + chunk.size() > kClipboardMaxBytes)
+            break;
+        bytes += chunk;
+        chunkDeadline = Clock::now() + kAnswerTime;  // it moves: more time
+    }
+    bytes.clear();
+    if (stillLive(s))
+        replaceHelper(s);
+    return false;
 }
 
 // Converts the selection to `target` as of `time` and reads the answer,
@@ -528,14 +603,13 @@ bool convert(State& s, Atom target, Time time, Clock::time_point deadline, std::
     if (event.xselection.property == None)
         return false;
     // Property changes queued so far came before our read below.
-    const Match chunkArrived{PropertyNotify, s.helper, s.atoms.transfer, PropertyNewValue, 0};
-    drain(s, chunkArrived);
+    drain(s, {PropertyNotify, s.helper, s.atoms.transfer, PropertyNewValue, 0});
     if (!stillLive(s))
         return false;
     Atom type = None;
     int format = 0;
     long value = 0;
-    if (!readProperty(s, type, format, bytes, value))
+    if (readProperty(s, type, format, bytes, value) != PropertyRead::Done)
         return false;
     if (number != nullptr)
     {
@@ -544,26 +618,14 @@ bool convert(State& s, Atom target, Time time, Clock::time_point deadline, std::
     }
     if (type != s.atoms.incr)
         return format == 8;
-    // Incremental: our delete (in the read) asked for the first chunk.
-    if (format != 32 || value < 0 || size_t(value) > kClipboardMaxBytes)
-        return false;
-    bytes.clear();
-    const auto hardEnd = Clock::now() + kTransferTime;
-    auto chunkDeadline = deadline;
-    for (;;)
+    // Incremental: the announcement's size, when it gives one, is checked
+    // first; refusing it ends the transfer the deletion has begun.
+    if (value < 0 || size_t(value) > kClipboardMaxBytes)
     {
-        if (!waitFor(s, chunkArrived, std::min(chunkDeadline, hardEnd), event))
-            return false;
-        std::string chunk;
-        if (!stillLive(s) || !readProperty(s, type, format, chunk, value) || format != 8)
-            return false;
-        if (chunk.empty())
-            return true;
-        if (bytes.size() + chunk.size() > kClipboardMaxBytes)
-            return false;
-        bytes += chunk;
-        chunkDeadline = Clock::now() + kAnswerTime;  // it moves: more time
+        replaceHelper(s);
+        return false;
     }
+    return readChunks(s, deadline, bytes);
 }
 
 // The flavour as the owner (another client) offers it now.

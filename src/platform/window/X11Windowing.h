@@ -13,8 +13,10 @@ namespace tw::platform {
 // pop-ups; views are drawn into the window's pixel buffer and presented
 // when the event loop waits; input, exposure, configuration, focus, the
 // close button and iconifying arrive as the layer's events. A lost
-// connection never ends the process: the backend marks itself dead, reports
-// the error here and carries on without a display. Main thread only.
+// connection is reported once on standard error and here, and the
+// application is asked to quit as by the user (kEventAppQuit), so that it
+// ends as a quit does; the backend itself ends nothing and carries on
+// without a display. Main thread only.
 class X11Windowing
 {
 public:

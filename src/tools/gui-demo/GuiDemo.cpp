@@ -3,7 +3,9 @@
 // and draws it through the window's draw event. On the headless window
 // system it then writes the window's pixels to a PNG file; on X11 (DISPLAY
 // set) the window opens on the display and the event loop runs until the
-// window is closed, or for the given number of seconds.
+// window is closed, the application quits, or for the given number of
+// seconds. When the display goes away it ends with status 1 (the window
+// system says why on standard error).
 //
 //   gui-demo                 writes gui-demo.png, or shows the window
 //   gui-demo out.png         writes out.png
@@ -29,6 +31,7 @@
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11Windowing.h"
 
 namespace tp = tw::platform;
 
@@ -130,9 +133,14 @@ int main(int argc, char** argv)
                 return tp::eventNotHandledErr;
             },
             closed, &closing, nullptr);
+        // A quit ends the loop too: the user's, or the one the window system
+        // asks for when the display goes away.
         const double end = tp::getCurrentEventTime() + seconds;
-        while (!closing && (seconds < 0 || tp::getCurrentEventTime() < end))
+        while (!closing && !UController::isQuitRequested() && (seconds < 0 || tp::getCurrentEventTime() < end))
             glue->runEventLoopPass();
+        // The window system has reported a lost display already.
+        if (!tp::X11Windowing::isConnected())
+            result = 1;
     }
 
     window->close();
