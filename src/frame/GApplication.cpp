@@ -28,6 +28,8 @@ UMenuItem* GApplication::appendMenuItem(UMenu* menu, const char* category, const
     return menu ? menu->insertCommand(category, name, title, index, tag, icon) : nullptr;
 }
 
+void GApplication::countUsage(const char*, const char*, int32) {}
+
 int32 GApplication::notify(FMessage* message)
 {
     if (message && message->is("ServiceAction")) {

@@ -29,6 +29,8 @@ FString& name()
     return text;
 }
 
+bool popupMenuActive = false;
+
 }  // namespace
 
 UController::UController(int32 applicationKind) : kind(applicationKind)
@@ -44,8 +46,12 @@ UController::~UController()
 {
     UController* self = this;
     theController.compare_exchange_strong(self, nullptr);
-    if (menuBar)
+    if (menuBar) {
+        menuBar->uninstall();
         menuBar->release();
+    }
+    if (pendingMenuBars)
+        pendingMenuBars->release();
     if (idleHandlers)
         idleHandlers->release();
     if (trackingViews)
@@ -111,14 +117,46 @@ UMenuBar* UController::getMenuBar()
 
 int32 UController::setMenuBar(UMenuBar* bar)
 {
-    // TODO: the old bar is taken off the platform menus and the new one
-    // installed once menus are shown.
+    if (bar == menuBar)
+        return 1;
+    UMenuBar* old = menuBar;
     if (bar)
         bar->addRef();
-    if (menuBar)
-        menuBar->release();
     menuBar = bar;
+    if (old) {
+        old->uninstall();
+        if (pendingMenuBars)
+            pendingMenuBars->remove(old);
+        old->release();
+        // The user sees a bar at once when one replaces another.
+        if (menuBar)
+            menuBar->install(nullptr);
+    }
     return 1;
+}
+
+void UController::invalidateMenuBar(UMenuBar* bar)
+{
+    if (!bar)
+        bar = menuBar;
+    if (!bar || (bar->getFlags() & UMenuBar::kUpdatePending) != 0)
+        return;
+    bar->setFlags(bar->getFlags() | UMenuBar::kUpdatePending);
+    if (!pendingMenuBars) {
+        pendingMenuBars = new CmLinkedList();
+        pendingMenuBars->setOwnership(CmContainer::kNotOwned);
+    }
+    pendingMenuBars->add(bar);
+}
+
+bool UController::isPopupMenuActive()
+{
+    return popupMenuActive;
+}
+
+void UController::setPopupMenuActive(bool state)
+{
+    popupMenuActive = state;
 }
 
 const FString& UController::getApplicationTitle()
@@ -159,4 +197,8 @@ void UController::processPending()
         dependencies->deliverDeferredChanges();
     if (FMessenger* messenger = FMessenger::instance())
         messenger->processMessages();
+    // The bars marked for a rebuild during the pass are rebuilt once each.
+    UController* controller = theController.load();
+    while (controller && controller->pendingMenuBars && !controller->pendingMenuBars->isEmpty())
+        static_cast<UMenuBar*>(controller->pendingMenuBars->removeFirst())->update();
 }

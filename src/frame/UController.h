@@ -54,7 +54,18 @@ public:
 
     // The application's menu bar or null; the controller holds one reference.
     static UMenuBar* getMenuBar();
+    // The old bar is taken off the platform menus; a bar that replaces
+    // another is installed at once, the first one when the main loop starts.
     int32 setMenuBar(UMenuBar* bar);
+    // Queues a rebuild of the bar's platform menus (null: the application's)
+    // at the end of the current pass; twice before then rebuilds once.
+    void invalidateMenuBar(UMenuBar* bar);
+    // While a pop-up menu runs, menus are not refreshed when they open.
+    static bool isPopupMenuActive();
+    static void setPopupMenuActive(bool state);
+    // True while the idle step calls its idle handlers: commands fired then
+    // wait for a later pass of the main loop.
+    bool isRunningIdleHandlers() const { return runningIdleHandlers; }
 
     // The application title ("Uninitialized" until the application sets it);
     // it names per-application files (the legacy settings file) and clients.
@@ -214,6 +225,8 @@ private:
     int32 mouseV = 0;
     UWindow* activeWindow = nullptr;
     UMenuBar* pendingMenuBar = nullptr;
+    CmLinkedList* pendingMenuBars = nullptr;  // bars to rebuild, not counted
+    bool runningIdleHandlers = false;
     int32 windowMode = 0;
     bool modalLoopRunning = false;
     bool disableDialogShown = false;

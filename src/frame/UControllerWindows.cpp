@@ -167,6 +167,14 @@ void UController::onIdle(bool)
     std::vector<CmObject*> handlers;
     for (int32 i = 0; i < idleHandlers->getCount(); ++i)
         handlers.push_back(idleHandlers->at(i));
+    // Cleared however the handlers end: one that throws to the loop's guard
+    // must not leave every later command waiting.
+    struct Running
+    {
+        bool& flag;
+        explicit Running(bool& running) : flag(running) { flag = true; }
+        ~Running() { flag = false; }
+    } running(runningIdleHandlers);
     for (CmObject* handler : handlers)
     {
         if (!idleHandlers->contains(handler))

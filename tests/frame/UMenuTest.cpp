@@ -103,14 +103,14 @@ TEST(UMenuBarTest, FindsMenusWithoutRegardToCase)
     auto* help = new UMenu("Help");
     bar.addMenu(file);
     bar.insertMenu(help, file);
-    EXPECT_EQ(bar.getMenuCount(), 2);
-    EXPECT_EQ(bar.getMenu(0), help);
-    EXPECT_EQ(bar.findMenu("FILE"), file);
-    EXPECT_EQ(bar.findMenu("Edit"), nullptr);
-    EXPECT_EQ(bar.findMenu(nullptr), nullptr);
+    ASSERT_EQ(bar.getMenuCount(), 3);  // the application menu comes first
+    EXPECT_EQ(bar.getMenu(1), help);
+    EXPECT_EQ(bar.findMenuByTitle("FILE"), file);
+    EXPECT_EQ(bar.findMenuByTitle("Edit"), nullptr);
+    EXPECT_EQ(bar.findMenuByTitle(nullptr), nullptr);
 
     EXPECT_TRUE(bar.removeMenu(help));
-    EXPECT_EQ(bar.getMenuCount(), 1);
+    EXPECT_EQ(bar.getMenuCount(), 2);
     EXPECT_EQ(help->getRefCount(), 1);  // the caller got the bar's reference
     help->release();
 }

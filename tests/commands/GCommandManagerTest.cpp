@@ -31,7 +31,7 @@ TEST(GCommandManagerTest, TitleDefaultsToTheName)
 TEST(GCommandManagerTest, UnknownCommandsAreNotPerformed)
 {
     GCommandManager manager;
-    EXPECT_EQ(manager.performCommand("No", "Such"), 1);
+    EXPECT_EQ(manager.fireCommand("No", "Such"), 1);
     EXPECT_EQ(manager.checkCommand("No", "Such"), 1);
 }
 
@@ -40,10 +40,12 @@ TEST(GCommandManagerTest, OtherThreadsPostTheCommand)
     GCommandManager manager;
     GCommand* command = manager.registerCommand("File", "Save", nullptr);
     int32 result = -1;
-    std::thread([&] { result = manager.performCommand("File", "Save"); }).join();
+    std::thread([&] { result = manager.fireCommand("File", "Save"); }).join();
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(FMessenger::instance()->hasPending(command));
-    FMessenger::instance()->removePending(command);
+    // The pair travels to the main thread; the command is found on delivery.
+    EXPECT_FALSE(FMessenger::instance()->hasPending(command));
+    EXPECT_TRUE(FMessenger::instance()->hasPending(&manager));
+    FMessenger::instance()->removePending(&manager);
 }
 
 }  // namespace

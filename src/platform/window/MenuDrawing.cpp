@@ -1,0 +1,451 @@
+// How menus and the strip look, for both backends: rows of text with a
+// check column, an icon, the key equivalent at the right and an arrow for a
+// sub-menu; the strip lists the bar's titles. Everything is measured with
+// the process's text engine and drawn with the draw layer.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/DrawTheme.h"
+#include "platform/draw/ImageCodecs.h"
+#include "platform/draw/TextEngine.h"
+#include "platform/window/MenuInternals.h"
+
+namespace tw::platform {
+
+namespace {
+
+constexpr double kFontSize = 13;
+constexpr int32 kCheckColumn = 22;  // the check mark's column, icons too
+constexpr int32 kIconSide = 16;
+constexpr int32 kKeyGap = 24;       // between a title and its key text
+constexpr int32 kArrowColumn = 18;
+constexpr int32 kRightMargin = 8;
+constexpr int32 kStripPadding = 10;  // each side of a strip title
+constexpr int32 kFrame = 1;
+
+constexpr DeviceColor kBackground{0.97, 0.97, 0.97, 1.0};
+constexpr DeviceColor kStripBackground{0.91, 0.91, 0.91, 1.0};
+constexpr DeviceColor kFrameColor{0.55, 0.55, 0.55, 1.0};
+constexpr DeviceColor kText{0.0, 0.0, 0.0, 1.0};
+constexpr DeviceColor kDisabledText{0.6, 0.6, 0.6, 1.0};
+constexpr DeviceColor kHighlight{0.22, 0.45, 0.85, 1.0};
+constexpr DeviceColor kHighlightedText{1.0, 1.0, 1.0, 1.0};
+constexpr DeviceColor kSeparator{0.8, 0.8, 0.8, 1.0};
+
+// The glyphs' names as the key text shows them.
+const char* glyphName(int16 glyph)
+{
+    switch (glyph)
+    {
+    case kMenuTabRightGlyph:
+        return "Tab";
+    case kMenuEnterGlyph:
+        return "Enter";
+    case kMenuSpaceGlyph:
+        return "Space";
+    case kMenuDeleteRightGlyph:
+        return "Delete";
+    case kMenuReturnGlyph:
+        return "Return";
+    case kMenuEscapeGlyph:
+        return "Esc";
+    case kMenuClearGlyph:
+        return "Clear";
+    case kMenuPageUpGlyph:
+        return "Page Up";
+    case kMenuLeftArrowGlyph:
+        return "Left";
+    case kMenuRightArrowGlyph:
+        return "Right";
+    case kMenuHelpGlyph:
+        return "Help";
+    case kMenuUpArrowGlyph:
+        return "Up";
+    case kMenuDownArrowGlyph:
+        return "Down";
+    case kMenuPageDownGlyph:
+        return "Page Down";
+    default:
+        return nullptr;
+    }
+}
+
+// One layout for the menus' font, made on first use.
+TextLayout* menuLayout()
+{
+    static TextEngine* engine = nullptr;
+    static std::unique_ptr<TextLayout> layout;
+    TextEngine& current = textEngine();
+    if (engine != &current || !layout)
+    {
+        TextStyle style;
+        style.font = current.findFont(getThemeSystemFontName().c_str());
+        style.size = kFontSize;
+        layout = current.createLayout(style);
+        engine = &current;
+    }
+    return layout.get();
+}
+
+double textWidth(const std::string& utf8)
+{
+    TextLayout* layout = menuLayout();
+    if (!layout || utf8.empty())
+        return 0;
+    const std::u16string units = displayUtf16(utf8);
+    const TextBounds bounds = layout->measure(units.data(), units.size());
+    return bounds.after - bounds.before;
+}
+
+// The baseline of a line of the given height, from its top.
+double baselineIn(int32 lineHeight)
+{
+    TextEngine& engine = textEngine();
+    FontHorizontalMetrics metrics;
+    TextLayout* layout = menuLayout();
+    if (!layout || !engine.fontMetrics(layout->style().font, metrics))
+        return lineHeight * 0.75;
+    const double ascent = metrics.ascent * kFontSize;
+    const double descent = -metrics.descent * kFontSize;
+    return std::round((lineHeight - (ascent + descent)) / 2 + ascent);
+}
+
+// Text at (left, top of its line) in a v-up context of the given height.
+void drawLine(DrawContext& context, int32 height, const std::string& utf8, double left, int32 top, int32 lineHeight,
+              const DeviceColor& color)
+{
+    TextLayout* layout = menuLayout();
+    if (!layout || utf8.empty())
+        return;
+    const std::u16string units = displayUtf16(utf8);
+    const TextBounds bounds = layout->measure(units.data(), units.size());
+    context.setFillColor(color);
+    context.drawText(*layout, units.data(), units.size(), left - bounds.before, height - (top + baselineIn(lineHeight)));
+}
+
+// The mnemonic's character underlined: its first place in the text, letters
+// compared without case.
+void underlineMnemonic(DrawContext& context, int32 height, const std::string& text, uint16 mnemonic, double left,
+                       int32 top, int32 lineHeight, const DeviceColor& color)
+{
+    if (mnemonic == 0 || mnemonic > 0x7F)
+        return;
+    const char wanted = char(std::tolower(int(mnemonic)));
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (char(std::tolower(static_cast<unsigned char>(text[i]))) == wanted)
+        {
+            at = i;
+            break;
+        }
+    if (at == std::string::npos)
+        return;
+    const double start = left + textWidth(text.substr(0, at));
+    const double end = left + textWidth(text.substr(0, at + 1));
+    const double y = height - (top + baselineIn(lineHeight) + 2) - 0.5;
+    context.setStrokeColor(color);
+    context.setLineWidth(1);
+    const DrawPoint line[2] = {{start, y}, {end, y}};
+    context.strokeLineSegments(line, 2);
+}
+
+int32 rowHeight(const MenuRow& row)
+{
+    return row.separator ? menuMetrics().separatorHeight : menuMetrics().rowHeight;
+}
+
+bool savePixels(std::vector<uint8>& pixels, int32 width, int32 height, const std::string& path)
+{
+    auto image = DrawImage::createOwning(std::move(pixels), width, height, PixelLayout::PremultipliedFirst);
+    return image && encodeImageFile(*image, pngTypeIdentifier, path);
+}
+
+// Draws with a new bitmap context of the size and writes the pixels as PNG.
+template <typename Draw>
+bool drawToPng(int32 width, int32 height, const std::string& path, Draw draw)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    auto context = DrawContext::createBitmapContext(pixels.data(), width, height, size_t(width) * 4,
+                                                    PixelLayout::PremultipliedFirst);
+    if (!context)
+        return false;
+    draw(*context);
+    context->synchronize();
+    context.reset();
+    return savePixels(pixels, width, height, path);
+}
+
+}  // namespace
+
+const MenuMetrics& menuMetrics()
+{
+    static const MenuMetrics metrics;
+    return metrics;
+}
+
+std::string getMenuItemKeyText(MenuRef menu, MenuItemIndex index)
+{
+    NativeMenuItem* item = isValidMenu(menu) ? menu->item(index) : nullptr;
+    if (!item)
+        return {};
+    std::string key;
+    if (const char* name = glyphName(item->glyph))
+        key = name;
+    else if (item->glyph >= kMenuF1Glyph && item->glyph <= kMenuF12Glyph)
+        key = "F" + std::to_string(item->glyph - kMenuF1Glyph + 1);
+    else if (item->key > 0x20 && item->key < 0x7F)
+        key = std::string(1, char(std::toupper(int(item->key))));
+    if (key.empty())
+        return {};
+    // Command shows as Ctrl, Option as Alt and Control as Super, as the
+    // keyboard gives them on this platform.
+    std::string text;
+    if (item->modifiers & kMenuControlModifier)
+        text += "Super+";
+    if (!(item->modifiers & kMenuNoCommandModifier))
+        text += "Ctrl+";
+    if (item->modifiers & kMenuOptionModifier)
+        text += "Alt+";
+    if (item->modifiers & kMenuShiftModifier)
+        text += "Shift+";
+    return text + key;
+}
+
+std::vector<MenuRow> menuRows(MenuRef menu)
+{
+    std::vector<MenuRow> rows;
+    if (!isValidMenu(menu))
+        return rows;
+    for (MenuItemIndex i = 1; i <= menu->items.size(); ++i)
+    {
+        const NativeMenuItem& item = menu->items[i - 1];
+        if (item.attributes & kMenuItemAttrHidden)
+            continue;
+        MenuRow row;
+        row.item = i;
+        row.separator = (item.attributes & kMenuItemAttrSeparator) != 0;
+        row.enabled = item.enabled && menu->enabled;
+        row.checked = item.checked;
+        row.text = item.text;
+        row.keyText = getMenuItemKeyText(menu, i);
+        row.icon = item.icon;
+        row.subMenu = isValidMenu(item.subMenu) ? item.subMenu : nullptr;
+        row.mnemonic = item.mnemonic;
+        rows.push_back(std::move(row));
+    }
+    if (menu->application)
+    {
+        // The standard commands the system's application menu carries.
+        auto standard = [&rows](uint32 command, const char* text) {
+            MenuRow row;
+            row.standardCommand = command;
+            row.text = text;
+            row.enabled = isMenuCommandEnabled(command);
+            rows.push_back(std::move(row));
+        };
+        auto separator = [&rows] {
+            if (!rows.empty() && !rows.back().separator)
+            {
+                MenuRow row;
+                row.separator = true;
+                rows.push_back(std::move(row));
+            }
+        };
+        if (isMenuCommandEnabled(kHICommandAbout))
+            standard(kHICommandAbout, ("About " + menu->title).c_str());
+        separator();
+        standard(kHICommandPreferences, "Preferences...");
+        separator();
+        standard(kHICommandQuit, ("Quit " + menu->title).c_str());
+    }
+    return rows;
+}
+
+int32 measureMenuWidth(MenuRef menu)
+{
+    double widest = 0;
+    double widestKey = 0;
+    bool arrow = false;
+    for (const MenuRow& row : menuRows(menu))
+    {
+        if (row.separator)
+            continue;
+        widest = std::max(widest, textWidth(row.text));
+        widestKey = std::max(widestKey, textWidth(row.keyText));
+        arrow = arrow || row.subMenu != nullptr;
+    }
+    const double keys = widestKey > 0 ? kKeyGap + widestKey : 0;
+    return int32(std::ceil(kCheckColumn + widest + keys + (arrow ? kArrowColumn : 0) + kRightMargin)) + 2 * kFrame;
+}
+
+int32 measureMenuHeight(MenuRef menu)
+{
+    int32 height = 2 * kFrame;
+    for (const MenuRow& row : menuRows(menu))
+        height += rowHeight(row);
+    return height;
+}
+
+int32 menuRowTop(MenuRef menu, int32 index)
+{
+    const std::vector<MenuRow> rows = menuRows(menu);
+    int32 top = kFrame;
+    for (int32 i = 0; i < index && i < int32(rows.size()); ++i)
+        top += rowHeight(rows[size_t(i)]);
+    return top;
+}
+
+int32 menuRowAt(MenuRef menu, int32 y)
+{
+    const std::vector<MenuRow> rows = menuRows(menu);
+    int32 top = kFrame;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int32 bottom = top + rowHeight(rows[i]);
+        if (y >= top && y < bottom)
+            return int32(i);
+        top = bottom;
+    }
+    return -1;
+}
+
+std::vector<StripTitle> stripTitles()
+{
+    std::vector<StripTitle> titles;
+    int32 left = 0;
+    for (MenuRef menu : getMenuBarMenus())
+    {
+        if (menu->isHidden())
+            continue;
+        const int32 width = int32(std::ceil(textWidth(menu->title))) + 2 * kStripPadding;
+        titles.push_back({menu, left, width});
+        left += width;
+    }
+    return titles;
+}
+
+void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int32 highlightedRow)
+{
+    const std::vector<MenuRow> rows = menuRows(menu);
+    context.saveState();
+    context.setFillColor(kBackground);
+    context.fillRect({0, 0, double(width), double(height)});
+    context.setStrokeColor(kFrameColor);
+    context.setLineWidth(kFrame);
+    context.strokeRect({0.5, 0.5, width - 1.0, height - 1.0});
+    const int32 lineHeight = menuMetrics().rowHeight;
+    int32 top = kFrame;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const MenuRow& row = rows[i];
+        const int32 rowBottom = top + rowHeight(row);
+        if (row.separator)
+        {
+            const double y = height - (top + menuMetrics().separatorHeight / 2) - 0.5;
+            context.setStrokeColor(kSeparator);
+            const DrawPoint line[2] = {{double(kFrame + 4), y}, {double(width - kFrame - 4), y}};
+            context.strokeLineSegments(line, 2);
+            top = rowBottom;
+            continue;
+        }
+        const bool highlighted = int32(i) == highlightedRow && row.enabled;
+        if (highlighted)
+        {
+            context.setFillColor(kHighlight);
+            context.fillRect({double(kFrame), double(height - rowBottom), double(width - 2 * kFrame),
+                              double(lineHeight)});
+        }
+        const DeviceColor& color = highlighted ? kHighlightedText : row.enabled ? kText : kDisabledText;
+        if (row.checked)
+        {
+            // A check mark in the first column.
+            const double x = kFrame + 6;
+            const double base = height - (top + lineHeight * 0.5);
+            context.setStrokeColor(color);
+            context.setLineWidth(2);
+            const DrawPoint mark[4] = {{x, base + 1}, {x + 4, base - 3}, {x + 4, base - 3}, {x + 11, base + 5}};
+            context.strokeLineSegments(mark, 4);
+            context.setLineWidth(1);
+        }
+        else if (row.icon)
+        {
+            const double side = kIconSide;
+            context.drawImage({kFrame + (kCheckColumn - side) / 2, height - (top + (lineHeight + side) / 2), side, side},
+                              *row.icon);
+        }
+        const double textLeft = kFrame + kCheckColumn;
+        drawLine(context, height, row.text, textLeft, top, lineHeight, color);
+        underlineMnemonic(context, height, row.text, row.mnemonic, textLeft, top, lineHeight, color);
+        const double right = width - kFrame - kRightMargin - (row.subMenu ? kArrowColumn : 0);
+        if (!row.keyText.empty())
+            drawLine(context, height, row.keyText, right - textWidth(row.keyText), top, lineHeight, color);
+        if (row.subMenu)
+        {
+            // A small arrow: the sub-menu opens to the right.
+            const double x = width - kFrame - kRightMargin - 6;
+            const double middle = height - (top + lineHeight * 0.5);
+            context.setFillColor(color);
+            context.beginPath();
+            context.moveToPoint(x, middle + 4);
+            context.addLineToPoint(x + 5, middle);
+            context.addLineToPoint(x, middle - 4);
+            context.closePath();
+            context.fillPath();
+        }
+        top = rowBottom;
+    }
+    context.restoreState();
+}
+
+void drawMenuStrip(DrawContext& context, int32 width, int32 height, MenuRef openMenu)
+{
+    context.saveState();
+    context.setFillColor(kStripBackground);
+    context.fillRect({0, 0, double(width), double(height)});
+    context.setStrokeColor(kFrameColor);
+    context.setLineWidth(1);
+    const DrawPoint bottom[2] = {{0, 0.5}, {double(width), 0.5}};
+    context.strokeLineSegments(bottom, 2);
+    for (const StripTitle& title : stripTitles())
+    {
+        const bool open = title.menu == openMenu;
+        if (open)
+        {
+            context.setFillColor(kHighlight);
+            context.fillRect({double(title.left), 1, double(title.width), double(height - 1)});
+        }
+        const DeviceColor& color = open ? kHighlightedText : title.menu->enabled ? kText : kDisabledText;
+        drawLine(context, height, title.menu->title, title.left + kStripPadding, 0, height, color);
+    }
+    context.restoreState();
+}
+
+bool writeMenuStripPng(const std::string& path)
+{
+    const std::vector<StripTitle> titles = stripTitles();
+    if (titles.empty())
+        return false;
+    int32 width = titles.back().left + titles.back().width;
+    if (WindowRef window = getMenuBarWindow())
+        width = std::max<int32>(width, window->content.width());
+    const int32 height = menuMetrics().stripHeight;
+    return drawToPng(width, height, path,
+                     [&](DrawContext& context) { drawMenuStrip(context, width, height, nullptr); });
+}
+
+bool writeMenuPng(MenuRef menu, const std::string& path)
+{
+    if (!isValidMenu(menu))
+        return false;
+    const int32 width = measureMenuWidth(menu);
+    const int32 height = measureMenuHeight(menu);
+    const int32 highlighted = menu->preselected != 0 ? menu->preselected - 1 : -1;
+    return drawToPng(width, height, path,
+                     [&](DrawContext& context) { drawMenu(context, menu, width, height, highlighted); });
+}
+
+}  // namespace tw::platform
