@@ -239,6 +239,8 @@ int32 UMenuItem::setFlags(int32 value)
 
 void UMenuItem::setPluginTarget(IMenuTarget* component)
 {
+    if (getSubMenu())
+        return;  // a menu has no target
     if (component)
         setTarget(new UPluginMenuTarget(component), true);
     else

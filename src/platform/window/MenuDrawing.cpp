@@ -72,63 +72,79 @@ const char* glyphName(int16 glyph)
     }
 }
 
-// One layout for the menus' font, made on first use.
-TextLayout* menuLayout()
+// The menus' font for one measuring or drawing: a layout per text colour
+// (the engines draw in the layout's colour), made when first needed and
+// gone with the operation.
+class MenuText
 {
-    static TextEngine* engine = nullptr;
-    static std::unique_ptr<TextLayout> layout;
-    TextEngine& current = textEngine();
-    if (engine != &current || !layout)
+public:
+    TextLayout* layout(const DeviceColor& color = kText)
     {
+        const auto red = uint16(std::lround(color.red * 65535));
+        const auto green = uint16(std::lround(color.green * 65535));
+        const auto blue = uint16(std::lround(color.blue * 65535));
+        for (Kept& kept : layouts)
+            if (kept.red == red && kept.green == green && kept.blue == blue)
+                return kept.layout.get();
         TextStyle style;
-        style.font = current.findFont(getThemeSystemFontName().c_str());
+        style.font = engine.findFont(getThemeSystemFontName().c_str());
         style.size = kFontSize;
-        layout = current.createLayout(style);
-        engine = &current;
+        style.red = red;
+        style.green = green;
+        style.blue = blue;
+        layouts.push_back({red, green, blue, engine.createLayout(style)});
+        return layouts.back().layout.get();
     }
-    return layout.get();
-}
 
-double textWidth(const std::string& utf8)
-{
-    TextLayout* layout = menuLayout();
-    if (!layout || utf8.empty())
-        return 0;
-    const std::u16string units = displayUtf16(utf8);
-    const TextBounds bounds = layout->measure(units.data(), units.size());
-    return bounds.after - bounds.before;
-}
+    double width(const std::string& utf8)
+    {
+        TextLayout* plain = layout();
+        if (!plain || utf8.empty())
+            return 0;
+        const std::u16string units = displayUtf16(utf8);
+        const TextBounds bounds = plain->measure(units.data(), units.size());
+        return bounds.after - bounds.before;
+    }
 
-// The baseline of a line of the given height, from its top.
-double baselineIn(int32 lineHeight)
-{
-    TextEngine& engine = textEngine();
-    FontHorizontalMetrics metrics;
-    TextLayout* layout = menuLayout();
-    if (!layout || !engine.fontMetrics(layout->style().font, metrics))
-        return lineHeight * 0.75;
-    const double ascent = metrics.ascent * kFontSize;
-    const double descent = -metrics.descent * kFontSize;
-    return std::round((lineHeight - (ascent + descent)) / 2 + ascent);
-}
+    // The baseline of a line of the given height, from its top.
+    double baselineIn(int32 lineHeight)
+    {
+        FontHorizontalMetrics metrics;
+        TextLayout* plain = layout();
+        if (!plain || !engine.fontMetrics(plain->style().font, metrics))
+            return lineHeight * 0.75;
+        const double ascent = metrics.ascent * kFontSize;
+        const double descent = -metrics.descent * kFontSize;
+        return std::round((lineHeight - (ascent + descent)) / 2 + ascent);
+    }
 
-// Text at (left, top of its line) in a v-up context of the given height.
-void drawLine(DrawContext& context, int32 height, const std::string& utf8, double left, int32 top, int32 lineHeight,
+    // Text at (left, top of its line) in a v-up context of the given height.
+    void draw(DrawContext& context, int32 height, const std::string& utf8, double left, int32 top, int32 lineHeight,
               const DeviceColor& color)
-{
-    TextLayout* layout = menuLayout();
-    if (!layout || utf8.empty())
-        return;
-    const std::u16string units = displayUtf16(utf8);
-    const TextBounds bounds = layout->measure(units.data(), units.size());
-    context.setFillColor(color);
-    context.drawText(*layout, units.data(), units.size(), left - bounds.before, height - (top + baselineIn(lineHeight)));
-}
+    {
+        TextLayout* coloured = layout(color);
+        if (!coloured || utf8.empty())
+            return;
+        const std::u16string units = displayUtf16(utf8);
+        const TextBounds bounds = coloured->measure(units.data(), units.size());
+        context.drawText(*coloured, units.data(), units.size(), left - bounds.before,
+                         height - (top + baselineIn(lineHeight)));
+    }
+
+private:
+    struct Kept
+    {
+        uint16 red, green, blue;
+        std::unique_ptr<TextLayout> layout;
+    };
+    TextEngine& engine = textEngine();
+    std::vector<Kept> layouts;
+};
 
 // The mnemonic's character underlined: its first place in the text, letters
 // compared without case.
-void underlineMnemonic(DrawContext& context, int32 height, const std::string& text, uint16 mnemonic, double left,
-                       int32 top, int32 lineHeight, const DeviceColor& color)
+void underlineMnemonic(MenuText& font, DrawContext& context, int32 height, const std::string& text, uint16 mnemonic,
+                       double left, int32 top, int32 lineHeight, const DeviceColor& color)
 {
     if (mnemonic == 0 || mnemonic > 0x7F)
         return;
@@ -142,9 +158,9 @@ void underlineMnemonic(DrawContext& context, int32 height, const std::string& te
         }
     if (at == std::string::npos)
         return;
-    const double start = left + textWidth(text.substr(0, at));
-    const double end = left + textWidth(text.substr(0, at + 1));
-    const double y = height - (top + baselineIn(lineHeight) + 2) - 0.5;
+    const double start = left + font.width(text.substr(0, at));
+    const double end = left + font.width(text.substr(0, at + 1));
+    const double y = height - (top + font.baselineIn(lineHeight) + 2) - 0.5;
     context.setStrokeColor(color);
     context.setLineWidth(1);
     const DrawPoint line[2] = {{start, y}, {end, y}};
@@ -162,21 +178,20 @@ bool savePixels(std::vector<uint8>& pixels, int32 width, int32 height, const std
     return image && encodeImageFile(*image, pngTypeIdentifier, path);
 }
 
-// Draws with a new bitmap context of the size and writes the pixels as PNG.
+// Draws with a new bitmap context of the size into pixels.
 template <typename Draw>
-bool drawToPng(int32 width, int32 height, const std::string& path, Draw draw)
+bool drawToPixels(int32 width, int32 height, std::vector<uint8>& pixels, Draw draw)
 {
     if (width <= 0 || height <= 0)
         return false;
-    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    pixels.assign(size_t(width) * size_t(height) * 4, 0);
     auto context = DrawContext::createBitmapContext(pixels.data(), width, height, size_t(width) * 4,
                                                     PixelLayout::PremultipliedFirst);
     if (!context)
         return false;
     draw(*context);
     context->synchronize();
-    context.reset();
-    return savePixels(pixels, width, height, path);
+    return true;
 }
 
 }  // namespace
@@ -267,6 +282,7 @@ std::vector<MenuRow> menuRows(MenuRef menu)
 
 int32 measureMenuWidth(MenuRef menu)
 {
+    MenuText font;
     double widest = 0;
     double widestKey = 0;
     bool arrow = false;
@@ -274,8 +290,8 @@ int32 measureMenuWidth(MenuRef menu)
     {
         if (row.separator)
             continue;
-        widest = std::max(widest, textWidth(row.text));
-        widestKey = std::max(widestKey, textWidth(row.keyText));
+        widest = std::max(widest, font.width(row.text));
+        widestKey = std::max(widestKey, font.width(row.keyText));
         arrow = arrow || row.subMenu != nullptr;
     }
     const double keys = widestKey > 0 ? kKeyGap + widestKey : 0;
@@ -316,12 +332,13 @@ int32 menuRowAt(MenuRef menu, int32 y)
 std::vector<StripTitle> stripTitles()
 {
     std::vector<StripTitle> titles;
+    MenuText font;
     int32 left = 0;
     for (MenuRef menu : getMenuBarMenus())
     {
         if (menu->isHidden())
             continue;
-        const int32 width = int32(std::ceil(textWidth(menu->title))) + 2 * kStripPadding;
+        const int32 width = int32(std::ceil(font.width(menu->title))) + 2 * kStripPadding;
         titles.push_back({menu, left, width});
         left += width;
     }
@@ -331,6 +348,7 @@ std::vector<StripTitle> stripTitles()
 void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int32 highlightedRow)
 {
     const std::vector<MenuRow> rows = menuRows(menu);
+    MenuText font;
     context.saveState();
     context.setFillColor(kBackground);
     context.fillRect({0, 0, double(width), double(height)});
@@ -378,11 +396,11 @@ void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int
                               *row.icon);
         }
         const double textLeft = kFrame + kCheckColumn;
-        drawLine(context, height, row.text, textLeft, top, lineHeight, color);
-        underlineMnemonic(context, height, row.text, row.mnemonic, textLeft, top, lineHeight, color);
+        font.draw(context, height, row.text, textLeft, top, lineHeight, color);
+        underlineMnemonic(font, context, height, row.text, row.mnemonic, textLeft, top, lineHeight, color);
         const double right = width - kFrame - kRightMargin - (row.subMenu ? kArrowColumn : 0);
         if (!row.keyText.empty())
-            drawLine(context, height, row.keyText, right - textWidth(row.keyText), top, lineHeight, color);
+            font.draw(context, height, row.keyText, right - font.width(row.keyText), top, lineHeight, color);
         if (row.subMenu)
         {
             // A small arrow: the sub-menu opens to the right.
@@ -403,6 +421,7 @@ void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int
 
 void drawMenuStrip(DrawContext& context, int32 width, int32 height, MenuRef openMenu)
 {
+    MenuText font;
     context.saveState();
     context.setFillColor(kStripBackground);
     context.fillRect({0, 0, double(width), double(height)});
@@ -419,33 +438,59 @@ void drawMenuStrip(DrawContext& context, int32 width, int32 height, MenuRef open
             context.fillRect({double(title.left), 1, double(title.width), double(height - 1)});
         }
         const DeviceColor& color = open ? kHighlightedText : title.menu->enabled ? kText : kDisabledText;
-        drawLine(context, height, title.menu->title, title.left + kStripPadding, 0, height, color);
+        font.draw(context, height, title.menu->title, title.left + kStripPadding, 0, height, color);
     }
     context.restoreState();
 }
 
-bool writeMenuStripPng(const std::string& path)
+bool copyMenuStripPixels(std::vector<uint8>& pixels, int32& width, int32& height)
 {
     const std::vector<StripTitle> titles = stripTitles();
     if (titles.empty())
         return false;
-    int32 width = titles.back().left + titles.back().width;
+    width = titles.back().left + titles.back().width;
     if (WindowRef window = getMenuBarWindow())
         width = std::max<int32>(width, window->content.width());
-    const int32 height = menuMetrics().stripHeight;
-    return drawToPng(width, height, path,
-                     [&](DrawContext& context) { drawMenuStrip(context, width, height, nullptr); });
+    height = menuMetrics().stripHeight;
+    const int32 stripWidth = width;
+    const int32 stripHeight = height;
+    return drawToPixels(width, height, pixels, [&](DrawContext& context) {
+        drawMenuStrip(context, stripWidth, stripHeight, nullptr);
+    });
+}
+
+bool copyMenuPixels(MenuRef menu, std::vector<uint8>& pixels, int32& width, int32& height)
+{
+    if (!isValidMenu(menu))
+        return false;
+    width = measureMenuWidth(menu);
+    height = measureMenuHeight(menu);
+    int32 highlighted = -1;
+    const std::vector<MenuRow> rows = menuRows(menu);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (menu->preselected != 0 && rows[i].item == menu->preselected)
+            highlighted = int32(i);
+    const int32 menuWidth = width;
+    const int32 menuHeight = height;
+    return drawToPixels(width, height, pixels, [&](DrawContext& context) {
+        drawMenu(context, menu, menuWidth, menuHeight, highlighted);
+    });
+}
+
+bool writeMenuStripPng(const std::string& path)
+{
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    return copyMenuStripPixels(pixels, width, height) && savePixels(pixels, width, height, path);
 }
 
 bool writeMenuPng(MenuRef menu, const std::string& path)
 {
-    if (!isValidMenu(menu))
-        return false;
-    const int32 width = measureMenuWidth(menu);
-    const int32 height = measureMenuHeight(menu);
-    const int32 highlighted = menu->preselected != 0 ? menu->preselected - 1 : -1;
-    return drawToPng(width, height, path,
-                     [&](DrawContext& context) { drawMenu(context, menu, width, height, highlighted); });
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    return copyMenuPixels(menu, pixels, width, height) && savePixels(pixels, width, height, path);
 }
 
 }  // namespace tw::platform

@@ -196,6 +196,14 @@ MenuID getMenuID(MenuRef menu)
     return isValidMenu(menu) ? menu->id : 0;
 }
 
+MenuRef getMenuHandle(MenuID id)
+{
+    for (MenuRef menu : registry().menus)
+        if (menu->id == id)
+            return menu;
+    return nullptr;
+}
+
 void setMenuTitle(MenuRef menu, std::string_view utf8Title)
 {
     logCall("setMenuTitle", idOf(menu), quoted(utf8Title));

@@ -85,6 +85,8 @@ EventStatus getHelpMenu(MenuRef* out, MenuItemIndex* firstCustomItem);
 void disposeMenu(MenuRef menu);
 bool isValidMenu(MenuRef menu);
 MenuID getMenuID(MenuRef menu);
+// The menu of an id, null for none.
+MenuRef getMenuHandle(MenuID id);
 void setMenuTitle(MenuRef menu, std::string_view utf8Title);
 std::string getMenuTitle(MenuRef menu);
 void changeMenuAttributes(MenuRef menu, uint32 set, uint32 clear);
@@ -151,9 +153,12 @@ void setMenuPreselectedItem(MenuRef menu, MenuItemIndex item);
 int32 popUpMenuSelect(MenuRef menu, int16 top, int16 left, MenuItemIndex popUpItem);
 
 // --- Drawing (both backends) ---
-// The strip and a menu's pixels (A, R, G, B, premultiplied rows) written as
-// PNG files; false when there is nothing to draw or the file cannot be
-// written.
+// The strip and a menu as they are drawn: pixels (rows of width × 4 bytes,
+// A, R, G, B, premultiplied), or a PNG file; false when there is nothing to
+// draw or the file cannot be written. A menu shows its preselected item
+// highlighted.
+bool copyMenuStripPixels(std::vector<uint8>& pixels, int32& width, int32& height);
+bool copyMenuPixels(MenuRef menu, std::vector<uint8>& pixels, int32& width, int32& height);
 bool writeMenuStripPng(const std::string& path);
 bool writeMenuPng(MenuRef menu, const std::string& path);
 
