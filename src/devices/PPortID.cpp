@@ -26,12 +26,7 @@ bool PPortID::getDevice(FString& out) const
 
 bool PPortID::getName(FString& out) const
 {
-    const int32 first = findChar('|');
-    const int32 last = findLastChar('|');
-    if (first < 0 || last <= first)
-        return false;
-    out.assign(text() + last + 1);
-    return true;
+    return getPortIdSystemName(*this, out);
 }
 
 bool PPortID::make(const char* device, const char* name, bool isOutput)
@@ -63,5 +58,5 @@ bool PPortID::makeFromAddress(const PPortAddress& address, bool isOutput)
         assign("");
         return false;
     }
-    return make(address.deviceName.text(), address.portName.text(), isOutput);
+    return make(address.firstName.text(), address.secondName.text(), isOutput);
 }
