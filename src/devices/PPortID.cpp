@@ -26,7 +26,12 @@ bool PPortID::getDevice(FString& out) const
 
 bool PPortID::getName(FString& out) const
 {
-    return getPortIdSystemName(*this, out);
+    const int32 first = findChar('|');
+    const int32 last = findLastChar('|');
+    if (first < 0 || last <= first)
+        return false;
+    out.assign(text() + last + 1);
+    return true;
 }
 
 bool PPortID::make(const char* device, const char* name, bool isOutput)

@@ -13,6 +13,7 @@
 #include "platform/files/Folders.h"
 #include "platform/system/StandardFolders.h"
 #include "platform/text/UnicodeText.h"
+#include "frame/UTranslatableString.h"
 
 CM_REGISTER_CLASS(FNPath, FPath, 0);
 
@@ -20,8 +21,7 @@ using namespace tw::platform;
 
 namespace {
 
-// TODO: through the translation tables once they exist.
-constexpr const char* kUntitled = "Untitled";
+UTranslatableString kUntitled("Untitled");
 
 constexpr int32 kPathForm = 2;
 constexpr int32 kMaxTextLength = 50000;  // longest text the stream form accepts
@@ -348,7 +348,7 @@ int32 FNPath::getCachedSize() const
 bool FNPath::makeUniqueName()
 {
     if (name.isEmpty())
-        name = kUntitled;
+        name = kUntitled.getText();
     char posix[kPosixBufferSize];
     if (!getPosixPath(posix, sizeof posix) || !exists(posix))
         return true;
