@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "archive/SettingsFolder.h"
 #include "core/FHostClasses.h"
@@ -282,6 +283,31 @@ TEST_F(UTranslatorLanguageTest, BrokenContentsFileFallsBackToTheBundleResource)
     EXPECT_STREQ("Beenden", translator.lookup("Quit"));  // what the failed file added stays
     EXPECT_STREQ("Oeffnen", translator.lookup("Open"));
     ULanguageInfo::setLanguage(ULanguageInfo::english);
+}
+
+TEST_F(UTranslatorLanguageTest, SkinThreadMayAddWhileTheInterfaceLooksUp)
+{
+    // A skin loads on its own thread while the user-interface thread
+    // translates: the tables grow under the translator's lock.
+    choose("de");
+    std::thread skinLoader([this] {
+        for (int i = 0; i < 4000; ++i) {
+            const std::string key = "Key " + std::to_string(i);
+            translator.addTranslation(key.c_str(), "us", ("English " + key).c_str());
+            translator.addTranslation(key.c_str(), "de", ("Deutsch " + key).c_str());
+            translator.addLanguage(("l" + std::to_string(i)).c_str(), "Language");
+        }
+    });
+    int found = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string key = "Key " + std::to_string(i % 500);
+        found += translator.lookup(key.c_str()) != key.c_str() ? 1 : 0;
+        translator.findOriginal("Deutsch Key 1");
+        translator.countLanguages();
+    }
+    skinLoader.join();
+    EXPECT_STREQ("Deutsch Key 3999", translator.lookup("Key 3999"));
+    EXPECT_GE(found, 0);
 }
 
 }  // namespace

@@ -734,7 +734,7 @@ CmObject* StopNotification::clone() const
 void StopNotification::notifyUser()
 {
     UController* app = UController::getController();
-    if (app && app->isApplicationActive())
+    if (app && UController::isActive())
         return;
     tp::requestUserAttention(true);
     if (app)

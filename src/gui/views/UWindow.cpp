@@ -148,7 +148,7 @@ UWindow::~UWindow()
         menuBar = nullptr;
     }
     if (UController* app = UController::getController())
-        app->setActiveWindow(this, false);
+        app->setActiveDocumentWindow(this, false);
     closeNotifications.removeAll();
     // The child list holds no references (children keep their own, which
     // their close gives back), so the children are only let go here.
@@ -327,7 +327,7 @@ bool UWindow::isVisible()
 bool UWindow::onActivate(bool active)
 {
     if (UController* app = UController::getController())
-        app->setActiveWindow(this, active);
+        app->setActiveDocumentWindow(this, active);
     if (controller)
     {
         auto* message = new FMessage("MsgWindowOnActivate");
@@ -366,13 +366,13 @@ void UWindow::bringToFront()
     if (isMinimized() && !(style & kCollapseBox))
         setMinimized(false);
     if (UController* app = UController::getController())
-        app->bringWindowToFront(this);
+        app->selectWindow(this);
 }
 
 bool UWindow::isFrontWindow()
 {
     if (UController* app = UController::getController())
-        return app->isFrontWindow(this);
+        return app->isWindowActive(this);
     UDesktop* desktop = UDesktop::getDesktop();
     if (!desktop)
         return false;

@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include "platform/system/HostTime.h"
+#include "platform/window/AppleEvents.h"
 #include "platform/window/InputState.h"
 #include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowInternals.h"
@@ -1068,6 +1069,7 @@ private:
         {
             XRRUpdateConfiguration(&event);
             screensValid = false;
+            postDisplayConfigurationChanged();
             return;
         }
         switch (event.type)
