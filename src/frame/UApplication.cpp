@@ -147,6 +147,7 @@ UApplication::~UApplication()
     shutdownFramework();
     delete guiThread;
     guiThread = nullptr;
+    setTitle("Uninitialized");
     UApplication* self = this;
     theApplication.compare_exchange_strong(self, nullptr);
 }

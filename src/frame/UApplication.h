@@ -103,6 +103,8 @@ public:
     virtual CmObject* getUsageProfile() { return nullptr; }
     // The folder path the application offers to components, or null.
     virtual FNPath* getFolderPath();
+    // A component class joined the registry; the base does nothing.
+    virtual void onComponentRegistered(CmObject* description) { (void)description; }
 
     int32 notify(FMessage* message) override;
 

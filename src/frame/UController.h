@@ -251,6 +251,12 @@ public:
     // ---- platform start-up, folders, Apple events (UControllerPlatform.cpp) ----
     bool initPlatform();
     static FNPath& getContentsFolder();
+    // The platform start-up of a program the user started (one that handed
+    // over its command line) keeps the standard folders for the run.
+    static bool hasKeptFolders();
+    // The application's bundle (the folder holding "Contents"); an empty
+    // path when the program runs outside one.
+    static const FNPath& getBundleFolder();
     static FNPath& getTemporaryFolder();
     static FNPath& getPreferencesFolder();
     static FNPath& getExtraFolder();

@@ -44,6 +44,7 @@ constexpr tp::EventParamName kEventParamFromSecondStart = fourCharCode("2nds");
 struct PlatformValues
 {
     uint32 systemVersion = 0;
+    FNPath bundle{FPath::kFolder};
     FNPath contents{FPath::kFolder};
     FNPath temporary{FPath::kFolder};
     FNPath preferences{FPath::kFolder};
@@ -55,6 +56,7 @@ struct PlatformValues
     int32 resourceMap = 0;
     CmLinkedList* pendingDocuments = nullptr;
     bool contentsKnown = false;
+    bool foldersKept = false;
 };
 
 PlatformValues& platformValues()
@@ -174,6 +176,7 @@ bool UController::initPlatform()
 {
     PlatformValues& values = platformValues();
     values.systemVersion = readSystemVersion();
+    values.foldersKept = false;
     const bool hosted = kind == 3;
     if (!hosted)
         UCursor::showArrow();
@@ -185,8 +188,8 @@ bool UController::initPlatform()
     values.applicationName = tp::getApplicationName(text, sizeof text) ? text : "";
     if (tp::getBundleFolder(text, sizeof text)) {
         values.applicationName = lastComponent(text);
-        FNPath bundle(text, FPath::kFolder);
-        values.resourceMap = UResource::openResourceMap(bundle);
+        setFolderText(values.bundle, text);
+        values.resourceMap = UResource::openResourceMap(values.bundle);
     }
     values.contentsKnown = folderFromPlatform(tp::StandardFolder::BundleContents, values.contents);
     if (values.contentsKnown) {
@@ -211,10 +214,13 @@ bool UController::initPlatform()
         directory.appendString(folderName);
         directory.append("/");
         values.preferences.setDirectory(directory.text());
-        // Only an application makes its folder: a controller made by itself
-        // (a tool, a test) leaves the user's configuration alone.
-        if (titled && files && !files->folderExists(&values.preferences))
+        // Only a program the user started makes its folder and keeps it: a
+        // controller made in-process (a tool, a test) leaves the user's
+        // configuration alone, and its paths follow the environment.
+        const bool started = tp::hasCommandLine();
+        if (started && files && !files->folderExists(&values.preferences))
             files->createFolder(&values.preferences);
+        values.foldersKept = started;
     }
 
     if (!hosted) {
@@ -380,6 +386,16 @@ FNPath& UController::getContentsFolder()
     if (!values.contentsKnown)
         values.contentsKnown = folderFromPlatform(tp::StandardFolder::BundleContents, values.contents);
     return values.contents;
+}
+
+bool UController::hasKeptFolders()
+{
+    return getController() && platformValues().foldersKept;
+}
+
+const FNPath& UController::getBundleFolder()
+{
+    return platformValues().bundle;
 }
 
 FNPath& UController::getTemporaryFolder()

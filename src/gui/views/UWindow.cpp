@@ -661,8 +661,17 @@ bool UWindow::onMouseDown(const UPoint& where)
     // TODO: in a nested dispatch the application's window mover gets the
     // click once it exists.
     return whileTrackingSuspended([&] {
-        // TODO: the controller's edit view is suspended here once edit views
-        // exist, and the skin's UI event collection is told of the click.
+        // A click elsewhere ends the editing in place.
+        // TODO: the skin's UI event collection is told of the click.
+        if (UController* app = UController::getController())
+            if (UView* edited = UController::getEditView())
+            {
+                UPoint inEdited(where);
+                localToGlobal(inEdited);
+                edited->globalToLocal(inEdited);
+                if (!edited->containsPoint(inEdited))
+                    app->endEditView(nullptr);
+            }
         if (UController::getEventMouseButtons() == 4)
             return onSecondaryClick(where);
         return UView::onMouseDown(where);
