@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <memory>
 
 #include "frame/UApplication.h"
 #include "frame/UController.h"
@@ -184,8 +185,11 @@ void UCarbonEventHandler::runEventLoopPass()
     tp::EventRef event = nullptr;
     if (tp::receiveNextEvent({}, 0.05, tp::EventPull::Remove, &event) != tp::noErr || !event)
         return;
+    // Released however the dispatch ends: a handler may throw to the
+    // controller's guard.
+    const std::unique_ptr<tp::PlatformEvent, void (*)(tp::PlatformEvent*)> held(
+        event, [](tp::PlatformEvent* taken) { taken->release(); });
     tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
-    event->release();
 }
 
 bool UCarbonEventHandler::hasPendingEvents()
