@@ -95,7 +95,8 @@ bool UBundleInfo::parse(const char* data, int32 length)
     auto* stream = new FMemoryStream(const_cast<char*>(data), length);
     PropertyListReader reader(stream);
     stream->release();
-    if (!reader.parse(nullptr) || !reader.isPropertyList || !reader.sawDictionary)
+    // A document cut short (elements still open at its end) is no list.
+    if (!reader.parse(nullptr) || reader.getDepth() != 0 || !reader.isPropertyList || !reader.sawDictionary)
         return false;
     if (const FString* found = reader.find("CFBundleName"))
         name = *found;

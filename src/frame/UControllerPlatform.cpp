@@ -177,6 +177,9 @@ bool UController::initPlatform()
     PlatformValues& values = platformValues();
     values.systemVersion = readSystemVersion();
     values.foldersKept = false;
+    values.bundleVersion = "";
+    values.bundle = FNPath(FPath::kFolder);
+    values.resourceMap = 0;
     const bool hosted = kind == 3;
     if (!hosted)
         UCursor::showArrow();

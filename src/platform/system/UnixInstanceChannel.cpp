@@ -160,23 +160,22 @@ bool InstanceChannel::decodeArguments(const uint8* bytes, std::size_t size, std:
     const uint32 count = getUInt32(bytes + 4);
     if (count > kMaxArguments)
         return false;
+    std::vector<std::string> read;
     std::size_t at = 8;
     for (uint32 i = 0; i < count; ++i) {
         if (size - at < 4)
             return false;
         const uint32 length = getUInt32(bytes + at);
         at += 4;
-        if (length > size - at || std::memchr(bytes + at, 0, length)) {
-            arguments.clear();
+        if (length > size - at || std::memchr(bytes + at, 0, length))
             return false;
-        }
-        arguments.emplace_back(reinterpret_cast<const char*>(bytes + at), length);
+        read.emplace_back(reinterpret_cast<const char*>(bytes + at), length);
         at += length;
     }
-    if (at != size) {
-        arguments.clear();
+    // Nothing may follow the last argument.
+    if (at != size)
         return false;
-    }
+    arguments.swap(read);
     return true;
 }
 
