@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "archive/FDefaultPool.h"
 #include "containers/CmLinkedList.h"
 #include "core/CmString.h"
 #include "core/FClassRegistry.h"
@@ -157,6 +158,9 @@ void UApplication::shutdownFramework()
     // Only the application that ran the program takes the framework down;
     // the runtime cannot come back afterwards.
     const bool wholeProgram = ran && ownController;
+    // The user's settings are written before anything goes.
+    if (FDefaultPool* pool = FDefaultPool::instance(); wholeProgram && pool && pool->isLoaded())
+        pool->save(true);
     if (NMessenger* network = NMessenger::getGlobal())
         network->stop();
     if (wholeProgram) {

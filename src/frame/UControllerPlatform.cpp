@@ -28,6 +28,7 @@
 #include "io/FNPath.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/InstanceChannel.h"
+#include "platform/system/LocalSockets.h"
 #include "platform/system/StandardFolders.h"
 #include "platform/system/StopSignals.h"
 #include "platform/window/AppleEvents.h"
@@ -221,8 +222,11 @@ bool UController::initPlatform()
         // controller made in-process (a tool, a test) leaves the user's
         // configuration alone, and its paths follow the environment.
         const bool started = tp::hasCommandLine();
-        if (started && files && !files->folderExists(&values.preferences))
-            files->createFolder(&values.preferences);
+        char posix[kFolderTextSize];
+        // Made for this user alone, as the platform's settings folders are.
+        if (started && files && !files->folderExists(&values.preferences) &&
+            values.preferences.getPosixPath(posix, sizeof posix))
+            tp::ensurePrivateFolder(posix);
         values.foldersKept = started;
     }
 
