@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "frame/UController.h"
 #include "gui/graphics/UPoint.h"
 #include "gui/views/UWindow.h"
 #include "platform/window/EventManager.h"
-#include "platform/window/InputState.h"
 
 namespace tp = tw::platform;
 
@@ -46,7 +46,9 @@ bool UWindowMover::drag(UWindow* window)
         {tp::kEventClassMouse, tp::kEventMouseDragged},
         {tp::kEventClassMouse, tp::kEventMouseUp},
     }};
-    const tp::ShortPoint start = tp::getGlobalMouse();
+    // From where the button went down (the controller's record of the click).
+    UPoint start;
+    UController::getMouseLocation(start);
     UPoint origin;
     window->getPosition(origin);
     const tp::EventTime giveUp = tp::getCurrentEventTime() + kLongestDrag;
