@@ -38,6 +38,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Cursors.h"
 #include "platform/window/X11Overlay.h"
 #include "platform/window/X11Present.h"
 
@@ -336,6 +337,7 @@ public:
                         reinterpret_cast<const unsigned char*>(&type), 1);
         windowsById[record.id] = w;
         records[w] = record;
+        X11Cursors::defineOnNewWindow(record.id);
         setInputHint(w);
         setSizeHints(w);
         setTitle(w);

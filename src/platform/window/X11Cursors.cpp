@@ -106,6 +106,18 @@ bool X11Cursors::showNamed(const char* name)
     return true;
 }
 
+void X11Cursors::defineOnNewWindow(unsigned long window)
+{
+    Display* display = cursorDisplay();
+    if (!display || window == 0)
+        return;
+    const CursorCache& cache = cursorCache();
+    if (cache.shown != None)
+        XDefineCursor(display, Window(window), cache.shown);
+    if (cache.hidden)
+        XFixesHideCursor(display, Window(window));
+}
+
 bool X11Cursors::showBitmap(const uint8* resource)
 {
     Display* display = cursorDisplay();

@@ -20,6 +20,9 @@ public:
     static bool warp(ShortPoint global);
     static bool keyModifiers(uint32& modifiers);
     static bool resetScreenSaver();
+    // A server window made after a cursor change takes the cursor shown
+    // now, and its hiding.
+    static void defineOnNewWindow(unsigned long window);
 };
 
 }  // namespace tw::platform
