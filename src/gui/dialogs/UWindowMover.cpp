@@ -6,6 +6,7 @@
 #include "gui/graphics/UPoint.h"
 #include "gui/views/UWindow.h"
 #include "platform/window/EventManager.h"
+#include "platform/window/WindowGeometry.h"
 
 namespace tp = tw::platform;
 

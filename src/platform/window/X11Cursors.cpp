@@ -1,17 +1,18 @@
 // Cursors, the pointer and the screen saver on the X11 backend's connection.
 #include "platform/window/X11Cursors.h"
 
-#include <X11/Xcursor/Xcursor.h>
-#include <X11/Xlib.h>
-#include <X11/cursorfont.h>
-#include <X11/extensions/Xfixes.h>
-
 #include <map>
 #include <string>
 
 #include "platform/window/NativeWindows.h"
 #include "platform/window/X11Keys.h"
 #include "platform/window/X11Windowing.h"
+
+// Xlib's headers define short macro names (None, Status): after ours.
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace tw::platform {
 
