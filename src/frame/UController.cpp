@@ -22,6 +22,7 @@
 #include "gui/views/UDialog.h"
 #include "gui/views/UToolTipCollection.h"
 #include "platform/system/StopSignals.h"
+#include "platform/window/AppleEvents.h"
 
 constinit const FUID IPlatform::iid(0x759BEAA7, 0x51174612, 0xAC736F59, 0x458878A3);
 constinit const FUID IPlatform2::iid(0x1BC82887, 0x0EE84A33, 0x8981D81E, 0x7B58EC93);
@@ -285,6 +286,8 @@ void UController::runEventLoop(UApplication* object)
         quitRequested = !front || front->closeAllWindows();
         closingAllWindows = false;
     }
+    // The shut-down runs to its end: a stop signal from now on is ignored.
+    tw::platform::stopWatchingStopSignals();
     UToolTipCollection::hideToolTip();
     emptyPendingReleases();
     if (menuBar)

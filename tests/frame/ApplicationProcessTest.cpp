@@ -61,6 +61,7 @@ protected:
         };
         if (!quitAfterMs.empty())
             environment.push_back("TW_TEST_APP_QUIT_MS=" + quitAfterMs);
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         for (char** variable = environ; *variable; ++variable)
             if (std::string(*variable).rfind("ASAN_OPTIONS=", 0) == 0 || std::string(*variable).rfind("UBSAN_", 0) == 0 ||
                 std::string(*variable).rfind("PATH=", 0) == 0)
@@ -128,6 +129,7 @@ protected:
 
     FileTestFolder folder;
     std::vector<pid_t> running;
+    Lines extraEnvironment;
 };
 
 TEST_F(ApplicationProcess, CommandLineDocumentsOpenOnceAfterStartUp)
@@ -210,6 +212,24 @@ TEST_F(ApplicationProcess, AStopSignalEndsTheProgramAfterTheWholeShutDown)
     text << settings.rdbuf();
     EXPECT_NE(std::string::npos, text.str().find("Runs")) << text.str();
     EXPECT_NE(std::string::npos, text.str().find("2")) << text.str();
+}
+
+TEST_F(ApplicationProcess, ASecondSignalDuringTheShutDownIsIgnored)
+{
+    extraEnvironment = {"TW_TEST_APP_SLOW_END_MS=1500"};
+    const pid_t app = start({}, "twice");
+    ASSERT_TRUE(waitForReady("twice"));
+    ASSERT_EQ(0, ::kill(app, SIGTERM));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (indexOf(readTrace("twice"), "terminator") < 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(-1, indexOf(readTrace("twice"), "terminator"));
+    ASSERT_EQ(0, ::kill(app, SIGTERM));  // while the terminator waits
+    ASSERT_EQ(0, ::kill(app, SIGINT));
+    EXPECT_EQ(0, waitForExit(app));
+    const Lines trace = readTrace("twice");
+    EXPECT_NE(-1, indexOf(trace, "application released"));
+    EXPECT_NE(-1, indexOf(trace, "ended"));
 }
 
 }  // namespace

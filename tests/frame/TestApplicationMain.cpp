@@ -5,11 +5,15 @@
 //   TW_TEST_APP_TRACE     the trace file (lines are appended)
 //   TW_TEST_APP_READY     a file made once the main loop runs
 //   TW_TEST_APP_QUIT_MS   quit this long after start-up (none: run until stopped)
+//   TW_TEST_APP_SLOW_END_MS  the terminator waits this long (a signal may
+//                         come in the middle of the shut-down)
 // It runs headless (TONEWRIGHT_PLATFORM=headless) and ends with 0 in every
 // case, also when a running instance took its documents.
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "archive/FDefaultPool.h"
 #include "core/FInitializer.h"
@@ -55,6 +59,8 @@ bool tracePostInitializer()
 bool traceTerminator()
 {
     trace("terminator");
+    if (const char* slow = std::getenv("TW_TEST_APP_SLOW_END_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(slow)));
     return true;
 }
 
