@@ -221,13 +221,14 @@ DictionnaryParser::LevelEnd DictionnaryParser::parseLevel(int32 openName, int32 
             return LevelEnd::Closed;
         }
         if (next == '?') {
-            if (!skipInstruction())
+            if (!skipDelimited(2, "?>", "Too long processing instruction",
+                               "Non closed processing instruction ( '<? ... ?>')"))
                 return LevelEnd::Error;
             continue;
         }
         if (next == '!') {
             if (position + 3 < end && position[2] == '-' && position[3] == '-') {
-                if (!skipComment())
+                if (!skipDelimited(4, "-->", "Too long comment", "Non closed comment"))
                     return LevelEnd::Error;
                 continue;
             }
@@ -382,47 +383,26 @@ bool DictionnaryParser::readStartTag(StartTag& tag)
     }
 }
 
-bool DictionnaryParser::skipComment()
+bool DictionnaryParser::skipDelimited(size_t openerLength, const char* closer, const char* tooLong,
+                                      const char* notClosed)
 {
-    const char* body = position + 4;
+    const size_t closerLength = std::strlen(closer);
+    const char* body = position + openerLength;
     const char* p = body;
-    while (p + 2 < end && !(p[0] == '-' && p[1] == '-' && p[2] == '>'))
+    while (p + closerLength <= end && std::memcmp(p, closer, closerLength) != 0)
         ++p;
-    const bool closed = p + 2 < end;
-    // The comment is read through the token buffer: it must fit.
+    const bool closed = p + closerLength <= end;
     if ((closed ? p : end) - body >= kTokenSize - 1) {
         position = body + kTokenSize - 1;
         current = position < end ? *position : 0;
-        return fail("Too long comment");
+        return fail(tooLong);
     }
     if (!closed) {
         position = end;
         current = 0;
-        return fail("Non closed comment");
+        return fail(notClosed);
     }
-    position = p + 3;
-    current = position < end ? *position : 0;
-    return true;
-}
-
-bool DictionnaryParser::skipInstruction()
-{
-    const char* body = position + 2;
-    const char* p = body;
-    while (p + 1 < end && !(p[0] == '?' && p[1] == '>'))
-        ++p;
-    const bool closed = p + 1 < end;
-    if ((closed ? p : end) - body >= kTokenSize - 1) {
-        position = body + kTokenSize - 1;
-        current = position < end ? *position : 0;
-        return fail("Too long processing instruction");
-    }
-    if (!closed) {
-        position = end;
-        current = 0;
-        return fail("Non closed processing instruction ( '<? ... ?>')");
-    }
-    position = p + 2;
+    position = p + closerLength;
     current = position < end ? *position : 0;
     return true;
 }

@@ -85,8 +85,9 @@ private:
     // False when the text does not fit the token buffer: the level then
     // ends as at the end of the input.
     bool readText(const char*& text);
-    bool skipComment();
-    bool skipInstruction();
+    // From the opener (openerLength bytes at position) to past the closer;
+    // the body is read through the token buffer, so it must fit.
+    bool skipDelimited(size_t openerLength, const char* closer, const char* tooLong, const char* notClosed);
     void skipWhitespace();
     bool fail(const char* message);
     bool isRawLanguageJapanese() const;

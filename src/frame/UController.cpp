@@ -66,16 +66,6 @@ const bool platformOffered = [] {
     return true;
 }();
 
-void deliverDeferredWork()
-{
-    if (FDependencies* dependencies = FDependencies::instance())
-        dependencies->deliverDeferredChanges();
-    if (FMessenger* messenger = FMessenger::instance())
-        messenger->processMessages();
-    if (FDependencies* dependencies = FDependencies::instance())
-        dependencies->deliverDeferredChanges();
-}
-
 void releaseSchemeGlobals()
 {
     UScheme* schemes[] = {UScheme::getDefaultScheme(), UScheme::getCurrentScheme(), UDialog::getDialogScheme()};
@@ -292,6 +282,16 @@ void UController::runEventLoop(UApplication* object)
     emptyPendingReleases();
     if (menuBar)
         menuBar->uninstall();
+}
+
+void UController::deliverDeferredWork()
+{
+    if (FDependencies* dependencies = FDependencies::instance())
+        dependencies->deliverDeferredChanges();
+    if (FMessenger* messenger = FMessenger::instance())
+        messenger->processMessages();
+    if (FDependencies* dependencies = FDependencies::instance())
+        dependencies->deliverDeferredChanges();
 }
 
 bool UController::processPending()

@@ -73,6 +73,9 @@ public:
     static void flushEvents();
     static bool hasPendingEvents();
     static void setFlushSuppressed(bool state);
+    // What every pass does after its event, and a modal loop's pass too: the
+    // deferred changes, the posted messages, the deferred changes again.
+    static void deliverDeferredWork();
     void requestQuit();
     // A quit nobody may veto (the process was told to stop): the loop that
     // runs next ends without asking the application or the windows.
@@ -340,6 +343,9 @@ private:
     void dropFocusView(UView* view);
     void showFrontDocumentWindowActive();
     UView* findKeyTarget(UView* root, const UPoint& global);
+    // A modifier key alone goes to what lies under the mouse in the front
+    // window, from the deepest view outwards; true when one took it.
+    bool routeModifierKeyAlone(UWindow* front, const UKeyCode& key, bool down);
 
     PlatformFace platformFace{*this};
     UDesktop* desktop = nullptr;  // the one the controller made

@@ -67,22 +67,29 @@ UView* UController::findKeyTarget(UView* root, const UPoint& global)
     return deepest ? deepest : root;
 }
 
+bool UController::routeModifierKeyAlone(UWindow* front, const UKeyCode& key, bool down)
+{
+    if (!front || !isModifierKeyAlone(key))
+        return false;
+    UPoint mouse;
+    getMouseLocation(mouse);
+    if (!front->containsGlobalPoint(mouse))
+        return false;
+    for (UView* view = findKeyTarget(front, mouse); view; view = view->getParent()) {
+        if (down ? view->onKeyDown(key) : view->onKeyUp(key))
+            return true;
+        if (view == front)
+            break;
+    }
+    return false;
+}
+
 bool UController::dispatchKeyDown(const UKeyCode& key)
 {
     UDesktop* theDesktop = UDesktop::getDesktop();
     UWindow* front = theDesktop ? theDesktop->getFrontDocumentWindow() : nullptr;
-    // A modifier key alone goes to what lies under the mouse.
-    if (isModifierKeyAlone(key) && front) {
-        UPoint mouse;
-        getMouseLocation(mouse);
-        if (front->containsGlobalPoint(mouse))
-            for (UView* view = findKeyTarget(front, mouse); view; view = view->getParent()) {
-                if (view->onKeyDown(key))
-                    return true;
-                if (view == front)
-                    break;
-            }
-    }
+    if (routeModifierKeyAlone(front, key, true))
+        return true;
     if (focusView && focusView->onKeyDown(key))
         return true;
     if (onKeyDown(key))
@@ -109,17 +116,8 @@ bool UController::dispatchKeyUp(const UKeyCode& key)
 {
     UDesktop* theDesktop = UDesktop::getDesktop();
     UWindow* front = theDesktop ? theDesktop->getFrontDocumentWindow() : nullptr;
-    if (isModifierKeyAlone(key) && front) {
-        UPoint mouse;
-        getMouseLocation(mouse);
-        if (front->containsGlobalPoint(mouse))
-            for (UView* view = findKeyTarget(front, mouse); view; view = view->getParent()) {
-                if (view->onKeyUp(key))
-                    return true;
-                if (view == front)
-                    break;
-            }
-    }
+    if (routeModifierKeyAlone(front, key, false))
+        return true;
     if (focusView && focusView->onKeyUp(key))
         return true;
     if (UWindow* modal = theDesktop ? theDesktop->getModalWindow() : nullptr; modal && modal->onKeyUp(key))

@@ -435,28 +435,14 @@ FNPath* UController::getFolder(int32 number)
     default:
         break;
     }
-    tp::StandardFolder which;
-    switch (number) {
-    case 5:
-        which = tp::StandardFolder::Home;
-        break;
-    case 6:
-        which = tp::StandardFolder::Music;
-        break;
-    case 7:
-        which = tp::StandardFolder::Documents;
-        break;
-    case 8:
-        which = tp::StandardFolder::Videos;
-        break;
-    case 9:
-        which = tp::StandardFolder::Pictures;
-        break;
-    default:
+    // Numbers 5 to 9: the user's own folders.
+    constexpr tp::StandardFolder kUserFolders[] = {tp::StandardFolder::Home, tp::StandardFolder::Music,
+                                                   tp::StandardFolder::Documents, tp::StandardFolder::Videos,
+                                                   tp::StandardFolder::Pictures};
+    if (number < 5 || number > 9)
         return nullptr;
-    }
     auto* folder = new FNPath(FPath::kFolder);
-    if (!folderFromPlatform(which, *folder)) {
+    if (!folderFromPlatform(kUserFolders[number - 5], *folder)) {
         folder->release();
         return nullptr;
     }

@@ -3,10 +3,8 @@
 // application's activation.
 #include <atomic>
 
-#include "core/FDependencies.h"
 #include "core/FException.h"
 #include "core/FMessage.h"
-#include "core/FMessenger.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
@@ -52,12 +50,7 @@ bool runModalPass(void* userData)
     auto* pass = static_cast<ModalPass*>(userData);
     if (pass->window->isKindOf("UModalDialog") && !static_cast<UModalDialog*>(pass->window)->onModalPass())
         return false;
-    if (FDependencies* dependencies = FDependencies::instance())
-        dependencies->deliverDeferredChanges();
-    if (FMessenger* messenger = FMessenger::instance())
-        messenger->processMessages();
-    if (FDependencies* dependencies = FDependencies::instance())
-        dependencies->deliverDeferredChanges();
+    UController::deliverDeferredWork();
     // A quit nobody may refuse ends every loop; a plain one waits its turn.
     return !pass->controller->isForcedQuit();
 }

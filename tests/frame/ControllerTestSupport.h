@@ -2,7 +2,8 @@
 // The controller on the headless window system with a virtual clock: the
 // dependency registry, the event glue, a trace the probes write, actions
 // posted as events (run when the loop dispatches them), a menu bar and an
-// application that log what reaches them.
+// application that log what reaches them; a splash with a status line and
+// the pixels of a window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,9 +13,12 @@
 
 #include "containers/CmLinkedList.h"
 #include "core/FDependencies.h"
+#include "frame/UAboutDialog.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
+#include "gui/bitmaps/ULabel.h"
+#include "gui/graphics/UFont.h"
 #include "gui/views/UAlert.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
@@ -166,6 +170,41 @@ protected:
     UCarbonEventHandler* glue = nullptr;
     std::unique_ptr<ActionEvents> actions;
     Trace trace;
+};
+
+// The 300 by 200 splash without a picture, with a status line at its foot
+// that grows with its text; opened, and the application's about window.
+inline UAboutDialog* openSplashWithStatusLine(UApplication& application)
+{
+    auto* splash = new UAboutDialog(true, "Trace", nullptr, false);
+    UFont font(0, 12, 0, 0, 1.0f);
+    splash->setStatusLabel(UAboutDialog::addLabel(splash, URect(10, 170, 290, 190), "", font, ULabel::kSizeToText));
+    application.setAboutWindow(splash);
+    splash->open();
+    return splash;
+}
+
+// A window's pixels as A, R, G, B bytes, row by row.
+struct WindowPixels
+{
+    std::vector<uint8> bytes;
+    int32 width = 0;
+    int32 height = 0;
+
+    uint32 rgb(int32 h, int32 v) const
+    {
+        const uint8* p = &bytes[(size_t(v) * size_t(width) + size_t(h)) * 4];
+        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+    }
+    // How many pixels of the area differ from the background colour.
+    int32 countOtherThan(const URect& area, uint32 background) const
+    {
+        int32 count = 0;
+        for (int32 v = area.top; v < area.bottom; ++v)
+            for (int32 h = area.left; h < area.right; ++h)
+                count += rgb(h, v) != background ? 1 : 0;
+        return count;
+    }
 };
 
 }  // namespace controllertest

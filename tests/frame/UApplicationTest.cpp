@@ -14,7 +14,6 @@
 #include "frame/UMenu.h"
 #include "gui/WindowEventsTestSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
-#include "gui/bitmaps/ULabel.h"
 #include "gui/dialogs/UWindowMover.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UFont.h"
@@ -158,45 +157,21 @@ UDIBitmap* plainPicture(int32 width, int32 height, const UColor& color)
     return bitmap;
 }
 
-class UAboutWindow : public ControllerFixture
-{
-protected:
-    // A splash without a picture and with a status line at its foot.
-    UAboutDialog* splashWithStatus(TraceApplication& application)
-    {
-        auto* splash = new UAboutDialog(true, "Trace", nullptr, false);
-        UFont font(0, 12, 0, 0, 1.0f);
-        splash->setStatusLabel(
-            UAboutDialog::addLabel(splash, URect(10, 170, 290, 190), "", font, ULabel::kSizeToText));
-        application.setAboutWindow(splash);
-        splash->open();
-        return splash;
-    }
-};
+using UAboutWindow = ControllerFixture;
 
 TEST_F(UAboutWindow, TheSplashShowsItsStatusLine)
 {
     TraceApplication application(trace);
-    UAboutDialog* splash = splashWithStatus(application);
+    UAboutDialog* splash = openSplashWithStatusLine(application);
     EXPECT_TRUE(splash->isSplash());
     application.setSplashText("Loading plug-ins");
     EXPECT_STREQ("Initializing: Loading plug-ins", splash->getStatusLabel()->getName().text());
     drawWhole(splash);
     EXPECT_TRUE(writeWindowSnapshot(splash, "splash-status"));
-    std::vector<uint8> pixels;
-    int32 width = 0;
-    int32 height = 0;
-    ASSERT_TRUE(tp::copyWindowPixels(splash->getWindowRef(), pixels, width, height));
-    auto rgb = [&](int32 h, int32 v) {
-        const uint8* p = &pixels[(size_t(v) * width + h) * 4];
-        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-    };
-    const uint32 background = rgb(5, 195);
-    int32 textPixels = 0;
-    for (int32 h = 10; h < 290; ++h)
-        for (int32 v = 170; v < 190; ++v)
-            textPixels += rgb(h, v) != background ? 1 : 0;
-    EXPECT_GT(textPixels, 30);  // the status line was drawn
+    WindowPixels pixels;
+    ASSERT_TRUE(tp::copyWindowPixels(splash->getWindowRef(), pixels.bytes, pixels.width, pixels.height));
+    // The status line was drawn.
+    EXPECT_GT(pixels.countOtherThan(URect(10, 170, 290, 190), pixels.rgb(5, 195)), 30);
     application.setSplashText("");
     EXPECT_STREQ("Initializing: ", splash->getStatusLabel()->getName().text());
     application.closeAbout();
@@ -256,7 +231,7 @@ TEST_F(UAboutWindow, WithoutAPictureTheTitleFillsTheWindow)
 TEST_F(UAboutWindow, AClickClosesADragMoves)
 {
     TraceApplication application(trace);
-    UAboutDialog* splash = splashWithStatus(application);
+    UAboutDialog* splash = openSplashWithStatusLine(application);
     splash->addRef();  // closing gives one back
     auto* mover = new UWindowMover;
     UWindowMover::setMover(mover);

@@ -13,8 +13,6 @@
 #include "ControllerTestSupport.h"
 #include "frame/UAboutDialog.h"
 #include "frame/UController.h"
-#include "gui/bitmaps/ULabel.h"
-#include "gui/graphics/UFont.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "platform/window/Cursors.h"
 #include "platform/window/X11Windowing.h"
@@ -35,8 +33,10 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace tp = tw::platform;
+using controllertest::openSplashWithStatusLine;
 using controllertest::Trace;
 using controllertest::TraceApplication;
+using controllertest::WindowPixels;
 
 namespace {
 
@@ -108,17 +108,6 @@ protected:
         settle();
     }
 
-    UAboutDialog* openSplash(TraceApplication& application)
-    {
-        auto* splash = new UAboutDialog(true, "Trace", int16(4711), false);  // the plain form
-        UFont font(0, 12, 0, 0, 1.0f);
-        splash->setStatusLabel(
-            UAboutDialog::addLabel(splash, URect(10, 170, 290, 190), "", font, ULabel::kSizeToText));
-        application.setAboutWindow(splash);
-        splash->open();
-        return splash;
-    }
-
     UController* controller = nullptr;
     UCarbonEventHandler* glue = nullptr;
     Trace trace;
@@ -127,7 +116,7 @@ protected:
 TEST_F(X11Splash, TheServerShowsTheStatusLine)
 {
     TraceApplication application(trace);
-    UAboutDialog* splash = openSplash(application);
+    UAboutDialog* splash = openSplashWithStatusLine(application);
     application.setSplashText("Loading plug-ins");
     settle();
     const Window id = tp::X11Windowing::windowId(splash->getWindowRef());
@@ -141,11 +130,11 @@ TEST_F(X11Splash, TheServerShowsTheStatusLine)
     const int32 height = attributes.height;
     XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     ASSERT_NE(nullptr, shot);
-    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    WindowPixels pixels{std::vector<uint8>(size_t(width) * size_t(height) * 4), width, height};
     for (int32 y = 0; y < height; ++y)
         for (int32 x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(shot, x, y);
-            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            uint8* p = &pixels.bytes[(size_t(y) * size_t(width) + size_t(x)) * 4];
             p[0] = 255;
             p[1] = uint8(pixel >> 16);
             p[2] = uint8(pixel >> 8);
@@ -154,30 +143,18 @@ TEST_F(X11Splash, TheServerShowsTheStatusLine)
     XDestroyImage(shot);
     const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(tw::test::writePng(pixels, width, height, (folder / "x11-splash.png").string()));
+    EXPECT_TRUE(tw::test::writePng(pixels.bytes, width, height, (folder / "x11-splash.png").string()));
 
-    auto rgb = [&](int32 x, int32 y) {
-        const uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-    };
-    const uint32 background = rgb(5, 195);
-    int32 statusPixels = 0;
-    for (int32 x = 10; x < 290; ++x)
-        for (int32 y = 170; y < 190; ++y)
-            statusPixels += rgb(x, y) != background ? 1 : 0;
-    EXPECT_GT(statusPixels, 30) << "the status line reached the server";
-    int32 titlePixels = 0;
-    for (int32 x = 0; x < width; ++x)
-        for (int32 y = 80; y < 120; ++y)
-            titlePixels += rgb(x, y) != background ? 1 : 0;
-    EXPECT_GT(titlePixels, 10) << "the title in the middle";
+    const uint32 background = pixels.rgb(5, 195);
+    EXPECT_GT(pixels.countOtherThan(URect(10, 170, 290, 190), background), 30) << "the status line reached the server";
+    EXPECT_GT(pixels.countOtherThan(URect(0, 80, width, 120), background), 10) << "the title in the middle";
     application.closeAbout();
 }
 
 TEST_F(X11Splash, TheBusyCursorIsTheWatch)
 {
     TraceApplication application(trace);
-    UAboutDialog* splash = openSplash(application);
+    UAboutDialog* splash = openSplashWithStatusLine(application);
     settle();
     pointAt(splash);
     UController::setBusyCursor(false);
@@ -196,7 +173,7 @@ TEST_F(X11Splash, TheBusyCursorIsTheWatch)
 
     // A window that appears while the program is busy shows the watch too.
     UController::setBusyCursor(true);
-    splash = openSplash(application);
+    splash = openSplashWithStatusLine(application);
     settle();
     pointAt(splash);
     EXPECT_EQ("watch", shownCursorName());
