@@ -12,7 +12,7 @@ UMenuItem::UMenuItem(const char* text, uint32 itemFlags) : flags(itemFlags | kEn
 }
 
 UMenuItem::UMenuItem(const UMenuItem& other)
-    : CmObject(other), flags(other.flags), title(other.title), name(other.name)
+    : CmObject(other), flags(other.flags), title(other.title), name(other.name), shortcut(other.shortcut)
 {
 }
 

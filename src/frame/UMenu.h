@@ -2,6 +2,7 @@
 #include "containers/CmArray.h"
 #include "core/CmObject.h"
 #include "core/FString.h"
+#include "gui/views/UKeyCode.h"
 
 class UMenu;
 
@@ -42,6 +43,11 @@ public:
     const char* getName() const { return name.text(); }
     void setName(const char* text) { name = text ? text : ""; }
     uint32 getItemFlags() const { return flags; }
+    void setItemFlags(uint32 value) { flags = value; }
+    // The key that chooses the item (no key: all three bytes 0).
+    // TODO: the menus of the application frame show shortcuts and match keys.
+    const UKeyCode& getShortcut() const { return shortcut; }
+    void setShortcut(const UKeyCode& key) { shortcut = key; }
     bool isEnabled() const { return (flags & kEnabled) != 0; }
     CmObject* getParent() const { return parent; }
     void setParent(CmObject* menu) { parent = menu; }
@@ -55,6 +61,7 @@ private:
     FString title;
     FString name;
     CmObject* parent = nullptr;  // a UMenu or UMenuBar, not counted
+    UKeyCode shortcut;
 };
 
 // The leaf item: chosen, it sends "MenuSelect" (object "MenuItem", integer

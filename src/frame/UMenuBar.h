@@ -4,6 +4,7 @@
 
 class UMenu;
 class UWindow;
+struct UKeyCode;
 
 // The application's menu bar: the ordered top menus, one reference each.
 // The controller holds the application's bar (UController::getMenuBar).
@@ -49,7 +50,37 @@ public:
         return false;
     }
 
+    // Bit 2 of the flag word: a rebuild of the platform menus is pending
+    // (the controller sets it when it queues the bar, update clears it).
+    static constexpr uint32 kUpdatePending = 0x2;
+    uint32 getFlags() const { return flags; }
+    void setFlags(uint32 value) { flags = value; }
+    // Putting the bar on the platform menus and taking it off; while
+    // installed the bar is the one the user sees.
+    // TODO: the menus of the application frame build the platform menus
+    // here; until then only the state is kept.
+    virtual void install() { installed = true; }
+    virtual void uninstall() { installed = false; }
+    bool isInstalled() const { return installed; }
+    // Rebuilds the platform menus; clears the pending bit.
+    using CmObject::update;
+    virtual void update() { flags &= ~kUpdatePending; }
+    // Disables the menus while a modal loop runs, and enables them again.
+    // TODO: the menus of the application frame disable their items here.
+    virtual void setModal(bool state) { modal = state; }
+    bool isModal() const { return modal; }
+    // The item whose shortcut is the key, chosen; false when none.
+    // TODO: the menus of the application frame match their items' shortcuts.
+    virtual bool performShortcut(const UKeyCode& key)
+    {
+        (void)key;
+        return false;
+    }
+
 private:
     CmArray menus;
     UWindow* ownerWindow = nullptr;
+    uint32 flags = 0;
+    bool installed = false;
+    bool modal = false;
 };

@@ -517,7 +517,7 @@ TEST_F(ToneWrightAudioTest, AResetTheDriverAskedForIsCarriedOutAtTheIdleStep)
     EXPECT_EQ(audio()->notify(other), 0);
     other->release();
     EXPECT_TRUE(setup()->isResetRequested());
-    controller.onIdle(false);
+    controller.onIdle();
     EXPECT_FALSE(setup()->isResetRequested());
     EXPECT_EQ(watcher.messages, std::vector<int32>{VstPlugRouting::kChanged});
     EXPECT_TRUE(setup()->isRunning());
