@@ -310,6 +310,9 @@ TEST_F(UDesktopTest, FindControlAtTakesTheInnermostControlUnderTheMouse)
     IValue* face = nullptr;
     EXPECT_EQ(desktop->findValue(&face, &receiver), 0);
     EXPECT_EQ(receiver.name, "Gain");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(UValue::fromFace(face), gain->getValue());
+    face->release();
 
     // Over the inner control, which cannot be edited: no value, even though
     // an editable control lies further out.

@@ -1,0 +1,67 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CmObject.h"
+#include "core/FDependencies.h"
+#include "core/FMessage.h"
+
+namespace valuetest {
+
+// One notice a recorder heard.
+struct Heard
+{
+    CmObject* subject;
+    int32 code;
+    std::thread::id thread;
+};
+
+// A dependent or owner that records what it hears: update calls, and the ids
+// of the messages it is sent (with the "Value" attribute's object).
+class Recorder : public CmObject
+{
+public:
+    CmObject* clone() const override { return new Recorder; }
+    void update(CmObject* subject, int32 code) override
+    {
+        heard.push_back({subject, code, std::this_thread::get_id()});
+    }
+    int32 notify(FMessage* message) override
+    {
+        messages.emplace_back(message->getID());
+        messageValues.push_back(message->getObjectAttr("Value"));
+        return 1;
+    }
+    int count(int32 code) const
+    {
+        int n = 0;
+        for (const Heard& one : heard)
+            n += one.code == code ? 1 : 0;
+        return n;
+    }
+    void clear()
+    {
+        heard.clear();
+        messages.clear();
+        messageValues.clear();
+    }
+
+    std::vector<Heard> heard;
+    std::vector<std::string> messages;
+    std::vector<CmObject*> messageValues;
+};
+
+// Each test gets a dependency registry of its own; deliver() is the main
+// loop's step.
+class ValueTest : public ::testing::Test
+{
+protected:
+    void deliver() { dependencies.deliverDeferredChanges(); }
+
+    FDependencies dependencies;
+};
+
+}  // namespace valuetest
