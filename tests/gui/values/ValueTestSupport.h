@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "core/CmObject.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "platform/EnvironmentScope.h"
 
 namespace valuetest {
 
@@ -63,5 +66,34 @@ protected:
 
     FDependencies dependencies;
 };
+
+// The user's time locale (LC_TIME, with LC_ALL and LANG cleared) and the
+// C library's time zone (a POSIX rule, no zone files needed) for one test.
+class ClockScope
+{
+public:
+    ClockScope(const char* locale, const char* zone) : environment(std::make_unique<EnvironmentScope>())
+    {
+        environment->set("LC_ALL", nullptr);
+        environment->set("LANG", nullptr);
+        environment->set("LC_TIME", locale);
+        environment->set("TZ", zone);
+        tzset();
+    }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+    ~ClockScope()
+    {
+        environment.reset();
+        tzset();
+    }
+
+private:
+    std::unique_ptr<EnvironmentScope> environment;
+};
+
+// Central European rules, and the United States' before 2007.
+inline constexpr char kEuropeanZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+inline constexpr char kOldAmericanZone[] = "EST5EDT,M4.1.0,M10.5.0";
 
 }  // namespace valuetest
