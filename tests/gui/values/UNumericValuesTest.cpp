@@ -30,13 +30,6 @@ namespace {
 
 using UNumericValueTest = ValueTest;
 
-std::string shown(const UValue& value)
-{
-    FString text;
-    value.getText(text);
-    return text.text() ? text.text() : "";
-}
-
 TEST_F(UNumericValueTest, EveryRegisteredValueClassIsMadeByNameAndCloned)
 {
     struct Case
@@ -67,7 +60,7 @@ TEST_F(UNumericValueTest, EveryRegisteredValueClassIsMadeByNameAndCloned)
         EXPECT_TRUE(copy->isA(one.name));
         EXPECT_EQ(static_cast<UValue*>(copy)->getTag(), 17);
         EXPECT_EQ(static_cast<UValue*>(copy)->getValue(), value->getValue());
-        EXPECT_EQ(shown(*static_cast<UValue*>(copy)), shown(*value));
+        EXPECT_EQ(shownText(*static_cast<UValue*>(copy)), shownText(*value));
         copy->release();
         made->release();
     }
@@ -155,7 +148,7 @@ TEST_F(UNumericValueTest, FloatPrecisionStepsAndTexts)
         UFloatValue value(-10.0f, 10.0f);
         value.setPrecision(one.precision);
         value.setFloat(one.value);
-        EXPECT_EQ(shown(value), one.text);
+        EXPECT_EQ(shownText(value), one.text);
         value.increment();
         EXPECT_FLOAT_EQ(value.getFloat(), one.afterIncrement);
     }
@@ -317,7 +310,7 @@ TEST_F(UNumericValueTest, RationalRules)
         URationalValue value;
         value.setPositiveOnly(one.positiveOnly);
         value.setRational(one.numerator, one.denominator);
-        EXPECT_EQ(shown(value), one.stored);
+        EXPECT_EQ(shownText(value), one.stored);
         // The 32-bit form carries the fraction unchanged (a positive-only
         // value may normalise a read-back negative numerator).
         if (one.positiveOnly)
@@ -330,7 +323,7 @@ TEST_F(UNumericValueTest, RationalRules)
     }
     URationalValue packed;
     packed.setValue(3 << 16 | 0x8004);
-    EXPECT_EQ(shown(packed), "3/4") << "fifteen bits of denominator";
+    EXPECT_EQ(shownText(packed), "3/4") << "fifteen bits of denominator";
 }
 
 TEST_F(UNumericValueTest, RationalTextsAndEdits)
@@ -339,24 +332,24 @@ TEST_F(UNumericValueTest, RationalTextsAndEdits)
     URationalValue value;
     value.setController(&owner, 1);
     value.setText("3/4");
-    EXPECT_EQ(shown(value), "3/4");
+    EXPECT_EQ(shownText(value), "3/4");
     value.setText("5");
-    EXPECT_EQ(shown(value), "5/1");
+    EXPECT_EQ(shownText(value), "5/1");
     value.setText("0/3");
-    EXPECT_EQ(shown(value), "1/3");
+    EXPECT_EQ(shownText(value), "1/3");
     value.setText("garbage");
-    EXPECT_EQ(shown(value), "1/1");
+    EXPECT_EQ(shownText(value), "1/1");
     value.setText("6,9/8");
-    EXPECT_EQ(shown(value), "6/8");
+    EXPECT_EQ(shownText(value), "6/8");
     value.increment();
-    EXPECT_EQ(shown(value), "7/8");
+    EXPECT_EQ(shownText(value), "7/8");
     value.decrement();
     value.decrement();
-    EXPECT_EQ(shown(value), "5/8");
+    EXPECT_EQ(shownText(value), "5/8");
     URationalValue other;
     other.setRational(2, 3);
     value.editFrom(&other);
-    EXPECT_EQ(shown(value), "2/3");
+    EXPECT_EQ(shownText(value), "2/3");
     EXPECT_EQ(owner.count(1), 9);
     EXPECT_EQ(value.getMin(), 0);
     EXPECT_EQ(value.getMax(), 100);
@@ -383,9 +376,9 @@ TEST_F(UNumericValueTest, ColourTexts)
     }
     UColorValue value;
     value.setText("#ff8000");
-    EXPECT_EQ(shown(value), "#FF8000");
+    EXPECT_EQ(shownText(value), "#FF8000");
     value.setValue(0x12);
-    EXPECT_EQ(shown(value), "#000012");
+    EXPECT_EQ(shownText(value), "#000012");
     value.setColor(UColor(0x00336699u));
     EXPECT_EQ(value.getValue(), 0x336699);
     UColor colour;
@@ -398,9 +391,9 @@ TEST_F(UNumericValueTest, SecondsAndDatesThroughTheLocale)
     ClockScope clock("en_US", kEuropeanZone);
     USecondsValue seconds;
     seconds.setValue(3725);
-    EXPECT_EQ(shown(seconds), "1:02:05 AM");
+    EXPECT_EQ(shownText(seconds), "1:02:05 AM");
     seconds.setValue(100 * 86400 + 3725);
-    EXPECT_EQ(shown(seconds), "1:02:05 AM") << "a count has no summer hour";
+    EXPECT_EQ(shownText(seconds), "1:02:05 AM") << "a count has no summer hour";
     seconds.setText("garbage");
     EXPECT_EQ(seconds.getValue(), 100 * 86400 + 3725);
     seconds.setText("3:07:09 PM");
@@ -412,14 +405,14 @@ TEST_F(UNumericValueTest, SecondsAndDatesThroughTheLocale)
     EXPECT_EQ(static_cast<uint32>(date.getValue()), today.getDayNumber());
     EXPECT_TRUE(date.isDiscrete());
     date.setDate(CmDate(5, 3, 2024));
-    EXPECT_EQ(shown(date), "March 5, 2024");
+    EXPECT_EQ(shownText(date), "March 5, 2024");
     Recorder dependent;
     date.addDependent(&dependent);
     date.setStyle(0);
     date.setStyle(0);
     deliver();
     EXPECT_EQ(dependent.count(1), 1);
-    EXPECT_EQ(shown(date), "3/5/24");
+    EXPECT_EQ(shownText(date), "3/5/24");
     date.setText("12/24/99");
     EXPECT_EQ(date.getValue(), static_cast<int32>(CmDate::julianDay(24, 12, 1999)));
     date.setText("2/30/24");
@@ -432,10 +425,10 @@ TEST_F(UNumericValueTest, SecondsAndDatesThroughTheLocale)
 TEST_F(UNumericValueTest, YesNoReadsTheWordsItShows)
 {
     UYesNoValue value;
-    EXPECT_EQ(shown(value), "No");
+    EXPECT_EQ(shownText(value), "No");
     value.setText("Yes");
     EXPECT_EQ(value.getValue(), 1);
-    EXPECT_EQ(shown(value), "Yes");
+    EXPECT_EQ(shownText(value), "Yes");
     value.setText("No");
     EXPECT_EQ(value.getValue(), 0);
     value.setText("On");

@@ -30,13 +30,6 @@ public:
     void setBits(uint32 mask, bool state) { setFlag(mask, state); }
 };
 
-std::string textOf(const UValue& value)
-{
-    FString text;
-    value.getText(text);
-    return text.text() ? text.text() : "";
-}
-
 TEST_F(UValueTest, SettersReachDependentsAndEditorsAlsoTheOwner)
 {
     struct Case
@@ -337,7 +330,7 @@ TEST_F(UValueTest, SwitchTextIsTheExactTranslatedWord)
         value.setValue(1 - one.value);
         value.setText(one.text);
         EXPECT_EQ(value.getValue(), one.value);
-        EXPECT_EQ(textOf(value), one.value ? "On" : "Off");
+        EXPECT_EQ(shownText(value), one.value ? "On" : "Off");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/CmObject.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "gui/values/UValue.h"
 #include "platform/EnvironmentScope.h"
 
 namespace valuetest {
@@ -56,6 +57,14 @@ public:
     std::vector<std::string> messages;
     std::vector<CmObject*> messageValues;
 };
+
+// The value's text.
+inline std::string shownText(const UValue& value)
+{
+    FString text;
+    value.getText(text);
+    return text.text() ? text.text() : "";
+}
 
 // Each test gets a dependency registry of its own; deliver() is the main
 // loop's step.
