@@ -1,5 +1,7 @@
 #include "gui/values/CmDateText.h"
 
+#include <cstring>
+
 #include "platform/text/UnicodeText.h"
 
 using tw::platform::CivilDateTime;
@@ -42,7 +44,10 @@ void CmDateText::format(const CivilDateTime& fields, Part part, DateStyle style,
 
 bool CmDateText::parse(const char* text, Part part, DateStyle style, CivilDateTime& out)
 {
-    if (!text)
+    // No date or time of any locale runs this long; a longer text is refused
+    // before the formatter spends time on it.
+    constexpr std::size_t kLongestDateText = 256;
+    if (!text || std::strlen(text) > kLongestDateText)
         return false;
     const FString source(text);
     UnicodeText* unicode = source.createCFString();

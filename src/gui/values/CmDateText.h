@@ -17,6 +17,7 @@ struct CmDateText
 
     static void format(const tw::platform::CivilDateTime& fields, Part part, tw::platform::DateStyle style,
                        FString& text);
-    // False when the text is null, cannot be converted or does not parse.
+    // False when the text is null, longer than any date (256 characters),
+    // cannot be converted or does not parse.
     static bool parse(const char* text, Part part, tw::platform::DateStyle style, tw::platform::CivilDateTime& out);
 };

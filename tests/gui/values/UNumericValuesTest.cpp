@@ -438,6 +438,43 @@ TEST_F(UNumericValueTest, YesNoReadsTheWordsItShows)
     EXPECT_EQ(value.getFlags(), 0x201u);
 }
 
+TEST_F(UNumericValueTest, EveryValueClassTakesBadTextCalmly)
+{
+    ClockScope clock("en_US", "UTC0");
+    const std::string huge(100000, '9');
+    const std::string longGarbage(100000, '#');
+    const char* const texts[] = {"", "garbage", "\x01\xFF\x80", "1e999999", "-1e999999", "9999999999999999999999",
+                                 "//**", "#", "nan", huge.c_str(), longGarbage.c_str(), nullptr};
+    const char* const classes[] = {"UValue",       "UIntValue",     "UIntDefValue",    "UFloatValue",
+                                   "UFloatDefValue", "URationalValue", "USecondsValue",  "UDateValue",
+                                   "UColorValue",  "GCommandValue", "UStringValue",    "UStringListValue",
+                                   "URecentStringListValue", "UValueProxy", "UAliasValue"};
+    for (const char* name : classes) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " " + (text ? std::string(text).substr(0, 20) : "(null)"));
+            auto* value = static_cast<UValue*>(FClassRegistry::instance()->createInstance(name));
+            ASSERT_NE(value, nullptr);
+            const int32 before = value->getValue();
+            value->setText(text);
+            value->setTextNotify(text, false);
+            // A fraction has no range of its own; every other value stays in
+            // its range.
+            if (!value->isA("URationalValue")) {
+                EXPECT_GE(value->getValue(), value->getMin());
+                EXPECT_LE(value->getValue(), value->getMax());
+            }
+            // Dates, times and lists read no such text: they change nothing.
+            if (value->isA("UDateValue") || value->isA("USecondsValue") || value->isA("UStringListValue") ||
+                value->isA("URecentStringListValue"))
+                EXPECT_EQ(value->getValue(), before);
+            FString shownAfter;
+            value->getText(shownAfter);
+            value->formatValue(before, shownAfter);
+            value->release();
+        }
+    }
+}
+
 // A command that counts how often it ran.
 class CountingCommand : public GCommand
 {
