@@ -78,26 +78,43 @@ void PlainOneIntThousandCallbacks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// 1,000 values with one reading dependent each.
+struct ThousandValues
+{
+    explicit ThousandValues(bool immediate)
+    {
+        for (int i = 0; i < kCount; ++i) {
+            values.push_back(std::make_unique<UIntValue>(0, 1 << 30));
+            values.back()->setImmediate(immediate);
+            dependents.push_back(std::make_unique<ReadingDependent>());
+            values.back()->addDependent(dependents.back().get());
+        }
+    }
+    ~ThousandValues()
+    {
+        for (int i = 0; i < kCount; ++i) {
+            benchmark::DoNotOptimize(dependents[i]->sum);
+            values[i]->removeDependent(dependents[i].get());
+        }
+    }
+    void setAll(int32 value)
+    {
+        for (auto& one : values)
+            one->setValue(value & 0x3FFFFFFF);
+    }
+
+    std::vector<std::unique_ptr<UIntValue>> values;
+    std::vector<std::unique_ptr<ReadingDependent>> dependents;
+};
+
 void ThousandValuesOneDependent(benchmark::State& state)
 {
     FDependencies registry;
-    std::vector<std::unique_ptr<UIntValue>> values;
-    std::vector<std::unique_ptr<ReadingDependent>> dependents;
-    for (int i = 0; i < kCount; ++i) {
-        values.push_back(std::make_unique<UIntValue>(0, 1 << 30));
-        dependents.push_back(std::make_unique<ReadingDependent>());
-        values.back()->addDependent(dependents.back().get());
-    }
+    ThousandValues values(false);
     int32 next = 0;
     for (auto _ : state) {
-        ++next;
-        for (auto& value : values)
-            value->setValue(next & 0x3FFFFFFF);
+        values.setAll(++next);
         registry.deliverDeferredChanges();
-    }
-    for (int i = 0; i < kCount; ++i) {
-        benchmark::DoNotOptimize(dependents[i]->sum);
-        values[i]->removeDependent(dependents[i].get());
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -107,24 +124,10 @@ void ThousandValuesOneDependent(benchmark::State& state)
 void ThousandImmediateValuesOneDependent(benchmark::State& state)
 {
     FDependencies registry;
-    std::vector<std::unique_ptr<UIntValue>> values;
-    std::vector<std::unique_ptr<ReadingDependent>> dependents;
-    for (int i = 0; i < kCount; ++i) {
-        values.push_back(std::make_unique<UIntValue>(0, 1 << 30));
-        values.back()->setImmediate(true);
-        dependents.push_back(std::make_unique<ReadingDependent>());
-        values.back()->addDependent(dependents.back().get());
-    }
+    ThousandValues values(true);
     int32 next = 0;
-    for (auto _ : state) {
-        ++next;
-        for (auto& value : values)
-            value->setValue(next & 0x3FFFFFFF);
-    }
-    for (int i = 0; i < kCount; ++i) {
-        benchmark::DoNotOptimize(dependents[i]->sum);
-        values[i]->removeDependent(dependents[i].get());
-    }
+    for (auto _ : state)
+        values.setAll(++next);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 

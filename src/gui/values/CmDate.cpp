@@ -187,12 +187,7 @@ CmObject* CmDate::clone() const
 
 int32 CmDate::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && iid && IDate::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<IDate*>(&face);
-        return 0;
-    }
-    return CmObject::queryInterface(iid, obj);
+    return face.answerQuery(iid, obj) ? 0 : CmObject::queryInterface(iid, obj);
 }
 
 bool CmDate::isEqual(const CmObject* other) const

@@ -184,12 +184,7 @@ CmObject* CmTime::clone() const
 
 int32 CmTime::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && iid && ITime::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<ITime*>(&face);
-        return 0;
-    }
-    return CmObject::queryInterface(iid, obj);
+    return face.answerQuery(iid, obj) ? 0 : CmObject::queryInterface(iid, obj);
 }
 
 bool CmTime::isEqual(const CmObject* other) const

@@ -62,12 +62,7 @@ CmObject* UFloatValue::clone() const
 
 int32 UFloatValue::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && iid && IFloatValue::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<IFloatValue*>(&floatFace);
-        return 0;
-    }
-    return UValue::queryInterface(iid, obj);
+    return floatFace.answerQuery(iid, obj) ? 0 : UValue::queryInterface(iid, obj);
 }
 
 float UFloatValue::getFloat() const
@@ -375,12 +370,7 @@ CmObject* UFloatTransformValue::clone() const
 
 int32 UFloatTransformValue::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && iid && IValueTransformTarget::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<IValueTransformTarget*>(&targetFace);
-        return 0;
-    }
-    return UFloatDefValue::queryInterface(iid, obj);
+    return targetFace.answerQuery(iid, obj) ? 0 : UFloatDefValue::queryInterface(iid, obj);
 }
 
 IValueTransform* UFloatTransformValue::getTransform() const

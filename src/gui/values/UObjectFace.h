@@ -20,6 +20,17 @@ public:
 
     CmObject* getObject() const { return object; }
 
+    // The object's queryInterface for this face's identifier: true, the face
+    // in obj and a reference added; false for any other identifier.
+    bool answerQuery(const uint8* iid, void** obj)
+    {
+        if (!obj || !iid || !Interface::iid.equals(iid))
+            return false;
+        object->addRef();
+        *obj = static_cast<Interface*>(this);
+        return true;
+    }
+
 protected:
     ~UObjectFace() = default;
 

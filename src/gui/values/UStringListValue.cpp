@@ -88,12 +88,7 @@ CmObject* UStringListValue::clone() const
 
 int32 UStringListValue::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && iid && IStringList::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<IStringList*>(&face);
-        return 0;
-    }
-    return UIntDefValue::queryInterface(iid, obj);
+    return face.answerQuery(iid, obj) ? 0 : UIntDefValue::queryInterface(iid, obj);
 }
 
 void UStringListValue::afterInsert()

@@ -60,54 +60,52 @@ UValue* UValueContainer::addValue(UValue* value, CmObject* owner, int32 tag, con
     return addObject(value, name) ? value : nullptr;
 }
 
+template <typename Value>
+Value* UValueContainer::keep(Value* value, CmObject* owner, int32 tag, const char* name)
+{
+    return addValue(value, owner, tag, name) ? value : nullptr;
+}
+
 UFloatDefValue* UValueContainer::newFloatDefValue(float min, float max, float defaultValue, CmObject* owner, int32 tag,
                                                   const char* name)
 {
-    auto* value = new UFloatDefValue(min, max, defaultValue);
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UFloatDefValue(min, max, defaultValue), owner, tag, name);
 }
 
 UFloatValue* UValueContainer::newFloatValue(float min, float max, CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UFloatValue(min, max);
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UFloatValue(min, max), owner, tag, name);
 }
 
 UIntDefValue* UValueContainer::newIntDefValue(int32 min, int32 max, int32 defaultValue, CmObject* owner, int32 tag,
                                               const char* name)
 {
-    auto* value = new UIntDefValue(min, max, defaultValue);
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UIntDefValue(min, max, defaultValue), owner, tag, name);
 }
 
 UIntValue* UValueContainer::newIntValue(int32 min, int32 max, CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UIntValue(min, max);
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UIntValue(min, max), owner, tag, name);
 }
 
 UAliasValue* UValueContainer::newAliasValue(CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UAliasValue;
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UAliasValue, owner, tag, name);
 }
 
 UValueProxy* UValueContainer::newValueProxy(CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UValueProxy;
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UValueProxy, owner, tag, name);
 }
 
 UStringListValue* UValueContainer::newStringListValue(CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UStringListValue;
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UStringListValue, owner, tag, name);
 }
 
 UStringValue* UValueContainer::newStringValue(CmObject* owner, int32 tag, const char* name)
 {
-    auto* value = new UStringValue;
-    return addValue(value, owner, tag, name) ? value : nullptr;
+    return keep(new UStringValue, owner, tag, name);
 }
 
 UValue* UValueContainer::newValue(CmObject* owner, int32 tag, const char* name)

@@ -121,6 +121,9 @@ public:
 
 private:
     UValue* valueWithTag(int32 tag) const;
+    // addValue answering the value as its own class.
+    template <typename Value>
+    Value* keep(Value* value, CmObject* owner, int32 tag, const char* name);
 
     CmArray values;  // owned; normally UValues
     CmArray names;   // owned CmStrings, index for index
