@@ -19,10 +19,65 @@ UStringValue* asStringValue(UValue* value)
     return value && value->isKindOf("UStringValue") ? static_cast<UStringValue*>(value) : nullptr;
 }
 
+// The shortcuts by tag and by name share these: a missing value does
+// nothing and answers 0.
+int32 integerOf(UValue* value)
+{
+    return value ? value->getValue() : 0;
+}
+
+void setIntegerOf(UValue* value, int32 newValue)
+{
+    if (value)
+        value->setValue(newValue);
+}
+
+void editIntegerOf(UValue* value, int32 newValue)
+{
+    if (value)
+        value->edit(newValue);
+}
+
+void enableOf(UValue* value, bool state)
+{
+    if (value)
+        value->setEnabled(state);
+}
+
+void textOf(UValue* value, FString& text)
+{
+    if (value)
+        value->getText(text);
+}
+
+void setTextOf(UValue* value, const char* text)
+{
+    if (value)
+        value->setText(text);
+}
+
 void toggle(UValue* value)
 {
     if (value)
         value->edit(value->getValue() == 0 ? 1 : 0);
+}
+
+float floatOf(UValue* value, float missing)
+{
+    UFloatValue* number = asFloatValue(value);
+    return number ? number->getFloat() : missing;
+}
+
+void setFloatOf(UValue* value, float x)
+{
+    if (UFloatValue* number = asFloatValue(value))
+        number->setFloat(x);
+}
+
+void setStringOf(UValue* value, const char* text)
+{
+    if (UStringValue* string = asStringValue(value))
+        string->setString(text);
 }
 
 // The value's settings form: a text, a float or an integer.
@@ -68,20 +123,17 @@ bool restoreSetting(UValue* value, FDefaults& defaults, const char* key)
 
 int32 UValueContainer::getValueByTag(int32 tag)
 {
-    UValue* value = findValueByTag(tag);
-    return value ? value->getValue() : 0;
+    return integerOf(findValueByTag(tag));
 }
 
 void UValueContainer::setValueByTag(int32 tag, int32 newValue)
 {
-    if (UValue* value = findValueByTag(tag))
-        value->setValue(newValue);
+    setIntegerOf(findValueByTag(tag), newValue);
 }
 
 void UValueContainer::editValueByTag(int32 tag, int32 newValue)
 {
-    if (UValue* value = findValueByTag(tag))
-        value->edit(newValue);
+    editIntegerOf(findValueByTag(tag), newValue);
 }
 
 float UValueContainer::getNormalizedByTag(int32 tag)
@@ -98,20 +150,17 @@ void UValueContainer::setNormalizedByTag(int32 tag, float x)
 
 void UValueContainer::setEnabledByTag(int32 tag, bool state)
 {
-    if (UValue* value = findValueByTag(tag))
-        value->setEnabled(state);
+    enableOf(findValueByTag(tag), state);
 }
 
 void UValueContainer::getTextByTag(int32 tag, FString& text)
 {
-    if (UValue* value = findValueByTag(tag))
-        value->getText(text);
+    textOf(findValueByTag(tag), text);
 }
 
 void UValueContainer::setTextByTag(int32 tag, const char* text)
 {
-    if (UValue* value = findValueByTag(tag))
-        value->setText(text);
+    setTextOf(findValueByTag(tag), text);
 }
 
 void UValueContainer::setTextNotifyByTag(int32 tag, const char* text, bool notify)
@@ -133,58 +182,49 @@ UValueProxy* UValueContainer::getProxyByTag(int32 tag)
 
 float UValueContainer::getFloatByTag(int32 tag)
 {
-    UFloatValue* value = asFloatValue(findValueByTag(tag));
-    return value ? value->getFloat() : -1.0f;
+    return floatOf(findValueByTag(tag), -1.0f);
 }
 
 void UValueContainer::setFloatByTag(int32 tag, float x)
 {
-    if (UFloatValue* value = asFloatValue(findValueByTag(tag)))
-        value->setFloat(x);
+    setFloatOf(findValueByTag(tag), x);
 }
 
 void UValueContainer::setStringByTag(int32 tag, const char* text)
 {
-    if (UStringValue* value = asStringValue(findValueByTag(tag)))
-        value->setString(text);
+    setStringOf(findValueByTag(tag), text);
 }
 
 // ---- by name ----
 
 int32 UValueContainer::getValueByName(const char* name)
 {
-    UValue* value = findValue(name);
-    return value ? value->getValue() : 0;
+    return integerOf(findValue(name));
 }
 
 void UValueContainer::setValueByName(const char* name, int32 newValue)
 {
-    if (UValue* value = findValue(name))
-        value->setValue(newValue);
+    setIntegerOf(findValue(name), newValue);
 }
 
 void UValueContainer::editValueByName(const char* name, int32 newValue)
 {
-    if (UValue* value = findValue(name))
-        value->edit(newValue);
+    editIntegerOf(findValue(name), newValue);
 }
 
 void UValueContainer::setEnabledByName(const char* name, bool state)
 {
-    if (UValue* value = findValue(name))
-        value->setEnabled(state);
+    enableOf(findValue(name), state);
 }
 
 void UValueContainer::getTextByName(const char* name, FString& text)
 {
-    if (UValue* value = findValue(name))
-        value->getText(text);
+    textOf(findValue(name), text);
 }
 
 void UValueContainer::setTextByName(const char* name, const char* text)
 {
-    if (UValue* value = findValue(name))
-        value->setText(text);
+    setTextOf(findValue(name), text);
 }
 
 void UValueContainer::toggleByName(const char* name)
@@ -194,20 +234,17 @@ void UValueContainer::toggleByName(const char* name)
 
 float UValueContainer::getFloatByName(const char* name)
 {
-    UFloatValue* value = asFloatValue(findValue(name));
-    return value ? value->getFloat() : 0.0f;
+    return floatOf(findValue(name), 0.0f);
 }
 
 void UValueContainer::setFloatByName(const char* name, float x)
 {
-    if (UFloatValue* value = asFloatValue(findValue(name)))
-        value->setFloat(x);
+    setFloatOf(findValue(name), x);
 }
 
 void UValueContainer::setStringByName(const char* name, const char* text)
 {
-    if (UStringValue* value = asStringValue(findValue(name)))
-        value->setString(text);
+    setStringOf(findValue(name), text);
 }
 
 // ---- settings and attributes ----
