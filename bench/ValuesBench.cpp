@@ -2,9 +2,12 @@
 // main-loop pass: one value with 1,000 dependents, and 1,000 values with one
 // dependent each, changed and delivered (the registry's deferred delivery,
 // coalesced), against setting 1,000 plain integers and calling a listener for
-// each. Every dependent and listener reads the value it hears of.
+// each. Every dependent and callback reads the value it hears of. The
+// callbacks are std::function objects; a variant with listener objects shows
+// what the compiler makes of a call it can see through (it inlines it).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,24 @@ void OneValueThousandDependents(benchmark::State& state)
 }
 
 void PlainOneIntThousandCallbacks(benchmark::State& state)
+{
+    int32 value = 0;
+    std::vector<int64> sums(kCount);
+    std::vector<std::function<void(int32)>> callbacks;
+    for (int i = 0; i < kCount; ++i)
+        callbacks.emplace_back([&sum = sums[i]](int32 changed) { sum += changed; });
+    int32 next = 0;
+    for (auto _ : state) {
+        value = ++next & 0x3FFFFFFF;
+        benchmark::DoNotOptimize(value);
+        for (auto& callback : callbacks)
+            callback(value);
+    }
+    benchmark::DoNotOptimize(sums.data());
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void PlainOneIntThousandListeners(benchmark::State& state)
 {
     int32 value = 0;
     std::vector<std::unique_ptr<Listener>> listeners;
@@ -134,20 +155,20 @@ void ThousandImmediateValuesOneDependent(benchmark::State& state)
 void PlainThousandIntsOneCallback(benchmark::State& state)
 {
     std::vector<int32> values(kCount);
-    std::vector<std::unique_ptr<Listener>> listeners;
+    std::vector<int64> sums(kCount);
+    std::vector<std::function<void(int32)>> callbacks;
     for (int i = 0; i < kCount; ++i)
-        listeners.push_back(std::make_unique<ReadingListener>());
+        callbacks.emplace_back([&sum = sums[i]](int32 changed) { sum += changed; });
     int32 next = 0;
     for (auto _ : state) {
         ++next;
         for (int i = 0; i < kCount; ++i) {
             values[i] = next & 0x3FFFFFFF;
             benchmark::DoNotOptimize(values[i]);
-            listeners[i]->changed(values[i]);
+            callbacks[i](values[i]);
         }
     }
-    for (auto& listener : listeners)
-        benchmark::DoNotOptimize(static_cast<ReadingListener*>(listener.get())->sum);
+    benchmark::DoNotOptimize(sums.data());
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -155,6 +176,7 @@ void PlainThousandIntsOneCallback(benchmark::State& state)
 
 BENCHMARK(OneValueThousandDependents);
 BENCHMARK(PlainOneIntThousandCallbacks);
+BENCHMARK(PlainOneIntThousandListeners);
 BENCHMARK(ThousandValuesOneDependent);
 BENCHMARK(ThousandImmediateValuesOneDependent);
 BENCHMARK(PlainThousandIntsOneCallback);
