@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/FAttributes.h"
+#include "core/FHostClasses.h"
 #include "gui/GraphicsArchive.h"
 #include "gui/values/CmDate.h"
 #include "gui/values/ValueTestSupport.h"
@@ -204,6 +205,26 @@ TEST(CmTimeTest, ComponentsSeeTheTimeFace)
     itime->release();
     EXPECT_EQ(time->getRefCount(), 1);
     time->release();
+}
+
+TEST(CmTimeTest, ComponentsGetNewDatesAndTimesFromTheHostClassTable)
+{
+    ClockScope clock("en_US", "UTC0");
+    if (!FHostClasses::findClass(ITime::iid.bytes()))
+        runStartupFunctions();
+    FUnknown* time = FHostClasses::findClass(ITime::iid.bytes());
+    ASSERT_NE(time, nullptr);
+    int32 hour = -1;
+    EXPECT_EQ(static_cast<ITime*>(time)->getSecond(&hour), 0);
+    EXPECT_EQ(hour, 0) << "a new time is 0";
+    FUnknown* date = FHostClasses::findClass(IDate::iid.bytes());
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(static_cast<ITime*>(time)->getDate(date), 0);
+    int32 day = 0;
+    static_cast<IDate*>(date)->getDay(&day);
+    EXPECT_EQ(day, 1) << "time 0 falls on 1 January 1901";
+    EXPECT_EQ(time->release(), 0);
+    EXPECT_EQ(date->release(), 0);
 }
 
 }  // namespace
