@@ -210,8 +210,7 @@ TEST(CmTimeTest, ComponentsSeeTheTimeFace)
 TEST(CmTimeTest, ComponentsGetNewDatesAndTimesFromTheHostClassTable)
 {
     ClockScope clock("en_US", "UTC0");
-    if (!FHostClasses::findClass(ITime::iid.bytes()))
-        runStartupFunctions();
+    offerHostClasses(ITime::iid);
     FUnknown* time = FHostClasses::findClass(ITime::iid.bytes());
     ASSERT_NE(time, nullptr);
     int32 hour = -1;

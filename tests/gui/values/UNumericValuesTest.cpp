@@ -512,8 +512,7 @@ TEST_F(UNumericValueTest, CommandValuesRunTheirCommandWhenEditedOn)
 
 TEST_F(UNumericValueTest, ComponentsGetNewValuesFromTheHostClassTable)
 {
-    if (!FHostClasses::findClass(UValueClasses::intDefValue.bytes()))
-        runStartupFunctions();
+    offerHostClasses(UValueClasses::intDefValue);
     struct Case
     {
         const FUID* id;

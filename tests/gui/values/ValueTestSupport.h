@@ -9,6 +9,7 @@
 
 #include "core/CmObject.h"
 #include "core/FDependencies.h"
+#include "core/FHostClasses.h"
 #include "core/FMessage.h"
 #include "gui/values/UValue.h"
 #include "platform/EnvironmentScope.h"
@@ -57,6 +58,16 @@ public:
     std::vector<std::string> messages;
     std::vector<CmObject*> messageValues;
 };
+
+// Makes sure the start-up functions offered their host classes (they run
+// once per process); probing makes an object, which goes back at once.
+inline void offerHostClasses(const FUID& probe)
+{
+    if (FUnknown* made = FHostClasses::findClass(probe.bytes()))
+        made->release();
+    else
+        runStartupFunctions();
+}
 
 // The value's text.
 inline std::string shownText(const UValue& value)
