@@ -5,11 +5,14 @@
 #include <thread>
 
 #include "archive/FAttributes.h"
+#include "core/CmString.h"
+#include "core/FHostClasses.h"
 #include "gui/GraphicsArchive.h"
 #include "gui/values/PlugComponent.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UPlugTarget.h"
 #include "gui/values/UStringValue.h"
+#include "gui/values/UValueProxy.h"
 #include "gui/values/ValueTestSupport.h"
 
 using namespace valuetest;
@@ -532,6 +535,60 @@ TEST_F(UValueTest, ToIValueGivesTheValueFaceWithOneReference)
     CmObject plain;
     EXPECT_EQ(toIValue(&plain), nullptr);
     EXPECT_EQ(toIValue(nullptr), nullptr);
+    value->release();
+}
+
+// Values of this class reach components through a wrapper the host-class
+// table registers for it; of the next class the wrapper refuses IValue.
+class WrappedValue : public UIntValue
+{
+    CM_REGISTERED_CLASS(WrappedValue, UIntValue)
+};
+class RefusedValue : public UIntValue
+{
+    CM_REGISTERED_CLASS(RefusedValue, UIntValue)
+};
+CM_REGISTER_CLASS(WrappedValue, UIntValue, 0);
+CM_REGISTER_CLASS(RefusedValue, UIntValue, 0);
+
+CmObject* WrappedValue::clone() const
+{
+    return new WrappedValue(*this);
+}
+
+CmObject* RefusedValue::clone() const
+{
+    return new RefusedValue(*this);
+}
+
+FUnknown* wrapInGuard(CmObject* object)
+{
+    return static_cast<CmObject*>(new UValueGuard(static_cast<UValue*>(object)));
+}
+
+FUnknown* wrapInText(CmObject*)
+{
+    return static_cast<CmObject*>(new CmString("no value"));
+}
+
+TEST_F(UValueTest, ToIValueUsesTheWrapperRegisteredForTheClass)
+{
+    static const bool registered =
+        FHostClasses::addWrapper("WrappedValue", wrapInGuard) && FHostClasses::addWrapper("RefusedValue", wrapInText);
+    ASSERT_TRUE(registered);
+    auto* value = new WrappedValue;
+    IValue* face = toIValue(value);
+    ASSERT_NE(face, nullptr);
+    UValue* wrapper = UValue::fromFace(face);
+    ASSERT_TRUE(wrapper && wrapper->isA("UValueGuard"));
+    EXPECT_EQ(static_cast<UValueProxy*>(wrapper)->getTarget(), value);
+    EXPECT_EQ(wrapper->getRefCount(), 1) << "the caller holds the wrapper's own reference";
+    face->release();
+    EXPECT_EQ(value->getRefCount(), 1);
+
+    auto* refused = new RefusedValue;
+    EXPECT_EQ(toIValue(refused), nullptr) << "a wrapper without IValue gives nothing (and is released)";
+    refused->release();
     value->release();
 }
 
