@@ -255,7 +255,8 @@ private:
     }
 
     // One level: up to the end of the text or a close bracket (consumed).
-    // atEnd tells which; height is the height of the answer.
+    // atEnd tells which; height is the height of the answer, never above
+    // kMaxHeight (tooDeep is set instead, and parsing stops).
     FExpressionNode<T>* parseLevel(const char*& cursor, int32 depth, int32& height, bool& atEnd, bool& tooDeep)
     {
         std::string token;
@@ -266,6 +267,8 @@ private:
         char previous = 0;
         bool quoting = false;
         atEnd = false;
+        // The tree as it will end: a pending operation becomes its root.
+        const auto tooTall = [&] { return rootHeight + (pending ? 1 : 0) > kMaxHeight; };
 
         for (;;) {
             const char c = *cursor;
@@ -298,16 +301,16 @@ private:
                         pending = nullptr;
                     }
                 }
+                if (tooTall()) {
+                    tooDeep = true;
+                    break;
+                }
                 if (subAtEnd || !*cursor) {
                     atEnd = true;
                     break;
                 }
                 previous = *cursor;
                 previousClass = kSpace;
-                if (rootHeight > kMaxHeight) {
-                    tooDeep = true;
-                    break;
-                }
                 continue;
             }
 
@@ -325,7 +328,7 @@ private:
                     pending = nullptr;
                 }
                 token.clear();
-                if (rootHeight + 1 > kMaxHeight) {
+                if (tooTall()) {
                     tooDeep = true;
                     break;
                 }

@@ -403,6 +403,15 @@ TEST(CmVariantExprTest, TreesCursorsAndCopies)
     EXPECT_STREQ(unknownText.text(), "");
 }
 
+int heightOf(const FExpressionNode<CmVariant>* node)
+{
+    if (!node)
+        return 0;
+    const int left = heightOf(node->getLeft());
+    const int right = heightOf(node->getRight());
+    return (left > right ? left : right) + 1;
+}
+
 TEST(CmVariantExprTest, DeepOrLongExpressionsGiveNoTree)
 {
     CmVariantExprParser parser;
@@ -416,6 +425,23 @@ TEST(CmVariantExprTest, DeepOrLongExpressionsGiveNoTree)
         chain += " + 1";
     cursor = chain.c_str();
     EXPECT_EQ(parser.parse(cursor), nullptr);
+
+    // Chains of every length around the limit, in brackets that close or
+    // run to the end of the text, behind operators at every nesting:
+    // whatever tree comes back stays within the height limit.
+    for (int length = 250; length <= 260; ++length) {
+        std::string chain = "1";
+        for (int i = 1; i < length; ++i)
+            chain += " + 1";
+        for (const std::string& text : {"a + (" + chain, "a + (" + chain + ")", "a + b + (" + chain + ") + c",
+                                        "1 + (1 + (1 + (" + chain, "(" + chain + ") + (" + chain + ")",
+                                        "[" + chain + "] * [" + chain}) {
+            cursor = text.c_str();
+            FExpressionNode<CmVariant>* root = parser.parse(cursor);
+            EXPECT_LE(heightOf(root), FExpressionParser<CmVariant>::kMaxHeight) << length << ": " << text.substr(0, 16);
+            delete root;
+        }
+    }
 
     std::string fair = "1";
     for (int i = 0; i < 100; ++i)
