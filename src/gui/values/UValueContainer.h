@@ -121,6 +121,9 @@ public:
 
 private:
     UValue* valueWithTag(int32 tag) const;
+    // The value of that name to keep under key (the name when null); null
+    // without settings, with an empty key or for an unknown name.
+    UValue* settingOf(const char* name, FDefaults* defaults, const char*& key);
     // addValue answering the value as its own class.
     template <typename Value>
     Value* keep(Value* value, CmObject* owner, int32 tag, const char* name);

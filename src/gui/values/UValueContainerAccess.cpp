@@ -280,12 +280,17 @@ bool UValueContainer::restoreFromDefaults(FDefaults* defaults)
     return all;
 }
 
-bool UValueContainer::storeValueToDefaults(const char* name, FDefaults* defaults, const char* key)
+UValue* UValueContainer::settingOf(const char* name, FDefaults* defaults, const char*& key)
 {
     if (!key)
         key = name;
-    UValue* value = findValue(name);
-    if (!defaults || !key || !*key || !value)
+    return defaults && key && *key ? findValue(name) : nullptr;
+}
+
+bool UValueContainer::storeValueToDefaults(const char* name, FDefaults* defaults, const char* key)
+{
+    UValue* value = settingOf(name, defaults, key);
+    if (!value)
         return false;
     storeSetting(value, *defaults, key);
     return true;
@@ -293,12 +298,8 @@ bool UValueContainer::storeValueToDefaults(const char* name, FDefaults* defaults
 
 bool UValueContainer::restoreValueFromDefaults(const char* name, FDefaults* defaults, const char* key)
 {
-    if (!key)
-        key = name;
-    UValue* value = findValue(name);
-    if (!defaults || !key || !*key || !value)
-        return false;
-    return restoreSetting(value, *defaults, key);
+    UValue* value = settingOf(name, defaults, key);
+    return value && restoreSetting(value, *defaults, key);
 }
 
 bool UValueContainer::storeValues(FAttributes& attributes)
