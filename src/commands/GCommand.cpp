@@ -2,6 +2,7 @@
 
 #include "core/FMessage.h"
 #include "frame/UTranslator.h"
+#include "gui/values/UValue.h"
 
 CM_REGISTER_CLASS(GCommand, CmObject, 0);
 
@@ -44,4 +45,10 @@ int32 GCommand::notify(FMessage* message)
     if (message->is("MenuCanSelect"))
         return check() == 0 ? 1 : -1;
     return CmObject::notify(message);
+}
+
+void GCommand::update(CmObject* subject, int32)
+{
+    if (subject && subject->isKindOf("UValue") && static_cast<UValue*>(subject)->getValue() != 0)
+        execute();
 }

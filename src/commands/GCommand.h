@@ -31,6 +31,9 @@ public:
     virtual int32 check();
 
     int32 notify(FMessage* message) override;
+    // A value the command owns was edited: runs the command when the value
+    // is on (a "UValue" whose getValue is not 0).
+    void update(CmObject* subject, int32 message) override;
 
 private:
     FString category;

@@ -24,14 +24,6 @@
 
 #include "gui/X11TestSupport.h"
 
-// fontconfig 2.14 loses a few bytes while it parses its configuration files,
-// once per process, when the Pango engine starts; that is not ours to find.
-// One definition for the whole frame_tests program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace tp = tw::platform;
 using controllertest::openSplashWithStatusLine;
 using controllertest::Trace;
