@@ -2,7 +2,8 @@
 # libraries the platform layer stands on. Cairo's and Pango's headers need an
 # include path that only the platform's object library has, so the build
 # itself refuses them; this check covers the headers that sit on the system's
-# default path (X11, JACK, ALSA, OpenSSL, zlib, libpng, libjpeg, fontconfig).
+# default path (X11, JACK, ALSA, OpenSSL, zlib, libpng, libjpeg, fontconfig,
+# ICU).
 #
 #   cmake -D SRC=<source>/src -P cmake/CheckLayering.cmake
 file(GLOB_RECURSE units RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
@@ -13,7 +14,7 @@ foreach(unit IN LISTS units)
   endif()
   file(STRINGS ${SRC}/${unit} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
   foreach(line IN LISTS lines)
-    if(line MATCHES "<(X11/|cairo|pango|glib|jack/|alsa/|openssl/|zlib\\.h|png\\.h|jpeglib\\.h|fontconfig/)")
+    if(line MATCHES "<(X11/|cairo|pango|glib|jack/|alsa/|openssl/|zlib\\.h|png\\.h|jpeglib\\.h|fontconfig/|unicode/)")
       string(STRIP "${line}" line)
       list(APPEND found "src/${unit}: ${line}")
     endif()

@@ -15,6 +15,8 @@ packages+=(libjack-jackd2-dev libasound2-dev jackd2)
 packages+=(libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
 # The zlib compression engine module.
 packages+=(zlib1g-dev)
+# Dates and times in the user's locale.
+packages+=(libicu-dev)
 # Networking: TLS for "https" URLs.
 packages+=(libssl-dev)
 # Windows on X11: Xlib with the shape, fixes, randr and cursor extensions, and

@@ -49,6 +49,8 @@ public:
     int32 countDefaultKeys() const { return int32(defaultKeys.size()); }
     UKeyCode getDefaultKey(int32 index) const;
 
+    // A value the command owns or observes was edited: runs the command
+    // when the value is on (a "UValue" whose getValue is not 0).
     void update(CmObject* subject, int32 message) override;
     int32 notify(FMessage* message) override;
 

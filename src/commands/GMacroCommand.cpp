@@ -43,9 +43,7 @@ int32 GMacroCommand::execute(int32 key)
         GActionProcessorBase::openActionGroup = group;
     }
     UController* controller = UController::getController();
-    const bool tracking = controller ? controller->isMouseTrackingSuspended() : false;
-    if (controller)
-        controller->suspendMouseTracking(true);
+    const bool tracking = controller ? controller->suspendMouseTracking(true) : false;
     int32 result = 0;
     // The steps run from a copy: a step may change this macro.
     CmLinkedList run(steps);
@@ -56,7 +54,7 @@ int32 GMacroCommand::execute(int32 key)
         // Timers and deferred work happen between steps as they would
         // between commands the user fires one by one.
         if (controller)
-            controller->onIdle(true);
+            controller->onIdle();
     }
     if (controller)
         controller->suspendMouseTracking(tracking);

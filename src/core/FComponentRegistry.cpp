@@ -11,6 +11,7 @@
 #include "core/FModule.h"
 #include "core/FPluginComponent.h"
 #include "core/IPluginInitHook.h"
+#include "frame/UApplication.h"
 #include "frame/UMenu.h"
 #include "gui/values/UStringValue.h"
 #include "io/FFileType.h"
@@ -304,9 +305,10 @@ bool FComponentRegistry::addDescription(FComponentDescription* description)
         if (FDefaults* settings = pool->getGroup(group.text(), 0, false))
             settings->getInt(description->getName(), value);
     description->setAvailable(value != 0);
-    // TODO: tell the application object that a component was registered
-    // (UApplication's notification, empty in the base application) once it exists.
     const bool added = descriptions.addSorted(description);
+    if (added)
+        if (UApplication* application = UApplication::getApplication())
+            application->onComponentRegistered(description);
     if (!added)
         description->release();
     return added;

@@ -240,3 +240,11 @@ bool runTerminators()
     discard(gTerminators);
     return result;
 }
+
+void discardInitializerLists()
+{
+    discard(gPreInitializers);
+    discard(gInitializers);
+    discard(gPostInitializers);
+    discard(gTerminators);
+}

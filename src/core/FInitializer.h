@@ -112,3 +112,6 @@ bool runInitializers();
 // Calls every terminator whatever the results and returns the last result;
 // without a preceding runInitializers calls none and returns false.
 bool runTerminators();
+// Deletes the four lists without running them: start-up failed, or the
+// application ends without having run them.
+void discardInitializerLists();

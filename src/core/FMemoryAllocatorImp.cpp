@@ -2,14 +2,23 @@
 
 #include <cstdlib>
 
+#include "core/FHostClasses.h"
+
 constinit const FUID IMemoryAllocator::iid(0x306627A6, 0x94D04879, 0x828E0215, 0x647EA9A3);
 
 namespace {
 FMemoryAllocatorImp staticMemoryAllocator;
+
+FUnknown* provideMemoryAllocator()
+{
+    return static_cast<IMemoryAllocator*>(&FMemoryAllocatorImp::instance());
 }
 
-// TODO: offer instance() to components under IMemoryAllocator::iid through a
-// start-up function of the host-class table, which is not built yet.
+const bool memoryAllocatorOffered = [] {
+    addStartupFunction([] { FHostClasses::addClass(IMemoryAllocator::iid, provideMemoryAllocator); });
+    return true;
+}();
+}  // namespace
 
 int32 FMemoryAllocatorImp::queryInterface(const uint8* iid, void** obj)
 {

@@ -4,6 +4,7 @@
 #include "archive/FAttributeList.h"
 #include "archive/FStringIDAttribute.h"
 #include "containers/CmOrderedArray.h"
+#include "core/FHostClasses.h"
 #include "core/IMessageReceiver.h"
 #include "core/IMessenger.h"
 #include "io/FStream.h"
@@ -13,8 +14,21 @@ constinit const FUID IMessage::iid(0x9B3554AA, 0x04E94449, 0x9034D05B, 0x61F454F
 constinit const FUID IMessenger::iid(0xC3BB1A7E, 0x4A0042AB, 0x95143F8E, 0x6042499D);
 constinit const FUID IMessageReceiver::iid(0x47082185, 0x6D5D4217, 0x928DE11D, 0xB0418A03);
 
-// TODO: offering IMessage to components (a provider that yields the face of
-// a new, empty message) waits for the host-class table and its start-up list.
+namespace {
+
+// Components ask the host-class table for a new, empty message: the face
+// comes with the caller's reference.
+FUnknown* provideNewMessage()
+{
+    return static_cast<IMessage*>(new FMessage);
+}
+
+const bool messageOffered = [] {
+    addStartupFunction([] { FHostClasses::addClass(IMessage::iid, provideNewMessage); });
+    return true;
+}();
+
+}  // namespace
 
 CM_REGISTER_CLASS(FMessage, CmObject, 0);
 

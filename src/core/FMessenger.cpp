@@ -6,6 +6,7 @@
 #include "containers/CmLinkedList.h"
 #include "containers/FIDSet.h"
 #include "core/CmString.h"
+#include "core/FHostClasses.h"
 #include "core/FMessage.h"
 #include "io/NMessenger.h"
 
@@ -147,9 +148,21 @@ int32 FReceiver::compare(const CmObject* other) const
 
 CM_REGISTER_CLASS(FMessenger, CmObject, 0);
 
-// TODO: offering IMessenger to components (a provider yielding the global
-// messenger's face, null once it is cleared) waits for the host-class table
-// and its start-up list.
+namespace {
+
+// The messenger's face for components: the global one, none once cleared.
+FUnknown* provideMessenger()
+{
+    FMessenger* messenger = FMessenger::instance();
+    return messenger ? static_cast<IMessenger*>(messenger) : nullptr;
+}
+
+const bool messengerOffered = [] {
+    addStartupFunction([] { FHostClasses::addClass(IMessenger::iid, provideMessenger); });
+    return true;
+}();
+
+}  // namespace
 
 FMessenger::FMessenger() : receivers(3), skip(false), suspended(false), groups(nullptr)
 {

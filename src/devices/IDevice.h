@@ -8,8 +8,9 @@ class IValue2;
 // the identity a component asks for; IDevice2 carries the operations. Every
 // device node answers both identifiers with its IDevice2 face and one added
 // reference. Texts answered here are lent: valid until the node changes (or,
-// where the node says so, until the next call of the same operation).
-// Main thread.
+// where the node says so, until the next call of the same operation). The
+// value faces of getValueByName and getValueByTag carry one reference that
+// passes to the caller. Main thread.
 class IDevice : public FUnknown
 {
 public:

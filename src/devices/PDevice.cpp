@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/PPortKey.h"
 #include "containers/CmContainer.h"
 #include "core/FComponentRegistry.h"
 #include "devices/PPort.h"
@@ -20,13 +21,7 @@ constexpr const char* kChannelsName = "Channels";
 // object is not a port.
 PPort* portBehind(FUnknown* unknown)
 {
-    if (!unknown)
-        return nullptr;
-    void* object = nullptr;
-    if (unknown->queryInterface(FUID().bytes(), &object) != 0 || !object)
-        return nullptr;
-    auto* cmObject = static_cast<CmObject*>(object);
-    return cmObject->isKindOf("PPort") ? static_cast<PPort*>(cmObject) : nullptr;
+    return static_cast<PPort*>(castUnknownToClass(unknown, "PPort"));
 }
 
 // Disconnects the port and takes it out of the registry, as a device must

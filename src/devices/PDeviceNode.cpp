@@ -775,17 +775,31 @@ const char* PDeviceNode::getParameterTitleText(int32 tag)
     return text.text();
 }
 
-IValue2* PDeviceNode::getValueByName(const char*)
+namespace {
+
+// A parameter as a component sees it: its IValue2 face, with one reference
+// that passes to the caller; null without a value or a face.
+IValue2* valueFaceOf(UValue* value)
 {
-    // TODO: the values issue gives UValue its IValue2 face (toIValue); until
-    // then no value is handed to components.
-    return nullptr;
+    IValue* face = value ? toIValue(value) : nullptr;
+    if (!face)
+        return nullptr;
+    void* face2 = nullptr;
+    face->queryInterface(IValue2::iid.bytes(), &face2);
+    face->release();
+    return static_cast<IValue2*>(face2);
 }
 
-IValue2* PDeviceNode::getValueByTag(int32)
+}  // namespace
+
+IValue2* PDeviceNode::getValueByName(const char* path)
 {
-    // TODO: as getValueByName.
-    return nullptr;
+    return valueFaceOf(findParameter(path));
+}
+
+IValue2* PDeviceNode::getValueByTag(int32 tag)
+{
+    return valueFaceOf(getParameter(tag));
 }
 
 int32 PDeviceNode::countSubNodes()

@@ -5,7 +5,8 @@
 #include "devices/PPortID.h"
 
 class PPort;
-struct PPortAddress;
+class PPortKey;
+using PPortAddress = PPortKey;
 
 // A stored description of a port: its ID plus type, subtype, system-name
 // string, user name and role. It survives the port: the studio saves the

@@ -63,5 +63,5 @@ bool PPortID::makeFromAddress(const PPortAddress& address, bool isOutput)
         assign("");
         return false;
     }
-    return make(address.deviceName.text(), address.portName.text(), isOutput);
+    return make(address.firstName.text(), address.secondName.text(), isOutput);
 }

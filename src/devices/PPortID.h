@@ -2,7 +2,8 @@
 #include "core/FString.h"
 
 class PPort;
-struct PPortAddress;
+class PPortKey;
+using PPortAddress = PPortKey;
 
 // The textual identity of a port: "I|device|name" for an output port (where
 // data enters the system) and "O|device|name" for an input port. Neither part

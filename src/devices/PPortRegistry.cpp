@@ -210,13 +210,9 @@ IPort* PPortRegistry::findPortByID(const char* id)
 
 int32 PPortRegistry::unregister(FUnknown* object)
 {
-    void* behind = nullptr;
-    if (!object || object->queryInterface(FUID().bytes(), &behind) != 0 || !behind)
+    auto* port = static_cast<PPort*>(castUnknownToClass(object, "PPort"));
+    if (!port)
         return 2;
-    auto* framework = static_cast<CmObject*>(behind);
-    if (!framework->isKindOf("PPort"))
-        return 2;
-    auto* port = static_cast<PPort*>(framework);
     port->disconnectAll();
     return unregisterPort(port) ? 0 : 1;
 }
@@ -649,14 +645,14 @@ bool PPortRegistry::restorePortList(CmContainer& container, const char* group, c
 bool PPortRegistry::makePortAddress(PPort* port, PPortAddress& address)
 {
     address.kind = PPortAddress::kDeviceAndPort;
-    address.clearObject();
-    address.deviceName.assign("");
-    address.portName.assign("");
+    address.setObject(nullptr);
+    address.firstName.assign("");
+    address.secondName.assign("");
     if (!port)
         return true;
-    if (!port->getDeviceName(address.deviceName))
+    if (!port->getDeviceName(address.firstName))
         return false;
-    address.portName.assignString(port->getSystemName());
+    address.secondName.assignString(port->getSystemName());
     return true;
 }
 
@@ -677,15 +673,15 @@ bool PPortRegistry::connectToAddress(PPort* port, const PPortAddress& address, b
     PPort* target = findPort(id, true);
     if (!target) {
         PStudio* studio = PStudio::getStudio();
-        if (address.deviceName.findChar('\\') >= 0) {
-            PDeviceNode* node = studio ? PStudio::findNode(address.deviceName.text()) : nullptr;
+        if (address.firstName.findChar('\\') >= 0) {
+            PDeviceNode* node = studio ? PStudio::findNode(address.firstName.text()) : nullptr;
             if (node && node->isKindOf("PDevice"))
-                target = static_cast<PDevice*>(node)->findPortByName(node->getName().text(), address.portName.text(),
+                target = static_cast<PDevice*>(node)->findPortByName(node->getName().text(), address.secondName.text(),
                                                                      port->isOutput());
         } else if (studio) {
             for (int32 i = 0; !target && i < studio->countDevices(); ++i)
                 if (PDevice* device = studio->getDeviceAt(i))
-                    target = device->findPortByName(address.deviceName.text(), address.portName.text(),
+                    target = device->findPortByName(address.firstName.text(), address.secondName.text(),
                                                     port->isOutput());
         }
     }

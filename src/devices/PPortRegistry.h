@@ -9,7 +9,8 @@
 class CmContainer;
 class PAliasPort;
 class PPortQuery;
-struct PPortAddress;
+class PPortKey;
+using PPortAddress = PPortKey;
 
 // A stored mapping of a missing port (SourceID) to the port that stands in
 // for it (DestID), kept in "Port Setup". Restoring fails when either key is

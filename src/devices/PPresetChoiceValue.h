@@ -32,7 +32,7 @@ public:
     // Renames the current preset when its bank allows it.
     void setText(const char* text) override;
     // 1: an integer.
-    virtual int32 getNumberType() const;
+    int32 getNumberType() const override;
     void update(CmObject* changedObject, int32 message) override;
 
     // False without bank or node; else binds to the bank with that index.
@@ -42,6 +42,7 @@ public:
 
     PDeviceNode* getNode() const { return node; }
     PPresetBank* getBank() const { return bank; }
+    using UValue::getDisplayText;
     const FString& getDisplayText() const { return displayText; }
 
 private:

@@ -37,7 +37,9 @@ public:
     // "GCommandFire-" and its category, with the command's name). The
     // usage profile keeps the counts (see the TODO above); until then they
     // are dropped.
-    virtual void countUsage(const char* key, const char* name, int32 count);
+    void countUsage(const char* key, const char* name, int32 count) override;
+    // The application's own shortcuts, then the command manager's key commands.
+    bool handleShortcut(const UKeyCode& key) override;
 
     int32 notify(FMessage* message) override;
 

@@ -1,233 +1,415 @@
 #pragma once
+#include <vector>
+
+#include "containers/CmArray.h"
+#include "containers/CmLinkedList.h"
 #include "core/CmObject.h"
+#include "core/FLock.h"
 #include "core/FString.h"
+#include "frame/IPlatform.h"
+#include "gui/graphics/FTypesGeometry.h"
 
-class CmLinkedList;
-
+class FException;
 class FNPath;
 class UApplication;
+class UColorSpace;
+class UCursor;
+class UDesktop;
 class UMenuBar;
 class UPoint;
 class UTimer;
 struct UKeyCode;
 class UView;
 class UWindow;
+class UWindowPlane;
 
 // The platform controller: the one object per process that owns the main
-// loop of the user-interface thread and the process-wide values of the
-// application frame (title, name, the Contents folder, the menu bar, the
-// quit flag). The application object creates it; the static accessors
-// answer for the one controller and answer false or null while there is
-// none. Main thread, except isMainThread and isQuitRequested.
-// TODO: the application frame completes the controller: the event loop and
-// its guard, modal loops, idle handling, timers, focus and cursors.
+// loop of the user-interface thread. One pass of the loop is one platform
+// event (waiting at most 0.05 s), the deferred changes, the posted messages,
+// the deferred changes again and the pending menu-bar rebuilds, all under
+// an exception guard; the idle step (about every 10 ms, from a 0.04 s timer
+// of the event loop) tracks the mouse and serves idle views, receivers and
+// tasks. Quitting is requested, then confirmed by the application and by
+// every window. The controller also runs nested modal loops, blocks the
+// application behind a window, keeps the active document window, routes
+// keys and the keyboard focus, shows cursors, and keeps the process-wide
+// values of the frame: the bundle's folders, the application's title and
+// name, the menu bar. Components reach its services through IPlatform2.
+// The application object creates it; getController answers it, null before
+// and after. Main thread, except isMainThread, sleep and getCurrentTicks
+// (any thread), the idle receivers and tasks (under the idle lock from any
+// thread) and releaseLater (under its own lock).
 class UController : public CmObject
 {
     CM_CLASS(UController, CmObject)
 
 public:
-    // kind 3: inside a host's bundle; any other value: stand-alone (1).
+    // kind 3: inside a host's bundle; any other value: stand-alone (1). The
+    // constructor makes the desktop and runs the platform start-up; when
+    // that fails, quitting is requested and the initializer lists go.
     explicit UController(int32 kind = 1);
     ~UController() override;
 
     // The one controller, null before it is made and after it is deleted.
     static UController* getController();
+    int32 getKind() const { return kind; }
 
-    // The quit flag; false when no controller exists.
-    static bool isQuitRequested();
+    // FUnknown: the identifiers of IPlatform and IPlatform2 answer the
+    // platform face (adding a reference to the controller).
+    int32 queryInterface(const uint8* iid, void** obj) override;
+    IPlatform2* asIPlatform() { return &platformFace; }
+    int32 notify(FMessage* message) override;
+
+    // ---- the main loop (UController.cpp) ----
+    // Runs until quitting is confirmed: the application's startup, the menu
+    // bar, documents that arrived early, then passes.
+    void runEventLoop(UApplication* application);
+    // One guarded pass; true while no quit is requested. Long work calls it
+    // to keep the interface alive.
+    static bool processPending();
+    // A pass when events wait, else only the posted messages and deferred
+    // changes.
+    static bool processEvents();
+    static void flushEvents();
+    static bool hasPendingEvents();
+    static void setFlushSuppressed(bool state);
+    // What every pass does after its event, and a modal loop's pass too: the
+    // deferred changes, the posted messages, the deferred changes again.
+    static void deliverDeferredWork();
     void requestQuit();
-    // The calling thread is the main (user-interface) thread: the one that
-    // made the controller, or the one that ran static initialisation while
-    // there is none.
+    // A quit nobody may veto (the process was told to stop): the loop that
+    // runs next ends without asking the application or the windows.
+    void requestForcedQuit();
+    bool isForcedQuit() const { return forcedQuit; }
+    static bool isQuitRequested();
+    static bool isActive();
     static bool isMainThread();
-
-    // One pass over deferred work: the deferred changes and the posted
-    // messages. Long operations on the main thread call it now and then so
-    // that the user interface stays responsive. Main thread.
-    // TODO: the application frame adds its guard and the controller's own
-    // deferred calls.
-    static void processPending();
-
-    // The application object the main loop serves; not owned.
     UApplication* getApplication() const { return application; }
     void setApplication(UApplication* object) { application = object; }
+    // Objects released at the end of the next idle step (or the loop).
+    void releaseLater(CmObject* object);
+    // Posts "Notification" with the text (shown as an alert) to the receiver.
+    static void postNotification(CmObject* receiver, const char* text);
+    // The generic alerts shown so far for exceptions that were no FException.
+    static int32 countUnknownExceptionAlerts();
+    // While the desktop closes every window for quitting.
+    static bool isClosingAllWindows();
 
-    // The application's menu bar or null; the controller holds one reference.
+    // The colour scheme globals hold schemes the application made for the
+    // controller to release at the end (tools and tests keep their own).
+    void adoptColorSchemes() { ownsColorSchemes = true; }
+
+    // ---- menu bar ----
     static UMenuBar* getMenuBar();
-    // The old bar is taken off the platform menus; a bar that replaces
-    // another is installed at once, the first one when the main loop starts.
     int32 setMenuBar(UMenuBar* bar);
-    // Queues a rebuild of the bar's platform menus (null: the application's)
-    // at the end of the current pass; twice before then rebuilds once.
-    void invalidateMenuBar(UMenuBar* bar);
     // While a pop-up menu runs, menus are not refreshed when they open.
     static bool isPopupMenuActive();
     static void setPopupMenuActive(bool state);
-    // True while the idle step calls its idle handlers: commands fired then
-    // wait for a later pass of the main loop.
-    bool isRunningIdleHandlers() const { return runningIdleHandlers; }
-
-    // The application title ("Uninitialized" until the application sets it);
-    // it names per-application files (the legacy settings file) and clients.
-    static const FString& getApplicationTitle();
-    static void setApplicationTitle(const char* title);
-    // The application's name: the last component of the bundle's path (the
-    // executable's name outside a bundle), filled at start-up.
-    static const FString& getApplicationName();
-    static void setApplicationName(const char* name);
-    // The bundle's "Contents" folder (not a copy).
-    static FNPath& getContentsFolder();
-    // Objects that receive the "Idle" message on every idle step, in the
-    // order added; not referenced (each removes itself before it dies).
-    // TODO: the event loop of the application frame sends them "Idle".
-    void addIdleHandler(CmObject* handler);
-    void removeIdleHandler(CmObject* handler);
-    int32 countIdleHandlers() const;
-
-    // Modifier bits (1 Shift, 2 Option, 4 Command, 8 Control) as text and back; see UControllerModifiers.cpp.
-    static const char* getModifierText(int32 modifiers);
-    static int32 parseModifierText(const char* text);
-    // The modifier keys held now (same bits). TODO: the platform events keep
-    // the state once the event loop exists; until then setKeyModifiers does.
-    static int32 getKeyModifiers();
-    static void setKeyModifiers(int32 modifiers);
-
-    // ---- views: focus, mouse tracking, cursor owners (UControllerViews.cpp) ----
-    // TODO: the application frame completes these with the event loop: the
-    // window activation of setFocusView, idle mouse tracking, the cursors
-    // themselves and the mouse state read from the platform events.
-    // The current focus view or null. setFocusView asks the view's window to
-    // focus it; the previous focus view loses the focus, the new one gains it.
-    static UView* getFocusView();
-    void setFocusView(UView* view);
-    // Clears the view wherever the controller records it (focus view, cursor
-    // owner, mouse-tracking list); every view's destructor calls it.
-    void forgetView(UView* view);
-    void setMouseTracking(UView* view, bool state);
-    bool isMouseTracking(const UView* view) const;
-    // Mouse-button bits (1 primary, 4 secondary, 2 third) of the mouse event
-    // being handled, and the buttons held now; the event handlers set both.
-    static int32 getEventMouseButtons();
-    static int32 getCurrentMouseButtons();
-    void setMouseButtons(int32 eventButtons, int32 currentButtons);
-    // The mouse position in global coordinates as last recorded.
-    static void getMouseLocation(UPoint& point);
-    void setMouseLocation(const UPoint& point);
-    // The cursor id for an owner view; -1 restores the owner's cursor.
-    void setCursor(int32 cursor, UView* owner);
-    int32 getCursor() const { return cursorId; }
-    UView* getCursorOwner() const { return cursorOwner; }
-    // Runs the idle step at once and reads the key modifiers.
-    static void updateModifiers();
-
-    // ---- windows: the active window and the desktop planes (UControllerWindows.cpp) ----
-    // TODO: the application frame completes these with the focus and edit
-    // views of closing windows, tool tips and the queued menu-bar install.
-    // The active window: recorded on activation, forgotten on deactivation;
-    // "UPopupWindow" and "UFullScreenWindow" windows are never recorded.
-    UWindow* getActiveWindow() const { return activeWindow; }
-    void setActiveWindow(UWindow* window, bool state);
-    // The window's focus view becomes the controller's focus view.
-    void activateWindow(UWindow* window);
-    void bringWindowToFront(UWindow* window);
-    bool isFrontWindow(UWindow* window);
-    // Put a shown window on its desktop plane, front-most.
-    bool showDocumentWindow(UWindow* window);
-    bool showDialog(UWindow* window);
-    bool addPanel(UWindow* window);
-    // Takes the window off its plane (the plane's reference goes to the caller).
-    bool removeWindow(UWindow* window);
-    // Queues a menu bar (the controller's own for null) for installation.
+    // Queues a rebuild of the bar's platform menus (null: the application's)
+    // at the end of the current pass; twice before then rebuilds once.
+    void invalidateMenuBar(UMenuBar* bar);
+    // Queues a window's own menu bar (null: the application's) to be put on
+    // the platform menus at the end of the current pass.
     void installMenuBar(UMenuBar* bar);
-    UMenuBar* getPendingMenuBar() const { return pendingMenuBar; }
+    UMenuBar* getPendingMenuBar() const { return pendingInstall; }
     // 0: a window's own menu bar is installed when the window is shown.
     int32 getWindowMode() const { return windowMode; }
     void setWindowMode(int32 mode) { windowMode = mode; }
-    // True while the modal loop runs a window; and the disable-application dialog.
-    bool isModalLoopRunning() const { return modalLoopRunning; }
-    void setModalLoopRunning(bool state) { modalLoopRunning = state; }
-    bool isDisableDialogShown() const { return disableDialogShown; }
-    void setDisableDialogShown(bool state) { disableDialogShown = state; }
-    // The idle step: "Idle" with the integer attribute "CurrentTicks" to each
-    // idle handler (which may remove itself meanwhile).
-    // TODO: the application frame adds mouse tracking, timers and the 10 ms pacing.
-    void onIdle(bool fromTimer);
-    // Milliseconds of the 60 Hz tick count.
-    static int64 getCurrentTicks();
 
-    // ---- platform events: keys, global mouse, clicks, timers (UControllerEvents.cpp) ----
-    // The kind given at construction: 3 when running inside a host.
-    int32 getKind() const { return kind; }
-    // A key from the event glue: the focus view first, then the active
-    // window; true when one of them consumed it.
-    // TODO: the application frame adds the key commands and the windows'
-    // key routing of its own.
+    // ---- windows and modal loops (UControllerWindows.cpp) ----
+    // A nested loop for the window until endModal; answers 1.
+    int32 runModal(UWindow* window);
+    void endModal(UWindow* window);
+    bool isModal() const;
+    // modalLoopActive: true while a nested modal loop runs.
+    bool isModalLoopRunning() const { return modalLoopActive; }
+    void setModalLoopRunning(bool state) { modalLoopActive = state; }
+    // One window at a time disables the application: 0, 2 (no window) or
+    // 4 (one exists already, or none to enable).
+    int32 disableApplication(const char* text);
+    int32 runModalDialog(FUnknown* object);
+    int32 enableApplication();
+    bool isDisableDialogShown() const;
+    // The disabling progress dialog's cancel button was pressed.
+    static bool isDisablingCancelled();
+    void beginBlockingWindow(UWindow* window);
+    void endBlockingWindow(UWindow* window);
+    UWindow* getBlockingWindow() const { return blockingWindow; }
+    void selectWindow(UWindow* window);
+    bool removeWindow(UWindow* window);
+    bool showDocumentWindow(UWindow* window);
+    bool showDialog(UWindow* window) { return showDocumentWindow(window); }
+    bool showPanel(UWindow* window);
+    bool showPopupWindow(UWindow* window);
+    // The active document window: recorded on activation, forgotten on
+    // deactivation; pop-up and full-screen windows are never recorded.
+    UWindow* getActiveWindow() const { return activeDocumentWindow; }
+    void setActiveDocumentWindow(UWindow* window, bool state);
+    bool isWindowActive(UWindow* window);
+    // The application became the active process, or stopped being it.
+    void setActive(bool state);
+    // Every view's destructor: the controller forgets it everywhere.
+    void viewDestroyed(UView* view);
+
+    // ---- idle step, timers, mouse tracking (UControllerIdle.cpp) ----
+    int32 onIdle();
+    static bool blockIdle(bool state);
+    static bool isIdleBlocked();
+    // True while the idle step calls its receivers and tasks: commands fired
+    // then wait for a later pass of the main loop.
+    bool isRunningIdleHandlers() const { return runningIdleHandlers; }
+    static int32 updateModifiers();
+    void addIdleHandler(CmObject* handler);
+    void removeIdleHandler(CmObject* handler);
+    int32 countIdleHandlers() const;
+    int32 addIdleTask(IIdleHandler* task);
+    int32 removeIdleTask(IIdleHandler* task);
+    int32 countIdleTasks() const;
+    void setIdleView(UView* view, bool state);
+    UTimer* createTimer(CmObject* target, int32 timerId, uint32 periodMilliseconds);
+    void destroyTimer(UTimer* timer);
+    void sendTimerMessage(UTimer* timer);
+    // Mouse tracking at a global point; answers 1. The event glue's entry:
+    // the controller's own tracking (the idle step, tracking switched back
+    // on) runs trackMouseAt.
+    virtual int32 trackMouse(const UPoint& where);
+    int32 trackMouseAt(const UPoint& where);
+    bool suspendMouseTracking(bool state);
+    bool isMouseTrackingSuspended() const { return mouseTrackingSuspended; }
+    UView* getMouseOverView() const { return mouseOverView; }
+    // Milliseconds of the 60 Hz tick count, wrapping at 2^32.
+    static uint32 getCurrentTicks();
+    static void sleep(int32 milliseconds);
+    static void sleepUntil(uint32 ticks);
+    static void allowSystemSleep(bool state);
+    static bool areToolTipsEnabled();
+    static void enableToolTips(bool state);
+
+    // ---- focus, keys, cursors, mouse (UControllerViews.cpp, UControllerEvents.cpp) ----
+    static UView* getFocusView();
+    // null: nothing; kClearFocus: no focus view; otherwise the view's window
+    // remembers it and is activated.
+    void setFocusView(UView* view);
+    static UView* const kClearFocus;
+    void activateWindow(UWindow* window);
+    void suspendFocus();
+    void restoreFocus();
+    static UView* getEditView();
+    void setEditView(UView* view);
+    // The edit view loses the focus when it lies in the window (any window
+    // for null).
+    void endEditView(UWindow* window);
+    // The mouse-tracking views of the view layer (UView::setMouseTracking).
+    void setMouseTracking(UView* view, bool state);
+    bool isMouseTracking(const UView* view) const;
+
+    // Keys from the event glue: the nine steps of the key dispatch.
     virtual bool dispatchKeyDown(const UKeyCode& key);
     virtual bool dispatchKeyUp(const UKeyCode& key);
-    // Mouse events that no window consumed, at a global position; true
-    // when consumed. TODO: the application frame's mouse tracking answers.
-    virtual bool onGlobalMouseUp(const UPoint& where);
-    virtual bool onGlobalMouseMove(const UPoint& where);
-    // Mouse tracking paused while the application is in the background.
-    void suspendMouseTracking(bool state) { mouseTrackingSuspended = state; }
-    bool isMouseTrackingSuspended() const { return mouseTrackingSuspended; }
-    void setApplicationActive(bool state) { applicationActive = state; }
-    bool isApplicationActive() const { return applicationActive; }
-    // Milliseconds a held button must be dragged before a drag starts.
-    int32 getDragDelay() const { return dragDelay; }
-    void setDragDelay(int32 milliseconds) { dragDelay = milliseconds; }
-    // The click count of the last mouse event, and whether it turns into a
-    // double click: asked once per mouse event (the event handlers reset the
-    // answer with resetDoubleClick), later questions get the same answer.
+    // Keyboard navigation: Tab and the arrows move the focus.
+    bool onKeyDown(const UKeyCode& key);
+    bool moveFocus(bool forward, bool withinContainer);
+    static int32 getKeyModifiers();
+    static void setKeyModifiers(int32 modifiers);
+    static void setKeyModifier(int32 bits, bool on);
+    static int32 updateKeyModifiers();
+    // Modifier bits (1 Shift, 2 Option, 4 Command, 8 Control) as text and
+    // back (UControllerModifiers.cpp).
+    static const char* getModifierText(int32 modifiers);
+    static int32 parseModifierText(const char* text);
+    static bool isUserCancel();
+    static void waitForKey(UKeyCode& key);
+
+    // The cursor: the caller hands over one reference (null: the arrow;
+    // kRestoreCursor: the current one again). Answers 1, 0 for a resource
+    // cursor without data.
+    int32 setCursor(UCursor* cursor, UView* owner);
+    static UCursor* const kRestoreCursor;
+    UCursor* getCursorObject() const { return cursor; }
+    // The table index of the current cursor, -1 for none.
+    int32 getCursor() const;
+    UView* getCursorOwner() const { return cursorOwner; }
+    static void setBusyCursor(bool state);
+    static bool isBusyCursor();
+    static void showCursor(bool state);
+
+    // Mouse state: the last recorded global position, the buttons held (1
+    // primary, 4 secondary, 2 third) and those of the event being handled.
+    static void getMouseLocation(UPoint& point);
+    static void getLastMousePosition(UPoint& point);
+    void setMouseLocation(const UPoint& point);
+    void setMousePosition(const UPoint& point);
+    static int32 getMouseButtons();
+    static int32 getCurrentMouseButtons();
+    static int32 getEventMouseButtons();
+    void setMouseButtons(int32 eventButtons, int32 currentButtons);
+    static int32 getLastClickTime() { return -1; }
+    // A mouse-down from the event glue; the window under the point gets it.
+    virtual bool dispatchMouseDown(const UPoint& where);
+    virtual bool dispatchMouseUp(const UPoint& where);
+    // The click count of the mouse event, and whether it is a double click
+    // (asked once per mouse-down; resetDoubleClick starts the next one).
     static int32 getClickCount();
     void setClickCount(int32 count) { clickCount = count; }
     void resetDoubleClick() { doubleClickAnswer = -1; }
     bool isDoubleClick();
     bool isDragStarted();
-    // Timers sending "Timer" with the object attribute "Timer" to the target.
-    UTimer* createTimer(CmObject* target, int32 timerId, uint32 periodMilliseconds);
-    void destroyTimer(UTimer* timer);
-    void onTimer(UTimer* timer);
+    int32 getDragDelay() const { return dragDelay; }
+    void setDragDelay(int32 milliseconds) { dragDelay = milliseconds; }
 
-    // ---- alerts and tool tips ----
-    // While blocked, the idle step returns at once (skin alerts set it
-    // around their modal loop); answers the previous state.
-    static bool blockIdle(bool state);
-    static bool isIdleBlocked();
-    // The busy cursor is shown (the alerts switch it off while they are up).
-    // TODO: the application frame shows the cursor itself.
-    static bool isBusyCursor();
-    static void setBusyCursor(bool state);
-    // The view being edited in place (no tool tip over it); null when none.
-    // TODO: the text controls set it when they start editing.
-    static UView* getEditView();
-    void setEditView(UView* view) { editView = view; }
+    // ---- platform start-up, folders, Apple events (UControllerPlatform.cpp) ----
+    bool initPlatform();
+    static FNPath& getContentsFolder();
+    // The platform start-up of a program the user started (one that handed
+    // over its command line) keeps the standard folders for the run.
+    static bool hasKeptFolders();
+    // The application's bundle (the folder holding "Contents"); an empty
+    // path when the program runs outside one.
+    static const FNPath& getBundleFolder();
+    static FNPath& getTemporaryFolder();
+    static FNPath& getPreferencesFolder();
+    static FNPath& getExtraFolder();
+    // A new path for the caller: 1 contents, 2 the fourth folder, 3
+    // temporary, 4 preferences, 5 home, 6 music, 7 documents, 8 movies,
+    // 9 pictures; null for other numbers or a folder not found.
+    static FNPath* getFolder(int32 number);
+    static const FString& getApplicationName();
+    static void setApplicationName(const char* name);
+    static const FString& getApplicationTitle();
+    static void setApplicationTitle(const char* title);
+    // The version the bundle's Info.plist gives (CFBundleVersion), or "".
+    static const FString& getBundleVersion();
+    static const FString& getCompanyName();
+    static void setCompanyName(const char* name);
+    static bool getUserName(FString& name);
+    static bool getMachineName(FString& name);
+    // The resource map of the application's bundle (UResource numbers).
+    static int32 getBundleResourceMap();
+    // The system's version: major, minor and patch nibbles (0x51F for 5.1.15+).
+    static uint32 getSystemVersion();
+    int32 installAppleEventHandlers();
+    void removeEventHandlers();
+    // The Apple events: the handlers of the platform's process messages.
+    int32 onOpenDocumentsEvent(const std::vector<FString>& paths);
+    // A later start of the program handed over arguments that name no
+    // document: the application hears of them as "AppStartedTwice" with
+    // the "CommandLine" (each argument quoted), from this path only (the
+    // message carries the controller as its "Origin").
+    void announceSecondStart(const std::vector<FString>& arguments);
+    int32 onQuitEvent(bool forced);
+    int32 onPreferencesEvent();
+    int32 onDisplayConfigEvent();
+    // Documents that arrived before the application could take them; the
+    // list owns its paths; null when there are none.
+    static CmLinkedList* takePendingDocuments();
+    static int32 countPendingDocuments();
 
 private:
-    UView* editView = nullptr;
-    int32 kind = 1;
+    // The face offered to components; forwards to the controller.
+    class PlatformFace final : public IPlatform2
+    {
+    public:
+        explicit PlatformFace(UController& controller) : controller(controller) {}
+        int32 queryInterface(const uint8* iid, void** obj) override { return controller.queryInterface(iid, obj); }
+        int32 addRef() override { return 1; }
+        int32 release() override { return 1; }
+        int32 updateModifiers() override { return UController::updateModifiers(); }
+        int32 addIdleTask(IIdleHandler* task) override { return controller.addIdleTask(task); }
+        int32 removeIdleTask(IIdleHandler* task) override { return controller.removeIdleTask(task); }
+        void setBusyCursor(bool state) override { UController::setBusyCursor(state); }
+        bool isBusyCursor() override { return UController::isBusyCursor(); }
+        void showCursor(bool state) override { UController::showCursor(state); }
+        int32 disableApplication(const char* text) override { return controller.disableApplication(text); }
+        int32 runModalDialog(FUnknown* window) override { return controller.runModalDialog(window); }
+        int32 enableApplication() override { return controller.enableApplication(); }
+        bool isModal() override { return controller.isModal(); }
+        void sleep(int32 milliseconds) override { UController::sleep(milliseconds); }
+        uint32 getCurrentTicks() override { return UController::getCurrentTicks(); }
+        bool isQuitRequested() override { return UController::isQuitRequested(); }
+        bool isActive() override { return UController::isActive(); }
+        bool isMainThread() override { return UController::isMainThread(); }
+        bool isUserCancel() override { return UController::isUserCancel(); }
+        int32 getKeyModifiers() override { return UController::getKeyModifiers(); }
+        bool isDoubleClick() override { return controller.isDoubleClick(); }
+        bool isDragStarted() override { return controller.isDragStarted(); }
+
+    private:
+        UController& controller;
+    };
+
+    bool passPending();
+    // The guard's answer to an exception: its message, or (null) the generic
+    // alert while fewer than five were shown.
+    void reportException(const FException* exception);
+    UWindowPlane* takeDeferredActivation();
+    void runPendingMenuBars();
+    void emptyPendingReleases();
+    void trackMouseAtCurrentPosition();
+    void loseFocusOf(UWindow* window);
+    void dropFocusView(UView* view);
+    void showFrontDocumentWindowActive();
+    UView* findKeyTarget(UView* root, const UPoint& global);
+    // A modifier key alone goes to what lies under the mouse in the front
+    // window, from the deepest view outwards; true when one took it.
+    bool routeModifierKeyAlone(UWindow* front, const UKeyCode& key, bool down);
+
+    PlatformFace platformFace{*this};
+    UDesktop* desktop = nullptr;  // the one the controller made
+    UColorSpace* colorSpace = nullptr;
+    bool ownsColorSchemes = false;
+    // The plane a removed window was on (its desktop index, -1 for none):
+    // the next idle step activates that plane's front window.
+    int32 deferredActivationPlane = -1;
+    // The next due time of the idle work, on the millisecond clock.
+    uint32 nextIdleDue = 0;
+    bool quitRequested = false;
+    bool forcedQuit = false;
+    bool modalLoopActive = false;
+    bool active = true;
     bool mouseTrackingSuspended = false;
-    bool applicationActive = true;
+    bool idleBusy = false;
+    bool runningIdleHandlers = false;
+    int32 kind = 1;
+    UMenuBar* menuBar = nullptr;
+    UView* focusView = nullptr;
+    UView* previousFocusView = nullptr;
+    UApplication* application = nullptr;
+    UView* editView = nullptr;
+    UWindow* blockingWindow = nullptr;
+    CmLinkedList idleViews;
+    mutable FLock idleLock;
+    CmArray idleReceivers{0, 10};
+    std::vector<IIdleHandler*> idleTasks;
+    FLock releaseLock;
+    FTypes::Point lastIdleMousePosition{0, 0};
+    UView* mouseOverView = nullptr;
+    CmLinkedList pendingMenuBars;
+    UMenuBar* pendingInstall = nullptr;
+    UCursor* cursor = nullptr;
+    UView* cursorOwner = nullptr;
+    UWindow* activeDocumentWindow = nullptr;
+    CmLinkedList pendingReleases;
+    CmLinkedList trackingViews;
+    int32 windowMode = 0;
     int32 dragDelay = 200;
     int32 clickCount = 0;
     int32 doubleClickAnswer = -1;
-    bool quitRequested = false;
-    UApplication* application = nullptr;
-    UMenuBar* menuBar = nullptr;
-    CmLinkedList* idleHandlers = nullptr;
-    UView* focusView = nullptr;
-    CmLinkedList* trackingViews = nullptr;
-    UView* cursorOwner = nullptr;
-    int32 cursorId = -1;
     int32 eventMouseButtons = 0;
     int32 currentMouseButtons = 0;
-    int32 mouseH = 0;
-    int32 mouseV = 0;
-    UWindow* activeWindow = nullptr;
-    UMenuBar* pendingMenuBar = nullptr;
-    CmLinkedList* pendingMenuBars = nullptr;  // bars to rebuild, not counted
-    bool runningIdleHandlers = false;
-    int32 windowMode = 0;
-    bool modalLoopRunning = false;
-    bool disableDialogShown = false;
+    FTypes::Point mouseLocation{0, 0};
+};
+
+// Shows the busy cursor (or not) for the life of the object and puts the
+// previous state back; does nothing off the main thread.
+class UBusyCursor
+{
+public:
+    explicit UBusyCursor(bool wanted = true);
+    ~UBusyCursor();
+    UBusyCursor(const UBusyCursor&) = delete;
+    UBusyCursor& operator=(const UBusyCursor&) = delete;
+
+private:
+    bool previous = false;
+    bool changed = false;
 };

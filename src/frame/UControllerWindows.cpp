@@ -1,193 +1,449 @@
-#include <vector>
+// The controller's windows: nested modal loops, the window that disables
+// the application, the active document window, the desktop planes and the
+// application's activation.
+#include <atomic>
 
-#include "containers/CmLinkedList.h"
+#include "core/FException.h"
 #include "core/FMessage.h"
+#include "frame/UApplication.h"
 #include "frame/UController.h"
+#include "frame/UMenuBar.h"
+#include "frame/UTranslatableString.h"
+#include "gui/dialogs/UModalDialog.h"
+#include "gui/dialogs/UProgressDialog.h"
+#include "gui/graphics/UPoint.h"
+#include "gui/values/IController.h"
+#include "gui/views/UAlert.h"
 #include "gui/views/UDesktop.h"
+#include "gui/views/UToolTipCollection.h"
 #include "gui/views/UWindow.h"
 #include "gui/views/UWindowPlane.h"
+#include "platform/window/ModalLoops.h"
 #include "platform/window/NativeWindows.h"
 
 namespace tp = tw::platform;
 
-void UController::setActiveWindow(UWindow* window, bool state)
+namespace {
+
+UTranslatableString kTextApplicationDisabled("Application Disabled");
+
+// The window that disables the application, and the cancel flag its
+// progress dialog sets.
+UWindow* disablingWindow = nullptr;
+bool disablingCancelled = false;
+
+bool isPopupOrFullScreen(UWindow* window)
+{
+    return window->isKindOf("UPopupWindow") || window->isKindOf("UFullScreenWindow");
+}
+
+// What a nested loop does between events besides them: the window's own
+// pass (a modal dialog's), the deferred work, the menu-bar rebuilds.
+struct ModalPass
+{
+    UController* controller;
+    UWindow* window;
+};
+
+bool runModalPass(void* userData)
+{
+    auto* pass = static_cast<ModalPass*>(userData);
+    if (pass->window->isKindOf("UModalDialog") && !static_cast<UModalDialog*>(pass->window)->onModalPass())
+        return false;
+    UController::deliverDeferredWork();
+    // A quit nobody may refuse ends every loop; a plain one waits its turn.
+    return !pass->controller->isForcedQuit();
+}
+
+}  // namespace
+
+// ---- modal loops -------------------------------------------------------------------------------
+
+int32 UController::runModal(UWindow* window)
 {
     if (!window)
-        return;
-    if (state)
-    {
-        if (!window->isKindOf("UPopupWindow") && !window->isKindOf("UFullScreenWindow"))
-            activeWindow = window;
+        return 1;
+    if (mouseTrackingSuspended) {
+        mouseTrackingSuspended = false;
+        trackMouseAtCurrentPosition();
     }
-    else if (activeWindow == window)
-        activeWindow = nullptr;
+    UToolTipCollection::hideToolTip();
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (UWindow* front = theDesktop ? theDesktop->getFrontDocumentWindow() : nullptr) {
+        front->setHilite(false);
+        front->onFocusLost();
+    }
+    setCursor(nullptr, nullptr);
+    if (UWindow* panel = theDesktop ? theDesktop->getFrontPanel() : nullptr)
+        panel->setHilite(false);
+    if (menuBar)
+        menuBar->setModal(true);
+
+    const bool outerModal = modalLoopActive;
+    window->addRef();  // the loop's own: closing must not delete the window mid-pass
+    if (theDesktop && !theDesktop->getModalPlane()->hasSubView(window))
+        theDesktop->getModalPlane()->addSubView(window);
+    window->show();
+    trackMouseAtCurrentPosition();
+    modalLoopActive = true;
+
+    activateWindow(window);
+    if (IController* owner = window->getController()) {
+        FMessage message("Window beginModal");
+        message.setObjectAttr("UWindow", window, 0);
+        owner->notify(&message);
+    }
+    if (WindowRef native = window->getWindowRef()) {
+        tp::selectWindow(native);
+        ModalPass pass{this, window};
+        // An exception in a handler is shown and the loop goes on, as the
+        // main loop's guard does.
+        for (bool running = true; running;) {
+            running = false;
+            try {
+                tp::runAppModalLoopForWindow(native, runModalPass, &pass);
+            } catch (const FException& exception) {
+                reportException(&exception);
+                running = true;
+            } catch (...) {
+                reportException(nullptr);
+                running = true;
+            }
+            running = running && tp::isValidWindow(native) && window->isVisible() && !forcedQuit;
+        }
+    }
+
+    UToolTipCollection::hideToolTip();
+    window->onFocusLost();
+    if (theDesktop)
+        theDesktop->getModalPlane()->removeSubView(window);
+    modalLoopActive = outerModal;
+    if (!modalLoopActive && menuBar)
+        menuBar->setModal(false);
+    showFrontDocumentWindowActive();
+    if (UWindow* panel = theDesktop ? theDesktop->getFrontPanel() : nullptr)
+        panel->setHilite(true);
+    window->release();
+    return 1;
 }
 
-void UController::activateWindow(UWindow* window)
+void UController::endModal(UWindow* window)
 {
     if (!window)
         return;
-    UView* view = window->getFocusView();
-    if (view && view != focusView)
-        setFocusView(view);
+    if (activeDocumentWindow == window)
+        activeDocumentWindow = nullptr;
+    modalLoopActive = false;
+    if (WindowRef native = window->getWindowRef())
+        tp::quitAppModalLoopForWindow(native);
 }
 
-void UController::bringWindowToFront(UWindow* window)
+bool UController::isModal() const
 {
-    UDesktop* desktop = UDesktop::getDesktop();
+    return modalLoopActive || blockingWindow != nullptr;
+}
+
+void UController::showFrontDocumentWindowActive()
+{
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    UWindow* front = theDesktop ? theDesktop->getFrontDocumentWindow() : nullptr;
+    if (!front)
+        return;
+    front->setHilite(true);
+    if (!isPopupOrFullScreen(front))
+        activeDocumentWindow = front;
+}
+
+// ---- disabling the application -----------------------------------------------------------------
+
+int32 UController::disableApplication(const char* text)
+{
+    if (disablingWindow)
+        return 4;
+    disablingCancelled = false;
+    auto* dialog = new UProgressDialog(kTextApplicationDisabled.getText(), &disablingCancelled, 4);
+    dialog->setText(text ? text : kTextApplicationDisabled.getText());
+    dialog->open();
+    disablingWindow = dialog;
+    return 0;
+}
+
+int32 UController::runModalDialog(FUnknown* object)
+{
+    if (disablingWindow)
+        return 4;
+    void* behind = nullptr;
+    if (!object || object->queryInterface(FUID().bytes(), &behind) != 0 || !behind)
+        return 2;
+    auto* framework = static_cast<CmObject*>(behind);
+    if (!framework->isKindOf("UWindow"))
+        return 2;
+    auto* window = static_cast<UWindow*>(framework);
+    window->show();
+    beginBlockingWindow(window);
+    disablingWindow = window;
+    return 0;
+}
+
+int32 UController::enableApplication()
+{
+    UWindow* window = disablingWindow;
+    if (!window)
+        return 4;
+    disablingWindow = nullptr;
+    if (window->isKindOf("UProgressDialog")) {
+        disablingCancelled = false;
+        window->close();
+        return 0;
+    }
+    endBlockingWindow(window);
+    window->close();
+    return 0;
+}
+
+bool UController::isDisableDialogShown() const
+{
+    return disablingWindow != nullptr;
+}
+
+bool UController::isDisablingCancelled()
+{
+    return disablingWindow && disablingCancelled;
+}
+
+void UController::beginBlockingWindow(UWindow* window)
+{
+    if (!window)
+        return;
+    if (UDesktop* theDesktop = UDesktop::getDesktop())
+        if (!theDesktop->getModalPlane()->hasSubView(window))
+            theDesktop->getModalPlane()->addSubView(window);
+    blockingWindow = window;
+    if (mouseTrackingSuspended) {
+        mouseTrackingSuspended = false;
+        trackMouseAtCurrentPosition();
+    }
+    UToolTipCollection::hideToolTip();
+    setCursor(nullptr, nullptr);
+    if (WindowRef native = window->getWindowRef())
+        tp::bringToFront(native);
+    trackMouseAtCurrentPosition();
+}
+
+void UController::endBlockingWindow(UWindow* window)
+{
+    if (!window)
+        return;
+    if (blockingWindow == window)
+        blockingWindow = nullptr;
+    UToolTipCollection::hideToolTip();
+    window->onFocusLost();
+    showFrontDocumentWindowActive();
+    if (UDesktop* theDesktop = UDesktop::getDesktop())
+        theDesktop->getModalPlane()->removeSubView(window);
+    trackMouseAtCurrentPosition();
+}
+
+// ---- window bookkeeping --------------------------------------------------------------------------
+
+UWindowPlane* UController::takeDeferredActivation()
+{
+    // Kept as the plane's index: the desktop (and its planes) may have gone.
+    const int32 index = deferredActivationPlane;
+    deferredActivationPlane = -1;
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    return theDesktop && index >= 0 ? theDesktop->getPlane(index) : nullptr;
+}
+
+void UController::selectWindow(UWindow* window)
+{
+    UDesktop* theDesktop = UDesktop::getDesktop();
     if (!window || window->isKindOf("UModalDialog"))
         return;
     WindowRef native = window->getWindowRef();
     if (native && tp::isWindowCollapsed(native))
         tp::collapseWindow(native, false);
-    if (desktop && window->isKindOf("UPanel"))
-    {
-        UWindow* front = desktop->getFrontPanel();
-        if (front != window)
-        {
+    if (theDesktop && window->isKindOf("UPanel")) {
+        UWindow* front = theDesktop->getFrontPanel();
+        if (front != window) {
             if (front)
                 front->onFocusLost();
             if (native)
                 tp::bringToFront(native);
-            desktop->getPanelPlane()->bringSubViewToFront(window);
+            theDesktop->getPanelPlane()->bringSubViewToFront(window);
         }
-    }
-    else if (desktop && (window->isKindOf("UDocWindow") || window->isKindOf("UDialog")))
-    {
-        UWindow* front = desktop->getFrontDocumentWindow();
-        if (front != window)
-        {
-            if (front)
-            {
+    } else if (theDesktop && (window->isKindOf("UDocWindow") || window->isKindOf("UDialog"))) {
+        UWindow* front = theDesktop->getFrontDocumentWindow();
+        if (front != window) {
+            if (front) {
                 front->onFocusLost();
                 front->deactivate();
             }
             if (native)
                 tp::activateWindow(native, true);
-            desktop->getDocumentPlane()->bringSubViewToFront(window);
+            theDesktop->getDocumentPlane()->bringSubViewToFront(window);
+            window->activate();
+        } else if (activeDocumentWindow != window) {
             window->activate();
         }
-        else if (activeWindow != window)
-            window->activate();
     }
     if ((window->getStyle() & UWindow::kNoFocusOnFront) == 0)
         activateWindow(window);
 }
 
-bool UController::isFrontWindow(UWindow* window)
-{
-    if (modalLoopRunning)
-        return true;
-    UDesktop* desktop = UDesktop::getDesktop();
-    if (!desktop || !window)
-        return false;
-    if (window->isKindOf("UPanel"))
-        return desktop->getFrontPanel() == window;
-    if (window->isKindOf("UFullScreenWindow"))
-        return desktop->getFrontFullScreenWindow() == window;
-    return desktop->getFrontDocumentWindow() == window;
-}
-
-bool UController::showDocumentWindow(UWindow* window)
-{
-    UDesktop* desktop = UDesktop::getDesktop();
-    if (!desktop || !window)
-        return true;
-    if (UWindow* front = desktop->getFrontDocumentWindow())
-    {
-        // TODO: the tool tips of the application frame are hidden here.
-        front->setHilite(false);
-        front->onFocusLost();
-    }
-    desktop->getDocumentPlane()->addSubView(window);
-    window->setHilite(true);
-    return true;
-}
-
-bool UController::showDialog(UWindow* window)
-{
-    return showDocumentWindow(window);
-}
-
-bool UController::addPanel(UWindow* window)
-{
-    UDesktop* desktop = UDesktop::getDesktop();
-    if (desktop && window)
-        desktop->getPanelPlane()->addSubView(window);
-    return true;
-}
-
 bool UController::removeWindow(UWindow* window)
 {
-    UDesktop* desktop = UDesktop::getDesktop();
-    if (!desktop || !window)
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (!window)
+        return true;
+    if (WindowRef native = window->getWindowRef(); native && tp::appModalLoopWindow() == native)
+        endModal(window);
+    if (blockingWindow == window)
+        blockingWindow = nullptr;
+    if (disablingWindow == window)
+        disablingWindow = nullptr;
+    if (activeDocumentWindow == window)
+        activeDocumentWindow = nullptr;
+    if (!theDesktop)
         return true;
     UWindowPlane* plane = nullptr;
     if (window->isKindOf("UDocWindow") || window->isKindOf("UDialog"))
-        plane = desktop->getDocumentPlane();
+        plane = theDesktop->getDocumentPlane();
     else if (window->isKindOf("UPanel"))
-        plane = desktop->getPanelPlane();
+        plane = theDesktop->getPanelPlane();
     else if (window->isKindOf("UFullScreenWindow"))
-        plane = desktop->getFullScreenPlane();
+        plane = theDesktop->getFullScreenPlane();
     else if (window->isKindOf("UPopupWindow"))
-        plane = desktop->getPopupPlane();
-    if (!plane || !plane->hasSubView(window))
-    {
+        plane = theDesktop->getPopupPlane();
+    if (!plane || !plane->hasSubView(window)) {
         plane = nullptr;
         for (int32 index : {UDesktop::kPanelPlane, UDesktop::kDocumentPlane, UDesktop::kModalPlane,
-                            UDesktop::kPopupPlane, UDesktop::kFullScreenPlane})
-        {
-            if (desktop->getPlane(index)->hasSubView(window))
-            {
-                plane = desktop->getPlane(index);
+                            UDesktop::kPopupPlane, UDesktop::kFullScreenPlane}) {
+            if (theDesktop->getPlane(index)->hasSubView(window)) {
+                plane = theDesktop->getPlane(index);
                 break;
             }
         }
     }
+    window->onFocusLost();
     if (plane)
         plane->removeSubView(window);
-    window->onFocusLost();
-    if (activeWindow == window)
-        activeWindow = nullptr;
+    if (isClosingAllWindows())
+        return true;
+    for (int32 index = 0; plane && index < UDesktop::kPlaneCount; ++index)
+        if (theDesktop->getPlane(index) == plane)
+            deferredActivationPlane = index;
     if (focusView && focusView->isDescendantOf(window))
         focusView = nullptr;
+    if (mouseOverView && mouseOverView->isDescendantOf(window))
+        mouseOverView = nullptr;
+    if (editView && editView->isDescendantOf(window))
+        editView = nullptr;
     return true;
 }
 
-void UController::installMenuBar(UMenuBar* bar)
+bool UController::showDocumentWindow(UWindow* window)
 {
-    // TODO: the application frame installs the queued menu bar on its next pass.
-    pendingMenuBar = bar ? bar : menuBar;
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (!theDesktop || !window)
+        return true;
+    if (UWindow* front = theDesktop->getFrontDocumentWindow()) {
+        UToolTipCollection::hideToolTip();
+        front->setHilite(false);
+        front->onFocusLost();
+    }
+    theDesktop->getDocumentPlane()->addSubView(window);
+    window->setHilite(true);
+    return true;
 }
 
-void UController::onIdle(bool)
+bool UController::showPanel(UWindow* window)
 {
-    if (isIdleBlocked() || !idleHandlers || idleHandlers->isEmpty())
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (theDesktop && window)
+        theDesktop->getPanelPlane()->addSubView(window);
+    return true;
+}
+
+bool UController::showPopupWindow(UWindow* window)
+{
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (theDesktop && window)
+        theDesktop->getPopupPlane()->addSubView(window);
+    return true;
+}
+
+void UController::setActiveDocumentWindow(UWindow* window, bool state)
+{
+    if (!window || isPopupOrFullScreen(window))
         return;
-    std::vector<CmObject*> handlers;
-    for (int32 i = 0; i < idleHandlers->getCount(); ++i)
-        handlers.push_back(idleHandlers->at(i));
-    // Cleared however the handlers end: one that throws to the loop's guard
-    // must not leave every later command waiting.
-    struct Running
-    {
-        bool& flag;
-        explicit Running(bool& running) : flag(running) { flag = true; }
-        ~Running() { flag = false; }
-    } running(runningIdleHandlers);
-    for (CmObject* handler : handlers)
-    {
-        if (!idleHandlers->contains(handler))
-            continue;  // removed by an earlier handler of this step
-        auto* message = new FMessage("Idle");
-        message->setIntAttr("CurrentTicks", getCurrentTicks());
-        handler->notify(message);
-        message->release();
+    if (state)
+        activeDocumentWindow = window;
+    else if (activeDocumentWindow == window)
+        activeDocumentWindow = nullptr;
+}
+
+bool UController::isWindowActive(UWindow* window)
+{
+    if (modalLoopActive)
+        return true;
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    if (!theDesktop || !window)
+        return false;
+    if (window->isKindOf("UPanel"))
+        return theDesktop->getFrontPanel() == window;
+    if (window->isKindOf("UFullScreenWindow"))
+        return theDesktop->getFrontFullScreenWindow() == window;
+    return theDesktop->getFrontDocumentWindow() == window;
+}
+
+// ---- the application's activation -----------------------------------------------------------------
+
+void UController::setActive(bool state)
+{
+    if (state == active)
+        return;
+    if (mouseOverView) {
+        const UPoint origin(0, 0);
+        UView* view = mouseOverView;
+        view->onMouseLeave();
+        if (!view->isKindOf("UBmpTextButton"))
+            view->onMouseUp(origin);
+    }
+    active = state;
+    if (application)
+        application->setActive(state);
+    if (state) {
+        restoreFocus();
+        return;
+    }
+    if (focusView) {
+        UView* view = focusView;
+        previousFocusView = view;
+        if (UView* window = view->getWindow(); window && window->isKindOf("UWindow"))
+            static_cast<UWindow*>(window)->setFocusView(nullptr);
+        view->drawFocus(false);
+        view->onFocusLost();
+        focusView = nullptr;
     }
 }
 
-int64 UController::getCurrentTicks()
+void UController::viewDestroyed(UView* view)
 {
-    const int64 ticks = int64(tp::getCurrentEventTime() * 60.0);
-    return ticks * 1000 / 60;
+    if (!view)
+        return;
+    if (mouseOverView == view)
+        mouseOverView = nullptr;
+    if (cursorOwner == view) {
+        cursorOwner = nullptr;
+        setCursor(nullptr, nullptr);
+    }
+    if (focusView == view)
+        focusView = nullptr;
+    if (previousFocusView == view)
+        previousFocusView = nullptr;
+    if (editView == view)
+        editView = nullptr;
+    idleViews.remove(view);
+    trackingViews.remove(view);
 }

@@ -9,6 +9,7 @@
 #include "containers/FIDSet.h"
 #include "core/FHostClasses.h"
 #include "core/FMessage.h"
+#include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
 #include "frame/UPlatformMenu.h"
@@ -416,6 +417,9 @@ UMenu::UMenu(const UMenu& other) : UMenuItem(other), items(10, 5)
 
 UMenu::~UMenu()
 {
+    // Whoever keeps menus (the window manager) forgets this one.
+    if (UApplication* application = UApplication::getApplication())
+        application->removeObject(this);
     releasePlatformMenu();
     while (items.getCount() > 0) {
         UMenuItem* item = itemAt(items, 0);
@@ -858,8 +862,7 @@ int32 UMenu::popup(const UPoint& point, int32 checkIndex, int32* tagOut, int32 p
     UMenuItem* chosen = platformMenu ? platformMenu->popup(this, point) : nullptr;
     int32 answer = -1;
     if (chosen) {
-        // TODO: the controller's key-modifier update joins with the
-        // controller's own (UController::updateKeyModifiers).
+        UController::updateKeyModifiers();
         if (tagOut)
             *tagOut = chosen->getTag();
         if (itemOut)

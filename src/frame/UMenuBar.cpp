@@ -197,7 +197,9 @@ void UMenuBar::bindMenu(UMenu* menu, bool show)
 
 bool UMenuBar::install(UWindow* window)
 {
-    owner = window;
+    // A bar queued for installation again keeps the window it shows on.
+    if (window || !platformRoot)
+        owner = window;
     if (platformRoot) {
         flags |= kInstalled;
         return true;

@@ -91,8 +91,8 @@ public:
     void bindMenu(UMenu* menu, bool show);
 
     // The owner window is null for the application's bar. True.
-    bool install(UWindow* owner = nullptr);
-    bool uninstall();
+    virtual bool install(UWindow* owner = nullptr);
+    virtual bool uninstall();
     bool isInstalled() const { return (flags & kInstalled) != 0; }
 
     // A path of menu names ("File/Recent", "/MainMenu/File/Recent"); null
@@ -112,15 +112,15 @@ public:
     uint32 getFlags() const { return flags; }
     void setFlags(uint32 value) { flags = value; }
 
-    bool performShortcut(const UKeyCode& key);
+    virtual bool performShortcut(const UKeyCode& key);
     // A command chosen in one of the bar's platform menus, by the menu's id
     // and the item's command id; true when an item took it.
     virtual bool onMenuCommand(int16 menuId, uint32 commandId);
-    bool setModal(bool on);
+    virtual bool setModal(bool on);
     bool isModal() const { return (flags & kModal) != 0; }
     // Rebuilds (condenses) the menus and clears the pending flag.
     using CmObject::update;
-    bool update();
+    virtual bool update();
     bool rebuild();
     bool onMenuOpening(const void* rootHandle, const void* menuHandle);
 

@@ -356,7 +356,7 @@ UMenuItem* MenuLayerPlatformMenu::popup(UMenu* root, const UPoint& point)
         }
     }
     if (UController* controller = UController::getController())
-        controller->setCursor(-1, nullptr);
+        controller->setCursor(UController::kRestoreCursor, nullptr);
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "frame/UTranslatableString.h"
 #include "gui/dialogs/UProgressHook.h"
 #include "io/FNPath.h"
 #include "io/FileError.h"
@@ -11,6 +12,11 @@
 using tw::platform::SeekFrom;
 
 CM_REGISTER_CLASS(FFileStream, FStream, 0);
+
+UTranslatableString kTextBytes("Bytes");
+UTranslatableString kTextKilobytes("KB");
+UTranslatableString kTextMegabytes("MB");
+UTranslatableString kTextGigabytes("GB");
 
 namespace {
 
@@ -329,18 +335,17 @@ void formatByteSize(double bytes, char* text)
 {
     if (!text)
         return;
-    // TODO: the unit texts go through the translation tables once they exist.
     if (!(bytes > 1024.0)) {
         const int32 whole = bytes > 0.0 ? static_cast<int32>(bytes) : 0;
-        std::snprintf(text, kByteSizeTextSize, "%d %s", whole, "Bytes");
+        std::snprintf(text, kByteSizeTextSize, "%d %s", whole, kTextBytes.getText());
         return;
     }
-    static const char* const units[] = {"KB", "MB", "GB"};
+    UTranslatableString* const units[] = {&kTextKilobytes, &kTextMegabytes, &kTextGigabytes};
     double value = bytes / 1024.0;
     int32 unit = 0;
     while (value > 1024.0 && unit < 2) {
         value /= 1024.0;
         ++unit;
     }
-    std::snprintf(text, kByteSizeTextSize, "%.2f %s", value, units[unit]);
+    std::snprintf(text, kByteSizeTextSize, "%.2f %s", value, units[unit]->getText());
 }

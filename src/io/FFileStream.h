@@ -6,6 +6,7 @@
 #include "io/FStream.h"
 
 class FNPath;
+class UTranslatableString;
 
 // A stream over an open file of the local file system, either a buffered
 // stdio file or a plain descriptor, whichever its opener handed over with
@@ -114,3 +115,9 @@ private:
 // decimals in "KB", "MB" or "GB". text must hold kByteSizeTextSize bytes.
 constexpr int32 kByteSizeTextSize = 32;
 void formatByteSize(double bytes, char* text);
+// The words of the size units, translated on first use; the file system's
+// size texts use them too.
+extern UTranslatableString kTextBytes;
+extern UTranslatableString kTextKilobytes;
+extern UTranslatableString kTextMegabytes;
+extern UTranslatableString kTextGigabytes;

@@ -10,6 +10,7 @@
 #include "frame/UTranslatableString.h"
 #include "gui/dialogs/UFileSelector.h"
 #include "io/FArchiveManager.h"
+#include "io/FFileStream.h"
 #include "io/FFileIterator.h"
 #include "io/FFileType.h"
 #include "io/FNFileSystem.h"
@@ -30,10 +31,6 @@ UTranslatableString kTextHarddisk("Harddisk");
 UTranslatableString kTextRemovable("Removable Drive");
 UTranslatableString kTextCompactDisc("Compact Disc");
 UTranslatableString kTextNetwork("Network Drive");
-UTranslatableString kTextBytes("Bytes");
-UTranslatableString kTextKilobytes("KB");
-UTranslatableString kTextMegabytes("MB");
-UTranslatableString kTextGigabytes("GB");
 
 FNPath* nativeOf(FPath* path)
 {

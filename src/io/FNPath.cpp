@@ -13,6 +13,8 @@
 #include "platform/files/Folders.h"
 #include "platform/system/StandardFolders.h"
 #include "platform/text/UnicodeText.h"
+#include "frame/UController.h"
+#include "frame/UTranslatableString.h"
 
 CM_REGISTER_CLASS(FNPath, FPath, 0);
 
@@ -20,8 +22,7 @@ using namespace tw::platform;
 
 namespace {
 
-// TODO: through the translation tables once they exist.
-constexpr const char* kUntitled = "Untitled";
+UTranslatableString kUntitled("Untitled");
 
 constexpr int32 kPathForm = 2;
 constexpr int32 kMaxTextLength = 50000;  // longest text the stream form accepts
@@ -348,7 +349,7 @@ int32 FNPath::getCachedSize() const
 bool FNPath::makeUniqueName()
 {
     if (name.isEmpty())
-        name = kUntitled;
+        name = kUntitled.getText();
     char posix[kPosixBufferSize];
     if (!getPosixPath(posix, sizeof posix) || !exists(posix))
         return true;
@@ -486,8 +487,18 @@ void FNPath::detectFileType(bool probeContent)
 
 bool FNPath::setLocation(int32 location, const char* subFolder, bool create)
 {
-    // TODO: the application controller keeps these folders once it exists;
-    // until then they come from the platform directly.
+    // An application's controller keeps the folders it found at start-up;
+    // without one (a tool, a test) they come from the platform each time.
+    if (location >= kPreferencesFolder && location <= kUnusedFolder && UController::hasKeptFolders()) {
+        FNPath& kept = location == kPreferencesFolder ? UController::getPreferencesFolder()
+                       : location == kTemporaryFolder  ? UController::getTemporaryFolder()
+                       : location == kContentsFolder   ? UController::getContentsFolder()
+                                                       : UController::getExtraFolder();
+        if (!kept.getDirectory().isEmpty() || location == kUnusedFolder) {
+            directory = kept.getDirectory().isEmpty() ? FString("/") : kept.getDirectory();
+            location = 0;
+        }
+    }
     if (location >= kPreferencesFolder && location <= kUnusedFolder) {
         FString folder;
         if (location != kUnusedFolder) {

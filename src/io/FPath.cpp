@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/UTranslatableString.h"
 #include "gui/views/ULanguageInfo.h"
 
 CM_REGISTER_CLASS(FPath, CmObject, 0);
@@ -12,8 +13,7 @@ constinit const FUID IPath2::iid(0x6A5B5808, 0x6DF24D23, 0x9BE7B86E, 0x0540D4BC)
 
 namespace {
 
-// TODO: through the translation tables once they exist.
-constexpr const char* kDirectoryDescription = "Directory";
+UTranslatableString kDirectoryDescription("Directory");
 
 int16 kindFromInterface(int32 kind)
 {
@@ -176,7 +176,7 @@ FFileType& FPath::getFileType()
 {
     if (isFolder()) {
         if (fileType.getName().isEmpty())
-            fileType.setName(kDirectoryDescription);
+            fileType.setName(kDirectoryDescription.getText());
     } else if (!fileType.isDefined()) {
         detectFileType(true);
     }

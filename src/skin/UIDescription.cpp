@@ -12,7 +12,7 @@ struct UIDescription::NamedColor
 
 UIDescription::UIDescription() = default;
 
-UIDescription::UIDescription(const UIDescription& other) : CmObject(other)
+UIDescription::UIDescription(const UIDescription& other) : CmObject(other), infos(other.infos)
 {
     for (const NamedColor* entry = other.colors; entry; entry = entry->next)
         setColor(entry->name.text(), entry->color);
@@ -58,4 +58,26 @@ void UIDescription::setColor(const char* name, const UColor& color)
         }
     }
     *link = new NamedColor{FString(name), color};
+}
+
+bool UIDescription::getInfo(const char* name, FString& text) const
+{
+    for (const auto& [key, value] : infos)
+        if (key.compare(name, 1) == 0) {
+            text = value;
+            return true;
+        }
+    return false;
+}
+
+void UIDescription::setInfo(const char* name, const char* text)
+{
+    if (!name)
+        return;
+    for (auto& [key, value] : infos)
+        if (key.compare(name, 1) == 0) {
+            value = text ? text : "";
+            return;
+        }
+    infos.emplace_back(name, text ? text : "");
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "core/CmObject.h"
+#include "core/FString.h"
 
 class UColor;
 
@@ -23,7 +27,17 @@ public:
     bool getColor(const char* name, UColor& color) const;
     void setColor(const char* name, const UColor& color);
 
+    // The description's info entries ("Skin-Name", ...); false when absent.
+    bool getInfo(const char* name, FString& text) const;
+    void setInfo(const char* name, const char* text);
+    // Makes the description's resources ready after a load.
+    // TODO: the skin description model prepares its bitmaps and fonts here.
+    void prepareResources() { ++preparedCount; }
+    int32 countPrepared() const { return preparedCount; }
+
 private:
+    std::vector<std::pair<FString, FString>> infos;
+    int32 preparedCount = 0;
     struct NamedColor;
     NamedColor* colors = nullptr;  // a singly linked list, owned
 };

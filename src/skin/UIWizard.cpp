@@ -69,3 +69,29 @@ UView* UIWizard::createTemplateView(const char* templateName, IController* contr
     (void)base;
     return nullptr;
 }
+
+void UIWizard::addCondition(const char* name)
+{
+    if (name && *name && !hasCondition(name))
+        conditions.emplace_back(name);
+}
+
+bool UIWizard::hasCondition(const char* name) const
+{
+    for (const FString& condition : conditions)
+        if (condition.compare(name, 1) == 0)
+            return true;
+    return false;
+}
+
+bool UIWizard::loadSkin(FNPath* path)
+{
+    lastError = path ? "Skins cannot be parsed yet" : "No skin file";
+    lastContext = "";
+    return false;
+}
+
+void UIWizard::notifySkinListeners()
+{
+    changed(1);
+}

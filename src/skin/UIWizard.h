@@ -1,6 +1,10 @@
 #pragma once
-#include "core/CmObject.h"
+#include <vector>
 
+#include "core/CmObject.h"
+#include "core/FString.h"
+
+class FNPath;
 class IController;
 class UIDescription;
 class UView;
@@ -42,6 +46,27 @@ public:
     // until skins carry templates there is none to build.
     UView* createTemplateView(const char* templateName, IController* controller, UView* base);
 
+    // Condition names that skin descriptions can test ("Language:Asia"),
+    // each kept once.
+    // TODO: skin loading tests these in the descriptions' conditional parts.
+    void addCondition(const char* name);
+    bool hasCondition(const char* name) const;
+
+    // Loads the skin at path into the wizard's description; false, with the
+    // last error and context texts telling why, when it could not.
+    // TODO: skin loading parses the skin's files; until then no skin loads.
+    virtual bool loadSkin(FNPath* path);
+    const char* getLastError() const { return lastError.text(); }
+    const char* getLastContext() const { return lastContext.text(); }
+    // Tells the objects that depend on the skin (the wizard's dependents)
+    // that another one loaded.
+    void notifySkinListeners();
+
+protected:
+    FString lastError;
+    FString lastContext;
+
 private:
     UIDescription* description = nullptr;
+    std::vector<FString> conditions;
 };

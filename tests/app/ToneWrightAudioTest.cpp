@@ -20,6 +20,14 @@
 
 namespace {
 
+// One idle step of the main loop: the step runs at most every 10 ms, so the
+// clock moves on first.
+void idleStep(UController& controller)
+{
+    UController::sleep(20);
+    controller.onIdle();
+}
+
 using namespace tw::test;
 using Messages = std::vector<std::array<int, 3>>;
 
@@ -403,7 +411,7 @@ TEST_F(ToneWrightAudioTest, ADriverLostMidRunIsReplacedAndComesBackWhenItsDevice
     // and the player plays on there.
     testing::internal::CaptureStderr();
     Audio::removeDevice(box);
-    controller.onIdle(false);
+    idleStep(controller);
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_NE(report.find("\"Box\" went away"), std::string::npos) << report;
@@ -411,13 +419,13 @@ TEST_F(ToneWrightAudioTest, ADriverLostMidRunIsReplacedAndComesBackWhenItsDevice
     EXPECT_STREQ(name, "Spare");
     EXPECT_STREQ(audio()->getMissingDriver(), "Box");
     EXPECT_TRUE(setup()->isRunning());
-    controller.onIdle(false);  // still gone: nothing changes
+    idleStep(controller);  // still gone: nothing changes
     ASSERT_TRUE(setup()->getDriverName(-1, name));
     EXPECT_STREQ(name, "Spare");
 
     // Plugged in again: the player goes back to it.
     box = addOutputDevice("Box", 2);
-    controller.onIdle(false);
+    idleStep(controller);
     ASSERT_TRUE(setup()->getDriverName(-1, name));
     EXPECT_STREQ(name, "Box");
     EXPECT_STREQ(audio()->getMissingDriver(), "");
@@ -427,7 +435,7 @@ TEST_F(ToneWrightAudioTest, ADriverLostMidRunIsReplacedAndComesBackWhenItsDevice
 
     // Gone at the end of the run: the stored choice is still the box.
     Audio::removeDevice(box);
-    controller.onIdle(false);
+    idleStep(controller);
     stopAudio();
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
 }
@@ -517,7 +525,7 @@ TEST_F(ToneWrightAudioTest, AResetTheDriverAskedForIsCarriedOutAtTheIdleStep)
     EXPECT_EQ(audio()->notify(other), 0);
     other->release();
     EXPECT_TRUE(setup()->isResetRequested());
-    controller.onIdle(false);
+    controller.onIdle();
     EXPECT_FALSE(setup()->isResetRequested());
     EXPECT_EQ(watcher.messages, std::vector<int32>{VstPlugRouting::kChanged});
     EXPECT_TRUE(setup()->isRunning());

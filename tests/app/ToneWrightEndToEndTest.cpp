@@ -300,7 +300,7 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
             pump();
-            controller.onIdle(false);
+            controller.onIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     };

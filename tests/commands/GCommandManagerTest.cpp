@@ -237,13 +237,12 @@ TEST_F(GCommandManagerTest, CommandsInsideTheIdleHandlersWaitForALaterPass)
     };
     Firing firing(command);
     controller->addIdleHandler(&firing);
-    controller->onIdle(true);
+    controller->onIdle();
     controller->removeIdleHandler(&firing);
     EXPECT_EQ(firing.result, 1);
     EXPECT_TRUE(application.interpreted.empty());
+    // The idle step's own delivery was the pass the command asked to skip.
     EXPECT_TRUE(FMessenger::instance()->hasPending(manager));
-    CountingApplication::deliverPosted();  // the pass the idle step asked to skip
-    EXPECT_TRUE(application.interpreted.empty());
     CountingApplication::deliverPosted();
     EXPECT_EQ(application.interpreted, std::vector<std::string>{"Interpret Chain/Run"});
 }

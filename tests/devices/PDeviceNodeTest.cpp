@@ -242,6 +242,28 @@ TEST(PDeviceNodeParameterTest, ValuesByTagAndNameArePreparedForTheNode)
     EXPECT_EQ(node->getParameterValue(99), 0);
 }
 
+TEST(PDeviceNodeParameterTest, ComponentsReachParametersThroughTheirValueFaces)
+{
+    Ref<TableNode> node(new TableNode("Synth", nullptr, nullptr));
+    IDevice2* device = node.get();
+    const int32 before = node->volume.getRefCount();
+    IValue2* volume = device->getValueByTag(7);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(UValue::fromFace(volume), &node->volume);
+    EXPECT_EQ(node->volume.getRefCount(), before + 1) << "one reference for the component";
+    volume->edit(42);
+    EXPECT_EQ(node->getParameterValue(7), 42);
+    volume->release();
+    EXPECT_EQ(node->volume.getRefCount(), before);
+
+    IValue2* pan = device->getValueByName("pan");
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(UValue::fromFace(pan), &node->pan);
+    pan->release();
+    EXPECT_EQ(device->getValueByName("Pan"), nullptr);
+    EXPECT_EQ(device->getValueByTag(99), nullptr);
+}
+
 TEST(PDeviceNodeParameterTest, AllParametersOfASubtreeCountDepthFirst)
 {
     Ref<TableNode> top(new TableNode("Top", nullptr, nullptr));

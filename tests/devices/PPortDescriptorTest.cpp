@@ -91,8 +91,8 @@ TEST(PPortIDTest, MakesFromPortsAndAddresses)
 
     PPortAddress address;
     address.kind = PPortAddress::kDeviceAndPort;
-    address.deviceName = "Bus";
-    address.portName = "Keys";
+    address.firstName = "Bus";
+    address.secondName = "Keys";
     EXPECT_TRUE(id.makeFromAddress(address, false));
     EXPECT_STREQ("O|Bus|Keys", id.text());
     address.kind = 1;
@@ -180,8 +180,8 @@ TEST(PPortDescriptorTest, DescribesAnAddress)
 {
     PPortAddress address;
     address.kind = PPortAddress::kDeviceAndPort;
-    address.deviceName = "Bus";
-    address.portName = "Keys";
+    address.firstName = "Bus";
+    address.secondName = "Keys";
     Ref<PPortDescriptor> descriptor = descriptorFor("I|x|y");
     descriptor->setUserName("old");
     EXPECT_TRUE(descriptor->setFromAddress(address, "midi", true));

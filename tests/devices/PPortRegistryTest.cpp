@@ -533,19 +533,19 @@ TEST_F(RegistryTest, PortAddressesRoundTrip)
     PPortAddress address;
     ASSERT_TRUE(registry->makePortAddress(keys, address));
     EXPECT_EQ(PPortAddress::kDeviceAndPort, address.kind);
-    EXPECT_STREQ("Dev", address.deviceName.text());
-    EXPECT_STREQ("Keys", address.portName.text());
+    EXPECT_STREQ("Dev", address.firstName.text());
+    EXPECT_STREQ("Keys", address.secondName.text());
 
     ASSERT_TRUE(registry->connectToAddress(input, address, false));
     EXPECT_TRUE(input->isConnectedTo(keys));
     PPortAddress connected;
     ASSERT_TRUE(registry->makeConnectedPortAddress(input, connected));
-    EXPECT_STREQ("Keys", connected.portName.text());
+    EXPECT_STREQ("Keys", connected.secondName.text());
 
     PPortAddress none;
     input->disconnectAll();
     ASSERT_TRUE(registry->makeConnectedPortAddress(input, none));
-    EXPECT_STREQ("", none.deviceName.text());
+    EXPECT_STREQ("", none.firstName.text());
 
     TestPort* orphan = port(nullptr, "Orphan", false);
     EXPECT_FALSE(registry->makePortAddress(orphan, none));
@@ -558,8 +558,8 @@ TEST_F(RegistryTest, PortAddressesRoundTrip)
 
     PPortAddress missing;
     missing.kind = PPortAddress::kDeviceAndPort;
-    missing.deviceName = "Unplugged";
-    missing.portName = "Keys";
+    missing.firstName = "Unplugged";
+    missing.secondName = "Keys";
     EXPECT_FALSE(registry->connectToAddress(input, missing, false));
     ASSERT_TRUE(registry->connectToAddress(input, missing, true));
     ASSERT_EQ(1, registry->countAliasPorts());

@@ -37,15 +37,15 @@ public:
         keys.push_back({false, key});
         return consumeKeys;
     }
-    bool onGlobalMouseUp(const UPoint& where) override
+    bool dispatchMouseUp(const UPoint& where) override
     {
         globalUps.emplace_back(where.h, where.v);
         return answerGlobalMouse;
     }
-    bool onGlobalMouseMove(const UPoint& where) override
+    int32 trackMouse(const UPoint& where) override
     {
         globalMoves.emplace_back(where.h, where.v);
-        return answerGlobalMouse;
+        return answerGlobalMouse ? 1 : 0;
     }
 
     std::vector<Key> keys;

@@ -109,7 +109,7 @@ TEST_F(GWindowsBrowserTest, ActivateBringsTheFirstSelectedToTheFrontAndRestoresT
     select(&view, {one, two});
     view.runCommand(GWindowsBrowserView::kActivate);
     EXPECT_FALSE(one->isMinimized());
-    EXPECT_TRUE(controller->isFrontWindow(one));
+    EXPECT_TRUE(controller->isWindowActive(one));
 }
 
 TEST_F(GWindowsBrowserTest, CloseWindowsClosesTheSelectionOrWithAllEveryWindow)
@@ -135,7 +135,7 @@ TEST_F(GWindowsBrowserTest, ADoubleClickBringsTheWindowToTheFrontAndFocusesTheTr
     topWindow("Two");
     GWindowsBrowserView view(URect(0, 0, 400, 300));
     EXPECT_TRUE(view.getTreeView()->doubleClick(one));
-    EXPECT_TRUE(controller->isFrontWindow(one));
+    EXPECT_TRUE(controller->isWindowActive(one));
 }
 
 TEST_F(GWindowsBrowserTest, TheHelpButtonExistsOnlyWithTheOnlineHelp)

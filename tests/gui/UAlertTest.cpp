@@ -274,12 +274,12 @@ TEST_F(UAlertTest, SnapshotOfAnAlertWindow)
 
 TEST_F(UAlertTest, AnAlertInTheBackgroundAsksForAttentionForOneSecond)
 {
-    controller->setApplicationActive(true);
+    controller->setActive(true);
     UAlert::scriptAnswer(1);
     UAlert::show("front");
     EXPECT_EQ(tp::countUserAttentionRequests(), 0u);
 
-    controller->setApplicationActive(false);
+    controller->setActive(false);
     UAlert::scriptAnswer(1);
     UAlert::show("background");
     EXPECT_EQ(tp::countUserAttentionRequests(), 1u);
@@ -288,7 +288,7 @@ TEST_F(UAlertTest, AnAlertInTheBackgroundAsksForAttentionForOneSecond)
     for (int i = 0; i < 40 && tp::isUserAttentionRequested(); ++i)
         glue->runEventLoopPass();
     EXPECT_FALSE(tp::isUserAttentionRequested());
-    controller->setApplicationActive(true);
+    controller->setActive(true);
 }
 
 TEST_F(UAlertTest, ComponentsReachTheAlertsThroughIAlert)

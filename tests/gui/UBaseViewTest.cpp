@@ -46,6 +46,7 @@ protected:
 class LoggingController : public FController
 {
 public:
+    CmObject* clone() const override { return new LoggingController(*this); }
     int32 notify(FMessage* message) override
     {
         if (message->is("Windowized"))
@@ -53,6 +54,13 @@ public:
         return 0;
     }
     CmObject* windowized = nullptr;
+};
+
+// The plain controller base; only its subclasses give copies.
+class PlainController : public FController
+{
+public:
+    CmObject* clone() const override { return new PlainController(*this); }
 };
 
 }  // namespace
@@ -213,7 +221,7 @@ TEST_F(BaseViewTest, ControllerGetsWindowizedAndNamesThePlainViewsStateKey)
 TEST_F(BaseViewTest, WindowControllerValues)
 {
     FDependencies dependencies;  // the values reach the controller through it
-    auto* owner = new FController;
+    auto* owner = new PlainController;
     auto* buttons = new UWindowController;
     buttons->setOwnerController(owner);
     for (const char* name : {"window.minimize", "window.maximize", "window.close", "window.title", "window.opacity"})
@@ -267,7 +275,7 @@ TEST_F(BaseViewTest, WindowControllerValues)
 
 TEST(FControllerTest, FacesShareOneObject)
 {
-    auto* controller = new FController;
+    auto* controller = new PlainController;
     IController* face = controller;
     EXPECT_EQ(face->getObject(), controller);
     EXPECT_EQ(face->addRef(), 2);

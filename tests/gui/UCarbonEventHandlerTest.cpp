@@ -70,7 +70,7 @@ TEST_F(UCarbonEventHandlerTest, SecondInstallChangesNothing)
     handler->installApplicationHandlers();
     HW::postApplication(tp::kEventAppDeactivated);
     drain();
-    EXPECT_FALSE(controller->isApplicationActive());
+    EXPECT_FALSE(UController::isActive());
     HW::postKey(tp::kEventRawKeyDown, 0, 'a', 0);
     drain();
     EXPECT_EQ(controller->keys.size(), 1u);  // one handler, one delivery
@@ -86,7 +86,7 @@ TEST_F(UCarbonEventHandlerTest, HostedModeTakesOnlyDragsAndVolumes)
     HW::postMouse(tp::kEventMouseMoved, {300, 300}, 0, 0);
     HW::postMouse(tp::kEventMouseDragged, {.v = 300, .h = 310}, 1, 0);
     drain();
-    EXPECT_TRUE(controller->isApplicationActive());
+    EXPECT_TRUE(UController::isActive());
     EXPECT_TRUE(controller->keys.empty());
     ASSERT_EQ(controller->globalMoves.size(), 1u);
     EXPECT_EQ(controller->globalMoves[0].h, 310);
@@ -145,13 +145,13 @@ TEST_F(UCarbonEventHandlerTest, ApplicationEventTable)
         {"deactivated", [] { return plain(tp::kEventClassApplication, tp::kEventAppDeactivated); },
          tp::eventNotHandledErr,
          [&] {
-             EXPECT_FALSE(controller->isApplicationActive());
+             EXPECT_FALSE(UController::isActive());
              EXPECT_TRUE(controller->isMouseTrackingSuspended());
          }},
         {"activated", [] { return plain(tp::kEventClassApplication, tp::kEventAppActivated); },
          tp::eventNotHandledErr,
          [&] {
-             EXPECT_TRUE(controller->isApplicationActive());
+             EXPECT_TRUE(UController::isActive());
              EXPECT_FALSE(controller->isMouseTrackingSuspended());
          }},
         {"menu opening", [] { return plain(tp::kEventClassMenu, tp::kEventMenuOpening); }, tp::eventNotHandledErr,

@@ -6,6 +6,7 @@
 #include "core/FHostClasses.h"
 #include "gui/controls/UControl.h"
 #include "gui/values/UValue.h"
+#include "gui/values/UValueProxy.h"
 #include "gui/views/IDesktop.h"
 #include "WindowTestSupport.h"
 
@@ -310,6 +311,18 @@ TEST_F(UDesktopTest, FindControlAtTakesTheInnermostControlUnderTheMouse)
     IValue* face = nullptr;
     EXPECT_EQ(desktop->findValue(&face, &receiver), 0);
     EXPECT_EQ(receiver.name, "Gain");
+    ASSERT_NE(face, nullptr);
+    // A guard that follows the control's value, held by the caller alone.
+    UValue* guard = UValue::fromFace(face);
+    ASSERT_TRUE(guard && guard->isA("UValueGuard"));
+    EXPECT_EQ(static_cast<UValueProxy*>(guard)->getTarget(), gain->getValue());
+    EXPECT_EQ(guard->getRefCount(), 1);
+    face->release();
+    IValue* focus = desktop->getFocusValue();
+    ASSERT_NE(focus, nullptr);
+    focus->setValueNotify(1, false);
+    EXPECT_EQ(gain->getValue()->getValue(), 1) << "the guard reaches the control's value";
+    focus->release();
 
     // Over the inner control, which cannot be edited: no value, even though
     // an editable control lies further out.

@@ -236,7 +236,7 @@ TEST_F(UKeyTranslationTest, WaitForKeyUpEndsWhenTheApplicationLosesTheFocus)
     // The deactivation is left for the event loop.
     EXPECT_EQ(tp::getNumEventsInQueue(), 1u);
     drain();
-    EXPECT_FALSE(controller->isApplicationActive());
+    EXPECT_FALSE(UController::isActive());
 }
 
 TEST_F(UKeyTranslationTest, WaitForKeyUpEndsWhenTheFocusViewChanges)

@@ -50,7 +50,7 @@ protected:
     void idleAfter(int32 milliseconds)
     {
         tp::HeadlessWindowing::advanceClock(milliseconds / 1000.0);
-        controller->onIdle(false);
+        controller->onIdle();
     }
     static UToolTipCollection& tips() { return UToolTipCollection::instance(); }
 

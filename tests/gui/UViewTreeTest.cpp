@@ -7,6 +7,7 @@
 #include "containers/CmLinkedList.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/ViewTestSupport.h"
 
 namespace {
@@ -362,7 +363,7 @@ TEST(UViewTree, TheDestructorMakesTheControllerForgetTheViewAndTellsDependents)
     view->addDependent(&recorder);
     controller.setFocusView(view);
     controller.setMouseTracking(view, true);
-    controller.setCursor(3, view);
+    controller.setCursor(UCursor::getCursor(3), view);
     ASSERT_EQ(UController::getFocusView(), view);
     view->release();
     EXPECT_EQ(UController::getFocusView(), nullptr);

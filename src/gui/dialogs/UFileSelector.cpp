@@ -58,7 +58,35 @@ void UFileSelector::setAccessoryView(UView* view, int32 option)
 
 // TODO: the real dialogs join with the windows; until then the script
 // answers and an empty script cancels at once.
+namespace {
+int32 runningSelectors = 0;
+}
+
+void UFileSelector::beginRun()
+{
+    ++runningSelectors;
+}
+
+void UFileSelector::endRun()
+{
+    if (runningSelectors > 0)
+        --runningSelectors;
+}
+
+bool UFileSelector::isRunning()
+{
+    return runningSelectors > 0;
+}
+
 int32 UFileSelector::run()
+{
+    beginRun();
+    const int32 chosen = runScripted();
+    endRun();
+    return chosen;
+}
+
+int32 UFileSelector::runScripted()
 {
     clearResults();
     SelectorScript& state = script();

@@ -44,6 +44,11 @@ public:
 
     // The number of paths chosen, 0 when cancelled.
     int32 run();
+    // While a selector runs (any selector dialog marks its run with these),
+    // documents the system asks to open wait until it ends.
+    static void beginRun();
+    static void endRun();
+    static bool isRunning();
     FNPath* getSelectedPath(int32 index) const;
     int32 countSelectedPaths() const { return int32(results.size()); }
 
@@ -70,6 +75,8 @@ public:
     static FString getLastInitialPath();
 
 private:
+    int32 runScripted();
+
     void clearResults();
 
     int32 mode = kOpen;

@@ -128,29 +128,16 @@ int32 UModalDialog::runModal()
     // The modal plane holds the closing reference while the dialog is up.
     if (UDesktop* desktop = UDesktop::getDesktop())
         desktop->getModalPlane()->addSubView(this);
-    UToolTipCollection::hideToolTip();
-    const bool wasRunning = app->isModalLoopRunning();
-    app->setModalLoopRunning(true);
     modalRunning = true;
     addRef();  // the loop's own reference: closing must not delete us mid-pass
-    show();
-    tp::selectWindow(windowRef);
     if (defaultButton)
-        app->setFocusView(defaultButton);
-    while (!closed)
-    {
-        if (!onModalPass() || closed)
-            break;
-        if (UCarbonEventHandler* handler = UCarbonEventHandler::getHandler())
-            handler->runEventLoopPass();
-        UController::processPending();
-        if (UController::isQuitRequested())
-            break;
-    }
+        setFocusView(defaultButton);
+    // The controller's nested loop: events, timers and deferred work run
+    // inside until the window closes (or a pass says so).
+    app->runModal(this);
     if (!closed)
         close();
     modalRunning = false;
-    app->setModalLoopRunning(wasRunning);
     UToolTipCollection::hideToolTip();
     const int32 answer = modalResult;
     release();

@@ -2,30 +2,62 @@
 
 #include "frame/UMenu.h"
 
+namespace {
+
+UWindowManager* theWindowManager = nullptr;
+
+}  // namespace
+
 UWindowManager::UWindowManager()
 {
-    layoutMenus.setOwnership(CmContainer::kNotOwned);
+    objects.setOwnership(CmContainer::kNotOwned);
 }
 
-UWindowManager* UWindowManager::getInstance()
+UWindowManager::~UWindowManager()
 {
-    static UWindowManager* manager = new UWindowManager;  // kept to the end of the run
-    return manager;
+    if (theWindowManager == this)
+        theWindowManager = nullptr;
 }
 
 CmObject* UWindowManager::clone() const
 {
-    return nullptr;  // one per process
+    return nullptr;
+}
+
+UWindowManager* UWindowManager::getInstance()
+{
+    if (!theWindowManager)
+        theWindowManager = new UWindowManager;
+    return theWindowManager;
+}
+
+UWindowManager* UWindowManager::findInstance()
+{
+    return theWindowManager;
+}
+
+void UWindowManager::deleteInstance()
+{
+    if (UWindowManager* manager = theWindowManager) {
+        theWindowManager = nullptr;
+        manager->release();
+    }
+}
+
+void UWindowManager::addObject(CmObject* object)
+{
+    if (object && !objects.contains(object))
+        objects.append(object);
 }
 
 UMenu* UWindowManager::createLayoutMenu()
 {
     auto* menu = new UMenu(nullptr, UMenuItem::kNoCondense);
-    layoutMenus.add(menu);
+    addObject(menu);
     return menu;
 }
 
 void UWindowManager::removeObject(CmObject* object)
 {
-    layoutMenus.remove(object);
+    objects.remove(object);
 }

@@ -1,18 +1,25 @@
 #include "gui/values/FController.h"
 
-constinit const FUID IHostController::iid(0x6C0B59E2, 0x1F7A4D38, 0xA2E5904B, 0x7D13C6AF);
+#include <cstring>
 
-CM_REGISTER_CLASS(FController, CmObject, 0);
+#include "gui/values/IValue.h"
+#include "gui/values/UValue.h"
 
-CmObject* FController::clone() const
+constinit const FUID IHostController::iid(0xB08C9B01, 0xB808459F, 0x8916F3C8, 0x44E358B1);
+
+bool FController::isA(const char* name) const
 {
-    return new FController(*this);
+    return name && std::strcmp(name, "FController") == 0;
+}
+
+bool FController::isKindOf(const char* name) const
+{
+    return FController::isA(name) || CmObject::isKindOf(name);
 }
 
 int32 FController::queryInterface(const uint8* iid, void** obj)
 {
-    if (obj && IHostController::iid.equals(iid))
-    {
+    if (obj && iid && IHostController::iid.equals(iid)) {
         addRef();
         *obj = static_cast<IHostController*>(this);
         return 0;
@@ -23,4 +30,10 @@ int32 FController::queryInterface(const uint8* iid, void** obj)
 UValue* FController::findValue(const char*)
 {
     return nullptr;
+}
+
+IValue* FController::getIValue(const char* name)
+{
+    UValue* value = findValue(name);
+    return value ? toIValue(value) : nullptr;
 }

@@ -1,5 +1,9 @@
 #include "gui/values/UIntValue.h"
 
+#include <cmath>
+
+#include "gui/values/UValueCalculator.h"
+
 CM_REGISTER_CLASS(UIntValue, UValue, 0);
 CM_REGISTER_CLASS(UIntDefValue, UIntValue, 0);
 
@@ -11,11 +15,6 @@ UIntValue::UIntValue(int32 low, int32 high) : value(low), min(low), max(high)
 CmObject* UIntValue::clone() const
 {
     return new UIntValue(*this);
-}
-
-CmObject* UIntDefValue::clone() const
-{
-    return new UIntDefValue(*this);
 }
 
 void UIntValue::setValue(int32 newValue)
@@ -32,8 +31,12 @@ void UIntValue::setMin(int32 newMin)
     if (newMin == min)
         return;
     min = newMin;
-    value = limit(value);
-    changed(1);
+    if (max < newMin)
+        max = newMin;
+    if (value < newMin)
+        setValue(newMin);
+    else
+        changed(1);
 }
 
 void UIntValue::setMax(int32 newMax)
@@ -41,8 +44,10 @@ void UIntValue::setMax(int32 newMax)
     if (newMax == max)
         return;
     max = newMax;
-    value = limit(value);
-    changed(1);
+    if (newMax < value)
+        setValue(newMax);
+    else
+        changed(1);
 }
 
 float UIntValue::getNormalized() const
@@ -55,7 +60,7 @@ float UIntValue::getNormalized() const
 void UIntValue::setNormalized(float x)
 {
     const double span = static_cast<double>(max) - static_cast<double>(min);
-    setValue(static_cast<int32>(static_cast<double>(min) + static_cast<double>(static_cast<int64>(span * x))));
+    setValue(truncToInt(static_cast<double>(min) + std::trunc(span * static_cast<double>(x) + 0.5)));
 }
 
 void UIntValue::getText(FString& text) const
@@ -65,7 +70,22 @@ void UIntValue::getText(FString& text) const
 
 void UIntValue::setText(const char* text)
 {
-    int32 number = 0;
-    if (text && FString(text).getNumber(number))
-        setValue(number);
+    edit(truncToInt(UValueCalculator::apply(value, text, true)));
+}
+
+CmObject* UIntDefValue::clone() const
+{
+    return new UIntDefValue(*this);
+}
+
+bool UIntDefValue::getDefault(int32& out) const
+{
+    out = defaultValue;
+    return true;
+}
+
+bool UIntDefValue::setDefault(int32 newDefault)
+{
+    defaultValue = newDefault;
+    return true;
 }

@@ -1,15 +1,18 @@
 #pragma once
 #include "gui/values/UValue.h"
 
-// An integer value kept within its range [min, max]; its text is the number
-// in decimal. Changing the range clamps the value. Main thread.
+// An integer value kept within its range [min, max] by limit. Its text is
+// the number in decimal; its text input is the calculator of
+// UValueCalculator. Raising the minimum above the maximum raises the
+// maximum too; lowering the maximum below the minimum leaves the minimum,
+// and limit then yields the maximum. Main thread.
 class UIntValue : public UValue
 {
     CM_REGISTERED_CLASS(UIntValue, UValue)
 
 public:
     UIntValue() : UIntValue(0, 1) {}
-    // The value starts at min.
+    // The value starts at min; flag word 0x202 (a range).
     UIntValue(int32 min, int32 max);
     UIntValue(const UIntValue& other) = default;
 
@@ -20,10 +23,11 @@ public:
     int32 getMax() const override { return max; }
     void setMax(int32 value) override;
     float getNormalized() const override;
+    // Rounded to the nearest step.
     void setNormalized(float x) override;
     void getText(FString& text) const override;
-    // Decimal text; a text that holds no number leaves the value as it is.
     void setText(const char* text) override;
+    int32 getNumberType() const override { return kIntNumber; }
 
 private:
     int32 value = 0;
@@ -31,7 +35,8 @@ private:
     int32 max = 1;
 };
 
-// An integer value with a default that a reset goes back to. Main thread.
+// An integer value with a default that resetToDefault goes back to; the
+// default is neither limited nor announced. Main thread.
 class UIntDefValue : public UIntValue
 {
     CM_REGISTERED_CLASS(UIntDefValue, UIntValue)
@@ -41,16 +46,8 @@ public:
     UIntDefValue(int32 min, int32 max, int32 defaultValue) : UIntValue(min, max), defaultValue(defaultValue) {}
     UIntDefValue(const UIntDefValue& other) = default;
 
-    virtual bool getDefault(int32& value) const
-    {
-        value = defaultValue;
-        return true;
-    }
-    virtual bool setDefault(int32 value)
-    {
-        defaultValue = value;
-        return true;
-    }
+    bool getDefault(int32& value) const override;
+    bool setDefault(int32 value) override;
 
 private:
     int32 defaultValue = 0;

@@ -12,6 +12,7 @@
 #include "core/FHostClasses.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "io/FNPath.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UIconBitmap.h"
 #include "gui/bitmaps/UImage.h"
@@ -503,10 +504,19 @@ void UAlert::calcTextRect(UView*, const char* text, const UFont& font, URect& re
 
 void UAlert::addIcon(const URect& rect, bool caution)
 {
-    // TODO: the application's own icon (UIconBitmap of the bundle's path)
-    // once the application frame records its bundle; until then the
-    // system's alert icon.
-    auto* icon = new UIconBitmap(caution ? iconCode("caut") : iconCode("stop"));
+    // The application's own icon, else the system's alert icon.
+    UIconBitmap* icon = nullptr;
+    if (const FNPath& bundle = UController::getBundleFolder(); !bundle.getDirectory().isEmpty())
+    {
+        icon = new UIconBitmap(bundle);
+        if (!icon->hasImage())
+        {
+            icon->release();
+            icon = nullptr;
+        }
+    }
+    if (!icon)
+        icon = new UIconBitmap(caution ? iconCode("caut") : iconCode("stop"));
     auto* image = new UImage(rect, icon);
     icon->release();
     insertSubView(0, image);
@@ -734,7 +744,7 @@ CmObject* StopNotification::clone() const
 void StopNotification::notifyUser()
 {
     UController* app = UController::getController();
-    if (app && app->isApplicationActive())
+    if (app && UController::isActive())
         return;
     tp::requestUserAttention(true);
     if (app)

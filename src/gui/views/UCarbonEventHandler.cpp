@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <memory>
 
+#include "core/FMessage.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
@@ -13,6 +15,7 @@
 #include "gui/views/UToolTipCollection.h"
 #include "gui/views/UWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "platform/window/AppleEvents.h"
 #include "platform/window/InputState.h"
 #include "platform/window/NativeWindows.h"
 
@@ -183,8 +186,11 @@ void UCarbonEventHandler::runEventLoopPass()
     tp::EventRef event = nullptr;
     if (tp::receiveNextEvent({}, 0.05, tp::EventPull::Remove, &event) != tp::noErr || !event)
         return;
+    // Released however the dispatch ends: a handler may throw to the
+    // controller's guard.
+    const std::unique_ptr<tp::PlatformEvent, void (*)(tp::PlatformEvent*)> held(
+        event, [](tp::PlatformEvent* taken) { taken->release(); });
     tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
-    event->release();
 }
 
 bool UCarbonEventHandler::hasPendingEvents()
@@ -321,7 +327,7 @@ void UCarbonEventHandler::onIdleTimer(tp::EventLoopTimerRef, void*)
     if (!controller)
         return;
     inIdleTimer = true;
-    controller->onIdle(true);
+    controller->onIdle();
     inIdleTimer = false;
     // Screens begun during the step end now, flushing its drawing.
     UScreen::releaseIdleScreens();
@@ -366,6 +372,31 @@ tp::EventStatus onCommand(tp::EventRef event)
     if (event->get(tp::kEventParamDirectObject, tp::typeHICommand, command) != tp::noErr ||
         (command.attributes & tp::kHICommandFromMenu) == 0)
         return tp::eventNotHandledErr;
+    // The standard commands of the system's application menu go where the
+    // system would send them: the process's preferences and quit requests,
+    // and the application's about item.
+    UController* controller = UController::getController();
+    switch (command.commandId)
+    {
+    case fourCharCode("pref"):
+        if (controller)
+            controller->onPreferencesEvent();
+        return tp::noErr;
+    case fourCharCode("quit"):
+        if (controller)
+            controller->onQuitEvent(false);
+        return tp::noErr;
+    case fourCharCode("abou"):
+        if (UApplication* application = UApplication::getApplication())
+        {
+            FMessage about("MenuSelect");
+            about.setIntAttr("Tag", UMenuBar::kAboutTag);
+            application->notify(&about);
+        }
+        return tp::noErr;
+    default:
+        break;
+    }
     UMenuBar* bar = UController::getMenuBar();
     if (!bar)
         if (UDesktop* desktop = UDesktop::getDesktop())
@@ -410,10 +441,10 @@ tp::EventStatus onMouse(tp::EventHandlerCallRef next, tp::EventRef event)
     case tp::kEventMouseUp:
         if (tp::callNextEventHandler(next, event) == tp::noErr)
             return tp::eventNotHandledErr;
-        return controller->onGlobalMouseUp(where) ? tp::noErr : tp::eventNotHandledErr;
+        return controller->dispatchMouseUp(where) ? tp::noErr : tp::eventNotHandledErr;
     case tp::kEventMouseMoved:
     case tp::kEventMouseDragged:
-        return controller->onGlobalMouseMove(where) ? tp::noErr : tp::eventNotHandledErr;
+        return controller->trackMouse(where) ? tp::noErr : tp::eventNotHandledErr;
     default:
         return tp::eventNotHandledErr;
     }
@@ -440,13 +471,13 @@ tp::EventStatus UCarbonEventHandler::onApplicationEvent(tp::EventHandlerCallRef 
         if (kind == tp::kEventAppActivated)
         {
             controller->suspendMouseTracking(false);
-            controller->setApplicationActive(true);
+            controller->setActive(true);
         }
         else if (kind == tp::kEventAppDeactivated)
         {
             controller->suspendMouseTracking(true);
             hideToolTip();
-            controller->setApplicationActive(false);
+            controller->setActive(false);
         }
         else if (kind == tp::kEventAppQuit)
         {
@@ -460,9 +491,9 @@ tp::EventStatus UCarbonEventHandler::onApplicationEvent(tp::EventHandlerCallRef 
             return onCommand(event);
         break;
     case tp::kEventClassAppleEvent:
-        // TODO: messages from other processes arrive once the application
-        // frame has a channel for them; none can be converted until then.
-        break;
+        // Requests from outside: the desktop, a second start, the stop
+        // signals, the displays (AppleEvents.h).
+        return tp::processAppleEvent(event) == tp::errAEEventNotHandled ? tp::eventNotHandledErr : tp::noErr;
     case tp::kEventClassKeyboard: {
         self->lastKeyEvent = nullptr;
         const tp::EventStatus result = tp::callNextEventHandler(next, event);
@@ -679,4 +710,33 @@ bool UCarbonEventHandler::waitForKeyUp(const UKeyCode& key)
     }
     releaseIdleTimer();
     return true;
+}
+
+void UCarbonEventHandler::waitForKey(UKeyCode& key)
+{
+    static constexpr std::array<tp::EventTypeSpec, 1> kKeyDowns{{
+        {tp::kEventClassKeyboard, tp::kEventRawKeyDown},
+    }};
+    retainIdleTimer();
+    for (;;)
+    {
+        tp::EventRef event = nullptr;
+        if (tp::receiveNextEvent(kKeyDowns, tp::kEventDurationForever, tp::EventPull::Remove, &event) != tp::noErr ||
+            !event)
+            continue;
+        uint32 keyCode = 0;
+        uint32 modifiers = 0;
+        char charCode = 0;
+        event->get(tp::kEventParamKeyCode, tp::typeUInt32, keyCode);
+        event->get(tp::kEventParamKeyModifiers, tp::typeUInt32, modifiers);
+        event->get(tp::kEventParamKeyMacCharCodes, tp::typeChar, charCode);
+        event->release();
+        uint16 character = 0;
+        uint16 virtualKey = 0;
+        if (!translateKey(charCode, keyCode, character, virtualKey))
+            continue;
+        key = UKeyCode(static_cast<char>(character), static_cast<uint8>(virtualKey), translateModifiers(modifiers));
+        break;
+    }
+    releaseIdleTimer();
 }

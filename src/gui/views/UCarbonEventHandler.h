@@ -34,6 +34,8 @@ public:
     bool isDragStarted();
     int32 waitForDoubleClick();
     bool waitForKeyUp(const UKeyCode& key);
+    // Blocks until a key is pressed; the key is taken from the queue.
+    void waitForKey(UKeyCode& key);
     UPoint& getGlobalMousePosition(UPoint& position, UWindow* window);
 
     // The shared idle timer.

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CmObject.h"
 #include "gui/values/UValueContainer.h"
 
 class UAlert;
@@ -11,9 +12,9 @@ class UView;
 // template "CustomAlert"). Template controls see the message through the
 // string value "message"; the alert's buttons keep their tags 1 to 3, so the
 // answer is that of a plain skin alert. Main thread.
-class UCustomAlert : public UValueContainer
+class UCustomAlert : public CmObject, public UValueContainer
 {
-    CM_CLASS(UCustomAlert, UValueContainer)
+    CM_CLASS(UCustomAlert, CmObject)
 
 public:
     // Dresses the alert with a ready view (the caller keeps its reference).
@@ -24,6 +25,12 @@ public:
     UCustomAlert(const UCustomAlert&) = delete;
     UCustomAlert& operator=(const UCustomAlert&) = delete;
     ~UCustomAlert() override;
+
+    // The controller face counts the object itself.
+    int32 addRef() override { return CmObject::addRef(); }
+    int32 release() override { return CmObject::release(); }
+    CmObject* getObject() override { return this; }
+    int32 notify(FMessage* message) override { return CmObject::notify(message); }
 
     // Builds, dresses and runs the alert; answers the pressed button (1 to
     // 3) or 0 and leaves it in *result.

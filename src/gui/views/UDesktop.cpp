@@ -12,6 +12,7 @@
 #include "gui/values/IController.h"
 #include "gui/values/IValue.h"
 #include "gui/values/UValue.h"
+#include "gui/values/UValueProxy.h"
 #include "gui/views/UWindowPlane.h"
 #include "platform/window/NativeWindows.h"
 
@@ -556,14 +557,23 @@ bool UDesktop::findControlAt(UValue*& value, FString& name, bool editableOnly)
     return value != nullptr;
 }
 
+// A component keeps what it is handed: a guard that follows the control's
+// value, so that the value may go while the component holds on.
+static IValue* guardedValueFace(UValue* value)
+{
+    auto* guard = new UValueGuard(value);
+    IValue* face = toIValue(guard);
+    guard->release();
+    return face;
+}
+
 IValue* UDesktop::getFocusValue()
 {
     UValue* value = nullptr;
     FString name;
     if (!findControlAt(value, name, true) || !value)
         return nullptr;
-    // TODO: a value guard that follows the value joins with the values issue.
-    return toIValue(value);
+    return guardedValueFace(value);
 }
 
 int32 UDesktop::findValue(IValue** value, ITextReceiver* receiver)
@@ -575,7 +585,7 @@ int32 UDesktop::findValue(IValue** value, ITextReceiver* receiver)
     if (!findControlAt(found, name, true) || !found)
         return 1;
     if (value)
-        *value = toIValue(found);
+        *value = guardedValueFace(found);
     if (receiver)
         receiver->setText(name.text());
     return 0;

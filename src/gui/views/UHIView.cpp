@@ -6,6 +6,7 @@
 #include "core/FMessage.h"
 #include "editing/UDragPack.h"
 #include "frame/UController.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UTimer.h"
 #include "gui/views/UWindow.h"
@@ -258,8 +259,11 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
         if (pack && getDragModifiers(event, modifiers) && modifiers != lastDragModifiers)
         {
             const uint8 bits = UCarbonEventHandler::translateModifiers(modifiers);
-            // TODO: the copy-arrow cursor joins with the theme cursors
-            // (acceptsModifiers decides between it and the plain arrow).
+            // The option key makes the drop a copy: the pointer says so.
+            if (bits & UKeyCode::kOption)
+                UCursor(UCursor::kCopyArrow).show();
+            else
+                UCursor::showArrow();
             lastDragModifiers = modifiers;
             pack->setModifiers(bits);
         }

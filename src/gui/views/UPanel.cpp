@@ -20,7 +20,7 @@ UPanel::UPanel(const URect& frameRect, uint32 styleFlags, const char* windowName
     createWindow();
     syncFrame();
     if (UController* app = UController::getController())
-        app->addPanel(this);
+        app->showPanel(this);
     syncFrame();
     syncBounds();
 }

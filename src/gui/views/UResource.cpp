@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/CmBuffer.h"
 #include "io/FFileType.h"
@@ -58,7 +59,39 @@ bool applicationResources(FString& text)
     return true;
 }
 
+// The resource maps opened for bundles: the folder text (ending in '/') of
+// each map's resource file, by reference number.
+std::map<int32, FString>& resourceMaps()
+{
+    static std::map<int32, FString> maps;
+    return maps;
+}
+
 }  // namespace
+
+int32 UResource::openResourceMap(const FNPath& bundle)
+{
+    FString base;
+    if (!const_cast<FNPath&>(bundle).getFullPath(base) || base.isEmpty())
+        return -1;
+    if (base.text()[base.length() - 1] != '/')
+        base.append("/");
+    base.append("Contents/Resources/");
+    base.append(kDefaultResourceFile);
+    base.append("/");
+    auto& maps = resourceMaps();
+    for (const auto& [number, folder] : maps)
+        if (folder.compare(base.text(), 1) == 0)
+            return number;
+    const int32 number = maps.empty() ? 1 : maps.rbegin()->first + 1;
+    maps.emplace(number, base);
+    return number;
+}
+
+void UResource::closeResourceMap(int32 number)
+{
+    resourceMaps().erase(number);
+}
 
 UResource::UResource(int16 kind, int16 id, int32 resourceFile) : kind(kind), id(id), resourceFile(resourceFile) {}
 
@@ -111,18 +144,23 @@ FNPath* UResource::getPath()
 
 FNPath* UResource::getClassicPath()
 {
-    // TODO: resource files other than the application's default one are
-    // opened by the application frame once it keeps a table of them.
-    if (name || resourceFile != 0)
+    if (name)
         return nullptr;
     const uint32 type = getResourceType(kind);
     if (type == 0)
         return nullptr;
     FString base;
-    if (!applicationResources(base))
-        return nullptr;
-    base.append(kDefaultResourceFile);
-    base.append("/");
+    if (resourceFile != 0) {
+        const auto found = resourceMaps().find(resourceFile);
+        if (found == resourceMaps().end())
+            return nullptr;
+        base = found->second;
+    } else {
+        if (!applicationResources(base))
+            return nullptr;
+        base.append(kDefaultResourceFile);
+        base.append("/");
+    }
     char relative[16];
     const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
     std::snprintf(relative, sizeof relative, "%s/%d", typeText, int(id));

@@ -25,8 +25,14 @@ public:
     static constexpr int16 kData = 2;     // 'DATA'
     static constexpr int16 kText = 3;     // 'TEXT'
 
-    // A classic resource; resourceFile 0 is the application's default file.
+    // A classic resource; resourceFile 0 is the application's default file,
+    // another number a map that openResourceMap gave.
     UResource(int16 kind, int16 id, int32 resourceFile = 0);
+    // The resource map of a bundle (the folder that holds "Contents"): its
+    // default resource file's reference number (1 and up), the same number
+    // for the same bundle; -1 for a path without text.
+    static int32 openResourceMap(const FNPath& bundle);
+    static void closeResourceMap(int32 number);
     // A named resource (id -1) of a bundle (the folder that holds
     // "Contents"); null means the application's own Contents folder.
     UResource(int16 kind, const char* name, const FNPath* bundle = nullptr);

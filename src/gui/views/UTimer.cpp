@@ -47,5 +47,5 @@ int32 UTimer::notify(FMessage*)
 void UTimer::onFire(tw::platform::EventLoopTimerRef, void* userData)
 {
     if (UController* controller = UController::getController())
-        controller->onTimer(static_cast<UTimer*>(userData));
+        controller->sendTimerMessage(static_cast<UTimer*>(userData));
 }

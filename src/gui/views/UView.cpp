@@ -6,6 +6,7 @@
 #include "archive/FAttributes.h"
 #include "containers/CmLinkedList.h"
 #include "frame/UController.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/controls/UScrollValue.h"
 #include "gui/graphics/UDrawDevice.h"
 #include "gui/graphics/UDrawPort.h"
@@ -91,7 +92,7 @@ UView::~UView()
         drawDevice = nullptr;
     }
     if (UController* controller = UController::getController())
-        controller->forgetView(this);
+        controller->viewDestroyed(this);
     UToolTipCollection::viewRemoved(this);
     if (UIEventCollection* events = UIEventCollection::getGlobal())
         events->removeView(this);
@@ -838,8 +839,16 @@ void UView::setMouseTracking(bool state)
 
 void UView::setCursor(int32 cursor)
 {
-    if (UController* controller = UController::getController())
-        controller->setCursor(cursor, this);
+    UController* controller = UController::getController();
+    if (!controller)
+        return;
+    if (cursor >= 0) {
+        controller->setCursor(UCursor::getCursor(cursor), this);
+        return;
+    }
+    // The view gives its cursor up: the default comes back.
+    if (controller->getCursorOwner() == this)
+        controller->setCursor(nullptr, nullptr);
 }
 
 bool UView::hasFocus() const

@@ -148,7 +148,7 @@ UWindow::~UWindow()
         menuBar = nullptr;
     }
     if (UController* app = UController::getController())
-        app->setActiveWindow(this, false);
+        app->setActiveDocumentWindow(this, false);
     closeNotifications.removeAll();
     // The child list holds no references (children keep their own, which
     // their close gives back), so the children are only let go here.
@@ -327,7 +327,7 @@ bool UWindow::isVisible()
 bool UWindow::onActivate(bool active)
 {
     if (UController* app = UController::getController())
-        app->setActiveWindow(this, active);
+        app->setActiveDocumentWindow(this, active);
     if (controller)
     {
         auto* message = new FMessage("MsgWindowOnActivate");
@@ -366,13 +366,13 @@ void UWindow::bringToFront()
     if (isMinimized() && !(style & kCollapseBox))
         setMinimized(false);
     if (UController* app = UController::getController())
-        app->bringWindowToFront(this);
+        app->selectWindow(this);
 }
 
 bool UWindow::isFrontWindow()
 {
     if (UController* app = UController::getController())
-        return app->isFrontWindow(this);
+        return app->isWindowActive(this);
     UDesktop* desktop = UDesktop::getDesktop();
     if (!desktop)
         return false;
@@ -661,8 +661,17 @@ bool UWindow::onMouseDown(const UPoint& where)
     // TODO: in a nested dispatch the application's window mover gets the
     // click once it exists.
     return whileTrackingSuspended([&] {
-        // TODO: the controller's edit view is suspended here once edit views
-        // exist, and the skin's UI event collection is told of the click.
+        // A click elsewhere ends the editing in place.
+        // TODO: the skin's UI event collection is told of the click.
+        if (UController* app = UController::getController())
+            if (UView* edited = UController::getEditView())
+            {
+                UPoint inEdited(where);
+                localToGlobal(inEdited);
+                edited->globalToLocal(inEdited);
+                if (!edited->containsPoint(inEdited))
+                    app->endEditView(nullptr);
+            }
         if (UController::getEventMouseButtons() == 4)
             return onSecondaryClick(where);
         return UView::onMouseDown(where);

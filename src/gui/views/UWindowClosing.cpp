@@ -166,7 +166,9 @@ void UWindow::close()
         if (FDependencies* dependencies = FDependencies::instance())
             dependencies->deliverDeferredChanges(nullptr);
         onFocusLost();
-        // TODO: the controller suspends the focus when its edit view lies in this window, once it has edit views.
+        if (UController* app = UController::getController())
+            if (UView* edited = UController::getEditView(); edited && edited->isDescendantOf(this))
+                app->suspendFocus();
     }
     if (UController* app = UController::getController())
         app->removeWindow(this);

@@ -239,12 +239,17 @@ tp::EventStatus onClose(UWindow* window)
     return window->requestClose() ? tp::eventNotHandledErr : tp::noErr;
 }
 
-// The "Wheel" message to the edit view (when there is one); false when the
-// wheel goes no further (a pop-up captures input elsewhere).
+// False when the wheel goes no further (a pop-up captures input elsewhere).
 bool wheelMayReach(UWindow* window)
 {
-    // TODO: the controller's edit view gets the wheel first once edit views exist.
     return !(capturingPopup && capturingPopup != window);
+}
+
+// The view being edited gets the wheel first; true when it took it.
+bool editViewTakesWheel(FMessage* message)
+{
+    UView* edited = UController::getEditView();
+    return edited && edited->notify(message) != 0;
 }
 
 FMessage* newWheelMessage(int32 distance, int32 axis)
@@ -267,6 +272,11 @@ tp::EventStatus onRootWheel(UWindow* window, tp::EventRef event, const UPoint& w
     if (!wheelMayReach(window))
         return tp::eventNotHandledErr;
     FMessage* message = newWheelMessage(vertical ? delta : -delta, vertical ? 1 : 2);
+    if (editViewTakesWheel(message))
+    {
+        message->release();
+        return tp::noErr;
+    }
     UPoint local(where);
     window->windowToLocal(local);
     CmArray views(0, 10);
@@ -300,6 +310,11 @@ tp::EventStatus onOldStyleWheel(UWindow* window, tp::EventHandlerCallRef next, t
     UPoint local(int32(location.x), int32(location.y));
     window->globalToLocal(local);
     FMessage* message = newWheelMessage(delta, 0);
+    if (editViewTakesWheel(message))
+    {
+        message->release();
+        return tp::noErr;
+    }
     tp::EventStatus result = tp::eventNotHandledErr;
     for (UView* view = window->findSubViewAt(local, true); view; view = view->getParent())
     {
@@ -753,7 +768,10 @@ tp::EventStatus UWindowEventHandler::onWindowEvent(tp::EventHandlerCallRef next,
         }
         if (attributes & (tp::kWindowBoundsChangeOriginChanged | tp::kWindowBoundsChangeUserDrag))
         {
-            // TODO: a child window ends the controller's edit view here once edit views exist.
+            // A field edited in place would stay behind a moving child window.
+            if (window->getParentWindow() && window->getParentWindow() != UDesktop::getDesktop())
+                if (UController* controller = UController::getController())
+                    controller->endEditView(window);
             window->onMoved();
         }
         return tp::eventNotHandledErr;

@@ -324,7 +324,9 @@ void UWindow::syncBounds()
 
 bool UWindow::onSizeChanged(const URect& oldBounds)
 {
-    // TODO: the application controller's edit view is ended here once it has one.
+    // A field edited in place does not follow the new layout.
+    if (UController* app = UController::getController())
+        app->endEditView(this);
     syncFrame();
     syncBounds();
     const bool wasDeferred = isDrawingDeferred();

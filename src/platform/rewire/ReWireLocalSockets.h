@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/system/LocalSockets.h"
+
 // The local sockets behind the stand-in ReWire library's message channels
 // and its per-user markers. A device's channel listens on an AF_UNIX
 // SOCK_SEQPACKET socket named after its signature in a private (0700) folder
@@ -33,13 +35,7 @@ int acceptChannelPeer(int listener);
 int connectToChannel(const std::string& path);
 bool peerIsThisUser(int socket);
 
-enum class PacketResult
-{
-    Done,
-    WouldBlock,  // nothing waits / no room now
-    Closed,      // the peer left
-    Failed,
-};
+using PacketResult = tw::platform::PacketResult;
 
 PacketResult sendPacket(int socket, const void* bytes, std::size_t size);
 // One whole packet into buffer. size gets the packet's real size; truncated

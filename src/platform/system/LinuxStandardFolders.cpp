@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <fstream>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,16 +71,13 @@ bool ensurePrivateFolder(const std::string& path)
     return errno == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::string preferencesRoot();
+
 std::string preferencesFolder()
 {
-    std::string base = absoluteVariable("XDG_CONFIG_HOME");
-    if (base.empty()) {
-        const std::string home = homeFolder();
-        if (home.empty())
-            return {};
-        base = withoutTrailingSlashes(home) + "/.config";
-    }
-    base = withoutTrailingSlashes(base);
+    const std::string base = preferencesRoot();
+    if (base.empty())
+        return {};
     char name[256];
     if (!getApplicationName(name, sizeof name))
         return {};
@@ -122,6 +121,47 @@ std::string sharedDataFolder()
     return "/usr/local/share";
 }
 
+std::string preferencesRoot()
+{
+    const std::string base = absoluteVariable("XDG_CONFIG_HOME");
+    if (!base.empty())
+        return withoutTrailingSlashes(base);
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : withoutTrailingSlashes(home) + "/.config";
+}
+
+// One user folder from user-dirs.dirs ("XDG_MUSIC_DIR=\"$HOME/Music\""), else
+// the home folder's fallback; made (0755, as a file manager makes it) when
+// missing.
+std::string userFolder(const char* key, const char* fallback)
+{
+    const std::string home = withoutTrailingSlashes(homeFolder());
+    if (home.empty())
+        return {};
+    std::string folder;
+    const std::string root = preferencesRoot();
+    std::ifstream dirs(root + "/user-dirs.dirs");
+    for (std::string line; !root.empty() && std::getline(dirs, line);) {
+        const std::string prefix = std::string(key) + "=\"";
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 6, "$HOME/") == 0)
+            value = home + value.substr(5);
+        else if (value == "$HOME")
+            value = home;
+        // Only absolute paths count; the home folder itself means "none".
+        if (!value.empty() && value[0] == '/' && withoutTrailingSlashes(value) != home)
+            folder = withoutTrailingSlashes(value);
+    }
+    if (folder.empty())
+        folder = home + "/" + fallback;
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? folder : std::string();
+    return ::mkdir(folder.c_str(), 0755) == 0 ? folder : std::string();
+}
+
 std::string userDataFolder()
 {
     const std::string folder = absoluteVariable("XDG_DATA_HOME");
@@ -146,6 +186,18 @@ bool getStandardFolder(StandardFolder folder, char* buffer, int32 size)
         return deliver(sharedDataFolder(), buffer, size);
     case StandardFolder::UserData:
         return deliver(userDataFolder(), buffer, size);
+    case StandardFolder::PreferencesRoot:
+        return deliver(preferencesRoot(), buffer, size);
+    case StandardFolder::Home:
+        return deliver(withoutTrailingSlashes(homeFolder()), buffer, size);
+    case StandardFolder::Music:
+        return deliver(userFolder("XDG_MUSIC_DIR", "Music"), buffer, size);
+    case StandardFolder::Documents:
+        return deliver(userFolder("XDG_DOCUMENTS_DIR", "Documents"), buffer, size);
+    case StandardFolder::Videos:
+        return deliver(userFolder("XDG_VIDEOS_DIR", "Videos"), buffer, size);
+    case StandardFolder::Pictures:
+        return deliver(userFolder("XDG_PICTURES_DIR", "Pictures"), buffer, size);
     }
     return deliver({}, buffer, size);
 }
@@ -172,6 +224,48 @@ bool contentsFolderOfExecutable(const char* executable, char* buffer, int32 size
     if (contentsStart == std::string::npos || contents.compare(contentsStart + 1, std::string::npos, kContentsFolderName) != 0)
         return deliver({}, buffer, size);
     return deliver(contents, buffer, size);
+}
+
+
+bool getBundleFolder(char* buffer, int32 size)
+{
+    const std::string contents = contentsFolder();
+    const size_t slash = contents.rfind('/');
+    if (contents.empty() || slash == std::string::npos || slash == 0)
+        return deliver({}, buffer, size);
+    return deliver(contents.substr(0, slash), buffer, size);
+}
+
+bool getExecutableFolder(char* buffer, int32 size)
+{
+    const std::string executable = executablePath();
+    const size_t slash = executable.rfind('/');
+    if (slash == std::string::npos)
+        return deliver({}, buffer, size);
+    return deliver(slash == 0 ? std::string("/") : executable.substr(0, slash), buffer, size);
+}
+
+bool getUserName(char* buffer, int32 size)
+{
+    std::string name;
+    if (const passwd* entry = ::getpwuid(::getuid())) {
+        if (entry->pw_gecos)
+            name = std::string(entry->pw_gecos).substr(0, std::string(entry->pw_gecos).find(','));
+        if (name.empty() && entry->pw_name)
+            name = entry->pw_name;
+    }
+    if (name.empty())
+        if (const char* login = std::getenv("USER"))
+            name = login;
+    return deliver(name, buffer, size);
+}
+
+bool getMachineName(char* buffer, int32 size)
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        return deliver({}, buffer, size);
+    return deliver(host, buffer, size);
 }
 
 }  // namespace tw::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/window/WindowInternals.h"
 
@@ -337,10 +338,11 @@ EventStatus sendEventToEventTarget(EventRef event, EventTargetRef target, EventP
         if (propagation == EventPropagation::DontPropagate)
             break;
     }
-    event->retain();
-    const EventStatus status = runSequence(sequence, 0, event);
-    event->release();
-    return status;
+    // Held until the handlers are done, also when one throws to the main
+    // loop's guard.
+    const std::unique_ptr<PlatformEvent, void (*)(PlatformEvent*)> held(event->retain(),
+                                                                      [](PlatformEvent* e) { e->release(); });
+    return runSequence(sequence, 0, event);
 }
 
 }  // namespace tw::platform

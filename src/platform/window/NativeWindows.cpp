@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/window/ModalLoops.h"
 #include "platform/window/WindowInternals.h"
 
 namespace tw::platform {
@@ -949,11 +950,17 @@ EventStatus routeDispatchedEvent(EventRef event)
             window = r.mouseCapture;
         else if (findWindow({int16(where.y), int16(where.x)}, &window) == inMenuBar)
             window = nullptr;
+        // While an application-modal loop runs, a click in a window below
+        // its window is refused: the user answers the modal window first.
+        if (kind == kEventMouseDown && isOutsideAppModalWindow(window))
+        {
+            r.mouseCapture = nullptr;
+            return eventNotHandledErr;
+        }
         if (kind == kEventMouseDown)
             r.mouseCapture = window;
         else if (kind == kEventMouseUp)
             r.mouseCapture = nullptr;
-        // TODO: clicks outside an app-modal window are refused once modal loops run on this layer.
         if (window != nullptr)
         {
             event->set(kEventParamWindowRef, typeWindowRef, window);

@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include "platform/system/HostTime.h"
+#include "platform/window/AppleEvents.h"
 #include "platform/window/InputState.h"
 #include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowInternals.h"
@@ -37,6 +38,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Cursors.h"
 #include "platform/window/X11Overlay.h"
 #include "platform/window/X11Present.h"
 
@@ -406,6 +408,7 @@ public:
                         reinterpret_cast<const unsigned char*>(&type), 1);
         windowsById[record.id] = w;
         records[w] = record;
+        X11Cursors::defineOnNewWindow(record.id);
         setInputHint(w);
         setSizeHints(w);
         setTitle(w);
@@ -1339,6 +1342,7 @@ private:
         {
             XRRUpdateConfiguration(&event);
             screensValid = false;
+            postDisplayConfigurationChanged();
             return;
         }
         switch (event.type)

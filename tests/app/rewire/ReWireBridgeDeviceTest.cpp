@@ -207,12 +207,14 @@ TEST_F(BridgeDeviceTest, ReadyPanelIsNotAskedAgainAndUnchangedSettingsSendNothin
 TEST_F(BridgeDeviceTest, ChangedSettingsStopTheLinkUntilTheNextReady)
 {
     handshake();
-    EXPECT_EQ(module.setAudioInfo(44100, 512), 1);
+    // Another rate, still low: the cycle after the next ready must be
+    // served within its period on a loaded machine too.
+    EXPECT_EQ(module.setAudioInfo(2 * kRate, 512), 1);
     ControlMessage info;
     ASSERT_TRUE(answer(info));
     EXPECT_EQ(info.kind, MessageKind::AudioInfo);
     EXPECT_EQ(info.maxFrames, 512);
-    EXPECT_EQ(info.sampleRate, 44100.0f);
+    EXPECT_EQ(info.sampleRate, float(2 * kRate));
 
     const int before = panel.renders.load();
     MixerCycle idleCycle(2, 64);

@@ -1,0 +1,30 @@
+#pragma once
+#include "core/FString.h"
+
+class FNPath;
+
+// What a bundle says about itself in "Contents/Info.plist": its name
+// (CFBundleName) and version (CFBundleVersion), read from the strings of the
+// property list's top dictionary. The file comes from the bundle, which the
+// user may have changed: a document that is not such a property list, or
+// one nested deeper than the XML reader allows, gives no values.
+// Any thread (one object per thread).
+class UBundleInfo
+{
+public:
+    // Reads contentsFolder's "Info.plist"; false when it is missing or not
+    // a property list (the values stay empty).
+    bool read(FNPath& contentsFolder);
+    // The same from bytes in memory.
+    bool parse(const char* data, int32 length);
+
+    const FString& getName() const { return name; }
+    const FString& getVersion() const { return version; }
+
+    // Files larger than this are not property lists of a bundle.
+    static constexpr int32 kMaxFileSize = 1 << 20;
+
+private:
+    FString name;
+    FString version;
+};
