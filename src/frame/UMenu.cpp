@@ -676,8 +676,11 @@ bool UMenu::performShortcut(UKeyCode key)
         UMenuItem* item = itemAt(items, i);
         UKeyCode own;
         if (item->getShortcut(own)) {
-            if (FTypes::charToLower(own.character) == FTypes::charToLower(key.character) &&
-                own.virtualKey == key.virtualKey && own.modifiers == key.modifiers) {
+            // A typed letter or digit carries its character key as well
+            // (character + 80): a shortcut given as a character matches it
+            // by the character, without regard to case; a named key by its
+            // virtual key. The modifiers are always compared.
+            if (own.isEqual(key)) {
                 item->select();
                 return true;
             }

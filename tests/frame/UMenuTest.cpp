@@ -252,6 +252,7 @@ TEST(UMenuTest, ShortcutsMatchWithoutCase)
         bool matches;
     };
     for (const Case& c : {Case{{'s', 0, UKeyCode::kCommand}, true}, Case{{'S', 0, UKeyCode::kCommand}, true},
+                          Case{{'s', 'S' + 80, UKeyCode::kCommand}, true},  // as a typed key arrives
                           Case{{'s', 0, UKeyCode::kCommand | UKeyCode::kShift}, false},
                           Case{{'x', 0, UKeyCode::kCommand}, false}}) {
         target.lastTag = -1;

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/GAction.h"
+#include "commands/GCommandManager.h"
 #include "core/FMessage.h"
+#include "frame/GApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
@@ -15,6 +18,7 @@
 #include "gui/WindowTestSupport.h"
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/graphics/UPoint.h"
+#include "gui/views/UCarbonEventHandler.h"
 #include "platform/window/MenuWindows.h"
 
 namespace tp = tw::platform;
@@ -294,6 +298,71 @@ TEST_F(UPlatformMenuTest, SnapshotsOfTheStripAndAMenu)
     std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
     EXPECT_TRUE(tp::writeMenuStripPng(std::string(TW_DRAW_SNAPSHOT_DIR) + "/menu-strip.png"));
     EXPECT_TRUE(tp::writeMenuPng(refOf(file), std::string(TW_DRAW_SNAPSHOT_DIR) + "/menu-file.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the about item's choice and the preferences command.
+class StandardApplication : public GApplication
+{
+public:
+    StandardApplication() : GApplication(1, "Standard", false) {}
+    int32 notify(FMessage* message) override
+    {
+        if (message->is("MenuSelect") && message->getIntAttr("Tag") == UMenuBar::kAboutTag) {
+            ++abouts;
+            return 1;
+        }
+        if (message->is("Interpret")) {
+            auto* action = static_cast<GAction*>(message->getObjectAttr("Action"));
+            if (std::string(action->getCategory()) == "File" && std::string(action->getName()) == "Preferences") {
+                ++preferences;
+                return 1;
+            }
+        }
+        return GApplication::notify(message);
+    }
+    int32 abouts = 0;
+    int32 preferences = 0;
+};
+
+TEST_F(UPlatformMenuTest, TheApplicationMenusStandardCommands)
+{
+    StandardApplication application;
+    controller->setApplication(&application);
+    auto* glue = new UCarbonEventHandler;
+    glue->installApplicationHandlers();
+    GCommandManager::instance()->registerCommand("File", "Preferences", nullptr);
+    auto* bar = new UMenuBar;
+    auto* file = new UMenu("File");
+    file->appendItem("Preferences...", 0, nullptr, nullptr, 0)->setName("preferences item");
+    file->appendItem("Quit", 7, nullptr, nullptr, 0)->setName("quit item");
+    bar->addMenu(file);
+    controller->setMenuBar(bar);
+    bar->release();
+    bar->install(nullptr);
+
+    tp::MenuRef menu = refOf(bar->getApplicationMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(tp::getMenuTitle(menu), "Standard");  // the application's title
+    EXPECT_FALSE(tp::HeadlessMenus::chooseStandardCommand(tp::kHICommandAbout));  // no "about item" was handed over
+    EXPECT_TRUE(tp::HeadlessMenus::chooseStandardCommand(tp::kHICommandPreferences));
+    EXPECT_EQ(application.preferences, 1);
+    EXPECT_TRUE(tp::HeadlessMenus::chooseItem(menu, 1));  // the bar's own about item
+    EXPECT_EQ(application.abouts, 1);
+    bar->setModal(true);
+    EXPECT_FALSE(tp::HeadlessMenus::chooseStandardCommand(tp::kHICommandQuit));  // blocked while modal
+    bar->setModal(false);
+    EXPECT_TRUE(tp::HeadlessMenus::chooseStandardCommand(tp::kHICommandQuit));
+    EXPECT_TRUE(UController::isQuitRequested());
+
+    controller->setMenuBar(nullptr);
+    glue->removeHandlers();
+    glue->release();
+    controller->setApplication(nullptr);
+    GCommandManager::instance()->unregisterCommand("File", "Preferences");
 }
 
 }  // namespace

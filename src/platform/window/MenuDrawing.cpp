@@ -345,6 +345,22 @@ std::vector<StripTitle> stripTitles()
     return titles;
 }
 
+bool getMenuTitleBounds(MenuRef menu, ShortRect& bounds)
+{
+    WindowRef window = getMenuBarWindow();
+    if (!window || window->menuStrip <= 0)
+        return false;
+    for (const StripTitle& title : stripTitles())
+        if (title.menu == menu)
+        {
+            const ShortRect& content = window->content;
+            bounds = {int16(content.top - window->menuStrip), int16(content.left + title.left), content.top,
+                      int16(content.left + title.left + title.width)};
+            return true;
+        }
+    return false;
+}
+
 void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int32 highlightedRow)
 {
     const std::vector<MenuRow> rows = menuRows(menu);

@@ -133,6 +133,9 @@ void setMenuBarWindow(WindowRef window);
 WindowRef getMenuBarWindow();
 // The strip's height; 0 while the bar is empty.
 int16 getMenuStripHeight();
+// Where a menu's title is on the screen (global coordinates); false when it
+// is not on a shown strip.
+bool getMenuTitleBounds(MenuRef menu, ShortRect& bounds);
 void drawMenuBar();
 void disableScreenUpdates();
 void enableScreenUpdates();
