@@ -7,6 +7,9 @@
 #include "frame/GApplication.h"
 #include "frame/UController.h"
 
+#include <memory>
+#include <vector>
+
 CM_REGISTER_CLASS(GActionProcessorBase, CmObject, 0);
 CM_REGISTER_CLASS(GActionProcessor, GActionProcessorBase, 0);
 
@@ -29,10 +32,22 @@ GActionProcessorBase::Clock actionClock = controllerMilliseconds;
 void postUpdateEditMenus()
 {
     FMessenger* messenger = FMessenger::instance();
-    if (!messenger)
+    UApplication* application = UApplication::getApplication();
+    if (!messenger || !application)
         return;
-    // Unique: many changes in one pass refresh the Edit menu once.
-    messenger->post(UApplication::getApplication(), new FMessage("UpdateEditMenus"), true);
+    // Many changes in one pass refresh the Edit menu once. The update posted
+    // last is kept: while the messenger still holds it as well, it has not
+    // been delivered, and another would be dropped as a duplicate anyway.
+    static FMessage* lastPosted = nullptr;
+    static UApplication* postedTo = nullptr;
+    if (lastPosted && postedTo == application && lastPosted->getRefCount() > 1)
+        return;
+    if (lastPosted)
+        lastPosted->release();
+    lastPosted = new FMessage("UpdateEditMenus");
+    postedTo = application;
+    lastPosted->addRef();
+    messenger->post(application, lastPosted, true);
 }
 
 // ---- GActionProcessorBase -----------------------------------------------------
@@ -228,12 +243,17 @@ void GActionProcessor::clear()
 bool GActionProcessor::removeActionsOf(CmObject* target)
 {
     bool removed = false;
-    for (CmStack* stack : {&undoStack, &redoStack})
-        for (int32 i = stack->getCount() - 1; i >= 0; --i)
-            if (static_cast<GAction*>(stack->at(i))->usesTarget(target)) {
-                stack->removeAt(i);
-                removed = true;
-            }
+    for (CmStack* stack : {&undoStack, &redoStack}) {
+        // Gathered in one walk, then taken out: the stack is not changed
+        // while it is walked.
+        std::vector<CmObject*> gone;
+        for (std::unique_ptr<CmIterator> walk(stack->newIterator()); walk && !walk->isDone();)
+            if (CmObject* entry = walk->next(); static_cast<GAction*>(entry)->usesTarget(target))
+                gone.push_back(entry);
+        for (CmObject* entry : gone)
+            stack->remove(entry);
+        removed = removed || !gone.empty();
+    }
     if (removed && notifiesEditMenus()) {
         postUpdateEditMenus();
         changed(1);
@@ -243,19 +263,23 @@ bool GActionProcessor::removeActionsOf(CmObject* target)
 
 bool GActionProcessor::removeFromStack(CmStack& stack, GAction* action)
 {
-    for (int32 i = 0; i < stack.getCount(); ++i) {
-        auto* entry = static_cast<GAction*>(stack.at(i));
+    GAction* holder = nullptr;
+    for (std::unique_ptr<CmIterator> walk(stack.newIterator()); walk && !walk->isDone();) {
+        auto* entry = static_cast<GAction*>(walk->next());
         if (entry == action) {
-            stack.removeAt(i);
-            return true;
+            holder = entry;
+            break;
         }
         if (entry->removeSubAction(action)) {
-            if (!entry->hasTarget())
-                stack.removeAt(i);
-            return true;
+            if (entry->hasTarget())
+                return true;
+            holder = entry;
+            break;
         }
     }
-    return false;
+    // The same action is never on a stack twice: the first node holding it
+    // is the one found.
+    return holder && stack.remove(holder);
 }
 
 bool GActionProcessor::removeAction(GAction* action)
@@ -275,8 +299,8 @@ bool GActionProcessor::removeAction(GAction* action)
 
 GAction* GActionProcessor::findInStack(const CmStack& stack, const GActionMatcher& matcher)
 {
-    for (int32 i = 0; i < stack.getCount(); ++i) {
-        auto* entry = static_cast<GAction*>(stack.at(i));
+    for (std::unique_ptr<CmIterator> walk(stack.newIterator()); walk && !walk->isDone();) {
+        auto* entry = static_cast<GAction*>(walk->next());
         if (matcher.matches(entry))
             return entry;
         if (GAction* below = entry->findSubAction(matcher))
