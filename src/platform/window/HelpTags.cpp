@@ -172,6 +172,9 @@ void paint(WindowRef window, TagLayout& tag)
 
 std::u16string displayUtf16(std::string_view utf8)
 {
+    // Most texts are plain ASCII: their units are their bytes.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(utf8.begin(), utf8.end());
     UnicodeText* text = UnicodeText::createWithBytes(utf8.data(), int32(utf8.size()), encoding::utf8);
     if (text == nullptr)
     {

@@ -4,6 +4,9 @@
 // the process's text engine and drawn with the draw layer.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawImage.h"
@@ -11,6 +14,7 @@
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/MenuInternals.h"
+#include "platform/window/WindowPort.h"
 
 namespace tw::platform {
 
@@ -72,9 +76,31 @@ const char* glyphName(int16 glyph)
     }
 }
 
-// The menus' font for one measuring or drawing: a layout per text colour
-// (the engines draw in the layout's colour), made when first needed and
-// gone with the operation.
+// The layouts menus draw with, one per font and text colour (the engines
+// draw in the layout's colour), kept while the process runs: an engine keeps
+// what a layout has laid out, so a menu measured, drawn and opened again
+// finds its texts laid out already. A handful of colours and the theme's
+// font are all there is to keep. Each engine has its store, made after the
+// engine and so gone before it at exit.
+struct KeptMenuLayout
+{
+    FontRef font;
+    uint16 red, green, blue;
+    std::unique_ptr<TextLayout> layout;
+};
+
+std::vector<KeptMenuLayout>& keptMenuLayouts(const TextEngine& engine)
+{
+    if (std::strcmp(engine.name(), "pango") == 0)
+    {
+        static std::vector<KeptMenuLayout> pango;
+        return pango;
+    }
+    static std::vector<KeptMenuLayout> fixedMetric;
+    return fixedMetric;
+}
+
+// The menus' font for one measuring or drawing.
 class MenuText
 {
 public:
@@ -83,17 +109,23 @@ public:
         const auto red = uint16(std::lround(color.red * 65535));
         const auto green = uint16(std::lround(color.green * 65535));
         const auto blue = uint16(std::lround(color.blue * 65535));
-        for (Kept& kept : layouts)
-            if (kept.red == red && kept.green == green && kept.blue == blue)
-                return kept.layout.get();
+        if (!font)
+            font = engine.findFont(getThemeSystemFontName().c_str());
+        std::vector<KeptMenuLayout>& kept = keptMenuLayouts(engine);
+        for (KeptMenuLayout& entry : kept)
+            if (entry.font == font && entry.red == red && entry.green == green && entry.blue == blue)
+                return entry.layout.get();
         TextStyle style;
-        style.font = engine.findFont(getThemeSystemFontName().c_str());
+        style.font = font;
         style.size = kFontSize;
         style.red = red;
         style.green = green;
         style.blue = blue;
-        layouts.push_back({red, green, blue, engine.createLayout(style)});
-        return layouts.back().layout.get();
+        std::unique_ptr<TextLayout> made = engine.createLayout(style);
+        if (!made)
+            return nullptr;
+        kept.push_back({font, red, green, blue, std::move(made)});
+        return kept.back().layout.get();
     }
 
     double width(const std::string& utf8)
@@ -132,13 +164,8 @@ public:
     }
 
 private:
-    struct Kept
-    {
-        uint16 red, green, blue;
-        std::unique_ptr<TextLayout> layout;
-    };
     TextEngine& engine = textEngine();
-    std::vector<Kept> layouts;
+    FontRef font = 0;
 };
 
 // The mnemonic's character underlined: its first place in the text, letters
@@ -211,7 +238,10 @@ std::string getMenuItemKeyText(MenuRef menu, MenuItemIndex index)
     if (const char* name = glyphName(item->glyph))
         key = name;
     else if (item->glyph >= kMenuF1Glyph && item->glyph <= kMenuF12Glyph)
-        key = "F" + std::to_string(item->glyph - kMenuF1Glyph + 1);
+    {
+        key = "F";
+        key += std::to_string(item->glyph - kMenuF1Glyph + 1);
+    }
     else if (item->key > 0x20 && item->key < 0x7F)
         key = std::string(1, char(std::toupper(int(item->key))));
     if (key.empty())
@@ -343,6 +373,63 @@ std::vector<StripTitle> stripTitles()
         left += width;
     }
     return titles;
+}
+
+WindowRef openMenuWindow(MenuRef menu, ShortPoint topLeft, int32 highlightedRow)
+{
+    if (!isValidMenu(menu))
+        return nullptr;
+    sendMenuOpening(menu);
+    const int32 width = measureMenuWidth(menu);
+    const int32 height = measureMenuHeight(menu);
+    IntRect screen{0, 0, 1280, 1024};
+    for (uint32 i = 0; i < getDisplayCount(); ++i)
+    {
+        IntRect bounds;
+        if (getDisplayBounds(i, bounds) && bounds.contains(topLeft.h, topLeft.v))
+        {
+            screen = bounds;
+            break;
+        }
+    }
+    const int32 left = std::clamp<int32>(topLeft.h, screen.left, std::max(screen.left, screen.right - width));
+    const int32 top = std::clamp<int32>(topLeft.v, screen.top, std::max(screen.top, screen.bottom - height));
+    const ShortRect bounds{int16(top), int16(left), int16(std::min(top + height, 32767)),
+                           int16(std::min(left + width, 32767))};
+    WindowRef window = nullptr;
+    if (createNewWindow(kSimpleWindowClass, kWindowNoActivatesAttribute, bounds, &window) != noErr)
+        return nullptr;
+    drawMenuWindow(window, menu, highlightedRow);
+    return window;
+}
+
+void refreshMenuWindow(WindowRef window, MenuRef menu, int32 highlightedRow)
+{
+    if (!isValidWindow(window) || !isValidMenu(menu))
+        return;
+    sendMenuOpening(menu);
+    const int32 width = measureMenuWidth(menu);
+    const int32 height = measureMenuHeight(menu);
+    if (width != window->content.width() || height != window->content.height())
+        sizeWindow(window, int16(std::min(width, 32767)), int16(std::min(height, 32767)));
+    drawMenuWindow(window, menu, highlightedRow);
+}
+
+void drawMenuWindow(WindowRef window, MenuRef menu, int32 highlightedRow)
+{
+    if (!isValidWindow(window) || !isValidMenu(menu))
+        return;
+    if (DrawContext* context = beginWindowContext(window))
+    {
+        drawMenu(*context, menu, window->content.width(), window->content.height(), highlightedRow);
+        endWindowContext(window, context);
+    }
+}
+
+void closeMenuWindow(WindowRef window)
+{
+    if (window && isValidWindow(window))
+        disposeWindow(window);
 }
 
 bool getMenuTitleBounds(MenuRef menu, ShortRect& bounds)

@@ -72,7 +72,7 @@ void logCall(const char* name, const Parts&... parts)
         return;
     std::string line = std::string(name) + "(";
     bool first = true;
-    auto add = [&](const std::string& part) {
+    [[maybe_unused]] auto add = [&](const std::string& part) {
         if (!first)
             line += ", ";
         line += part;

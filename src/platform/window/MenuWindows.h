@@ -155,6 +155,18 @@ void setMenuPreselectedItem(MenuRef menu, MenuItemIndex item);
 // the chosen item, 0 when nothing was chosen.
 int32 popUpMenuSelect(MenuRef menu, int16 top, int16 left, MenuItemIndex popUpItem);
 
+// --- Menu windows (both backends) ---
+// A menu opened in a window of its own (kSimpleWindowClass, not shown yet)
+// with its top left at the point, kept on the screen that holds it: the
+// menu's opening event is sent first (it refreshes the menu), then the menu
+// is laid out and drawn. refreshMenuWindow does the same for an open menu
+// (highlightedRow: the row drawn highlighted, -1 for none); closeMenuWindow
+// disposes of the window. Null when the window cannot be made.
+WindowRef openMenuWindow(MenuRef menu, ShortPoint topLeft, int32 highlightedRow);
+void refreshMenuWindow(WindowRef window, MenuRef menu, int32 highlightedRow);
+void drawMenuWindow(WindowRef window, MenuRef menu, int32 highlightedRow);
+void closeMenuWindow(WindowRef window);
+
 // --- Drawing (both backends) ---
 // The strip and a menu as they are drawn: pixels (rows of width × 4 bytes,
 // A, R, G, B, premultiplied), or a PNG file; false when there is nothing to

@@ -10,7 +10,6 @@
 #include <cctype>
 
 #include "platform/window/MenuInternals.h"
-#include "platform/window/WindowPort.h"
 
 namespace tw::platform {
 
@@ -53,56 +52,28 @@ public:
 
     ~MenuTracker() { closeFrom(0); }
 
-    // Opens a menu in a window of its own, its top left at the point, kept
-    // on the screen that holds the point.
+    // Opens a menu in a window of its own, its top left at the point.
     void open(MenuRef menu, ShortPoint topLeft, int32 highlighted)
     {
-        sendMenuOpening(menu);
         Level level;
         level.menu = menu;
-        level.rows = menuRows(menu);
-        const int32 width = measureMenuWidth(menu);
-        const int32 height = measureMenuHeight(menu);
-        IntRect screen{0, 0, 1280, 1024};
-        for (uint32 i = 0; i < getDisplayCount(); ++i)
-        {
-            IntRect bounds;
-            if (getDisplayBounds(i, bounds) && bounds.contains(topLeft.h, topLeft.v))
-            {
-                screen = bounds;
-                break;
-            }
-        }
-        const int32 left = std::clamp<int32>(topLeft.h, screen.left, std::max(screen.left, screen.right - width));
-        const int32 top = std::clamp<int32>(topLeft.v, screen.top, std::max(screen.top, screen.bottom - height));
-        level.bounds = {int16(top), int16(left), int16(top + height), int16(left + width)};
         level.highlighted = highlighted;
-        if (createNewWindow(kSimpleWindowClass, kWindowNoActivatesAttribute, level.bounds, &level.window) != noErr)
-            level.window = nullptr;
+        level.window = openMenuWindow(menu, topLeft, highlighted);
+        level.rows = menuRows(menu);  // as the opening refresh left them
+        if (level.window)
+        {
+            level.bounds = level.window->content;
+            showWindow(level.window);
+        }
         levels.push_back(level);
-        draw(levels.back());
-        if (levels.back().window)
-            showWindow(levels.back().window);
     }
 
     void closeFrom(size_t depth)
     {
         while (levels.size() > depth)
         {
-            if (levels.back().window && isValidWindow(levels.back().window))
-                disposeWindow(levels.back().window);
+            closeMenuWindow(levels.back().window);
             levels.pop_back();
-        }
-    }
-
-    void draw(Level& level)
-    {
-        if (!level.window)
-            return;
-        if (DrawContext* context = beginWindowContext(level.window))
-        {
-            drawMenu(*context, level.menu, level.bounds.width(), level.bounds.height(), level.highlighted);
-            endWindowContext(level.window, context);
         }
     }
 
@@ -112,7 +83,7 @@ public:
         if (level.highlighted == row)
             return;
         level.highlighted = row;
-        draw(level);
+        drawMenuWindow(level.window, level.menu, row);
     }
 
     // The deepest open menu that holds the point, -1 for none.
