@@ -759,6 +759,50 @@ TEST_F(FXmlArchiveFileTest, CutShortDocumentsLeaveTheSetAlone)
     EXPECT_EQ(set.countEntries(), 1);
 }
 
+// A save cut short by a crash may leave the previous document only as the
+// backup, or a settings document may be damaged otherwise: loading takes a
+// whole backup then, and says so once.
+TEST_F(FXmlArchiveFileTest, ADocumentThatDoesNotReadWholeGivesWayToItsBackup)
+{
+    const std::string whole = lines({"<Root>", "   <int name=\"value\" value=\"1\"/>", "</Root>"});
+    struct Case
+    {
+        const char* name;
+        const char* document;  // null: none
+        const char* backup;    // null: none
+        bool read;
+        int64 value;
+        const char* said;
+    } const cases[] = {
+        {"cut short, whole backup", "<Root>\r   <int name=\"value\" value=\"2\"/>\r   <member", whole.c_str(), true, 1,
+         "Settings document \"Doc\" does not read whole; its backup \"Doc_old\" was read instead\n"},
+        {"missing, whole backup", nullptr, whole.c_str(), true, 1,
+         "Settings document \"Doc\" is missing; its backup \"Doc_old\" was read instead\n"},
+        {"whole, backup beside it", "<Root><int name=\"value\" value=\"2\"/></Root>", whole.c_str(), true, 2, ""},
+        {"cut short, backup cut short too", "<Root><member", "<Root><int", false, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settings / "Doc.xml");
+        fs::remove(settings / "Doc_old.xml");
+        if (c.document)
+            writeFile(settings / "Doc.xml", c.document);
+        if (c.backup)
+            writeFile(settings / "Doc_old.xml", c.backup);
+        for (const bool asObject : {false, true}) {
+            FAttributes set;
+            set.setInt("value", 5);
+            XmlArchiveThing thing(5);
+            testing::internal::CaptureStderr();
+            const bool read = asObject ? FXmlArchive::loadObjectFromFile("Doc", "Root", &thing)
+                                       : FXmlArchive::loadAttributesFromFile("Doc", "Root", set);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+            EXPECT_EQ(read, c.read);
+            EXPECT_EQ(asObject ? thing.value : set.getInt64("value"), c.value);
+        }
+    }
+}
+
 TEST_F(FXmlArchiveFileTest, ReplacingAsksFirst)
 {
     XmlArchiveThing thing(1);
