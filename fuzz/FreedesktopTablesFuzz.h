@@ -9,10 +9,17 @@
 
 #include "FuzzFolder.h"
 
-// Points the desktop folders at a fresh folder of this run and answers it
-// (relative to the fuzz folder: "a" or "b").
-inline std::string nextDataFolder(const FuzzFolder& folder)
+inline const FuzzFolder& dataRoot()
 {
+    static const FuzzFolder folder;
+    return folder;
+}
+
+// Points the desktop folders at a fresh folder of this run and answers it
+// (relative to dataRoot(): "a" or "b").
+inline std::string nextDataFolder()
+{
+    const FuzzFolder& folder = dataRoot();
     static int turn = 0;
     const std::string name = (turn++ & 1) ? "b" : "a";
     folder.remove(name);

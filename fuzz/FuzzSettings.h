@@ -10,6 +10,10 @@
 #include <string>
 
 #include "FuzzFolder.h"
+#include "archive/FAttributes.h"
+#include "archive/FDefaultPool.h"
+#include "archive/FXmlArchive.h"
+#include "io/FMemoryStream.h"
 #include "io/FNPath.h"
 #include "platform/system/StandardFolders.h"
 
@@ -48,3 +52,13 @@ inline void removeSettingsFile(const char* name)
     std::filesystem::remove(settingsFile(name), ignored);
 }
 
+
+// Reads the bytes as the settings pool reads its document, with its class
+// filter, into document; true when it read whole.
+inline bool readPoolDocument(const uint8_t* data, size_t size, FAttributes& document)
+{
+    FMemoryStream input(const_cast<uint8_t*>(data), static_cast<int32>(size));
+    FXmlArchive archive(&input, false);
+    archive.setClassFilter(FDefaultPool::isObjectClassAllowed);
+    return archive.read(FDefaultPool::kDocumentName, document);
+}

@@ -8,18 +8,13 @@
 #include "FreedesktopTablesFuzz.h"
 #include "platform/draw/SystemIcons.h"
 
-namespace {
-
-const FuzzFolder folder;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
     const std::vector<std::string> parts = splitInput(data, size, 2);
-    const std::string base = nextDataFolder(folder);
+    const FuzzFolder& folder = dataRoot();
+    const std::string base = nextDataFolder();
     folder.write(base + "/icons/fuzz/index.theme", parts[0]);
     folder.write(base + "/icons/hicolor/index.theme", parts[1]);
     for (const char* name : {"folder", "text-x-generic", "fuzz"})

@@ -8,18 +8,13 @@
 #include "FreedesktopTablesFuzz.h"
 #include "platform/draw/SystemIcons.h"
 
-namespace {
-
-const FuzzFolder folder;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
     const std::vector<std::string> parts = splitInput(data, size, 5);
-    const std::string base = nextDataFolder(folder);
+    const FuzzFolder& folder = dataRoot();
+    const std::string base = nextDataFolder();
     const char* const tables[] = {"globs2", "aliases", "icons", "generic-icons"};
     for (size_t i = 0; i < 4; ++i)
         folder.write(base + "/mime/" + tables[i], parts[i]);

@@ -5,28 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSettings.h"
 #include "archive/FAttributes.h"
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
-#include "archive/FXmlArchive.h"
 #include "containers/CmLinkedList.h"
 #include "core/FComponentRegistry.h"
 #include "core/FModule.h"
-#include "io/FMemoryStream.h"
 #include "io/FNPath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    FMemoryStream input(const_cast<uint8_t*>(data), static_cast<int32>(size));
     auto* document = new FAttributes;
-    bool read = false;
-    {
-        FXmlArchive archive(&input, false);
-        archive.setClassFilter(FDefaultPool::isObjectClassAllowed);
-        read = archive.read(FDefaultPool::kDocumentName, *document);
-    }
+    const bool read = readPoolDocument(data, size, *document);
     auto* pool = new FDefaultPool;
     if (read)
         pool->restoreAttributes(*document);

@@ -10,9 +10,7 @@
 #include "FuzzSettings.h"
 #include "archive/FAttributes.h"
 #include "archive/FDefaultPool.h"
-#include "archive/FXmlArchive.h"
 #include "core/FMessenger.h"
-#include "io/FMemoryStream.h"
 
 namespace {
 
@@ -32,14 +30,8 @@ void loadFromFiles(FDefaultPool& pool, const uint8_t* data, size_t size)
 
 void loadFromMemory(FDefaultPool& pool, const uint8_t* data, size_t size)
 {
-    FMemoryStream input(const_cast<uint8_t*>(data), static_cast<int32>(size));
     auto* document = new FAttributes;
-    bool whole = false;
-    {
-        FXmlArchive archive(&input, false);
-        archive.setClassFilter(FDefaultPool::isObjectClassAllowed);
-        whole = archive.read(FDefaultPool::kDocumentName, *document);
-    }
+    const bool whole = readPoolDocument(data, size, *document);
     if (whole || document->countEntries() > 0)
         pool.restoreAttributes(*document);
     document->release();
