@@ -897,7 +897,7 @@ TEST_F(ResourceArchiveTest, AnArchiveOverAStreamOpensAndReads)
 TEST_F(ResourceArchiveTest, TheFuzzSeedsAreArchivesThatOpenAndRead)
 {
     installEngines();
-    const fs::path seeds = fs::path(__FILE__).parent_path().parent_path() / "data" / "resource-archive";
+    const fs::path seeds = fs::path(TW_TEST_DATA_DIR) / "resource-archive";
     struct Case
     {
         const char* file;

@@ -14,8 +14,7 @@ namespace {
 // the localizations French, German, Japanese and de.
 std::string fixtureContents()
 {
-    const std::string source = __FILE__;
-    return source.substr(0, source.rfind('/')) + "/../data/language-bundle/Contents";
+    return std::string(TW_TEST_DATA_DIR) + "/language-bundle/Contents";
 }
 
 // Only the variables given are set; the other language variables are

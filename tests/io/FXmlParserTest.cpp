@@ -301,8 +301,7 @@ TEST(FXmlParserTest, DepthIsLimited)
 // The fixtures lie beside the tests: tests/data/xml.
 std::string dataFolder()
 {
-    const std::string source = __FILE__;
-    return source.substr(0, source.rfind('/')) + "/../data/xml/";
+    return std::string(TW_TEST_DATA_DIR) + "/xml/";
 }
 
 TEST(FXmlParserTest, HostileFixturesFailCleanly)
