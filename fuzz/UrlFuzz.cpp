@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 65536)
+    // URLs are short; longer texts only measure how strings grow.
+    if (size > 4096)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto* url = new FUrl;
