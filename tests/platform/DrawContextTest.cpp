@@ -461,6 +461,158 @@ TEST(DrawContextTest, KeptImagesAreConvertedOnceAndTheirPartsDrawFromTheWhole)
     EXPECT_EQ(DrawImage::conversionCount() - before, 2u);
 }
 
+namespace {
+
+// Caller pixels under a scene: a different translucent colour on every row.
+void fillWithRows(DrawTestBitmap& bitmap)
+{
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            bitmap.setPixel(x, y, {128, (y * 3) % 128, 64, x % 128});
+}
+
+// A deferred bitmap context over the bitmap, flipped to a top-left origin.
+std::unique_ptr<DrawContext> deferredContext(DrawTestBitmap& bitmap)
+{
+    auto context = DrawContext::createBitmapContext(bitmap.memory.data(), bitmap.width, bitmap.height,
+                                                    bitmap.rowBytes, PixelLayout::PremultipliedFirst,
+                                                    MemorySync::Deferred);
+    context->translate(0, bitmap.height);
+    context->scale(1, -1);
+    return context;
+}
+
+}  // namespace
+
+// Over several tiles of caller pixels: opaque and translucent fills, lines,
+// a region clip, a shadow, a cleared box, an image and a fractional fill.
+// The deferred context leaves the memory alone until it synchronizes, and
+// then holds exactly what the immediate one wrote call by call.
+TEST(DrawContextTest, DeferredContextGivesTheImmediatePixelsWhenSynchronized)
+{
+    constexpr int width = 150;
+    constexpr int height = 100;
+    std::vector<uint8_t> picture(3 * 3 * 4, 0);
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        picture[i] = 200;
+        picture[i + 1] = uint8_t(i * 9);
+        picture[i + 3] = 100;
+    }
+    auto image = DrawImage::createOverMemory(picture.data(), 3, 3, 12, PixelLayout::PremultipliedFirst, false);
+    ASSERT_NE(image, nullptr);
+    auto scene = [&image](DrawContext& c) {
+        c.setFillColor(red);
+        c.fillRect({2, 2, 40, 30});
+        c.setFillColor({0, 0.5, 1, 0.5});
+        c.fillRect({30, 20, 100, 50});
+        c.setStrokeColor(black);
+        c.beginPath();
+        c.moveToPoint(0.5, 90.5);
+        c.addLineToPoint(149.5, 3.5);
+        c.strokePath();
+        c.saveState();
+        DrawRegion region;
+        region.unite({70, 60, 90, 95});
+        region.unite({100, 10, 140, 30});
+        c.clipToRegion(region);
+        c.setFillColor({1, 1, 0, 0.75});
+        c.fillRect({0, 0, width, height});
+        c.restoreState();
+        c.saveState();
+        const DeviceColor shade{0, 0, 0, 0.5};
+        c.setShadow({3, -3}, 2, &shade);
+        c.setFillColor(blue);
+        c.fillRect({100, 70, 20, 10});
+        c.restoreState();
+        c.clearRect({10, 60, 15, 15});
+        c.drawImage({50, 75, 30, 20}, *image);
+        c.setFillColor({0.2, 0.9, 0.3, 1});
+        c.fillRect({120.25, 40.5, 20.5, 7.25});
+    };
+
+    DrawTestBitmap immediate(width, height);
+    fillWithRows(immediate);
+    scene(*immediate.flippedContext());
+
+    DrawTestBitmap deferred(width, height);
+    fillWithRows(deferred);
+    const std::vector<uint8_t> before = deferred.memory;
+    auto context = deferredContext(deferred);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->memorySync(), MemorySync::Deferred);
+    scene(*context);
+    EXPECT_TRUE(deferred.memory == before) << "nothing reaches the memory before synchronize";
+    context->synchronize();
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!(deferred.pixel(x, y) == immediate.pixel(x, y)) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(deferred.pixel(5, 5), opaqueRed);
+}
+
+// What the caller writes after synchronizing is seen by the drawing that
+// follows memoryChanged, and a synchronize writes only where something was
+// drawn: the caller's pixels elsewhere stay.
+TEST(DrawContextTest, DeferredContextSeesTheCallersWritesAfterMemoryChanged)
+{
+    DrawTestBitmap bitmap(150, 100);
+    auto context = deferredContext(bitmap);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 20, 20});
+    context->synchronize();
+    EXPECT_EQ(bitmap.pixel(10, 10), opaqueRed);
+
+    bitmap.setPixel(5, 5, opaqueBlue);      // in the drawn tile
+    bitmap.setPixel(140, 90, opaqueBlue);   // in a tile never drawn in
+    context->memoryChanged();
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({0, 0, 10, 10});
+    context->synchronize();
+    const Pixel blended = bitmap.pixel(5, 5);
+    EXPECT_EQ(blended.a, 255);
+    EXPECT_NEAR(blended.r, 128, 1);
+    EXPECT_NEAR(blended.b, 127, 1);
+    EXPECT_EQ(bitmap.pixel(15, 15), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(140, 90), opaqueBlue);
+}
+
+TEST(DrawContextTest, DeferredContextWritesWhatIsPendingWhenItTurnsImmediateOrGoes)
+{
+    DrawTestBitmap bitmap(20, 20);
+    auto context = deferredContext(bitmap);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 5, 5});
+    EXPECT_EQ(bitmap.pixel(2, 2), clear);
+    context->setMemorySync(MemorySync::Immediate);
+    EXPECT_EQ(context->memorySync(), MemorySync::Immediate);
+    EXPECT_EQ(bitmap.pixel(2, 2), opaqueRed);
+    // Immediate from now on: each drawing is in the memory at once, over
+    // what the caller wrote.
+    bitmap.setPixel(8, 8, opaqueBlue);
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({6, 6, 4, 4});
+    EXPECT_NEAR(bitmap.pixel(8, 8).b, 127, 1);
+
+    context->setMemorySync(MemorySync::Deferred);
+    context->setFillColor(blue);
+    context->fillRect({15, 15, 5, 5});
+    EXPECT_EQ(bitmap.pixel(17, 17), clear);
+    context.reset();
+    EXPECT_EQ(bitmap.pixel(17, 17), opaqueBlue);
+    EXPECT_EQ(bitmap.pixel(2, 2), opaqueRed);
+
+    // A surface context has no memory of its own to keep up to date.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    auto direct = DrawContext::createSurfaceContext(surface);
+    direct->setMemorySync(MemorySync::Deferred);
+    EXPECT_EQ(direct->memorySync(), MemorySync::Immediate);
+    direct.reset();
+    cairo_surface_destroy(surface);
+}
+
 TEST(DrawContextTest, CallLogRecordsEveryCallInOrder)
 {
     DrawTestBitmap bitmap(30, 30);

@@ -195,3 +195,21 @@ TEST_F(PangoTextTest, DrawsUprightTextAroundTheBaseline)
     EXPECT_EQ(inkAboveCap, 0);
     EXPECT_GT(bitmap.pixel(6, 15).b, 0);  // the H's left stem
 }
+
+// A text is drawn on one line whatever it holds: line and paragraph breaks
+// do not start new lines.
+TEST_F(PangoTextTest, TextsWithLineBreaksStayOnOneLine)
+{
+    auto layout = engine.createLayout(styleOf(engine, "DejaVu Sans", 12));
+    ASSERT_NE(layout, nullptr);
+    const std::u16string plain = u"AbCd";
+    const TextBounds one = layout->measure(plain.data(), plain.size());
+    for (const std::u16string text : {u"Ab\nCd", u"Ab\rCd", u"Ab\u2028Cd", u"Ab\u2029Cd", u"Ab\u0085Cd", u"AbCd\n"})
+    {
+        const TextBounds bounds = layout->measure(text.data(), text.size());
+        EXPECT_EQ(bounds.ascent - bounds.descent, one.ascent - one.descent) << text.size();
+        EXPECT_GE(bounds.after, one.after);
+    }
+    // The same layout lays a plain text out as before.
+    EXPECT_EQ(layout->measure(plain.data(), plain.size()).after, one.after);
+}

@@ -27,6 +27,12 @@ PixelBox intersectBoxes(const PixelBox& a, const PixelBox& b)
             std::min(a.bottom, b.bottom)};
 }
 
+bool boxContains(const PixelBox& outer, const PixelBox& inner)
+{
+    return inner.isEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                               inner.bottom <= outer.bottom);
+}
+
 PixelBox uniteBoxes(const PixelBox& a, const PixelBox& b)
 {
     if (a.isEmpty())
@@ -317,8 +323,18 @@ void fillWords(uint32_t* words, size_t count, uint32_t value)
 
 void DrawContext::Impl::importBox(const PixelBox& box)
 {
-    if (direct)
-        return;
+    if (!direct)
+        copyIn(box);
+}
+
+void DrawContext::Impl::exportBox(const PixelBox& box)
+{
+    if (!direct)
+        copyOut(box);
+}
+
+void DrawContext::Impl::copyIn(const PixelBox& box)
+{
     cairo_surface_flush(surface);
     uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -329,10 +345,8 @@ void DrawContext::Impl::importBox(const PixelBox& box)
     cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
-void DrawContext::Impl::exportBox(const PixelBox& box)
+void DrawContext::Impl::copyOut(const PixelBox& box)
 {
-    if (direct)
-        return;
     cairo_surface_flush(surface);
     const uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -344,6 +358,107 @@ void DrawContext::Impl::exportBox(const PixelBox& box)
                     memory + size_t(y) * rowBytes + size_t(box.left) * 4, count, opaqueBits);
 }
 
+PixelBox DrawContext::Impl::drawableBox(const PixelBox* shape) const
+{
+    const PixelBox clip = clipBox();
+    return shape ? intersectBoxes(clip, *shape) : clip;
+}
+
+namespace {
+
+// Runs of consecutive tiles of one tile row that have `flag` (or lack it,
+// when `set` is false), from column first to last, as device boxes clipped
+// to the surface; each run's flag is then set or cleared as `after` says.
+template <typename RunFunction>
+void forTileRuns(std::vector<uint8_t>& tiles, int columns, int width, int height, int row, int first, int last,
+                 uint8_t flag, bool set, RunFunction run)
+{
+    constexpr int side = DrawContext::Impl::kTileSide;
+    int column = first;
+    while (column <= last)
+    {
+        const size_t at = size_t(row) * size_t(columns) + size_t(column);
+        if (((tiles[at] & flag) != 0) != set)
+        {
+            ++column;
+            continue;
+        }
+        int end = column + 1;
+        while (end <= last && ((tiles[size_t(row) * size_t(columns) + size_t(end)] & flag) != 0) == set)
+            ++end;
+        run(PixelBox{column * side, row * side, std::min(end * side, width), std::min((row + 1) * side, height)},
+            at, size_t(end - column));
+        column = end;
+    }
+}
+
+}  // namespace
+
+void DrawContext::Impl::touch(PixelBox box)
+{
+    box = intersectBoxes(box, {0, 0, width, height});
+    if (box.isEmpty() || boxContains(markedBox, box))
+        return;
+    const int firstColumn = box.left / kTileSide;
+    const int lastColumn = (box.right - 1) / kTileSide;
+    const int firstRow = box.top / kTileSide;
+    const int lastRow = (box.bottom - 1) / kTileSide;
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        if (loadedTiles < tiles.size())
+            forTileRuns(tiles, tileColumns, width, height, row, firstColumn, lastColumn, kTileLoaded, false,
+                        [this](const PixelBox& run, size_t at, size_t count) {
+                            copyIn(run);
+                            for (size_t i = at; i < at + count; ++i)
+                                tiles[i] |= kTileLoaded;
+                            loadedTiles += count;
+                        });
+        uint8_t* rowTiles = &tiles[size_t(row) * size_t(tileColumns)];
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            rowTiles[column] |= kTileDirty;
+    }
+    anyDirty = true;
+    markedBox = box;
+}
+
+void DrawContext::Impl::writeDirtyTiles()
+{
+    if (!anyDirty)
+        return;
+    const int rows = int(tiles.size() / size_t(tileColumns));
+    for (int row = 0; row < rows; ++row)
+        forTileRuns(tiles, tileColumns, width, height, row, 0, tileColumns - 1, kTileDirty, true,
+                    [this](const PixelBox& run, size_t at, size_t count) {
+                        copyOut(run);
+                        for (size_t i = at; i < at + count; ++i)
+                            tiles[i] &= uint8_t(~kTileDirty);
+                    });
+    anyDirty = false;
+    markedBox = {};
+}
+
+void DrawContext::Impl::startDeferring()
+{
+    deferred = true;
+    direct = true;
+    tileColumns = (width + kTileSide - 1) / kTileSide;
+    const int rows = (height + kTileSide - 1) / kTileSide;
+    tiles.assign(size_t(tileColumns) * size_t(rows), 0);
+    loadedTiles = 0;
+    anyDirty = false;
+    markedBox = {};
+}
+
+void DrawContext::Impl::stopDeferring()
+{
+    writeDirtyTiles();
+    deferred = false;
+    direct = false;
+    tiles.clear();
+    tiles.shrink_to_fit();
+    loadedTiles = 0;
+}
+
 void DrawContext::Impl::useMatrix(const cairo_matrix_t& m)
 {
     // Setting a transform inverts it: only a different one is set.
@@ -351,6 +466,25 @@ void DrawContext::Impl::useMatrix(const cairo_matrix_t& m)
         return;
     cairoMatrix = m;
     cairo_set_matrix(cr, &m);
+}
+
+void DrawContext::Impl::moveToIn(const cairo_matrix_t& m, double x, double y)
+{
+    const cairo_matrix_t& c = cairoMatrix;
+    if (m.xy == 0 && m.yx == 0 && std::fabs(m.xx) == 1 && std::fabs(m.yy) == 1 && c.xx == m.xx && c.yy == m.yy &&
+        c.xy == 0 && c.yx == 0)
+    {
+        // Device point m(x, y) = c(x', y') with x' = x + (m.x0 - c.x0) / xx.
+        const double movedX = x + (m.x0 - c.x0) * m.xx;
+        const double movedY = y + (m.y0 - c.y0) * m.yy;
+        if (std::isfinite(movedX) && std::isfinite(movedY))
+        {
+            cairo_move_to(cr, movedX, movedY);
+            return;
+        }
+    }
+    useMatrix(m);
+    cairo_move_to(cr, x, y);
 }
 
 bool DrawContext::Impl::halfPixelDeviceRect(const DrawRect& r, DrawRect& device) const
@@ -392,12 +526,6 @@ namespace {
 bool isWhole(double value)
 {
     return std::fabs(value) < 1e9 && static_cast<double>(static_cast<int64_t>(value)) == value;
-}
-
-bool boxContains(const PixelBox& outer, const PixelBox& inner)
-{
-    return inner.isEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-                               inner.bottom <= outer.bottom);
 }
 
 bool sameBox(const PixelBox& a, const PixelBox& b)
@@ -568,6 +696,10 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
     const size_t stride = size_t(cairo_image_surface_get_stride(surface));
     PixelBox changed;
     for (size_t i = 0; i < count; ++i)
+        changed = uniteBoxes(changed, intersectBoxes(boxes[i], clip));
+    if (deferred)
+        touch(changed);
+    for (size_t i = 0; i < count; ++i)
     {
         const PixelBox b = intersectBoxes(boxes[i], clip);
         if (b.isEmpty())
@@ -575,7 +707,6 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
         for (int y = b.top; y < b.bottom; ++y)
             fillWords(reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + b.left, size_t(b.right - b.left),
                       pixel);
-        changed = uniteBoxes(changed, b);
     }
     if (!changed.isEmpty())
         cairo_surface_mark_dirty_rectangle(surface, changed.left, changed.top, changed.right - changed.left,
@@ -623,6 +754,8 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
     {
         // What the clip leaves out Cairo leaves alone by itself.
         prepareClip(shape);
+        if (deferred)
+            touch(drawableBox(shape));
         operation();
         return;
     }
@@ -642,6 +775,8 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
         cairo_new_path(cr);
         return;
     }
+    if (deferred)
+        touch(box);
     importBox(box);
     if (!shadow)
     {
@@ -726,9 +861,17 @@ std::string utf16ToUtf8(const char16_t* text, size_t length)
 
 void utf16ToUtf8(const char16_t* text, size_t length, std::string& out)
 {
-    out.clear();
-    out.reserve(length);
-    for (size_t i = 0; i < length; ++i)
+    // Most texts are plain ASCII: one byte a unit, written in one pass.
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80)
+        ++ascii;
+    out.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = char(text[i]);
+    if (ascii == length)
+        return;
+    out.reserve(ascii + (length - ascii) * 3);
+    for (size_t i = ascii; i < length; ++i)
     {
         uint32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
@@ -785,7 +928,7 @@ bool openBaseSpace(DrawContext::Impl& impl)
 }  // namespace
 
 std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int width, int height, size_t rowBytes,
-                                                              PixelLayout layout)
+                                                              PixelLayout layout, MemorySync sync)
 {
     if (!memory || width < 1 || height < 1 || width > maxBitmapSide || height > maxBitmapSide ||
         rowBytes < size_t(width) * 4)
@@ -802,6 +945,8 @@ std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int 
         return nullptr;
     if (!openBaseSpace(*impl))
         return nullptr;
+    if (sync == MemorySync::Deferred)
+        impl->startDeferring();
     return std::unique_ptr<DrawContext>(new DrawContext(std::move(impl)));
 }
 
@@ -827,7 +972,12 @@ std::unique_ptr<DrawContext> DrawContext::createSurfaceContext(cairo_surface_t* 
 
 DrawContext::DrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-DrawContext::~DrawContext() = default;
+DrawContext::~DrawContext()
+{
+    // The memory is valid while the context lives: it gets the last drawing.
+    if (impl_->deferred)
+        impl_->writeDirtyTiles();
+}
 
 bool DrawContext::reset()
 {
@@ -909,6 +1059,30 @@ void DrawContext::synchronize()
     // Cairo draws on image surfaces at once; a direct context's readers
     // flush the surface themselves.
     impl_->logCall("synchronize", {});
+    if (impl_->deferred)
+        impl_->writeDirtyTiles();
+}
+
+void DrawContext::setMemorySync(MemorySync sync)
+{
+    Impl& d = *impl_;
+    if (!d.memory || (sync == MemorySync::Deferred) == d.deferred)
+        return;
+    if (sync == MemorySync::Deferred)
+        d.startDeferring();
+    else
+        d.stopDeferring();
+}
+
+MemorySync DrawContext::memorySync() const
+{
+    return impl_->deferred ? MemorySync::Deferred : MemorySync::Immediate;
+}
+
+void DrawContext::memoryChanged()
+{
+    if (impl_->deferred)
+        impl_->startDeferring();
 }
 
 namespace {
@@ -935,10 +1109,12 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
     }
     cairo_matrix_t result;
     cairo_matrix_multiply(&result, &change, &current);
-    cairo_matrix_t test = result;
+    // Cairo takes a transform whose determinant is finite and not zero (its
+    // own inversion test), which needs no inversion to check.
+    const double determinant = result.xx * result.yy - result.yx * result.xy;
     if (!std::isfinite(result.xx) || !std::isfinite(result.yy) || !std::isfinite(result.x0) ||
         !std::isfinite(result.y0) || !std::isfinite(result.xy) || !std::isfinite(result.yx) ||
-        cairo_matrix_invert(&test) != CAIRO_STATUS_SUCCESS)
+        !std::isfinite(determinant) || determinant == 0)
     {
         impl.state.singular = true;
         cairo_new_path(impl.cr);
@@ -1386,13 +1562,15 @@ void DrawContext::clearRect(const DrawRect& rect)
         return;
     d.prepareClip(nullptr);
     PixelBox box;
-    if (!d.direct)
+    if (!d.direct || d.deferred)
     {
         box = intersectBoxes(d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height),
                              d.clipBox());
         if (box.isEmpty())
             return;
     }
+    if (d.deferred)
+        d.touch(box);
     d.importBox(box);
     d.useMatrix();
     cairo_save(d.cr);
@@ -1495,6 +1673,8 @@ bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePl
     if (box.isEmpty())
         return true;
     d.prepareClip(&box);
+    if (d.deferred)
+        d.touch(box);
     PathKeeper keep(d.cr);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -1580,8 +1760,6 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
         const TextBounds ink = layout.inkBounds(text, length);
         box = d.userToDeviceBox(x + ink.before, y + ink.descent, x + ink.after, y + ink.ascent);
     }
-    // The text engines draw relative to Cairo's transform.
-    d.useMatrix();
     PathKeeper keep(d.cr);
     d.paint(box, [this, &layout, text, length, x, y] { layout.drawInto(*this, text, length, x, y); });
 }

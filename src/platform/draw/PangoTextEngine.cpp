@@ -134,13 +134,15 @@ public:
     }
 
     // A layout the caller fills and then adds: the oldest entry's when the
-    // cache is full (taken out of it), else none (the caller makes one).
-    PangoLayout* takeOldestWhenFull()
+    // cache is full (taken out of it, with the holder it was laid out for),
+    // else none (the caller makes one).
+    PangoLayout* takeOldestWhenFull(const void*& owner)
     {
         if (order_.size() < kCapacity)
             return nullptr;
         Entry& oldest = order_.back();
         PangoLayout* layout = oldest.layout;
+        owner = oldest.owner;
         index_.erase(KeyView{oldest.owner, oldest.text});
         order_.pop_back();
         return layout;
@@ -204,6 +206,27 @@ private:
     uint64_t laidOut_ = 0;
 };
 
+// Whether Pango would start a new line within the text: at a line feed,
+// carriage return, vertical tab, form feed, next line (U+0085), line or
+// paragraph separator (U+2028, U+2029). Only such a text needs
+// single-paragraph mode to stay on one line, a mode that costs every layout
+// some work.
+bool breaksLines(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            return true;
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x85)
+            return true;
+        if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 || static_cast<unsigned char>(utf8[i + 2]) == 0xA9))
+            return true;
+    }
+    return false;
+}
+
 class PangoLayoutHolder : public TextLayout
 {
 public:
@@ -231,8 +254,9 @@ public:
 
     const TextStyle& style() const override { return style_; }
 
-    // Both read the one line of the layout (single-paragraph mode), whose
-    // extents are measured from its baseline: no iteration over the layout.
+    // Both read the one line of the layout (single-paragraph mode where the
+    // text would break), whose extents are measured from its baseline: no
+    // iteration over the layout.
     TextBounds measure(const char16_t* text, size_t length) override
     {
         PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
@@ -271,17 +295,17 @@ public:
             return;
         // Text stands upright in a v-up space; Pango lays out downward. The
         // transform and the colour go through the context's own bookkeeping
-        // (no Cairo save and restore), and the transform is put back.
+        // (no Cairo save and restore). The baseline origin is a point of the
+        // flipped space rather than part of its transform, so that texts
+        // drawn one after another leave Cairo's transform, and with it the
+        // font Cairo has scaled for it, as it is.
         cairo_matrix_t upright = d.matrix;
-        cairo_matrix_translate(&upright, x, y);
         cairo_matrix_scale(&upright, 1, -1);
-        d.useMatrix(upright);
         d.applyColor({style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0, 1});
         cairo_new_path(d.cr);
-        cairo_move_to(d.cr, 0, 0);  // the line's baseline origin
+        d.moveToIn(upright, x, -y);  // the line's baseline origin
         pango_cairo_show_layout_line(d.cr, line);
         cairo_new_path(d.cr);
-        d.useMatrix();
         // Pango may have set a source of its own (a coloured run).
         d.sourceKnown = false;
     }
@@ -294,14 +318,16 @@ private:
         utf16ToUtf8(text, text ? length : 0, utf8_);
         if (PangoLayout* found = texts_.find(this, utf8_))
             return found;
-        PangoLayout* layout = texts_.takeOldestWhenFull();
-        if (layout)
+        const void* owner = nullptr;
+        PangoLayout* layout = texts_.takeOldestWhenFull(owner);
+        if (!layout)
+            layout = newLayout();
+        else if (owner != this)
         {
             pango_layout_set_font_description(layout, description_);
             pango_layout_set_attributes(layout, attributes_);
         }
-        else
-            layout = newLayout();
+        pango_layout_set_single_paragraph_mode(layout, breaksLines(utf8_));
         pango_layout_set_text(layout, utf8_.data(), int(utf8_.size()));
         texts_.add(this, utf8_, layout);
         return layout;
@@ -310,7 +336,6 @@ private:
     PangoLayout* newLayout()
     {
         PangoLayout* layout = pango_layout_new(context_);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
         pango_layout_set_font_description(layout, description_);
         pango_layout_set_attributes(layout, attributes_);
         return layout;
