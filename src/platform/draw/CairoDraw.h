@@ -134,6 +134,19 @@ struct DrawContext::Impl
     cairo_matrix_t cairoMatrix;
     DrawGState state;
     std::vector<DrawSavedState> saved;
+    // Saves made since the state, the transform or the clip last changed:
+    // each equals the state as it is, so saving costs a count and restoring
+    // one of them nothing (owners save and restore around every view and
+    // clip, often changing nothing in between). The first change writes
+    // them into `saved`; everything that changes the state, the transform
+    // or the clip calls willChange first.
+    size_t pendingSaves = 0;
+    void willChange()
+    {
+        if (pendingSaves != 0)
+            writePendingSaves();
+    }
+    void writePendingSaves();
     // Every clip since the base state, outermost first, and their rectangles.
     // Clips are recorded at once and given to Cairo only when something is
     // drawn (prepareClip), so that saving, restoring and narrowing cost no
@@ -192,7 +205,11 @@ struct DrawContext::Impl
     bool fillOpaqueBoxes(const PixelBox* boxes, size_t count, const DeviceColor& color);
 
     // Sets the context's transform; Cairo gets it with the next useMatrix.
-    void setMatrix(const cairo_matrix_t& m) { matrix = m; }
+    void setMatrix(const cairo_matrix_t& m)
+    {
+        willChange();
+        matrix = m;
+    }
     // Makes Cairo hold the transform m (the context's own without one),
     // unless it does already.
     void useMatrix(const cairo_matrix_t& m);

@@ -4,6 +4,8 @@
 #include "platform/draw/DrawTheme.h"
 #include "platform/draw/TextEngine.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -55,6 +57,11 @@ uint32_t fromBigEndian(uint32_t word)
 uint32_t toBigEndian(uint32_t word)
 {
     return fromBigEndian(word);
+}
+
+bool sameColor(const DeviceColor& a, const DeviceColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b)
@@ -551,6 +558,12 @@ bool exactDeviceBox(const cairo_matrix_t& m, const DrawRect& r, PixelBox& box)
 
 }  // namespace
 
+void DrawContext::Impl::writePendingSaves()
+{
+    for (; pendingSaves > 0; --pendingSaves)
+        saved.push_back({state, matrix, clips.size()});
+}
+
 void DrawContext::Impl::addClip(cairo_antialias_t antialias, const cairo_matrix_t& m)
 {
     DrawClip& clip = clips.emplace_back();
@@ -986,6 +999,7 @@ bool DrawContext::reset()
     if (cairo_status(d.cr) != CAIRO_STATUS_SUCCESS)
         return false;
     d.log = nullptr;
+    d.pendingSaves = 0;
     d.state = DrawGState{};
     d.saved.clear();  // keeps the capacity: the next drawing allocates nothing
     d.clips.clear();
@@ -1030,13 +1044,18 @@ DrawCallLog* DrawContext::callLog() const
 void DrawContext::saveState()
 {
     impl_->logCall("saveState", {});
-    // Built in place: a default state first would be written twice.
-    impl_->saved.push_back({impl_->state, impl_->matrix, impl_->clips.size()});
+    ++impl_->pendingSaves;
 }
 
 void DrawContext::restoreState()
 {
     impl_->logCall("restoreState", {});
+    // Nothing changed since that save.
+    if (impl_->pendingSaves > 0)
+    {
+        --impl_->pendingSaves;
+        return;
+    }
     if (impl_->saved.empty())
         return;
     DrawSavedState& level = impl_->saved.back();
@@ -1051,7 +1070,7 @@ void DrawContext::restoreState()
 
 int DrawContext::savedStateDepth() const
 {
-    return static_cast<int>(impl_->saved.size());
+    return static_cast<int>(impl_->saved.size() + impl_->pendingSaves);
 }
 
 void DrawContext::synchronize()
@@ -1093,6 +1112,7 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
 {
     if (impl.state.singular)
         return;
+    impl.willChange();
     cairo_matrix_t current = impl.matrix;
     if (change.xx == 1 && change.yy == 1 && change.xy == 0 && change.yx == 0)
     {
@@ -1154,6 +1174,7 @@ void DrawContext::clipToRect(const DrawRect& rect)
     impl_->logCall("clipToRect", {rect.x, rect.y, rect.width, rect.height});
     if (impl_->state.singular)
         return;
+    impl_->willChange();
     // An empty rectangle leaves nothing to draw on: no rectangles, and an
     // empty path clips everything away.
     if (rect.width > 0 && rect.height > 0 && std::isfinite(rect.x) && std::isfinite(rect.y))
@@ -1169,6 +1190,7 @@ void DrawContext::clipToRegion(const DrawRegion& region)
         impl_->logCall("clipToRegion", {double(b.left), double(b.top), double(b.right), double(b.bottom),
                                         double(region.rects().size())});
     }
+    impl_->willChange();
     // The region is in base pixels, whatever user space is now.
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -1180,20 +1202,29 @@ void DrawContext::clipToRegion(const DrawRegion& region)
 void DrawContext::setFillColor(const DeviceColor& color)
 {
     impl_->logCall("setFillColor", {color.red, color.green, color.blue, color.alpha});
+    if (sameColor(impl_->state.fill, color))
+        return;
+    impl_->willChange();
     impl_->state.fill = color;
 }
 
 void DrawContext::setStrokeColor(const DeviceColor& color)
 {
     impl_->logCall("setStrokeColor", {color.red, color.green, color.blue, color.alpha});
+    if (sameColor(impl_->state.stroke, color))
+        return;
+    impl_->willChange();
     impl_->state.stroke = color;
 }
 
 void DrawContext::setLineWidth(double width)
 {
     impl_->logCall("setLineWidth", {width});
-    if (std::isfinite(width) && width >= 0)
+    if (std::isfinite(width) && width >= 0 && width != impl_->state.lineWidth)
+    {
+        impl_->willChange();
         impl_->state.lineWidth = width;
+    }
 }
 
 void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
@@ -1206,6 +1237,7 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
         tail += "}";
         impl_->logCall("setLineDash", {phase}, tail.c_str());
     }
+    impl_->willChange();
     impl_->state.dash.reset();
     impl_->state.dashPhase = phase;
     // Cairo rejects a dash of only zero or negative lengths; such a dash draws
@@ -1226,12 +1258,16 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
 void DrawContext::setShouldAntialias(bool antialias)
 {
     impl_->logCall("setShouldAntialias", {antialias ? 1.0 : 0.0});
+    if (impl_->state.antialias == antialias)
+        return;
+    impl_->willChange();
     impl_->state.antialias = antialias;
 }
 
 void DrawContext::setAlpha(double alpha)
 {
     impl_->logCall("setAlpha", {alpha});
+    impl_->willChange();
     impl_->state.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
 }
 
@@ -1241,6 +1277,7 @@ void DrawContext::setShadow(DrawPoint offset, double blur, const DeviceColor* co
         impl_->logCall("setShadow", {offset.x, offset.y, blur, color->red, color->green, color->blue, color->alpha});
     else
         impl_->logCall("setShadow", {offset.x, offset.y, blur}, "none");
+    impl_->willChange();
     auto& s = impl_->state;
     s.hasShadow = color != nullptr && std::isfinite(offset.x) && std::isfinite(offset.y);
     s.shadowOffset = offset;
@@ -1638,11 +1675,47 @@ ImagePlacement placePart(const DrawRect& rect, const DrawRect& part, ImageRows r
     return p;
 }
 
+// A pixman image over the pixels of a Cairo image surface of 32-bit pixels,
+// made on first use and kept with the surface (freed with it); null for
+// other formats or a surface without pixels.
+pixman_image_t* pixmanImageOf(cairo_surface_t* surface)
+{
+    static cairo_user_data_key_t key;
+    if (auto* image = static_cast<pixman_image_t*>(cairo_surface_get_user_data(surface, &key)))
+        return image;
+    pixman_format_code_t format;
+    switch (cairo_image_surface_get_format(surface))
+    {
+    case CAIRO_FORMAT_ARGB32: format = PIXMAN_a8r8g8b8; break;
+    case CAIRO_FORMAT_RGB24: format = PIXMAN_x8r8g8b8; break;
+    default: return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (data == nullptr)
+        return nullptr;
+    pixman_image_t* image = pixman_image_create_bits_no_clear(
+        format, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(surface));
+    if (image == nullptr)
+        return nullptr;
+    if (cairo_surface_set_user_data(surface, &key, image,
+                                    [](void* kept) { pixman_image_unref(static_cast<pixman_image_t*>(kept)); }) !=
+        CAIRO_STATUS_SUCCESS)
+    {
+        pixman_image_unref(image);
+        return nullptr;
+    }
+    return image;
+}
+
 // Draws a part whose pixels land one to one on whole device pixels (not
 // scaled, turned or mirrored) on a context that draws directly, without a
 // shadow or a global alpha, under a clip of boxes: the box it covers is
-// filled from the image's surface in device space, as a hand-written
-// renderer would, and Cairo's clip is only set where it cuts into that box.
+// composited from the image's pixels in device space, as a hand-written
+// renderer would. Pixman does the compositing either way: with direct pixel
+// writes on, it is asked straight (the same operation on the same pixels as
+// Cairo's fill would make, without building and clipping a path); else
+// through Cairo, whose clip is only set where it cuts into that box.
 // False, drawing nothing, for every other case.
 bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePlacement& p, cairo_surface_t* source)
 {
@@ -1672,9 +1745,25 @@ bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePl
         box = intersectBoxes(box, d.clips.back().effective);
     if (box.isEmpty())
         return true;
-    d.prepareClip(&box);
     if (d.deferred)
         d.touch(box);
+    if (gDirectPixelWrites)
+    {
+        pixman_image_t* from = pixmanImageOf(source);
+        pixman_image_t* to = pixmanImageOf(d.surface);
+        if (from != nullptr && to != nullptr)
+        {
+            cairo_surface_flush(source);
+            cairo_surface_flush(d.surface);
+            const int boxWidth = box.right - box.left;
+            const int boxHeight = box.bottom - box.top;
+            pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, box.left - h, box.top - v, 0, 0, box.left,
+                                     box.top, boxWidth, boxHeight);
+            cairo_surface_mark_dirty_rectangle(d.surface, box.left, box.top, boxWidth, boxHeight);
+            return true;
+        }
+    }
+    d.prepareClip(&box);
     PathKeeper keep(d.cr);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);

@@ -136,10 +136,11 @@ public:
     // the pixels flushes the surface first. Null for a null surface, another
     // kind or format, or a size beyond maxBitmapSide.
     static std::unique_ptr<DrawContext> createSurfaceContext(_cairo_surface* surface);
-    // Surface contexts write an opaque colour covering whole pixels (fills and
-    // solid outlines, with whole-pixel clips and no shadow) into the pixels
-    // themselves, exactly as Cairo would; off, every drawing goes through
-    // Cairo. On by default; the switch lets benchmarks measure both. Main
+    // Surface contexts (and deferred bitmap contexts) write an opaque colour
+    // covering whole pixels (fills and solid outlines, with whole-pixel clips
+    // and no shadow) into the pixels themselves, and have pixman composite an
+    // image that lands pixel for pixel, exactly as Cairo would; off, every
+    // drawing goes through Cairo. On by default; the switch lets benchmarks measure both. Main
     // thread, between drawings.
     static void setDirectPixelWrites(bool on);
     static bool directPixelWrites();
