@@ -1677,7 +1677,9 @@ ImagePlacement placePart(const DrawRect& rect, const DrawRect& part, ImageRows r
 
 // A pixman image over the pixels of a Cairo image surface of 32-bit pixels,
 // made on first use and kept with the surface (freed with it); null for
-// other formats or a surface without pixels.
+// other formats, other kinds of surface (a part's) or a surface without
+// pixels. A surface is drawn with by one thread at a time (an image's rule,
+// a context's too), so the kept image needs no lock.
 pixman_image_t* pixmanImageOf(cairo_surface_t* surface)
 {
     static cairo_user_data_key_t key;
@@ -1810,23 +1812,31 @@ void DrawContext::drawImagePart(const DrawRect& rect, const DrawImage& image, co
     }
     const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
                                       : PixelBox{};
+    // The drawing stays inside the rectangle (clipped to it below): on a
+    // direct context its device box, when known, spares clipping and a
+    // deferred context's reading in of the memory elsewhere.
+    PixelBox shape;
+    const bool known = d.direct && d.deviceBoxOf(rect.x, rect.y, rect.width, rect.height, shape);
     // The kept path and the image's placement are in the context's user space.
     d.useMatrix();
     PathKeeper keep(d.cr);
-    d.paint(box, [&d, &rect, &image, &placement, source] {
-        cairo_save(d.cr);
-        cairo_new_path(d.cr);
-        cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
-        cairo_clip(d.cr);
-        cairo_translate(d.cr, placement.x0, placement.y0);
-        cairo_scale(d.cr, placement.sx, placement.sy);
-        cairo_set_source_surface(d.cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(d.cr),
-                                 image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(cairo_get_source(d.cr), CAIRO_EXTEND_PAD);
-        cairo_paint_with_alpha(d.cr, d.state.alpha);
-        cairo_restore(d.cr);
-    });
+    d.paint(
+        box,
+        [&d, &rect, &image, &placement, source] {
+            cairo_save(d.cr);
+            cairo_new_path(d.cr);
+            cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+            cairo_clip(d.cr);
+            cairo_translate(d.cr, placement.x0, placement.y0);
+            cairo_scale(d.cr, placement.sx, placement.sy);
+            cairo_set_source_surface(d.cr, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(d.cr),
+                                     image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_extend(cairo_get_source(d.cr), CAIRO_EXTEND_PAD);
+            cairo_paint_with_alpha(d.cr, d.state.alpha);
+            cairo_restore(d.cr);
+        },
+        known ? &shape : nullptr);
     cairo_surface_destroy(source);
 }
 
