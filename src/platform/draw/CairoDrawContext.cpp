@@ -373,9 +373,10 @@ PixelBox DrawContext::Impl::drawableBox(const PixelBox* shape) const
 
 namespace {
 
-// Runs of consecutive tiles of one tile row that have `flag` (or lack it,
-// when `set` is false), from column first to last, as device boxes clipped
-// to the surface; each run's flag is then set or cleared as `after` says.
+// Hands `run` each run of consecutive tiles of one tile row, from column
+// first to last, that have `flag` (or lack it, when `set` is false): its
+// device box clipped to the surface, the index of its first tile and the
+// number of its tiles.
 template <typename RunFunction>
 void forTileRuns(std::vector<uint8_t>& tiles, int columns, int width, int height, int row, int first, int last,
                  uint8_t flag, bool set, RunFunction run)
