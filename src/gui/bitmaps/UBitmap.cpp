@@ -10,6 +10,7 @@
 using tw::platform::DrawContext;
 using tw::platform::DrawImage;
 using tw::platform::ImagePixels;
+using tw::platform::MemorySync;
 using tw::platform::PixelLayout;
 
 namespace {
@@ -91,6 +92,7 @@ UBitmap::UBitmap(const UBitmap& other) : CmObject(other), size(other.size)
 {
     if (other.transparentColor)
         transparentColor = new UColor(*other.transparentColor);
+    other.pixelsWillBeRead();
     if (other.pixels && loadPixels())
         std::memcpy(pixels, other.pixels, getPixelBytes());
 }
@@ -122,6 +124,7 @@ void* UBitmap::getPixels()
 {
     if (!pixels)
         loadPixels();
+    pixelsWillBeWritten();
     return pixels;
 }
 
@@ -154,6 +157,47 @@ void UBitmap::markChanged()
 {
     changedFlag = true;
     changed(1);
+}
+
+void UBitmap::beginDrawing(DrawContext* context)
+{
+    if (!context)
+        return;
+    if (++drawingContexts == 1)
+    {
+        deferredDrawing = context;
+        return;
+    }
+    // Each context must see what the others draw as soon as it is drawn.
+    if (deferredDrawing)
+        deferredDrawing->setMemorySync(MemorySync::Immediate);
+    deferredDrawing = nullptr;
+    context->setMemorySync(MemorySync::Immediate);
+}
+
+void UBitmap::endDrawing(DrawContext* context)
+{
+    if (!context)
+        return;
+    context->synchronize();
+    if (deferredDrawing == context)
+        deferredDrawing = nullptr;
+    if (drawingContexts > 0)
+        --drawingContexts;
+}
+
+void UBitmap::pixelsWillBeRead() const
+{
+    if (deferredDrawing)
+        deferredDrawing->synchronize();
+}
+
+void UBitmap::pixelsWillBeWritten()
+{
+    if (!deferredDrawing)
+        return;
+    deferredDrawing->synchronize();
+    deferredDrawing->memoryChanged();
 }
 
 void UBitmap::setTransparentColor(const UColor& color)
@@ -216,6 +260,7 @@ bool UBitmap::pixelsChanged()
 
 void UBitmap::fill(const UColor& color)
 {
+    // getPixels prepares the pixels for writing.
     if (!getPixels())
         return;
     const uint8 pixel[4] = {255, uint8(color.getRed() >> 8), uint8(color.getGreen() >> 8),
@@ -245,10 +290,11 @@ void UBitmap::endEdit() {}
 
 UBitmap::Image UBitmap::getImage()
 {
+    pixelsWillBeRead();
     if (changedFlag || !image)
     {
         image.reset();
-        if (getPixels())
+        if (pixels || loadPixels())
             image = DrawImage::createOverMemory(pixels, size.h, size.v, size_t(size.h) * 4,
                                                 PixelLayout::PremultipliedFirst, false, ImagePixels::Kept);
         changedFlag = false;

@@ -8,6 +8,7 @@
 #include "gui/graphics/URect.h"
 
 namespace tw::platform {
+class DrawContext;
 class DrawImage;
 }
 class UPhysicalDrawDevice;
@@ -20,6 +21,11 @@ class UPhysicalDrawDevice;
 // Draw a bitmap through a draw device (draw, drawWithAlpha) or draw into it
 // through an offscreen (drawInto). Every change of the pixels must end in
 // pixelsChanged or invalidate so that the next drawing rebuilds the image.
+// An offscreen drawing alone on a bitmap keeps its drawing in the drawing
+// layer's own form until the pixels are read or written through the
+// bitmap's calls (getPixels, getImage, and the subclasses' own), which bring
+// them up to date first; several offscreens on one bitmap write every
+// drawing into the pixels at once, so that each sees the others'.
 // Reference counted; main thread only.
 class UBitmap : public CmObject
 {
@@ -67,6 +73,13 @@ public:
                               const URect& destRect, int32 alpha, int32 mode);
 
     bool isChanged() const { return changedFlag; }
+
+    // An offscreen's context begins or ends drawing on the pixels (a deferred
+    // bitmap context over them). The first one drawing alone stays deferred;
+    // a second one makes every context on the pixels immediate. Ending
+    // synchronizes the context.
+    void beginDrawing(tw::platform::DrawContext* context);
+    void endDrawing(tw::platform::DrawContext* context);
     // Bytes of the base's pixel memory: width × 4 × height (0 when none).
     size_t getPixelBytes() const;
 
@@ -79,6 +92,11 @@ protected:
     // Blended drawing (modes 5 and 8).
     void drawBlended(UPhysicalDrawDevice* device, const URect& sourceRect, const URect& destRect, bool mode8);
     void markChanged();
+    // Called before the pixels are read, or read and written, bypassing
+    // drawing: a deferred offscreen's drawing is written into them first,
+    // and after a write the offscreen reads them again before it draws.
+    void pixelsWillBeRead() const;
+    void pixelsWillBeWritten();
     // True when width and height are both within 1..kMaxSide.
     static bool isDrawableSize(int32 width, int32 height);
 
@@ -89,4 +107,8 @@ protected:
 
 private:
     uint8* pixels = nullptr;  // base form only, C allocator
+    // The offscreen context drawing deferred on the pixels, if any, and how
+    // many offscreen contexts draw on them.
+    tw::platform::DrawContext* deferredDrawing = nullptr;
+    int32 drawingContexts = 0;
 };
