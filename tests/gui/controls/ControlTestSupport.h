@@ -7,7 +7,9 @@
 
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
-#include "gui/WindowTestSupport.h"
+#include "gui/WindowEventsTestSupport.h"
+#include "platform/draw/TextEngine.h"
+#include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
 
 namespace controltest {
@@ -38,14 +40,38 @@ public:
     int32 answer = 0;
 };
 
-class ControlFixture : public WindowFixture
+// Handled windows with text measured by the fixed-metric engine: a
+// character is half the font size wide.
+class ControlFixture : public HandledWindowFixture
 {
 protected:
+    void SetUp() override
+    {
+        HandledWindowFixture::SetUp();
+        wasPango = &tw::platform::textEngine() == &tw::platform::pangoTextEngine();
+        tw::platform::selectTextEngine(tw::platform::TextEngineKind::FixedMetric);
+        if (!UScheme::getDefaultScheme()) {
+            scheme = new UScheme;
+            scheme->loadColors();
+            scheme->loadFonts();
+            UScheme::setDefaultScheme(scheme);
+        }
+    }
     void TearDown() override
     {
         deliver();
-        WindowFixture::TearDown();
+        HandledWindowFixture::TearDown();
+        if (scheme) {
+            UScheme::setDefaultScheme(nullptr);
+            scheme->release();
+        }
+        if (wasPango)
+            tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
     }
+    // The window drawn whole, as its draw event does.
+    static void render(UWindow* window) { drawAll(window); }
+    bool wasPango = false;
+    UScheme* scheme = nullptr;
     static void deliver() { FDependencies::instance()->deliverDeferredChanges(); }
 };
 
