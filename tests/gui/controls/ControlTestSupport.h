@@ -40,6 +40,15 @@ public:
     int32 answer = 0;
 };
 
+// A dependent that counts the change notices it hears.
+class ChangeCounter : public CmObject
+{
+public:
+    CmObject* clone() const override { return new ChangeCounter; }
+    void update(CmObject*, int32 code) override { changes += code == 1 ? 1 : 0; }
+    int changes = 0;
+};
+
 // Handled windows with text measured by the fixed-metric engine: a
 // character is half the font size wide.
 class ControlFixture : public HandledWindowFixture

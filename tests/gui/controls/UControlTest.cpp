@@ -13,15 +13,6 @@ using namespace controltest;
 
 namespace {
 
-// A dependent that counts the change notices of one subject.
-class ChangeCounter : public CmObject
-{
-public:
-    CmObject* clone() const override { return new ChangeCounter; }
-    void update(CmObject*, int32 code) override { changes += code == 1 ? 1 : 0; }
-    int changes = 0;
-};
-
 // A controller whose object answers "GetToolTip" as told.
 class TipObject : public CmObject
 {
