@@ -85,3 +85,38 @@ protected:
 };
 
 }  // namespace controltest
+
+namespace controltest {
+
+// Fails a modal loop that a script left stuck: after the given virtual time
+// the watched pop-up is closed and the test fails.
+class Watchdog : public CmObject
+{
+public:
+    Watchdog(UController& controller, UWindow* watched, int32 milliseconds)
+        : controller(controller), watched(watched), timer(controller.createTimer(this, 1, uint32(milliseconds)))
+    {
+    }
+    ~Watchdog() override { controller.destroyTimer(timer); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    CmObject* clone() const override { return nullptr; }
+    int32 notify(FMessage* message) override
+    {
+        if (!message->is("Timer") || fired)
+            return 0;
+        fired = true;
+        ADD_FAILURE() << "the modal loop did not end by itself";
+        if (watched)
+            watched->close();
+        return 1;
+    }
+    bool fired = false;
+
+private:
+    UController& controller;
+    UWindow* watched;
+    UTimer* timer;
+};
+
+}  // namespace controltest
