@@ -2,6 +2,8 @@
 // Controls on the headless window system: the window fixture with the
 // process's dependency registry delivered on demand, a value that asks for
 // the edit messages, and an owner that records what it hears.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ protected:
     void SetUp() override
     {
         HandledWindowFixture::SetUp();
+        // Keys reach the controller's focus view through the application.
+        glue->installApplicationHandlers();
         wasPango = &tw::platform::textEngine() == &tw::platform::pangoTextEngine();
         tw::platform::selectTextEngine(tw::platform::TextEngineKind::FixedMetric);
         if (!UScheme::getDefaultScheme()) {
@@ -109,6 +113,8 @@ public:
         ADD_FAILURE() << "the modal loop did not end by itself";
         if (watched)
             watched->close();
+        else if (UDesktop* desktop = UDesktop::getDesktop())
+            desktop->closeWindowsOfClass("UPopupWindow");
         return 1;
     }
     bool fired = false;
@@ -117,6 +123,62 @@ private:
     UController& controller;
     UWindow* watched;
     UTimer* timer;
+};
+
+}  // namespace controltest
+
+namespace controltest {
+
+// Input and checks scripted on the event clock: each step runs once, from
+// inside whatever loop waits when its time has come.
+class Script
+{
+public:
+    Script() = default;
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+    ~Script()
+    {
+        for (auto& step : steps)
+            if (step->timer)
+                tw::platform::removeEventLoopTimer(step->timer);
+    }
+    void at(double seconds, std::function<void()> action)
+    {
+        auto step = std::make_unique<Step>();
+        step->action = std::move(action);
+        tw::platform::installEventLoopTimer(seconds, 0, onTimer, step.get(), &step->timer);
+        steps.push_back(std::move(step));
+    }
+    static tw::platform::ShortPoint point(int32 h, int32 v)
+    {
+        tw::platform::ShortPoint p;
+        p.h = int16(h);
+        p.v = int16(v);
+        return p;
+    }
+    static void mouse(tw::platform::EventKind kind, int32 h, int32 v)
+    {
+        tw::platform::HeadlessWindowing::postMouse(kind, point(h, v), kind == tw::platform::kEventMouseMoved ? 0 : 1,
+                                                   0);
+    }
+    static void key(uint32 keyCode, char character)
+    {
+        tw::platform::HeadlessWindowing::postKey(tw::platform::kEventRawKeyDown, keyCode, character, 0);
+        tw::platform::HeadlessWindowing::postKey(tw::platform::kEventRawKeyUp, keyCode, character, 0);
+    }
+
+private:
+    struct Step
+    {
+        std::function<void()> action;
+        tw::platform::EventLoopTimerRef timer = nullptr;
+    };
+    static void onTimer(tw::platform::EventLoopTimerRef, void* data)
+    {
+        static_cast<Step*>(data)->action();
+    }
+    std::vector<std::unique_ptr<Step>> steps;
 };
 
 }  // namespace controltest
