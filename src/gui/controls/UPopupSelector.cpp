@@ -6,6 +6,7 @@
 #include "frame/UController.h"
 #include "gui/bitmaps/IWindowShape.h"
 #include "gui/controls/UMouseTracking.h"
+#include "gui/controls/UVirtualKeys.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/layout/UScrollView.h"
@@ -20,8 +21,6 @@ UPopupSelectorWindow* openSelectorWindow = nullptr;
 
 // Room the pop-up keeps from the screen's edges.
 constexpr int32 kScreenMargin = 8;
-constexpr uint8 kEscapeKey = 6;
-constexpr uint8 kReturnKey = 4;
 
 }  // namespace
 
@@ -276,9 +275,9 @@ bool UPopupSelectorWindow::offerKey(UView* target, const UKeyCode& key)
 
 bool UPopupSelectorWindow::onKeyDown(const UKeyCode& key)
 {
-    if (key.virtualKey == kEscapeKey)
+    if (key.virtualKey == UVirtualKeys::kEscape)
         finish(false);
-    else if (key.virtualKey == kReturnKey)
+    else if (key.virtualKey == UVirtualKeys::kReturn)
     {
         if (selector->getSelection(row, column))
             finish(true);
