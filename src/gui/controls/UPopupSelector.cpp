@@ -227,6 +227,12 @@ void UPopupSelectorWindow::track()
         content->globalToLocal(inContent);
         URect local;
         content->getLocalRect(local);
+        // The row under the pointer is the one a release picks, even when
+        // the button went up before the first poll.
+        UPoint inWindow(global);
+        globalToLocal(inWindow);
+        localToWindow(inWindow);
+        hover(inWindow);
         if (!UMouseTracking::isButtonDown())
         {
             if (local.pointInside(inContent))
@@ -249,10 +255,6 @@ void UPopupSelectorWindow::track()
                 lastScroll = now;
             }
         }
-        UPoint inWindow(global);
-        globalToLocal(inWindow);
-        localToWindow(inWindow);
-        hover(inWindow);
         UMouseTracking::pause();
         if (openSelectorWindow == this && UController::isUserCancel())
         {

@@ -329,32 +329,39 @@ bool UTextDisplay::drawBackground(const URect&)
                 scheme.drawElement(port, outer, getValue()->isEnabled() ? 7 : 8, nullptr);
         }
     }
-    if (hasTitle())
-    {
-        UFont title(titleFont());
-        if (style & kLed)
-        {
-            UColor color;
-            if (!scheme.findSkinColor("ledLabelColor", color))
-                color = UColor(3);
-            title.setColor(color);
-        }
-        else
-            title.setColor(scheme.getColor(getValue()->isEnabled() ? UScheme::kLabelColor : UScheme::kLabelColorInactive));
-        title.setMode(0);
-        port.setFont(title);
-        const int32 width = port.getStringWidth(getName().text());
-        if (style & kTitleRight)
-        {
-            const int32 right = field.left + border - 3;
-            port.drawString(getName().text(), URect(right - width, 0, right, field.getHeight()),
-                            UDrawDevice::kAlignRight, 0);
-        }
-        else
-            port.drawString(getName().text(), URect(field.right, 0, field.right + width + 3, field.getHeight()),
-                            UDrawDevice::kAlignLeft, 3);
-    }
+    drawTitle(port, field);
     return true;
+}
+
+void UTextDisplay::drawTitle(UDrawPort& port, const URect& field)
+{
+    if (!hasTitle())
+        return;
+    UScheme& scheme = currentScheme();
+    const int32 style = getStyle();
+    const int32 border = scheme.getMetric(UScheme::kDataFieldBorder);
+    UFont title(titleFont());
+    if (style & kLed)
+    {
+        UColor color;
+        if (!scheme.findSkinColor("ledLabelColor", color))
+            color = UColor(3);
+        title.setColor(color);
+    }
+    else
+        title.setColor(scheme.getColor(getValue()->isEnabled() ? UScheme::kLabelColor : UScheme::kLabelColorInactive));
+    title.setMode(0);
+    port.setFont(title);
+    const int32 width = port.getStringWidth(getName().text());
+    if (style & kTitleRight)
+    {
+        const int32 right = field.left + border - 3;
+        port.drawString(getName().text(), URect(right - width, 0, right, field.getHeight()), UDrawDevice::kAlignRight,
+                        0);
+    }
+    else
+        port.drawString(getName().text(), URect(field.right, 0, field.right + width + 3, field.getHeight()),
+                        UDrawDevice::kAlignLeft, 3);
 }
 
 bool UTextDisplay::redraw(const URect& rect)

@@ -105,6 +105,8 @@ protected:
     // The border's share of the frame width beside the field.
     int32 borderAllowance();
     void copyDisplayTo(UTextDisplay& copy) const;
+    // The title beside the field rectangle (frame coordinates).
+    void drawTitle(UDrawPort& port, const URect& field);
 
 private:
     void applyInitialStyle();
