@@ -5,7 +5,7 @@
 
 bool UMouseTracking::isButtonDown()
 {
-    return (tw::platform::getCurrentEventButtonState() & 1) != 0;
+    return tw::platform::getCurrentEventButtonState() != 0;
 }
 
 UPoint UMouseTracking::getGlobalMouse()

@@ -11,7 +11,7 @@ class UMouseTracking
 public:
     static constexpr int32 kPollMilliseconds = 10;
 
-    // The primary button is held now.
+    // A mouse button is held now.
     static bool isButtonDown();
     // The pointer now, in global coordinates.
     static UPoint getGlobalMouse();
