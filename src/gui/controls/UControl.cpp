@@ -37,9 +37,12 @@ UControl::UControl(const URect& frame, const char* name, UValue* controlValue) :
 }
 
 UControl::UControl(const URect& frame, int32 controlStyle, UValue* controlValue, const char* name)
-    : UControl(frame, name, controlValue)
+    : UView(frame, name), style(controlStyle)
 {
-    style = controlStyle;
+    if (controlValue)
+        controlValue->addRef();
+    bind(controlValue ? controlValue : new UValue);
+    UView::setEnabled(value->isEnabled());
 }
 
 UControl::UControl(const URect& frame, const char* name, int32 initial, int32 min, int32 max)

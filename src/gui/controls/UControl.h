@@ -21,6 +21,8 @@ public:
     // A null value binds a new UIntValue(0, 100); a given one gets a
     // reference. The view's enabled state follows the value's.
     UControl(const URect& frame, const char* name, UValue* value);
+    // The standard controls' form: a style word, and a plain switch value
+    // (0 or 1) of the control's own when none is given.
     UControl(const URect& frame, int32 style, UValue* value, const char* name = nullptr);
     // A new UIntValue(min, max) at initial.
     UControl(const URect& frame, const char* name, int32 initial, int32 min, int32 max);
