@@ -6,6 +6,7 @@
 class CmObject;
 class IMenu;
 class UMenu;
+class UMenuItem;
 class UPoint;
 
 // The option-menu face of a menu value for components.
