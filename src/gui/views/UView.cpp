@@ -851,6 +851,18 @@ void UView::setCursor(int32 cursor)
         controller->setCursor(nullptr, nullptr);
 }
 
+bool UView::setCursor(UCursor* cursor)
+{
+    UController* controller = UController::getController();
+    if (!controller)
+    {
+        if (cursor)
+            cursor->release();
+        return false;
+    }
+    return controller->setCursor(cursor, this) != 0;
+}
+
 bool UView::hasFocus() const
 {
     return UController::getFocusView() == this;
