@@ -43,10 +43,23 @@ struct UCachedCursor
     UCursor* cursor;
 };
 
+// The cache's records; whatever the terminator did not release goes with
+// the program's static objects.
+struct CursorCacheRecords
+{
+    ~CursorCacheRecords()
+    {
+        for (UCachedCursor& entry : records)
+            if (entry.cursor)
+                entry.cursor->release();
+    }
+    std::vector<UCachedCursor> records;
+};
+
 std::vector<UCachedCursor>& cursorCache()
 {
-    static std::vector<UCachedCursor> cache;
-    return cache;
+    static CursorCacheRecords cache;
+    return cache.records;
 }
 
 UCachedCursor* findCached(int32 id, int32 resourceFile)
