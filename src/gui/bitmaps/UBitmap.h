@@ -109,6 +109,8 @@ protected:
     FTypes::Point loadedSize() const;
     // Drops the images built from the pixels (they are rebuilt on use).
     void dropDerivedImages();
+    // The base's own pixel memory, null while none was made.
+    uint8* getOwnPixels() const { return pixels; }
 
     UPoint size;
     UColor* transparentColor = nullptr;
