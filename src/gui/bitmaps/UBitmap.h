@@ -12,6 +12,7 @@ namespace tw::platform {
 class DrawImage;
 }
 class UDIBitmap;
+class UDrawDevice;
 class UPhysicalDrawDevice;
 
 // The common bitmap: a size in pixels, an optional transparent colour, a
@@ -88,6 +89,22 @@ public:
     // The draw device's drawBitmapAlpha: bitmap's drawImage.
     static void drawWithAlpha(UBitmap* bitmap, UPhysicalDrawDevice* device, const URect& sourceRect,
                               const URect& destRect, int32 alpha, int32 mode);
+
+    // Filling a rectangle of a device (a view's draw port) with a bitmap;
+    // pieces wholly outside updateRect are skipped. Repeated whole tiles keep
+    // the bitmap's size; a last partial tile is cut. A bitmap of width or
+    // height 0 draws nothing.
+    static void drawRepeatedH(UDrawDevice* port, UBitmap* bitmap, const URect& rect, const URect& updateRect);
+    static void drawRepeatedV(UDrawDevice* port, UBitmap* bitmap, const URect& rect, const URect& updateRect);
+    static void drawRepeated(UDrawDevice* port, UBitmap* bitmap, const URect& rect, const URect& updateRect);
+    // Fits the bitmap into rect keeping its proportions; a bitmap that fits
+    // is drawn unscaled and centred (mode 3) unless alwaysScale.
+    static void drawProportional(UDrawDevice* port, UBitmap* bitmap, const URect& rect, bool alwaysScale);
+    // Fixed corners and margins (margins' left, top, right and bottom hold
+    // the four widths), repeated edges and centre, tiles cut, mode 3.
+    static void drawTiledMargin(UDrawDevice* port, const URect& rect, UBitmap* bitmap, const URect& margins);
+    // The same without the centre; the side margins repeat down.
+    static void drawTiledBorder(UDrawDevice* port, const URect& rect, UBitmap* bitmap, const URect& margins);
 
     bool isChanged() const { return changedFlag; }
     // Bytes of the base's pixel memory: width × 4 × height (0 when none).
