@@ -7,36 +7,6 @@
 
 namespace {
 
-struct Piece
-{
-    URect source;
-    URect dest;
-    bool operator==(const Piece& other) const { return source == other.source && dest == other.dest; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Piece& piece)
-{
-    const URect& s = piece.source;
-    const URect& d = piece.dest;
-    return out << "(" << s.left << "," << s.top << "," << s.right << "," << s.bottom << ")->(" << d.left << ","
-               << d.top << "," << d.right << "," << d.bottom << ")";
-}
-
-// A bitmap that records every drawing of it (source and destination).
-class RecordingBitmap : public UBitmap
-{
-public:
-    RecordingBitmap(int32 width, int32 height) : UBitmap(FTypes::Point(width, height)) {}
-    void draw(UPhysicalDrawDevice* device, const URect& sourceRect, const URect& destRect, int32 mode) override
-    {
-        pieces.push_back({sourceRect, destRect});
-        modes.push_back(mode);
-        UBitmap::draw(device, sourceRect, destRect, mode);
-    }
-    std::vector<Piece> pieces;
-    std::vector<int32> modes;
-};
-
 // The pieces drawn whose destination's top-left corner lies in area.
 std::vector<Piece> piecesIn(const std::vector<Piece>& pieces, const URect& area)
 {
