@@ -8,6 +8,8 @@
 #include "frame/UController.h"
 #include "gui/bitmaps/UCursor.h"
 #include "io/FMemoryStream.h"
+#include "io/FNPath.h"
+#include <string>
 #include "platform/window/Cursors.h"
 
 namespace tp = tw::platform;
@@ -217,4 +219,23 @@ TEST_F(UCursors, CursorViewSetsItsCursorOnEntering)
     controller.setCursor(nullptr, nullptr);
     bare->release();
     view->release();
+}
+
+TEST_F(UCursors, ReadsACursorFileFromDisk)
+{
+    FNPath file((std::string(TW_TEST_DATA_DIR) + "/cursors/cross.cur").c_str(), FPath::kFile);
+    UCursor* cursor = UCursor::createFromFile(&file);
+    ASSERT_NE(nullptr, cursor);
+    ASSERT_NE(nullptr, cursor->getResource());
+    const auto* record = static_cast<const uint8*>(cursor->getResource()->getData());
+    EXPECT_EQ(0xFF, record[14]);  // row 7: black all across
+    EXPECT_EQ(0xFF, record[15]);
+    EXPECT_EQ(0x01, record[0]);   // row 0: the column at pixel 7
+    EXPECT_EQ(0x03, record[32]);  // row 0 mask: pixels 6, 7, 8
+    EXPECT_EQ(0x80, record[33]);
+    EXPECT_EQ(7, record[65]);
+    EXPECT_EQ(7, record[67]);
+    cursor->release();
+    FNPath missing("/nonexistent/cursor.cur", FPath::kFile);
+    EXPECT_EQ(nullptr, UCursor::createFromFile(&missing));
 }
