@@ -2,6 +2,7 @@
 
 #include "core/FMessage.h"
 #include "frame/ControllerTestSupport.h"
+#include "gui/bitmaps/ImageViewTestSupport.h"
 #include "gui/bitmaps/ULabel.h"
 #include "gui/graphics/UScheme.h"
 
@@ -148,4 +149,23 @@ TEST_F(UBlinkLabels, BlinksInPhaseWithTheMillisecondClock)
     EXPECT_TRUE(label->isShown());
     label->setBlinking(true);
     label->release();  // still blinking: leaves the idle handlers
+}
+
+TEST(ULabel, DrawsItsTextInItsFontAndColour)
+{
+    auto* label = new ULabel(URect(0, 0, 120, 20), "Cutoff 440 Hz", 0, 0);
+    UFont font(0, 12, 0, 0, 1.0f);
+    font.setColor(UColor(0x0000FFu));
+    label->setFont(font);
+    {
+        ViewPixels pixels(label, 120, 20);
+        EXPECT_TRUE(label->draw(URect(0, 0, 120, 20)));
+        int inked = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 120; ++x)
+                inked += pixels.pixel(x, y).b > 0 ? 1 : 0;
+        EXPECT_GT(inked, 40);
+        pixels.writeSnapshot("label");
+    }
+    label->release();
 }
