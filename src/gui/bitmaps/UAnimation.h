@@ -3,6 +3,7 @@
 #include "gui/graphics/URect.h"
 
 class UAnimatedBitmap;
+class UBitmap;
 class UDIBitmap;
 class UDrawDevice;
 class UFilmStrip;
