@@ -44,7 +44,7 @@ public:
 
 void OneValueThousandDependents(benchmark::State& state)
 {
-    FDependencies registry;
+    FDependencies& registry = *FDependencies::instance();
     UIntValue value(0, 1 << 30);
     std::vector<std::unique_ptr<ReadingDependent>> dependents;
     for (int i = 0; i < kCount; ++i) {
@@ -57,7 +57,8 @@ void OneValueThousandDependents(benchmark::State& state)
         registry.deliverDeferredChanges();
     }
     for (auto& dependent : dependents) {
-        benchmark::DoNotOptimize(dependent->sum);
+        if (dependent->sum == 0)
+            state.SkipWithError("a dependent never heard of the change");
         value.removeDependent(dependent.get());
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -113,10 +114,16 @@ struct ThousandValues
     }
     ~ThousandValues()
     {
-        for (int i = 0; i < kCount; ++i) {
-            benchmark::DoNotOptimize(dependents[i]->sum);
+        for (int i = 0; i < kCount; ++i)
             values[i]->removeDependent(dependents[i].get());
-        }
+    }
+    // Every dependent heard of its value's changes.
+    bool allHeard() const
+    {
+        for (const auto& dependent : dependents)
+            if (dependent->sum == 0)
+                return false;
+        return true;
     }
     void setAll(int32 value)
     {
@@ -130,13 +137,15 @@ struct ThousandValues
 
 void ThousandValuesOneDependent(benchmark::State& state)
 {
-    FDependencies registry;
+    FDependencies& registry = *FDependencies::instance();
     ThousandValues values(false);
     int32 next = 0;
     for (auto _ : state) {
         values.setAll(++next);
         registry.deliverDeferredChanges();
     }
+    if (!values.allHeard())
+        state.SkipWithError("a dependent never heard of its value's change");
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -144,11 +153,12 @@ void ThousandValuesOneDependent(benchmark::State& state)
 // they change, which shows what the deferred queue itself costs.
 void ThousandImmediateValuesOneDependent(benchmark::State& state)
 {
-    FDependencies registry;
     ThousandValues values(true);
     int32 next = 0;
     for (auto _ : state)
         values.setAll(++next);
+    if (!values.allHeard())
+        state.SkipWithError("a dependent never heard of its value's change");
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 

@@ -10,9 +10,9 @@ packages+=(clang libclang-rt-14-dev)
 packages+=(lld)
 # Audio: the JACK and ALSA backends, and the JACK server the audio tests start.
 packages+=(libjack-jackd2-dev libasound2-dev jackd2)
-# Drawing: Cairo, Pango with fontconfig, libpng, libjpeg, and the DejaVu faces
+# Drawing: Cairo and pixman, Pango with fontconfig, libpng, libjpeg, and the DejaVu faces
 # the text tests measure with.
-packages+=(libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
+packages+=(libcairo2-dev libpixman-1-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
 # The zlib compression engine module.
 packages+=(zlib1g-dev)
 # Dates and times in the user's locale.

@@ -12,6 +12,7 @@
 #include "frame/UTranslatableString.h"
 #include "gui/dialogs/UFileSelector.h"
 #include "io/FFileType.h"
+#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -490,8 +491,11 @@ int32 VstPlug::runFileOperation(bool save, bool bank)
     if (!path)
         return 0;
 
+    // A saved file replaces the one chosen whole, never in place: a failed
+    // save leaves the old file as it was.
     FNFileSystem* files = FNFileSystem::getInstance();
-    FStream* stream = save ? files->openForWrite(path, 0, nullptr) : files->openForRead(path, 0, nullptr);
+    FNFileReplacement replacement(*path);
+    FStream* stream = save ? replacement.open() : files->openForRead(path, 0, nullptr);
     if (!stream) {
         path->release();
         return -1;
@@ -506,13 +510,15 @@ int32 VstPlug::runFileOperation(bool save, bool bank)
         result = bank ? readBank(stream) : readProgram(stream);
     if (host)
         host->setCurrentFile(nullptr);
-    path->release();
-    const bool closed = files->closeStream(stream);
     if (save) {
         // A file that did not take every byte is not saved.
-        if (result < 0 || !closed)
+        const bool saved = replacement.commit(result >= 0);
+        path->release();
+        if (!saved)
             return -1;
         return bank ? result : 1;
     }
+    path->release();
+    files->closeStream(stream);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "archive/FPresetPool.h"
 #include "archive/FXmlArchive.h"
 #include "io/FFileIterator.h"
+#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -201,7 +202,8 @@ int32 FFilePresetList::addPreset(CmObject* object, const char* presetName, bool 
         return -1;
     }
     readFolder();
-    FStream* stream = files->openForWrite(&file, 0, nullptr);
+    FNFileReplacement replacement(file);
+    FStream* stream = replacement.open();
     if (!stream) {
         document->release();
         return -1;
@@ -212,14 +214,10 @@ int32 FFilePresetList::addPreset(CmObject* object, const char* presetName, bool 
         written = archive.write(rootElement().text(), *document);
     }
     document->release();
-    // A file that did not write whole is no preset: it goes, and so does
-    // the preset it would have been.
-    if (!files->closeStream(stream))
-        written = false;
-    if (!written) {
-        files->removeFile(&file);
+    // A file that did not write whole is no preset: it never appears, and
+    // neither does the preset it would have been.
+    if (!replacement.commit(written))
         return -1;
-    }
     auto* preset = new FPreset(new FNPath(file), presetName);
     preset->setModifiable(modifiable);
     if (!presets.add(preset)) {

@@ -7,6 +7,7 @@
 #include "core/CmObject.h"
 #include "core/FString.h"
 #include "io/FFileStream.h"
+#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -47,16 +48,13 @@ bool FNewArchive::saveObjectToFile(const char* name, CmObject* object)
     FNFileSystem* fileSystem = FNFileSystem::getInstance();
     if (!object || !fileSystem)
         return false;
-    // On the heap: the stream may keep a reference to its path.
-    auto* path = new FNPath;
-    FStream* stream = nullptr;
-    if (makeArchivePath(*path, name, FNPath::kPreferencesFolder, true))
-        stream = fileSystem->openForWrite(path, kPlainMode, nullptr);
-    if (!stream)
-    {
-        path->release();
+    FNPath path;
+    if (!makeArchivePath(path, name, FNPath::kPreferencesFolder, true))
         return false;
-    }
+    FNFileReplacement replacement(path);
+    FStream* stream = replacement.open();
+    if (!stream)
+        return false;
     bool saved = false;
     {
         FNewArchive archive(stream, true);
@@ -64,15 +62,7 @@ bool FNewArchive::saveObjectToFile(const char* name, CmObject* object)
         // the object is content: that is a failed save too.
         saved = object->writeArchive(archive) && archive.getError() == kNoError;
     }
-    // Buffered bytes that cannot reach the disk (a full disk) fail only here.
-    stream->flush();
-    if (stream->isKindOf("FFileStream") && static_cast<FFileStream*>(stream)->hasError())
-        saved = false;
-    saved = fileSystem->closeStream(stream) && saved;
-    if (!saved)
-        fileSystem->removeFile(path);
-    path->release();
-    return saved;
+    return replacement.commit(saved);
 }
 
 bool FNewArchive::loadObjectFromFile(const char* name, CmObject* object)

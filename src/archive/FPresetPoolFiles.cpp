@@ -11,6 +11,7 @@
 #include "archive/FPresetPool.h"
 #include "archive/FXmlArchive.h"
 #include "io/FFileIterator.h"
+#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -77,6 +78,35 @@ bool isLegacyClassAllowed(const FNewArchive& archive, const char* name)
            FPresetPool::isObjectClassAllowed(name);
 }
 
+// How a file of the pool came out: replaced whole; not written because its
+// object stored nothing (the file stays as it was); or not saved for a
+// reason of the file system (the file stays as it was).
+enum class Written
+{
+    Whole,
+    Refused,
+    NotSaved,
+};
+
+Written writeRootObject(FNPath& file, const char* name, CmObject* object)
+{
+    FNFileReplacement replacement(file);
+    FStream* stream = replacement.open();
+    if (!stream)
+        return Written::NotSaved;
+    bool written = false;
+    {
+        FXmlArchive archive(stream, true);
+        archive.addRootObject(name, object);
+        written = archive.writeRootObjects(kRootElement);
+    }
+    if (!written) {
+        replacement.commit(false);
+        return Written::Refused;
+    }
+    return replacement.commit(true) ? Written::Whole : Written::NotSaved;
+}
+
 }  // namespace
 
 // ---- saving ----
@@ -89,17 +119,8 @@ bool FPresetPool::save(FPresetPool* pool, FNPath& folder)
     const FString whereText = folderText(folder);
     bool poolFileSaved = false;
     FNPath poolFile = poolFileIn(folder);
-    if (unsavablePoolFolder().isEmpty() || unsavablePoolFolder().compareString(whereText, 0) != 0) {
-        if (FStream* stream = files->openForWrite(&poolFile, 0, nullptr)) {
-            {
-                FXmlArchive archive(stream, true);
-                archive.addRootObject("Pool", pool);
-                poolFileSaved = archive.writeRootObjects(kRootElement);
-            }
-            if (!files->closeStream(stream))
-                poolFileSaved = false;
-        }
-    }
+    if (unsavablePoolFolder().isEmpty() || unsavablePoolFolder().compareString(whereText, 0) != 0)
+        poolFileSaved = writeRootObject(poolFile, "Pool", pool) == Written::Whole;
     CmLinkedList savedLists;  // not owned: the lists whose own file is settled
     CmLinkedListIterator walk(&pool->lists);
     while (CmObject* element = walk.next()) {
@@ -110,21 +131,18 @@ bool FPresetPool::save(FPresetPool* pool, FNPath& folder)
         FNPath listFile(list->getName().text(), folder, FPath::kFile);
         listFile.setFileType(getListFileType());
         listFile.appendExtension(false);
-        FStream* stream = files->openForWrite(&listFile, 0, nullptr);
-        if (!stream)
-            continue;
-        bool written = false;
-        {
-            FXmlArchive archive(stream, true);
-            archive.addRootObject("PresetList", list);
-            written = archive.writeRootObjects(kRootElement);
-        }
-        const bool closed = files->closeStream(stream);
-        // A list that stores nothing leaves no file behind.
-        if (!written)
-            files->removeFile(&listFile);
-        if (!written || closed)
+        switch (writeRootObject(listFile, "PresetList", list)) {
+        case Written::Whole:
             savedLists.append(list);
+            break;
+        case Written::Refused:
+            // A list that stores nothing leaves no file behind.
+            files->removeFile(&listFile);
+            savedLists.append(list);
+            break;
+        case Written::NotSaved:
+            break;
+        }
     }
     pool->settleMergedListFiles(whereText, poolFileSaved, savedLists);
     return true;

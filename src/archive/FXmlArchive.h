@@ -16,8 +16,10 @@ class FStream;
 // afterwards, and come back as archived objects built by class name on first
 // access (a class filter limits which classes a document may create).
 // The static file helpers do the whole round trip on "<name>.xml" in the
-// settings folder, falling back to the Contents folder for reading and
-// keeping a "_old" backup while saving. One thread per archive.
+// settings folder, falling back to the Contents folder for reading. Saving
+// replaces the file whole (FNFileReplacement) and keeps the previous one as
+// "<name>_old" until the new one is in place; a settings document that does
+// not read whole gives way to that backup. One thread per archive.
 class FXmlArchive : public FAttributeArchiveBase
 {
 public:
@@ -41,7 +43,9 @@ public:
     static bool loadObject(FStream* stream, const char* rootName, CmObject* object,
                            const ClassFilter& filter = {});
     // From the settings folder, else the Contents folder; false when neither
-    // holds the file or reading fails.
+    // holds the file or reading fails. A settings document that is missing
+    // or does not read whole gives way to its backup when that reads, which
+    // is said on stderr.
     static bool loadObjectFromFile(const char* fileName, const char* rootName, CmObject* object,
                                    const ClassFilter& filter = {});
     static bool loadAttributesFromFile(const char* fileName, const char* rootName, FAttributes& set,
@@ -60,8 +64,12 @@ private:
     // The path of fileName with extension in a standard location; false for
     // a name that is not a plain file name.
     static bool makeSettingsPathFor(FNPath& path, const char* fileName, int32 location, bool create);
-    // The settings folder's file, else the Contents folder's; null for none.
-    static FStream* openForLoading(const char* fileName);
+    // The file in the standard location; null for none.
+    static FStream* openForLoading(const char* fileName, int32 location);
+    // Reads the document whole into set, from the settings folder, its
+    // backup or the Contents folder (see loadObjectFromFile).
+    static bool readDocument(const char* fileName, const char* rootName, FAttributes& set,
+                             const ClassFilter& filter);
     static bool saveWith(const char* fileName, const char* rootName, bool ask,
                          bool (*store)(void* source, FAttributes& into), void* source);
     static bool saveWithPath(FNPath& path, const char* fileName, const char* rootName, bool ask,

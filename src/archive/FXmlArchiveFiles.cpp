@@ -1,6 +1,8 @@
 // The file helpers of FXmlArchive: named documents in the settings folder
-// (read from the Contents folder when the settings folder has none), saved
-// behind a "_old" backup that comes back when anything fails.
+// (read from the Contents folder when the settings folder has none), each
+// replaced whole when saved, with the previous document kept as "<name>_old"
+// while that runs; a document that does not read whole gives way to it.
+#include <cstdio>
 #include <cstring>
 
 #include "archive/FAttributes.h"
@@ -9,7 +11,7 @@
 #include "core/FString.h"
 #include "frame/UTranslatableString.h"
 #include "gui/views/UAlert.h"
-#include "io/FFileStream.h"
+#include "io/FNFileReplacement.h"
 #include "io/FFileType.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
@@ -21,7 +23,6 @@ UTranslatableString kTextReplace("Replace");
 UTranslatableString kTextCancel("Cancel");
 
 constexpr int32 kReadMode = 1;
-constexpr int32 kWriteMode = 2;
 
 // Moves every entry of from into into: values of the same name are
 // replaced, other entries of into stay. from is left without payloads.
@@ -57,22 +58,74 @@ void moveEntries(FAttributes& from, FAttributes& into)
 
 }  // namespace
 
-FStream* FXmlArchive::openForLoading(const char* fileName)
+FStream* FXmlArchive::openForLoading(const char* fileName, int32 location)
 {
     FNFileSystem* fileSystem = FNFileSystem::getInstance();
     if (!fileSystem)
         return nullptr;
     FStream* stream = nullptr;
-    for (const int32 location : {FNPath::kPreferencesFolder, FNPath::kContentsFolder}) {
-        // On the heap: the stream keeps a reference to its path.
-        auto* path = new FNPath;
-        if (makeSettingsPathFor(*path, fileName, location, false))
-            stream = fileSystem->openForRead(path, kReadMode, nullptr);
-        path->release();
-        if (stream)
-            break;
-    }
+    // On the heap: the stream keeps a reference to its path.
+    auto* path = new FNPath;
+    if (makeSettingsPathFor(*path, fileName, location, false))
+        stream = fileSystem->openForRead(path, kReadMode, nullptr);
+    path->release();
     return stream;
+}
+
+namespace {
+
+bool readWhole(FStream* stream, const char* rootName, FAttributes& set, const FAttributeArchiveBase::ClassFilter& filter)
+{
+    FXmlArchive archive(stream, false);
+    archive.setClassFilter(filter);
+    return archive.read(rootName, set);
+}
+
+FString backupNameOf(const char* fileName)
+{
+    FString name(fileName);
+    name.append("_old");
+    return name;
+}
+
+}  // namespace
+
+bool FXmlArchive::readDocument(const char* fileName, const char* rootName, FAttributes& set,
+                               const ClassFilter& filter)
+{
+    FNFileSystem* fileSystem = FNFileSystem::getInstance();
+    if (!fileSystem)
+        return false;
+    FStream* stream = openForLoading(fileName, FNPath::kPreferencesFolder);
+    const bool present = stream != nullptr;
+    if (stream) {
+        const bool read = readWhole(stream, rootName, set, filter);
+        fileSystem->closeStream(stream);
+        if (read)
+            return true;
+    }
+    // A save cut short by a crash leaves the previous document as the backup;
+    // a document that breaks off is never taken when a whole one exists.
+    const FString backupName = backupNameOf(fileName);
+    if (FStream* backup = openForLoading(backupName.text(), FNPath::kPreferencesFolder)) {
+        set.removeAllEntries();
+        const bool read = readWhole(backup, rootName, set, filter);
+        fileSystem->closeStream(backup);
+        if (read) {
+            std::fprintf(stderr, "Settings document \"%s\" %s; its backup \"%s\" was read instead\n", fileName,
+                         present ? "does not read whole" : "is missing", backupName.text());
+            return true;
+        }
+        set.removeAllEntries();
+    }
+    if (present)
+        return false;
+    stream = openForLoading(fileName, FNPath::kContentsFolder);
+    if (!stream)
+        return false;
+    const bool read = readWhole(stream, rootName, set, filter);
+    fileSystem->closeStream(stream);
+    return read;
 }
 
 namespace {
@@ -115,9 +168,7 @@ bool FXmlArchive::loadObject(FStream* stream, const char* rootName, CmObject* ob
     if (!stream || !object)
         return false;
     auto* set = new FAttributes;
-    FXmlArchive archive(stream, false);
-    archive.setClassFilter(filter);
-    const bool ok = archive.read(rootName, *set) && object->restoreAttributes(*set);
+    const bool ok = readWhole(stream, rootName, *set, filter) && object->restoreAttributes(*set);
     set->release();
     return ok;
 }
@@ -127,27 +178,19 @@ bool FXmlArchive::loadObjectFromFile(const char* fileName, const char* rootName,
 {
     if (!object)
         return false;
-    FStream* stream = openForLoading(fileName);
-    if (!stream)
-        return false;
-    const bool ok = loadObject(stream, rootName, object, filter);
-    FNFileSystem::getInstance()->closeStream(stream);
+    auto* set = new FAttributes;
+    const bool ok = readDocument(fileName, rootName, *set, filter) && object->restoreAttributes(*set);
+    set->release();
     return ok;
 }
 
 bool FXmlArchive::loadAttributesFromFile(const char* fileName, const char* rootName, FAttributes& set,
                                          const ClassFilter& filter)
 {
-    FStream* stream = openForLoading(fileName);
-    if (!stream)
-        return false;
     // Read apart first: a document that breaks off must not leave half of
     // itself in the caller's set.
     auto* read = new FAttributes;
-    FXmlArchive archive(stream, false);
-    archive.setClassFilter(filter);
-    const bool ok = archive.read(rootName, *read);
-    FNFileSystem::getInstance()->closeStream(stream);
+    const bool ok = readDocument(fileName, rootName, *read, filter);
     if (ok)
         moveEntries(*read, set);
     read->release();
@@ -195,54 +238,30 @@ bool FXmlArchive::saveWithPath(FNPath& path, const char* fileName, const char* r
             return false;
     }
 
-    FString backupName(fileName);
-    backupName.append("_old");
+    FNFileReplacement replacement(path);
+    FStream* stream = replacement.open();
+    if (!stream)
+        return false;
+    // The previous document stays as the backup while it is replaced; a
+    // backup that cannot be made costs nothing but itself, since the
+    // replace never touches the document before it is whole.
     FNPath backup;
-    bool hasBackup = false;
-    if (exists) {
-        if (!makeSettingsPathFor(backup, backupName.text(), FNPath::kPreferencesFolder, false))
-            return false;
-        if (fileSystem->fileExists(&backup))
-            fileSystem->removeFile(&backup);
-        FNPath moving(path);
-        hasBackup = fileSystem->renameFile(&moving, backup.getName().text());
-        // Without a backup the file would be overwritten in place, and a
-        // failure later on would lose it: leave it alone instead.
-        if (!hasBackup)
-            return false;
-    }
+    const bool hasBackup = exists &&
+                           makeSettingsPathFor(backup, backupNameOf(fileName).text(), FNPath::kPreferencesFolder, false) &&
+                           replacement.keepBackup(backup);
 
-    bool ok = false;
-    if (FStream* stream = fileSystem->openForWrite(&path, kWriteMode, nullptr)) {
-        auto* set = new FAttributes;
-        if (store(source, *set)) {
-            FXmlArchive archive(stream, true);
-            ok = archive.write(rootName, *set);
-        }
-        set->release();
-        // Bytes still buffered may fail to reach the disk: that is a failed
-        // write too.
-        stream->flush();
-        if (stream->isA("FFileStream")) {
-            auto* file = static_cast<FFileStream*>(stream);
-            ok = !file->hasError() && file->close() && ok;
-        } else {
-            ok = stream->isOk() && ok;
-        }
-        fileSystem->closeStream(stream);
+    bool written = false;
+    auto* set = new FAttributes;
+    if (store(source, *set)) {
+        FXmlArchive archive(stream, true);
+        written = archive.write(rootName, *set);
     }
-
-    if (ok) {
-        if (hasBackup)
-            fileSystem->removeFile(&backup);
-        return true;
-    }
-    fileSystem->removeFile(&path);
-    if (hasBackup) {
-        FNPath restoring(backup);
-        fileSystem->renameFile(&restoring, path.getName().text());
-    }
-    return false;
+    set->release();
+    if (!replacement.commit(written))
+        return false;
+    if (hasBackup)
+        fileSystem->removeFile(&backup);
+    return true;
 }
 
 bool FXmlArchive::removeSettingsFile(const char* fileName)

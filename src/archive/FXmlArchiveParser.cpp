@@ -10,7 +10,6 @@
 #include "archive/FAttributes.h"
 #include "archive/FXmlObject.h"
 #include "containers/CmHashTable.h"
-#include "containers/CmLinkedList.h"
 #include "io/FMemoryStream.h"
 #include "io/HexDigit.h"
 
@@ -50,21 +49,25 @@ FXmlArchiveParser::FXmlArchiveParser(FStream* stream, FAttributes* rootAttribute
       rootReferencesCell(rootReferencesCell),
       rootObjectsCell(rootObjectsCell),
       rootAttributes(rootAttributes),
-      instances(new CmHashTable(50)),
-      references(new CmLinkedList)
+      instances(new CmHashTable(50))
 {
     instances->setOwnership(CmContainer::kShared);
-    // The references are stored owned in the sets being read, and an element
-    // read later under the same name releases the one stored before; the
-    // list holds its own reference so that resolving never touches a
-    // released reference.
-    references->setOwnership(CmContainer::kShared);
 }
 
 FXmlArchiveParser::~FXmlArchiveParser()
 {
-    references->release();
+    for (const PendingReference& pending : references)
+        pending.reference->release();
     instances->release();
+}
+
+// The references are stored owned in the sets being read, and an element read
+// later under the same name releases the one stored before; the parser holds
+// its own reference so that resolving never touches a released one.
+void FXmlArchiveParser::addReference(FXmlReference* reference)
+{
+    reference->addRef();
+    references.push_back({reference, openFrame});
 }
 
 FAttributes* FXmlArchiveParser::targetSet(const Context& context) const
@@ -96,6 +99,17 @@ bool FXmlArchiveParser::parseContent(int32 kind, void* target)
     return parse(&context);
 }
 
+bool FXmlArchiveParser::parseHeld(int32 kind, void* target, CmObject* container)
+{
+    // An element inside may store under the container's own name where the
+    // container is stored (a nested "root" of the same name does), releasing
+    // it while it is still being filled.
+    container->addRef();
+    const bool ok = parseContent(kind, target);
+    container->release();
+    return ok;
+}
+
 bool FXmlArchiveParser::startElement(const char* name, CmArray& attributes, bool isEmpty, void* userData)
 {
     if (!name || !userData)
@@ -113,7 +127,7 @@ bool FXmlArchiveParser::startElement(const char* name, CmArray& attributes, bool
         auto* member = new FAttributes;
         set->setObject(entryName, member, true);
         // A self-closed member is an empty set.
-        return isEmpty || parseContent(kMember, member);
+        return isEmpty || parseHeld(kMember, member, member);
     }
 
     if (!std::strcmp(name, "bin")) {
@@ -202,7 +216,7 @@ bool FXmlArchiveParser::readList(CmArray& attributes, bool isEmpty, FAttributes*
         return true;  // an unknown type: the content is read where it stands
     }
     set->setObject(entryName, list, true);
-    return isEmpty || parseContent(kind, list);
+    return isEmpty || parseHeld(kind, list, list);
 }
 
 bool FXmlArchiveParser::readItem(CmArray& attributes, bool isEmpty, Context& context)
@@ -230,7 +244,7 @@ bool FXmlArchiveParser::readItem(CmArray& attributes, bool isEmpty, Context& con
         if (!isEmpty || !context.target || id == 0)
             return false;
         auto* reference = new FXmlReference(id);
-        references->add(reference);
+        addReference(reference);
         static_cast<FObjectList*>(context.target)->add(reference);
         return true;
     }
@@ -242,7 +256,7 @@ bool FXmlArchiveParser::readItem(CmArray& attributes, bool isEmpty, Context& con
             item->release();
             return false;
         }
-        return parseContent(kSubListItem, item);
+        return parseHeld(kSubListItem, item, item);
     }
     default:
         return true;
@@ -264,7 +278,7 @@ bool FXmlArchiveParser::readObject(CmArray& attributes, bool isEmpty, Context& c
         if (!entryName || (!set && !list))
             return false;
         auto* reference = new FXmlReference(id);
-        references->add(reference);
+        addReference(reference);
         if (set)
             set->setObject(entryName, reference, true);
         else if (!list->add(reference))
@@ -272,8 +286,15 @@ bool FXmlArchiveParser::readObject(CmArray& attributes, bool isEmpty, Context& c
         return true;
     }
 
+    const auto frame = static_cast<int32>(frames.size());
+    frames.push_back({});
+    const int32 enclosing = openFrame;
+    openFrame = frame;
     auto* pending = new FAttributes;
-    if (!isEmpty && !parseContent(kInstance, pending)) {
+    const bool read = isEmpty || parseContent(kInstance, pending);
+    openFrame = enclosing;
+    frames[static_cast<size_t>(frame)].last = static_cast<int32>(frames.size()) - 1;
+    if (!read) {
         pending->release();
         return false;
     }
@@ -284,6 +305,7 @@ bool FXmlArchiveParser::readObject(CmArray& attributes, bool isEmpty, Context& c
     }
     auto* instance = new FXmlInstance(id, pending, className);
     instances->add(instance);
+    frameOf[instance] = frame;
     if (set && entryName)
         set->setObject(entryName, instance, true);
     else if (!list || !list->add(instance))
@@ -311,13 +333,13 @@ bool FXmlArchiveParser::readRoot(CmArray& attributes, bool isEmpty)
         if (id == 0)
             return false;
         auto* reference = new FXmlReference(id);
-        references->add(reference);
+        addReference(reference);
         return FAttributeList::setObject(rootReferencesCell, entryName, reference, 1);
     }
     auto* set = new FAttributes;
     if (!FAttributeList::setObject(rootObjectsCell, entryName, set, 1))
         return false;
-    return parseContent(kInstance, set);
+    return parseHeld(kInstance, set, set);
 }
 
 bool FXmlArchiveParser::endElement(const char*, void*)
@@ -354,12 +376,47 @@ void FXmlArchiveParser::characterData(const char* text, int32 length, void* user
     }
 }
 
+bool FXmlArchiveParser::reaches(int32 from, int32 to, const std::multimap<int32, int32>& links) const
+{
+    std::vector<bool> seen(frames.size(), false);
+    std::vector<int32> waiting{from};
+    seen[static_cast<size_t>(from)] = true;
+    while (!waiting.empty()) {
+        const int32 frame = waiting.back();
+        waiting.pop_back();
+        const int32 last = frames[static_cast<size_t>(frame)].last;
+        if (to >= frame && to <= last)
+            return true;
+        // The references linked inside this instance lead on.
+        for (auto link = links.lower_bound(frame); link != links.end() && link->first <= last; ++link) {
+            if (!seen[static_cast<size_t>(link->second)]) {
+                seen[static_cast<size_t>(link->second)] = true;
+                waiting.push_back(link->second);
+            }
+        }
+    }
+    return false;
+}
+
 void FXmlArchiveParser::resolveReferences()
 {
-    std::unique_ptr<CmIterator> walk(references->newIterator());
-    while (CmObject* object = walk->next()) {
-        auto* reference = static_cast<FXmlReference*>(object);
-        if (auto* instance = static_cast<FXmlInstance*>(instances->findEqual(reference)))
-            reference->resolve(instance);
+    // A reference read inside an instance and linked to it (or to anything
+    // that leads back to it) would make the objects hold each other for ever:
+    // such a reference stays unresolved. Links made: holder frame -> target.
+    std::multimap<int32, int32> links;
+    for (const PendingReference& pending : references) {
+        auto* instance = static_cast<FXmlInstance*>(instances->findEqual(pending.reference));
+        if (!instance)
+            continue;
+        const auto found = frameOf.find(instance);
+        if (found == frameOf.end())
+            continue;
+        const int32 target = found->second;
+        if (pending.holder >= 0) {
+            if (reaches(target, pending.holder, links))
+                continue;
+            links.emplace(pending.holder, target);
+        }
+        pending.reference->resolve(instance);
     }
 }

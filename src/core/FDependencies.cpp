@@ -6,11 +6,22 @@ CM_REGISTER_CLASS(FDependencies, CmObject, 0);
 
 constinit std::atomic<FDependencies*> FDependencies::gInstance{nullptr};
 
-FDependencies::FDependencies()
+FDependencies::FDependencies() = default;
+
+FDependencies::FDependencies(ProcessRegistry)
 {
-    FDependencies* none = nullptr;
-    gInstance.compare_exchange_strong(none, this, std::memory_order_acq_rel);
+    gInstance.store(this, std::memory_order_release);
 }
+
+// The process's registry. Objects built and destroyed by the static
+// initialisers and destructors of other units observe each other through it,
+// so it is made before every one of them (the first priority open to
+// programs) and, made first, destroyed after them all.
+struct FDependenciesProcessRegistry
+{
+    FDependencies registry{FDependencies::ProcessRegistry{}};
+};
+[[gnu::init_priority(101)]] static FDependenciesProcessRegistry gProcessDependencies;
 
 FDependencies::FDependencies(const FDependencies& other) : CmObject(other)
 {

@@ -123,16 +123,15 @@ private:
 // The dependency registry: which objects observe which, and the queue of
 // deferred changes that the main loop delivers once per pass with
 // deliverDeferredChanges(). CmObject's addDependent/removeDependent/changed/
-// deferChanged forward here while a registry is installed (instance()); the
-// first one constructed installs itself, so the application makes one at
-// start, before anything observes anything, and tests make their own.
+// deferChanged forward to the process's registry (instance()): one object
+// with static lifetime, made before the static initialisers of any other unit
+// and destroyed after them, after which instance() answers null. Registries
+// constructed otherwise (clones, a test's own) are never installed.
 // Plain pointers, no references: an observed object must cancel its queued
 // changes before it dies, and a dependent must remove itself; one removed
 // while a notification runs is skipped by it. Any thread may call everything;
 // the lock is never held while update, onChanged or the component registry's
 // dependents run. Deferred changes are delivered on the calling thread.
-// TODO: the application frame, which does not exist yet, installs the
-// process's registry first thing in main.
 class FDependencies : public CmObject
 {
     CM_REGISTERED_CLASS(FDependencies, CmObject)
@@ -144,7 +143,7 @@ public:
 
     FDependencies();
     // Copies entries and queue (not the running notifications, which belong to
-    // calls on the original); never installs itself over another registry.
+    // calls on the original).
     FDependencies(const FDependencies& other);
     ~FDependencies() override;
 
@@ -181,6 +180,13 @@ public:
 
 private:
     using Bucket = CmTOrderedArray<Dependency>;
+
+    // Only the process's registry is made with this; it installs itself.
+    struct ProcessRegistry
+    {
+    };
+    explicit FDependencies(ProcessRegistry);
+    friend struct FDependenciesProcessRegistry;
 
     static int32 bucketIndex(const void* object)
     {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "containers/CmLinkedList.h"
 
@@ -74,20 +75,22 @@ bool containsNamed(const CmLinkedList& list, const char* name)
     return false;
 }
 
-// Names every initializer left waiting, and why, so that a start-up that
-// fails for this can be mended from its log.
-void reportWaiting(const CmLinkedList& waiting, const CmLinkedList& ran)
+// Names, on one line, the initializers whose predecessor never came (it is
+// not registered, or the predecessors form a cycle), so that a start-up order
+// that went wrong can be mended from the log. They run anyway, in list order.
+void reportForced(const CmLinkedList& waiting)
 {
+    std::string names;
     CmLinkedListIterator walk(&waiting);
     while (!walk.isDone()) {
         const auto* entry = static_cast<FInitializer*>(walk.next());
-        const char* predecessor = entry->getPredecessor();
-        const bool registered = containsNamed(ran, predecessor) || containsNamed(waiting, predecessor);
-        std::fprintf(stderr, "FInitializer \"%s\" not run: its predecessor \"%s\" %s\n",
-                     entry->getName() ? entry->getName() : "", predecessor,
-                     registered ? "never ran (a cycle of predecessors, or one waiting for a missing one)"
-                                : "is not registered");
+        names += names.empty() ? "\"" : ", \"";
+        names += entry->getName() ? entry->getName() : "";
+        names += "\" (after \"";
+        names += entry->getPredecessor();
+        names += "\")";
     }
+    std::fprintf(stderr, "FInitializer: predecessor never ran for %s; running them regardless\n", names.c_str());
 }
 
 }  // namespace
@@ -188,16 +191,19 @@ bool runInitializers()
         return true;
 
     // Passes over the entries still waiting, in registration order: an entry
-    // runs once its predecessor ran, in this pass or an earlier one.
+    // runs once its predecessor ran, in this pass or an earlier one. A pass
+    // that runs nothing leaves only entries whose predecessor never comes; the
+    // next pass runs them all, so the loop always ends.
     CmLinkedList ran;
     bool result = true;
+    bool force = false;
     for (;;) {
         CmLinkedList postponed;
         bool failed = false;
         CmLinkedListIterator walk(gInitializers);
         while (!failed && !walk.isDone()) {
             auto* entry = static_cast<FInitializer*>(walk.next());
-            if (!entry->getPredecessor() || containsNamed(ran, entry->getPredecessor())) {
+            if (force || !entry->getPredecessor() || containsNamed(ran, entry->getPredecessor())) {
                 if (call(entry->getFunction()))
                     ran.append(entry);
                 else
@@ -212,12 +218,9 @@ bool runInitializers()
         }
         if (postponed.isEmpty())
             break;
-        // A pass that ran nothing leaves entries whose predecessor never comes:
-        // running them anyway would start a service before what it needs.
         if (postponed.getCount() == gInitializers->getCount()) {
-            reportWaiting(postponed, ran);
-            result = false;
-            break;
+            reportForced(postponed);
+            force = true;
         }
         gInitializers->removeAll();
         gInitializers->appendAll(postponed);

@@ -38,8 +38,9 @@ private:
 };
 
 // Runs after the pre-initializers, once the initializer named as its
-// predecessor ran (null: no predecessor). One whose predecessor is missing or
-// part of a cycle never runs: runInitializers then fails and says which.
+// predecessor ran (null: no predecessor). Those whose predecessor is missing
+// or part of a cycle run last, in registration order, and are named once on
+// stderr.
 class FInitializer : public CmObject
 {
     CM_REGISTERED_CLASS(FInitializer, CmObject)
@@ -106,8 +107,8 @@ private:
 // then discards the list.
 bool runPreInitializers();
 bool runPostInitializers();
-// False also when an initializer's predecessor is missing or in a cycle: the
-// initializers that can run do, the others are named on stderr and skipped.
+// Passes over the initializers until every one ran; a pass that runs none
+// runs the rest regardless of their predecessors.
 bool runInitializers();
 // Calls every terminator whatever the results and returns the last result;
 // without a preceding runInitializers calls none and returns false.

@@ -130,6 +130,11 @@ void PMidiInSocket::receiveBytes(double time, const uint8* data, int32 length)
             pendingSysex = nullptr;
             sendEvent(message);
             message->release();
+        } else if (b < 0xF8 && pendingSysex) {
+            // Any other status but a real-time one ends the message unfinished:
+            // it is dropped rather than delivered with a made-up end.
+            pendingSysex->release();
+            pendingSysex = nullptr;
         }
     }
 }

@@ -10,17 +10,15 @@
 #include "frame/UTranslator.h"
 #include "gui/views/ULanguageInfo.h"
 #include "gui/views/UResource.h"
-#include "io/FFileStream.h"
 #include "io/FMemoryStream.h"
+#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
-#include "platform/files/DurableFiles.h"
 
 namespace {
 
 constexpr const char* kTranslationFileName = "translation.xml";
 constexpr const char* kLanguageChoiceName = "lang.cfg";
-constexpr const char* kLanguageChoiceTemporaryName = "lang.cfg.new";
 // Far beyond any real translation file; refuses to read a stray huge file.
 constexpr int64 kMaxTranslationFileSize = 64 * 1024 * 1024;
 
@@ -86,31 +84,15 @@ void UTranslator::loadLanguageChoice()
 bool UTranslator::writeLanguageChoice(const char* code)
 {
     FNPath path;
-    FNFileSystem* files = FNFileSystem::getInstance();
-    if (!code || !files || !getLanguageChoicePath(path))
+    if (!code || !getLanguageChoicePath(path))
         return false;
-    // A new file beside the old one replaces it by one rename, once its
-    // bytes are on the disk: the choice is never found half written.
-    FNPath temporary(path);
-    temporary.setName(kLanguageChoiceTemporaryName);
-    FStream* stream = files->openForWrite(&temporary, FFileStream::kModeDescriptor, nullptr);
+    // Replaced whole: the choice is never found half written.
+    FNFileReplacement replacement(path);
+    FStream* stream = replacement.open();
     if (!stream)
         return false;
     const char bytes[2] = {code[0], code[0] ? code[1] : char(0)};
-    bool written = stream->writeRaw(bytes, 2) == 2;
-    auto* file = stream->isKindOf("FFileStream") ? static_cast<FFileStream*>(stream) : nullptr;
-    written = written && file && tw::platform::syncDescriptor(file->getDescriptor());
-    written = files->closeStream(stream) && written;
-    if (!written || !files->renameFile(&temporary, kLanguageChoiceName)) {
-        files->removeFile(&temporary);
-        return false;
-    }
-    char folder[2048];
-    FNPath parent(path);
-    parent.ascend();
-    if (parent.getPosixPath(folder, sizeof folder))
-        tw::platform::syncFolder(folder);
-    return true;
+    return replacement.commit(stream->writeRaw(bytes, 2) == 2);
 }
 
 bool UTranslator::loadTranslationFile(FNPath* path, bool collect)

@@ -160,6 +160,32 @@ void FMemoryStream::setSize(int64 n)
     size = n;
 }
 
+bool FMemoryStream::reserve(int64 bytes)
+{
+    if (bytes <= capacity)
+        return true;
+    if ((data && !owned) || bytes > kLargestBlock)
+        return false;
+    const int64 rounded = ((bytes - 1) / kGrowStep) * kGrowStep + kGrowStep;
+    auto* grown = static_cast<uint8*>(std::realloc(data, static_cast<size_t>(rounded)));
+    if (!grown)
+        return false;
+    data = grown;
+    capacity = rounded;
+    owned = true;
+    return true;
+}
+
+void FMemoryStream::reserveFor(FStream* stream, int64 count)
+{
+    if (!stream || count <= 0 || !stream->isKindOf("FMemoryStream"))
+        return;
+    auto* memory = static_cast<FMemoryStream*>(stream);
+    int64 end = 0;
+    if (!__builtin_add_overflow(std::max<int64>(memory->position, 0), count, &end))
+        memory->reserve(end);
+}
+
 bool FMemoryStream::trim()
 {
     if (!owned)

@@ -37,6 +37,14 @@ public:
     // a view, or beyond what can be allocated, sets the error flag and changes
     // nothing; a block is allocated with a 32-bit length, so 4 GiB or more fails.
     void setSize(int64 n);
+    // Makes room for content of bytes without moving the block again, the
+    // content unchanged: writers that know their length reserve it, rather
+    // than grow the block step by step. False for a view too small or when
+    // memory is short (nothing changes then, and no error is set).
+    bool reserve(int64 bytes);
+    // reserve for count more bytes at the position, when stream is a memory
+    // stream; nothing for other streams.
+    static void reserveFor(FStream* stream, int64 count);
     // Fits an owned block to the content; false for a view.
     bool trim();
     // Drops the content after the position, then trims.

@@ -123,8 +123,15 @@ public:
     // Posts a copy of the message "VolMount" or "VolUnmount" (any other
     // event: false), carrying rootFolder (may be null) as "kRootPath", to
     // every volume listener through the messenger. The mount watch calls it
-    // from its own thread while listeners exist.
+    // from its own thread while listeners exist, unless a route is set.
     bool notifyVolumeChange(const char* event, FPath* rootFolder);
+    // Where the mount watch hands its changes ("VolMount" or "VolUnmount" and
+    // the root's POSIX text) instead: the application's event handler sets
+    // one that turns them into volume events, so that listeners hear of them
+    // through the event loop. Null: notifyVolumeChange at once. Any thread.
+    using VolumeChangeRoute = void (*)(const char* event, const char* rootText);
+    static void setVolumeChangeRoute(VolumeChangeRoute route);
+    static VolumeChangeRoute getVolumeChangeRoute();
 
     // ---- other applications ----
     // Opens the document with its default application (xdg-open), or with

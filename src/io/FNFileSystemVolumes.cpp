@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <cstdio>
 #include <set>
@@ -234,11 +235,31 @@ bool FNFileSystem::addVolumeListener(CmObject* listener)
     if (first && !watchOwner) {
         watchOwner = this;
         platform::startVolumeWatch([this](const char* event, const std::string& root) {
+            if (const VolumeChangeRoute route = getVolumeChangeRoute()) {
+                route(event, root.c_str());
+                return;
+            }
             FNPath folder(root.c_str(), FPath::kFolder);
             notifyVolumeChange(event, &folder);
         });
     }
     return true;
+}
+
+namespace {
+
+std::atomic<FNFileSystem::VolumeChangeRoute> volumeChangeRoute{nullptr};
+
+}  // namespace
+
+void FNFileSystem::setVolumeChangeRoute(VolumeChangeRoute route)
+{
+    volumeChangeRoute.store(route);
+}
+
+FNFileSystem::VolumeChangeRoute FNFileSystem::getVolumeChangeRoute()
+{
+    return volumeChangeRoute.load();
 }
 
 bool FNFileSystem::removeVolumeListener(CmObject* listener)

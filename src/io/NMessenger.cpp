@@ -15,6 +15,7 @@
 #include "io/FUrlHandler.h"
 #include "io/NAddressLookupImp.h"
 #include "io/NBroadcastStream.h"
+#include "io/NFrameCollector.h"
 #include "io/NServer.h"
 #include "io/NStream.h"
 #include "platform/net/HostNames.h"
@@ -96,11 +97,20 @@ protected:
     FLock lock;
 };
 
-// Accepts one connection after the other and reads one frame from each.
+// Accepts connections and reads one frame from each, all of them side by
+// side.
 class NMessageRecvThread : public NReceiverThread
 {
 public:
     using NReceiverThread::NReceiverThread;
+
+    // How soon a stop request is seen when nothing else wakes the thread.
+    static constexpr int32 kStopCheckMilliseconds = 100;
+    // Connections the system completes before they are accepted. A burst of
+    // peers (idle ones among them) must not fill it: the system then drops
+    // the next peer's connection request, and the good peer waits for its
+    // retry.
+    static constexpr int32 kListenBacklog = 128;
 
     const char* getName() const override { return "Network Message Receiver"; }
 
@@ -111,7 +121,7 @@ public:
         if (!stopFlag) {
             server = new NServer(port, NSocket::kProtocolTcp);
             server->setBindAddress(bindAddress);
-            if (server->listen(5)) {
+            if (server->listen(kListenBacklog)) {
                 owner.messagePort = server->getPort();
             } else {
                 server->release();
@@ -125,25 +135,25 @@ public:
         owner.portLock.unlock();
         if (!listening)
             return 0;
-        for (;;) {
-            if (stopFlag) {
-                FLock::Holder held(lock);
-                server->release();
-                server = nullptr;
-                return 0;
-            }
-            NStream* connection = server->accept();
-            if (!connection) {
-                // Not woken by stop: the system refused one (out of
-                // descriptors, say); do not spin on it.
-                if (!stopFlag)
-                    FThread::sleep(20);
-                continue;
-            }
-            if (!stopFlag)
-                owner.handleConnection(*connection);
-            connection->release();
+        {
+            // Connections are served side by side: a silent peer holds only
+            // its own connection, until its frame time-out.
+            NFrameCollector connections(
+                *server, owner.frameTimeout,
+                [this](FMessage* message, const FString& receiverName, NStream& connection, int64 count) {
+                    if (stopFlag)
+                        message->release();
+                    else
+                        owner.deliverFrame(message, receiverName, connection, count);
+                },
+                [this] { return owner.getClockCount(); });
+            while (!stopFlag)
+                connections.serve(kStopCheckMilliseconds);
         }
+        FLock::Holder held(lock);
+        server->release();
+        server = nullptr;
+        return 0;
     }
 
 private:
@@ -656,11 +666,14 @@ bool NMessenger::isFrameAccepted(const FString& receiverName, FMessage* message)
 void NMessenger::handleConnection(NStream& connection)
 {
     const int64 count = getClockCount();
-    connection.setTimeout(kFrameTimeout);
+    connection.setTimeout(frameTimeout);
     FString receiverName;
-    FMessage* message = readFrame(connection, receiverName);
-    if (!message)
-        return;
+    if (FMessage* message = readFrame(connection, receiverName, frameTimeout))
+        deliverFrame(message, receiverName, connection, count);
+}
+
+void NMessenger::deliverFrame(FMessage* message, const FString& receiverName, NStream& connection, int64 count)
+{
     FMessenger* messenger = FMessenger::instance();
     if (!messenger || !isFrameAccepted(receiverName, message)) {
         message->release();

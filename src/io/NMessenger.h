@@ -48,7 +48,8 @@ struct NPresence
 // Everything from the network is untrusted: by default both ports are bound
 // to loopback only (the settings group "NMessenger", key "Network
 // Interface", may name the IPv4 address of an interface to serve instead);
-// frames are size- and time-limited and may only create messages and
+// connections are served side by side, each frame size- and time-limited
+// (a silent peer delays nobody else), and may only create messages and
 // strings; a frame reaches only "kNetMessengerName" and the receivers
 // allowed with allowReceiver; peers are learnt from the source address of
 // the packet, never from addresses it claims; peers and sending threads are
@@ -100,6 +101,9 @@ public:
     // The ports start uses (tests choose free ones); before start.
     void setPorts(uint16 messagePort, uint16 broadcastPort);
     uint16 getConfiguredMessagePort() const { return configuredMessagePort; }
+    // How long a connection may take for its frame (kFrameTimeout; tests
+    // shorten it); before start.
+    void setFrameTimeout(int32 milliseconds) { frameTimeout = milliseconds; }
     uint16 getConfiguredBroadcastPort() const { return configuredBroadcastPort; }
     // The address both ports serve (host byte order): loopback unless the
     // settings name an interface.
@@ -148,6 +152,16 @@ public:
     // would create anything but messages and strings. The whole frame must
     // arrive within the time.
     static FMessage* readFrame(FStream& stream, FString& receiverName, int32 milliseconds = kFrameTimeout);
+    // The same from the bytes a connection brought so far: Read gives the
+    // message (one reference for the caller); Incomplete when the frame
+    // needs more bytes; Damaged when no more bytes can make it whole.
+    enum class FrameState
+    {
+        Incomplete,
+        Read,
+        Damaged,
+    };
+    static FrameState readReceivedFrame(const void* data, int64 size, FString& receiverName, FMessage*& message);
     // The text of a hello or goodbye, without its NUL.
     static FString makeDatagram(bool hello, const char* title, const char* version, uint16 port,
                                 const char* hostName, const std::vector<FString>& addresses);
@@ -157,6 +171,10 @@ public:
     // ---- the receivers' work, also callable by tests ----
     // Reads one frame from an accepted connection and posts its message.
     void handleConnection(NStream& connection);
+    // Posts a message read from the connection to the receiver its frame
+    // named, when that is allowed; takes over the caller's reference.
+    // count: the clock's count when the connection came.
+    void deliverFrame(FMessage* message, const FString& receiverName, NStream& connection, int64 count);
     // One datagram from the sender's address (dotted text).
     void handleDatagram(const void* data, int64 length, const char* senderAddress);
     // Sends the hello or the goodbye now.
@@ -188,6 +206,7 @@ private:
     std::atomic<bool> running{false};
     uint16 configuredMessagePort = kMessagePort;
     uint16 configuredBroadcastPort = kBroadcastPort;
+    int32 frameTimeout = kFrameTimeout;
     uint32 bindAddress = 0x7F000001u;
     uint32 broadcastTarget = 0x7F000001u;
 };

@@ -109,6 +109,44 @@ private:
     bool failed = false;
 };
 
+// The bytes a connection brought so far, as a stream that notes when a
+// reader wanted more than there is: the frame is then incomplete rather
+// than damaged.
+class ReceivedBytes : public FStream
+{
+public:
+    ReceivedBytes(const void* data, int64 size) : data(static_cast<const uint8*>(data)), size(size) {}
+
+    CmObject* clone() const override { return nullptr; }
+
+    int64 readRaw(void* buffer, int64 count) override
+    {
+        if (count < 0)
+            return -1;
+        const int64 available = std::min(count, size - position);
+        if (available < count)
+            ranOut = true;
+        if (available > 0)
+            std::memcpy(buffer, data + position, static_cast<size_t>(available));
+        position += available;
+        return available;
+    }
+    int64 writeRaw(const void*, int64) override { return -1; }
+    using FStream::seek;
+    using FStream::tell;
+    int64 seek(int64, int32) override { return -1; }
+    int64 tell() override { return position; }
+    void rewind() override { position = 0; }
+
+    bool hasRunOut() const { return ranOut; }
+
+private:
+    const uint8* data;
+    int64 size;
+    int64 position = 0;
+    bool ranOut = false;
+};
+
 // What a frame may make: the message's own attribute values are strings and
 // messages, nothing that could run code of another class while it loads.
 bool isFrameClass(const char* className)
@@ -166,6 +204,21 @@ FMessage* NMessenger::readFrame(FStream& stream, FString& receiverName, int32 mi
         return nullptr;
     }
     return message;
+}
+
+NMessenger::FrameState NMessenger::readReceivedFrame(const void* data, int64 size, FString& receiverName,
+                                                    FMessage*& message)
+{
+    message = nullptr;
+    if (size == 0)
+        return FrameState::Incomplete;
+    if (!data || size < 0 || size > kMaxFrameBytes)
+        return FrameState::Damaged;
+    ReceivedBytes bytes(data, size);
+    message = readFrame(bytes, receiverName, kFrameTimeout);
+    if (message)
+        return FrameState::Read;
+    return bytes.hasRunOut() ? FrameState::Incomplete : FrameState::Damaged;
 }
 
 FString NMessenger::makeDatagram(bool hello, const char* title, const char* version, uint16 port,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "core/FInitializer.h"
 #include "core/FThread.h"
@@ -136,6 +137,21 @@ bool NSocket::wait(int32 kind, int32 milliseconds)
                                   : kind == kWaitWritable ? net::SocketReady::Writable
                                                           : net::SocketReady::Exceptional;
     return net::waitSocket(shared->descriptor, what, milliseconds) == 1 && !shared->closed;
+}
+
+int32 NSocket::waitReadable(NSocket* const* sockets, bool* readable, int32 count, int32 milliseconds)
+{
+    if (!sockets || !readable || count < 0)
+        return -1;
+    std::vector<net::SocketWaitEntry> entries(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) {
+        const Shared* shared = sockets[i] ? sockets[i]->shared : nullptr;
+        entries[static_cast<size_t>(i)].descriptor = shared && !shared->closed ? shared->descriptor : -1;
+    }
+    const int32 result = net::waitSocketsReadable(entries.data(), count, milliseconds);
+    for (int32 i = 0; i < count; ++i)
+        readable[i] = result > 0 && entries[static_cast<size_t>(i)].ready;
+    return result;
 }
 
 int64 NSocket::send(const void* data, int64 length)

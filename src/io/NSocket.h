@@ -51,6 +51,10 @@ public:
     // Ready within the time (0: no limit, -1: poll once): true; false on
     // time-out, error or a closed socket. Unknown kinds answer true.
     bool wait(int32 kind, int32 milliseconds);
+    // Waits (as wait) until any of the sockets is readable, a hang-up or
+    // error counting; readable[i] tells each. The number readable, 0 on
+    // time-out, -1 on error. Closed sockets are passed over.
+    static int32 waitReadable(NSocket* const* sockets, bool* readable, int32 count, int32 milliseconds);
 
     // One send or receive call: bytes moved, 0 when the peer closed, negative
     // on failure or time-out. receive zero-fills the buffer first.

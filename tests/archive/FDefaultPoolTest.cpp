@@ -2,7 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "archive/FAttributes.h"
 #include "archive/FDefaults.h"
@@ -561,4 +574,130 @@ TEST(FDefaultPoolTest, PathsRoundTripThroughTheDefaultPathsGroup)
     EXPECT_FALSE(read.loadFromDefaults(nullptr));
     saved.saveToDefaults("");
     EXPECT_EQ(FDefaultPool::instance()->getString("Default Paths", ""), nullptr);
+}
+
+// ---- a save cut short by a kill ----
+
+namespace {
+
+// 10,000 values in 100 groups of 100: a group's values are looked up by a
+// walk, so one group of all would measure that rather than the saving.
+constexpr int32 kKillValueCount = 10000;
+constexpr int32 kKillGroupSize = 100;
+constexpr const char* kKillGroup = "Generations";
+constexpr const char* kReadyMarker = "saver-ready";
+constexpr const char* kFromGenerationVariable = "TW_SAVER_FROM_GENERATION";
+
+std::string groupOf(int32 index)
+{
+    return "Values " + std::to_string(index / kKillGroupSize);
+}
+
+std::string valueKey(int32 index)
+{
+    return "v" + std::to_string(index % kKillGroupSize);
+}
+
+// The generation the pool holds whole: every value belongs to the one
+// generation its "generation" names. -1 for an empty pool, -2 for a mixed or
+// partial one.
+int32 wholeGeneration(FDefaultPool& pool)
+{
+    int32 generation = -1;
+    int32 first = 0;
+    if (!pool.getInt(kKillGroup, "generation", &generation))
+        return pool.getInt(groupOf(0).c_str(), valueKey(0).c_str(), &first) ? -2 : -1;
+    for (int32 i = 0; i < kKillValueCount; ++i) {
+        int32 value = 0;
+        if (!pool.getInt(groupOf(i).c_str(), valueKey(i).c_str(), &value) || value != generation * kKillValueCount + i)
+            return -2;
+    }
+    return generation;
+}
+
+}  // namespace
+
+// Run by the kill test below in a process of its own: saves the settings
+// pool over and over, one generation of 10,000 values after the other, until
+// it is killed.
+TEST(FDefaultPoolSaver, DISABLED_SavesGenerationsUntilKilled)
+{
+    // Nothing is loaded: the generation to go on from comes from the test.
+    auto* pool = new FDefaultPool;
+    pool->finishLoading();
+    const char* from = std::getenv(kFromGenerationVariable);
+    ASSERT_NE(from, nullptr);
+    int32 generation = std::atoi(from);
+    FNPath ready(kReadyMarker, FNPath::kPreferencesFolder, FPath::kFile);
+    char readyText[FNPath::kPosixBufferSize];
+    ASSERT_TRUE(ready.getPosixPath(readyText, sizeof readyText));
+    for (bool first = true;; first = false) {
+        ++generation;
+        for (int32 i = 0; i < kKillValueCount; ++i)
+            pool->setInt(groupOf(i).c_str(), valueKey(i).c_str(), generation * kKillValueCount + i);
+        pool->setInt(kKillGroup, "generation", generation);
+        pool->save(false);
+        // Ready once one generation is saved: on a loaded machine a save may
+        // take longer than the test's longest wait, and every run must add
+        // something for the test to see generations pass.
+        if (first)
+            std::ofstream(readyText) << generation;
+    }
+}
+
+// A player killed while it saves its settings loses nothing: after each of
+// 50 kills at random moments, loading gives a whole generation, the one
+// before or the one being saved, never less.
+TEST_F(FDefaultPoolFileTest, AKillWhileSavingLeavesTheOldOrTheNewDocumentWhole)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(0, 400);
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    ASSERT_GT(length, 0);
+    program[length] = '\0';
+    char filter[] = "--gtest_filter=FDefaultPoolSaver.DISABLED_SavesGenerationsUntilKilled";
+    char disabled[] = "--gtest_also_run_disabled_tests";
+    char* arguments[] = {program, filter, disabled, nullptr};
+    const std::filesystem::path readyFile = settings / kReadyMarker;
+
+    int32 last = -1;
+    int killsDuringSaves = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        std::filesystem::remove(readyFile);
+        environment.set(kFromGenerationVariable, std::to_string(std::max(last, 0)));
+        pid_t saver = 0;
+        ASSERT_EQ(posix_spawn(&saver, program, nullptr, nullptr, arguments, environ), 0);
+        // It has saved its first generation once the marker is there.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(readyFile) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself";
+
+        auto* pool = new FDefaultPool;
+        pool->load();
+        pool->finishLoading();
+        const int32 generation = wholeGeneration(*pool);
+        pool->release();
+        ASSERT_NE(generation, -2) << "a generation loaded in part";
+        EXPECT_GE(generation, last) << "a saved generation was lost";
+        // A kill inside a save leaves its temporary file (or the backup).
+        bool insideASave = exists("Defaults_old.xml");
+        for (const auto& entry : std::filesystem::directory_iterator(settings))
+            if (entry.path().filename().string().rfind(".Defaults.xml.", 0) == 0) {
+                insideASave = true;
+                std::filesystem::remove(entry.path());
+            }
+        killsDuringSaves += insideASave ? 1 : 0;
+        last = generation;
+    }
+    EXPECT_GT(last, 0) << "no generation was ever saved";
+    std::printf("[ kill test ] 50 kills, last generation %d, %d kills fell during a save\n", last, killsDuringSaves);
 }

@@ -26,13 +26,11 @@ FPresetPointerList* targets()
     return FPresetPointerList::registry();
 }
 
-// Change notifications need a dependency registry; a test installs its own.
+// Change notifications go through the process's dependency registry.
 class FPresetPointerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(&dependencies, FDependencies::instance()); }
-
-    FDependencies dependencies;
+    FDependencies& dependencies = *FDependencies::instance();
 };
 
 }  // namespace

@@ -29,10 +29,11 @@ class XmlArchiveThing : public CmObject
     CM_REGISTERED_CLASS(XmlArchiveThing, CmObject)
 
 public:
-    XmlArchiveThing() = default;
-    explicit XmlArchiveThing(int64 value) : value(value) {}
+    XmlArchiveThing() { ++alive; }
+    explicit XmlArchiveThing(int64 value) : value(value) { ++alive; }
     ~XmlArchiveThing() override
     {
+        --alive;
         if (child)
             child->release();
     }
@@ -70,6 +71,7 @@ public:
     int64 value = 0;
     CmObject* child = nullptr;
     bool refuse = false;
+    static inline int alive = 0;  // how many exist
 };
 
 CmObject* XmlArchiveThing::clone() const
@@ -571,6 +573,76 @@ TEST(FXmlArchiveRead, NestingBeyondTheLimitFails)
     EXPECT_FALSE(readDocument(text, set));
 }
 
+// Elements inside a container that store where the container itself is
+// stored (a "root" of the same name) must not free it while it is filled.
+TEST(FXmlArchiveRead, ContainersReplacedWhileTheyAreFilledAreSafe)
+{
+    const char* const documents[] = {
+        // The minimised document the fuzzer found, 88 bytes.
+        "<Presets><root name=\"b\"><root name=\"b\"></root><int name=\"x\" value=\"1\"/></root></Presets>",
+        "<Presets><root name=\"b\"><member name=\"m\"><root name=\"b\"></root><int name=\"x\" value=\"1\"/>"
+        "</member></root></Presets>",
+        "<Presets><root name=\"b\"><list name=\"l\" type=\"list\"><item><root name=\"b\"/><int name=\"x\" "
+        "value=\"1\"/></item></list></root></Presets>",
+    };
+    EXPECT_EQ(88u, std::string(documents[0]).size());
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        FMemoryStream* stream = streamOf(document);
+        {
+            FXmlArchive reader(stream, false);
+            reader.readRootObjects("Presets");
+        }
+        stream->release();
+    }
+}
+
+// An object that holds a reference to itself, or two that hold each other,
+// would keep each other alive for ever: the reference that closes the circle
+// yields null, and everything goes with the set.
+TEST(FXmlArchiveRead, ObjectsReferringToThemselvesDoNotLeak)
+{
+    struct Case
+    {
+        const char* name;
+        const char* document;
+    } const cases[] = {
+        {"itself", "<Defaults><obj class=\"XmlArchiveThing\" name=\"a\" ID=\"1\"><obj name=\"child\" ID=\"1\"/>"
+                   "</obj></Defaults>"},
+        {"itself, deeper", "<Defaults><obj class=\"XmlArchiveThing\" name=\"a\" ID=\"1\"><member name=\"m\">"
+                           "<list name=\"l\" type=\"obj\"><item value=\"1\"/></list></member></obj></Defaults>"},
+        {"each other", "<Defaults><obj class=\"XmlArchiveThing\" name=\"a\" ID=\"1\"><obj name=\"child\" ID=\"2\"/>"
+                       "</obj><obj class=\"XmlArchiveThing\" name=\"b\" ID=\"2\"><obj name=\"child\" ID=\"1\"/>"
+                       "</obj></Defaults>"},
+        {"through a nested one",
+         "<Defaults><obj class=\"XmlArchiveThing\" name=\"a\" ID=\"1\"><obj class=\"XmlArchiveThing\" "
+         "name=\"child\" ID=\"2\"><obj name=\"child\" ID=\"1\"/></obj></obj></Defaults>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = XmlArchiveThing::alive;
+        auto* set = new FAttributes;
+        ASSERT_TRUE(readDocument(c.document, *set));
+        CmObject* a = set->getObject("a", "XmlArchiveThing");
+        ASSERT_NE(a, nullptr);
+        a->release();
+        if (CmObject* b = set->getObject("b", "XmlArchiveThing"))
+            b->release();
+        set->release();
+        EXPECT_EQ(before, XmlArchiveThing::alive);
+    }
+
+    // A reference to an object beside it, not inside it, still resolves.
+    FAttributes set;
+    ASSERT_TRUE(readDocument("<Defaults><obj class=\"XmlArchiveThing\" name=\"a\" ID=\"1\"><obj name=\"child\" "
+                             "ID=\"2\"/></obj><obj class=\"XmlArchiveThing\" name=\"b\" ID=\"2\"></obj></Defaults>",
+                             set));
+    auto* a = static_cast<XmlArchiveThing*>(set.getObject("a", "XmlArchiveThing"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->child, nullptr);
+    a->release();
+}
+
 // ---- UAlert's preset answer ----
 
 TEST(UAlertTest, PresetAnswerIsClampedToTheButtons)
@@ -685,6 +757,50 @@ TEST_F(FXmlArchiveFileTest, CutShortDocumentsLeaveTheSetAlone)
     EXPECT_FALSE(FXmlArchive::loadAttributesFromFile("Broken", "Root", set));
     EXPECT_EQ(set.getInt64("a"), 5);
     EXPECT_EQ(set.countEntries(), 1);
+}
+
+// A save cut short by a crash may leave the previous document only as the
+// backup, or a settings document may be damaged otherwise: loading takes a
+// whole backup then, and says so once.
+TEST_F(FXmlArchiveFileTest, ADocumentThatDoesNotReadWholeGivesWayToItsBackup)
+{
+    const std::string whole = lines({"<Root>", "   <int name=\"value\" value=\"1\"/>", "</Root>"});
+    struct Case
+    {
+        const char* name;
+        const char* document;  // null: none
+        const char* backup;    // null: none
+        bool read;
+        int64 value;
+        const char* said;
+    } const cases[] = {
+        {"cut short, whole backup", "<Root>\r   <int name=\"value\" value=\"2\"/>\r   <member", whole.c_str(), true, 1,
+         "Settings document \"Doc\" does not read whole; its backup \"Doc_old\" was read instead\n"},
+        {"missing, whole backup", nullptr, whole.c_str(), true, 1,
+         "Settings document \"Doc\" is missing; its backup \"Doc_old\" was read instead\n"},
+        {"whole, backup beside it", "<Root><int name=\"value\" value=\"2\"/></Root>", whole.c_str(), true, 2, ""},
+        {"cut short, backup cut short too", "<Root><member", "<Root><int", false, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settings / "Doc.xml");
+        fs::remove(settings / "Doc_old.xml");
+        if (c.document)
+            writeFile(settings / "Doc.xml", c.document);
+        if (c.backup)
+            writeFile(settings / "Doc_old.xml", c.backup);
+        for (const bool asObject : {false, true}) {
+            FAttributes set;
+            set.setInt("value", 5);
+            XmlArchiveThing thing(5);
+            testing::internal::CaptureStderr();
+            const bool read = asObject ? FXmlArchive::loadObjectFromFile("Doc", "Root", &thing)
+                                       : FXmlArchive::loadAttributesFromFile("Doc", "Root", set);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+            EXPECT_EQ(read, c.read);
+            EXPECT_EQ(asObject ? thing.value : set.getInt64("value"), c.value);
+        }
+    }
 }
 
 TEST_F(FXmlArchiveFileTest, ReplacingAsksFirst)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -212,39 +214,50 @@ TEST(CmObjectTest, HashOfAnEmptyTableIsZero)
     EXPECT_EQ(0u, object.hash(0));
 }
 
-TEST(CmObjectTest, ChangedWithoutRegistryCallsOnChangedOnce)
-{
-    ASSERT_EQ(nullptr, FDependencies::instance());
-    Probe probe;
-    probe.changed(3);
-    EXPECT_EQ(1, probe.onChangedCalls);
-    EXPECT_EQ(3, probe.lastMessage);
-}
+namespace {
 
-TEST(CmObjectTest, DeferChangedWithoutRegistryCallsOnChangedAtOnce)
-{
-    ASSERT_EQ(nullptr, FDependencies::instance());
-    Probe probe;
-    probe.deferChanged(4);
-    EXPECT_EQ(1, probe.onChangedCalls);
-    EXPECT_EQ(4, probe.lastMessage);
-}
+// The process's registry lives until the end of static destruction; objects
+// still used after it (here by a destructor function, which runs after every
+// static destructor) reach only themselves. Armed by one test's child only.
+bool probeAfterRegistry = false;
 
-TEST(CmObjectTest, DependentsWithoutRegistryAreIgnored)
+[[gnu::destructor]] void changesWithoutRegistry()
 {
-    ASSERT_EQ(nullptr, FDependencies::instance());
+    if (!probeAfterRegistry)
+        return;
+    bool ok = FDependencies::instance() == nullptr;
+    Probe changed;
+    changed.changed(3);
+    ok = ok && changed.onChangedCalls == 1 && changed.lastMessage == 3;
+    Probe deferred;
+    deferred.deferChanged(4);
+    ok = ok && deferred.onChangedCalls == 1 && deferred.lastMessage == 4;
     Probe observed;
     Probe dependent;
     observed.addDependent(&dependent);
-    observed.removeDependent(&dependent);
     observed.changed(1);
-    EXPECT_EQ(1, observed.onChangedCalls);
+    observed.removeDependent(&dependent);
+    ok = ok && observed.onChangedCalls == 1 && dependent.onChangedCalls == 0;
+    std::fprintf(stderr, "<%s>\n", ok ? "reached only themselves" : "wrong");
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+TEST(CmObjectTest, WithoutTheRegistryChangesReachOnlyTheObject)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            probeAfterRegistry = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "<reached only themselves>");
 }
 
 TEST(CmObjectTest, ChangedWithRegistryCallsOnChangedOnce)
 {
-    FDependencies registry;
-    ASSERT_EQ(&registry, FDependencies::instance());
+    ASSERT_NE(nullptr, FDependencies::instance());
     Probe observed;
     Probe dependent;
     observed.changed(1);  // no dependents yet

@@ -21,12 +21,24 @@ namespace {
 // or "a.onChanged:7".
 using Log = std::vector<std::string>;
 
+// The registry is the process's: an object that dies leaves it entirely, as
+// the registry asks of every observed object and dependent, so that no case
+// leaves entries behind for the next.
+void leaveRegistry(CmObject* object)
+{
+    if (FDependencies* registry = FDependencies::instance()) {
+        registry->removeDependent(object, nullptr);
+        registry->removeDependent(nullptr, object);
+    }
+}
+
 class Node : public CmObject
 {
     CM_CLASS(Node, CmObject)
 
 public:
     Node(const char* nodeName, Log& sharedLog) : name(nodeName), log(&sharedLog) {}
+    ~Node() override { leaveRegistry(this); }
 
     void update(CmObject* changedObject, int32 message) override
     {
@@ -57,6 +69,9 @@ class Counter : public CmObject
     CM_CLASS(Counter, CmObject)
 
 public:
+    Counter() = default;
+    Counter(const Counter&) = default;
+    ~Counter() override { leaveRegistry(this); }
     void update(CmObject*, int32) override { ++updates; }
     int updates = 0;
 };
@@ -72,6 +87,7 @@ class SharedCounter : public CmObject
     CM_CLASS(SharedCounter, CmObject)
 
 public:
+    ~SharedCounter() override { leaveRegistry(this); }
     void update(CmObject*, int32 message) override { ++(message == 1 ? immediate : deferred); }
     std::atomic<int> immediate = 0;
     std::atomic<int> deferred = 0;
@@ -179,14 +195,10 @@ class FDependenciesTest : public ::testing::Test
 {
 protected:
     // The component registry is one per process: each case starts without it.
-    void SetUp() override
-    {
-        ASSERT_EQ(&registry, FDependencies::instance());
-        FPlugDependencies::releaseInstance();
-    }
+    void SetUp() override { FPlugDependencies::releaseInstance(); }
     void TearDown() override { FPlugDependencies::releaseInstance(); }
 
-    FDependencies registry;
+    FDependencies& registry = *FDependencies::instance();
     Log log;
     Node a{"a", log};
     Node b{"b", log};
@@ -197,16 +209,60 @@ protected:
 
 }  // namespace
 
-TEST_F(FDependenciesTest, OnlyTheFirstRegistryIsInstalledAndDestroyingItUninstalls)
+namespace {
+
+// Made by this unit's static initialisation, before main: observing works
+// from program start.
+struct StaticObserver
 {
+    Log log;
+    Node observed{"s", log};
+    Node dependent{"t", log};
+    StaticObserver()
     {
-        FDependencies second;
-        EXPECT_EQ(&registry, FDependencies::instance());
+        observed.addDependent(&dependent);
+        observed.changed(3);
     }
-    EXPECT_EQ(&registry, FDependencies::instance());
-    FDependencies* copy = static_cast<FDependencies*>(registry.clone());
-    EXPECT_EQ(&registry, FDependencies::instance());
-    copy->release();
+};
+StaticObserver staticObserver;
+
+// Each scenario in a new copy of this program, where no test made anything yet.
+struct FreshProcessCase
+{
+    const char* name;
+    std::function<bool()> scenario;
+};
+
+}  // namespace
+
+TEST(FDependenciesProcessTest, TheRegistryIsReachableFromProgramStart)
+{
+    EXPECT_EQ((Log{"t:s:3", "s.onChanged:3"}), staticObserver.log);
+    const FreshProcessCase cases[] = {
+        {"addDependent then changed reaches the dependent",
+         [] {
+             Log log;
+             Node a("a", log);
+             Node d("d", log);
+             a.addDependent(&d);
+             a.changed(7);
+             return log == Log{"d:a:7", "a.onChanged:7"};
+         }},
+        {"a registry made later is not installed",
+         [] {
+             FDependencies* installed = FDependencies::instance();
+             FDependencies other;
+             auto* copy = static_cast<FDependencies*>(installed->clone());
+             const bool same = installed && FDependencies::instance() == installed;
+             copy->release();
+             return same;
+         }},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const FreshProcessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(std::_Exit(c.scenario() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(FDependenciesTest, NullArgumentsAreRefused)

@@ -101,28 +101,47 @@ TEST(FInitializerTest, InitializersRunAfterTheirNamedPredecessors)
         "<BAC true,  true>");
 }
 
-TEST(FInitializerTest, AMissingPredecessorFailsAndNamesTheWaitingInitializer)
+// Initializers whose predecessor never comes run in a last, forced pass, in
+// list order; they are named once on stderr, and the result is the functions'.
+struct StuckCase
 {
-    expectInFreshProcess(
-        [] {
-            FInitializer a(&record<'A'>, "A", "Missing");
-            FInitializer b(&record<'B'>, "B", nullptr);
-            return outcome(runInitializers());
-        },
-        "FInitializer \"A\" not run: its predecessor \"Missing\" is not registered.*<B false>");
-}
+    const char* name;
+    std::function<std::string()> scenario;
+    const char* expected;
+};
 
-TEST(FInitializerTest, ACycleOfPredecessorsFailsWithoutLooping)
+TEST(FInitializerTest, StuckPredecessorsRunInTheForcedPassAndAreNamedOnce)
 {
-    expectInFreshProcess(
-        [] {
-            FInitializer a(&record<'A'>, "A", "B");
-            FInitializer b(&record<'B'>, "B", "A");
-            FInitializer c(&record<'C'>, "C", nullptr);
-            FInitializer d(&record<'D'>, "D", "C");
-            return outcome(runInitializers());
-        },
-        "\"A\" not run: its predecessor \"B\" never ran.*\"B\" not run: its predecessor \"A\" never ran.*<CD false>");
+    const StuckCase cases[] = {
+        {"missing predecessor",
+         [] {
+             FInitializer a(&record<'A'>, "A", "Missing");
+             FInitializer b(&record<'B'>, "B", nullptr);
+             return outcome(runInitializers());
+         },
+         "predecessor never ran for \"A\" \\(after \"Missing\"\\); running them regardless\n<BA true>"},
+        {"cycle",
+         [] {
+             FInitializer a(&record<'A'>, "A", "B");
+             FInitializer b(&record<'B'>, "B", "A");
+             FInitializer c(&record<'C'>, "C", nullptr);
+             FInitializer d(&record<'D'>, "D", "C");
+             return outcome(runInitializers());
+         },
+         "predecessor never ran for \"A\" \\(after \"B\"\\), \"B\" \\(after \"A\"\\); running them "
+         "regardless\n<CDAB true>"},
+        {"forced one failing",
+         [] {
+             FInitializer a(&record<'A', false>, "A", "B");
+             FInitializer b(&record<'B'>, "B", "A");
+             return outcome(runInitializers());
+         },
+         "running them regardless\n<A false>"},
+    };
+    for (const StuckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectInFreshProcess(c.scenario, c.expected);
+    }
 }
 
 TEST(FInitializerTest, TerminatorsRunOnlyWhenTheInitializersRan)

@@ -227,18 +227,36 @@ TEST(PMidiSocketTest, CancelPendingSendsTheNoteOffsAndEmptiesTheQueue)
     }
 }
 
+// A sysex message is delivered whole: a new 0xF0 or any other status byte
+// but a real-time one (0xF8-0xFF) ends the unfinished one, which is dropped.
+struct SysexBytesCase
+{
+    const char* name;
+    std::vector<uint8> bytes;
+    std::vector<std::vector<uint8>> delivered;
+};
+
 TEST(PMidiSocketTest, ReceiveBytesAssemblesSystemExclusiveMessages)
 {
-    PMidiInSocket in(nullptr, "In");
-    Listener listener;
-    listener.connect(&in);
-    const uint8 bytes[] = {0x01, 0xF0, 0x7E, 0xF0, 0x43, 0x12, 0x90, 0xF7, 0xF7, 0x05};
-    in.receiveBytes(1.5, bytes, sizeof bytes);
-    ASSERT_EQ(listener.messages.size(), 1u);
-    EXPECT_EQ(listener.messages[0], (std::vector<uint8>{0xF0, 0x43, 0x12, 0xF7}))
-        << "a new 0xF0 drops the unfinished message; other status bytes are ignored";
-    EXPECT_DOUBLE_EQ(listener.times[0], 1.5);
-    listener.disconnectAll();
+    const SysexBytesCase cases[] = {
+        {"whole message, stray bytes around it", {0x01, 0xF0, 0x43, 0x12, 0xF7, 0xF7, 0x05}, {{0xF0, 0x43, 0x12, 0xF7}}},
+        {"a new start drops the unfinished one", {0xF0, 0x7E, 0xF0, 0x43, 0xF7}, {{0xF0, 0x43, 0xF7}}},
+        {"a channel status ends it", {0xF0, 0x01, 0x90, 0x02, 0xF7}, {}},
+        {"a system common status ends it", {0xF0, 0x01, 0xF2, 0x02, 0xF7}, {}},
+        {"real-time bytes inside are passed over", {0xF0, 0x01, 0xF8, 0xFE, 0x02, 0xF7}, {{0xF0, 0x01, 0x02, 0xF7}}},
+        {"after an ended one the next arrives", {0xF0, 0x01, 0x80, 0xF0, 0x02, 0xF7}, {{0xF0, 0x02, 0xF7}}},
+    };
+    for (const SysexBytesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PMidiInSocket in(nullptr, "In");
+        Listener listener;
+        listener.connect(&in);
+        in.receiveBytes(1.5, c.bytes.data(), static_cast<int32>(c.bytes.size()));
+        EXPECT_EQ(listener.messages, c.delivered);
+        for (const double time : listener.times)
+            EXPECT_DOUBLE_EQ(time, 1.5);
+        listener.disconnectAll();
+    }
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST_F(UTranslatorLanguageTest, SwitchWritesTheChoiceForTheNextStart)
 
     translator.selectLanguage(1);
     EXPECT_EQ("fr", readFile("lang.cfg"));
-    EXPECT_FALSE(exists("lang.cfg.new"));
+    for (const auto& entry : std::filesystem::directory_iterator(settings))  // no temporary file left
+        EXPECT_EQ(entry.path().filename().string().find(".lang.cfg"), std::string::npos) << entry.path();
     EXPECT_EQ(alerts + 1, UAlert::countAlerts());
     EXPECT_STREQ("You must restart the application for the language switch to take effect.",
                  UAlert::getLastMessage());
@@ -154,11 +155,15 @@ TEST_F(UTranslatorLanguageTest, SwitchAlertsEvenWhenTheChoiceCannotBeWritten)
 {
     choose("de");
     translator.addLanguage("fr", "Francais");
-    std::filesystem::create_directory(settingsFile("lang.cfg.new"));  // in the way of the new file
+    // The choice's file is a link into a folder that takes no new file, even
+    // from root: the new choice cannot be written there.
+    std::filesystem::remove(settingsFile("lang.cfg"));
+    std::filesystem::create_symlink("/proc/version", settingsFile("lang.cfg"));
     const int32 alerts = UAlert::countAlerts();
     translator.selectLanguage(0);
     EXPECT_EQ(alerts + 1, UAlert::countAlerts());
-    EXPECT_EQ("de", readFile("lang.cfg"));  // the old choice stays
+    EXPECT_TRUE(std::filesystem::is_symlink(settingsFile("lang.cfg")));  // nothing replaced it
+    EXPECT_STREQ("de", translator.getLanguageCode());
 }
 
 TEST_F(UTranslatorLanguageTest, AsianLanguagesAddTheSkinCondition)

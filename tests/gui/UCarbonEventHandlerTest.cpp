@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "EventGlueTestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/FMessage.h"
+#include "core/FMessenger.h"
 #include "frame/UApplication.h"
 #include "frame/UMenuBar.h"
+#include "io/FNFileSystem.h"
+#include "io/FNPath.h"
+#include "platform/files/Volumes.h"
 
 namespace tp = tw::platform;
 using HW = tp::HeadlessWindowing;
@@ -378,4 +385,76 @@ TEST_F(UCarbonEventHandlerTest, FlushRedrawDispatchesOneRedrawAndLeavesOtherEven
     EXPECT_LE(now() - start, 0.0101);
     EXPECT_EQ(tp::getNumEventsInQueue(), 1u);
     EXPECT_TRUE(controller->keys.empty());
+}
+
+namespace {
+
+// Collects the volume messages the messenger delivers: "VolMount /root".
+class VolumeRecorder : public CmObject
+{
+public:
+    int32 notify(FMessage* message) override
+    {
+        std::string root;
+        if (auto* path = static_cast<FNPath*>(message->getObjectAttr("kRootPath"))) {
+            char text[FNPath::kPosixBufferSize] = {};
+            path->getPosixPath(text, sizeof text);
+            root = text;
+        }
+        received.push_back(std::string(message->getID()) + " " + root);
+        return 1;
+    }
+    std::vector<std::string> received;
+};
+
+tp::VolumeInfo volumeAt(const char* root)
+{
+    tp::VolumeInfo info;
+    info.root = root;
+    info.name = root;
+    info.kind = tp::VolumeKind::Removable;
+    return info;
+}
+
+}  // namespace
+
+// The mount watch's changes come to the application handler as volume events
+// and reach the volume listeners from there, on the main thread.
+TEST_F(UCarbonEventHandlerTest, MountChangesReachTheVolumeListenersThroughTheEventLoop)
+{
+    tp::setScriptedVolumes({volumeAt("/")});
+    FNFileSystem* files = FNFileSystem::getInstance();
+    VolumeRecorder listener;
+    ASSERT_TRUE(files->addVolumeListener(&listener));
+
+    tp::setScriptedVolumes({volumeAt("/"), volumeAt("/media/Card")});
+    FMessenger::instance()->processMessages();
+    EXPECT_TRUE(listener.received.empty()) << "waits for the event loop";
+    EXPECT_TRUE(handler->hasPendingEvents());
+    drain();
+    FMessenger::instance()->processMessages();
+    EXPECT_EQ(listener.received, (std::vector<std::string>{"VolMount /media/Card"}));
+
+    listener.received.clear();
+    tp::setScriptedVolumes({volumeAt("/")});
+    drain();
+    FMessenger::instance()->processMessages();
+    EXPECT_EQ(listener.received, (std::vector<std::string>{"VolUnmount /media/Card"}));
+
+    // A volume event without a root still tells the listeners.
+    listener.received.clear();
+    EXPECT_EQ(send(plain(tp::kEventClassVolume, tp::kEventVolumeMounted), tp::getApplicationEventTarget()), tp::noErr);
+    FMessenger::instance()->processMessages();
+    EXPECT_EQ(listener.received, (std::vector<std::string>{"VolMount "}));
+
+    // Without the application handler the watch tells the listeners itself.
+    handler->removeHandlers();
+    listener.received.clear();
+    tp::setScriptedVolumes({volumeAt("/"), volumeAt("/media/Stick")});
+    EXPECT_FALSE(handler->hasPendingEvents());
+    FMessenger::instance()->processMessages();
+    EXPECT_EQ(listener.received, (std::vector<std::string>{"VolMount /media/Stick"}));
+
+    EXPECT_TRUE(files->removeVolumeListener(&listener));
+    tp::clearScriptedVolumes();
 }

@@ -94,15 +94,32 @@ TEST(UKeyCodeTest, StoredTextRoundTrips)
     }
 }
 
+// Equality is symmetric: every case is checked both ways round.
+struct KeyEqualityCase
+{
+    UKeyCode first;
+    UKeyCode second;
+    bool equal;
+};
+
 TEST(UKeyCodeTest, EqualityComparesKeysAndCharactersWithoutCase)
 {
-    EXPECT_TRUE(UKeyCode('a', 0, 0).isEqual(UKeyCode('A', 0, 0)));
-    EXPECT_FALSE(UKeyCode('a', 0, 0).isEqual(UKeyCode('A', 0, 4)));
-    EXPECT_TRUE(UKeyCode('a', 0, 0).isEqual(UKeyCode('A', 145, 0)));
-    EXPECT_TRUE(UKeyCode(0, 51, 2).isEqual(UKeyCode('q', 51, 2)));
-    EXPECT_FALSE(UKeyCode(0, 51, 2).isEqual(UKeyCode(0, 50, 2)));
-    EXPECT_TRUE(UKeyCode(0, 51, 2).isNotEqual(UKeyCode(0, 50, 2)));
-    EXPECT_FALSE(UKeyCode('a', 0, 0).isNotEqual(UKeyCode('A', 0, 0)));
+    const KeyEqualityCase cases[] = {
+        {UKeyCode('a', 0, 0), UKeyCode('A', 0, 0), true},
+        {UKeyCode('a', 0, 0), UKeyCode('A', 0, 4), false},      // other modifiers
+        {UKeyCode('a', 0, 0), UKeyCode('A', 145, 0), true},     // a character finds the key that has it
+        {UKeyCode('b', 0, 0), UKeyCode('A', 145, 0), false},
+        {UKeyCode(0, 51, 2), UKeyCode('q', 51, 2), true},       // both named: the keys decide
+        {UKeyCode(0, 51, 2), UKeyCode(0, 50, 2), false},        // two different named keys
+        {UKeyCode('A', 145, 0), UKeyCode('A', 146, 0), false},
+    };
+    for (const KeyEqualityCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.toInt() << " vs " << c.second.toInt());
+        EXPECT_EQ(c.equal, c.first.isEqual(c.second));
+        EXPECT_EQ(c.equal, c.second.isEqual(c.first));
+        EXPECT_EQ(!c.equal, c.first.isNotEqual(c.second));
+        EXPECT_EQ(!c.equal, c.second.isNotEqual(c.first));
+    }
 }
 
 TEST(UKeyCodeTest, Packing)

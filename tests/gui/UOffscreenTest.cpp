@@ -3,8 +3,11 @@
 #include <array>
 #include <memory>
 
+#include "gui/DrawDeviceTestSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
+#include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColorSpace.h"
+#include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UOffscreen.h"
 #include "gui/graphics/UPalette.h"
 #include "gui/views/UView.h"
@@ -96,6 +99,73 @@ TEST(UOffscreenTest, OverADIBitmapWritesPremultipliedARGBThroughItsRowBytes)
     // Nothing written into the padding of the rows.
     for (size_t i = 80; i < 128; ++i)
         EXPECT_EQ(bitmap->getBits()[2 * 128 + i], 0) << i;
+}
+
+// Drawing reaches the pixels when a port's drawing ends, even for a reader
+// that kept the buffer's address from before.
+TEST(UOffscreenTest, APortsEndPutsItsDrawingIntoThePixels)
+{
+    Ref<UDIBitmap> bitmap(new UDIBitmap(FTypes::Point(100, 80), 32));
+    const uint8* bits = static_cast<const UDIBitmap*>(bitmap.get())->getBits();
+    const size_t rowBytes = bitmap->getRowBytes();
+    Ref<UOffscreen> offscreen(new UOffscreen(bitmap.get()));
+    Ref<TestWindow> window(new TestWindow(URect(0, 0, 100, 80)));
+    window->setDrawDevice(offscreen.get());
+    {
+        UDrawPort port(window.get());
+        port.setBrushColor(UColor::kRed);
+        port.fillRect(URect(70, 60, 90, 75));
+    }
+    EXPECT_TRUE(nearly(pixelAt(bits, rowBytes, 80, 70), opaque(UColor(UColor::kRed))));
+    EXPECT_EQ(pixelAt(bits, rowBytes, 10, 10), (Pixel{0, 0, 0, 0}));
+    window->setDrawDevice(nullptr);
+}
+
+// What is written through the bitmap while an offscreen lives is what its
+// next drawing blends with, and what it drew is what the bitmap then reads.
+TEST(UOffscreenTest, SeesWhatIsWrittenThroughTheBitmapWhileItLives)
+{
+    Ref<UDIBitmap> bitmap(new UDIBitmap(FTypes::Point(8, 8), 32));
+    Ref<UOffscreen> offscreen(new UOffscreen(bitmap.get()));
+    offscreen->setBrushColor(UColor::kRed);
+    offscreen->fillRect(URect(0, 0, 8, 8));
+    bitmap->fill(UColor(0x0000FFu));
+    UBrush half{UColor(UColor::kRed)};
+    half.setAlpha(0.5f);
+    offscreen->setBrush(half);
+    offscreen->fillRect(URect(0, 0, 4, 8));
+    const Pixel blended = pixelAt(bitmap->getBits(), bitmap->getRowBytes(), 1, 1);
+    EXPECT_EQ(blended[0], 255);
+    EXPECT_NEAR(blended[1], 128, 1);
+    EXPECT_NEAR(blended[3], 127, 1);
+    EXPECT_TRUE(nearly(pixelAt(bitmap->getBits(), bitmap->getRowBytes(), 6, 1), opaque(UColor(0x0000FFu))));
+}
+
+// Two offscreens on one bitmap: each drawing is seen by the other's next.
+TEST(UOffscreenTest, TwoOffscreensOnOneBitmapSeeEachOthersDrawing)
+{
+    Ref<UDIBitmap> bitmap(new UDIBitmap(FTypes::Point(100, 10), 32));
+    Ref<UOffscreen> first(new UOffscreen(bitmap.get()));
+    first->setBrushColor(UColor::kRed);
+    first->fillRect(URect(0, 0, 50, 10));
+    Ref<UOffscreen> second(new UOffscreen(bitmap.get()));
+    UBrush half{UColor(0x0000FFu)};
+    half.setAlpha(0.5f);
+    second->setBrush(half);
+    second->fillRect(URect(0, 0, 100, 10));
+    first->setBrush(half);
+    first->fillRect(URect(90, 0, 100, 10));
+    const uint8* bits = static_cast<const UDIBitmap*>(bitmap.get())->getBits();
+    const size_t rowBytes = bitmap->getRowBytes();
+    const Pixel overRed = pixelAt(bits, rowBytes, 10, 5);
+    EXPECT_EQ(overRed[0], 255);
+    EXPECT_NEAR(overRed[1], 127, 1);
+    EXPECT_NEAR(overRed[3], 128, 1);
+    EXPECT_NEAR(pixelAt(bits, rowBytes, 70, 5)[0], 128, 1);
+    EXPECT_NEAR(pixelAt(bits, rowBytes, 95, 5)[0], 191, 1) << "the first saw the second's half blue";
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(bitmap->isChanged());
 }
 
 TEST(UOffscreenTest, WithoutUsablePixelsThereIsNoContextAndNothingDrawn)

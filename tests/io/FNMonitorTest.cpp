@@ -121,17 +121,17 @@ TEST_F(FNMonitorTest, IgnorePatternsMatchWithoutRegardToCase)
     monitor->addListener(&listener, keep(nativePath("/", FPath::kFolder)));
     monitor->addIgnorePattern("*.tmp");
 
-    report(FileSystemChange::kCreated, "/work/Song.TMP");
-    report(FileSystemChange::kCreated, "/work/Song.tmpx");
+    report(FileSystemChange::kCreated, "/Music/Song.TMP");
+    report(FileSystemChange::kCreated, "/Music/Song.tmpx");
     report(FileSystemChange::kCreated, nullptr);  // no path: nothing to match
     deliverPosted();
 
     ASSERT_EQ(listener.heard.size(), 2u);
-    EXPECT_EQ(listener.heard[0].second, "/work/Song.tmpx");
+    EXPECT_EQ(listener.heard[0].second, "/Music/Song.tmpx");
     EXPECT_EQ(listener.heard[1].second, "");
 
     monitor->removeIgnorePattern("*.TMP");
-    report(FileSystemChange::kRemoved, "/work/Song.TMP");
+    report(FileSystemChange::kRemoved, "/Music/Song.TMP");
     deliverPosted();
     EXPECT_EQ(listener.heard.size(), 3u);
     monitor->removeListener(&listener, nullptr);

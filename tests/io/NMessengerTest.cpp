@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "io/NSocket.h"
 #include "io/NStream.h"
 #include "io/NUrlMsgHandler.h"
+#include "platform/DescriptorLimit.h"
 
 namespace {
 
@@ -304,6 +306,53 @@ TEST(NMessengerFrameTest, AFrameMustArriveWithinItsTime)
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     accepted->release();
     client->release();
+}
+
+// What the connections' reader sees as bytes arrive: every part of a good
+// frame is incomplete, the whole is read, and damage shows at once.
+TEST(NMessengerFrameTest, ReceivedBytesAreIncompleteReadOrDamaged)
+{
+    auto* message = new FMessage("Greeting");
+    message->setStringAttr("text", "hello");
+    const Bytes good = frameOf("Rx", message);
+    message->release();
+    auto* refused = new FMessage("Greeting");
+    refused->setObjectAttr("url", new FUrl("stmp://10.0.0.1:7000/"), 1);
+    const Bytes other = frameOf("Rx", refused);
+    refused->release();
+    Bytes marker = good;
+    marker[4 + 3 + 3] = 1;
+    Bytes tooLong;
+    appendInt32(tooLong, int32(NMessenger::kMaxFrameBytes));  // a name longer than any frame may be
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        NMessenger::FrameState state;
+    };
+    std::vector<Case> cases = {
+        {"whole", good, NMessenger::FrameState::Read},
+        {"another class", other, NMessenger::FrameState::Damaged},
+        {"a marker other than 0", marker, NMessenger::FrameState::Damaged},
+        {"a name past the cap", tooLong, NMessenger::FrameState::Damaged},
+    };
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        cases.push_back({"a part", Bytes(good.begin(), good.begin() + static_cast<long>(cut)),
+                         NMessenger::FrameState::Incomplete});
+    for (const Case& entry : cases) {
+        FString name;
+        FMessage* read = nullptr;
+        EXPECT_EQ(NMessenger::readReceivedFrame(entry.bytes.data(), static_cast<int64>(entry.bytes.size()), name, read),
+                  entry.state)
+            << entry.what << " (" << entry.bytes.size() << " bytes)";
+        EXPECT_EQ(read != nullptr, entry.state == NMessenger::FrameState::Read) << entry.what;
+        if (read) {
+            EXPECT_TRUE(read->is("Greeting"));
+            EXPECT_STREQ(name.text(), "Rx");
+            read->release();
+        }
+    }
 }
 
 // ---- presence datagrams ------------------------------------------------------------------
@@ -830,3 +879,122 @@ TEST(NMessageTest, HoldsACloneOfTheObjectAndClonesShareIt)
 }
 
 }  // namespace
+
+// ---- connections side by side ----------------------------------------------------------
+
+namespace {
+
+// A connected client socket to the messenger's port; null when it fails.
+NSocket* connectTo(uint16 port)
+{
+    auto* socket = new NSocket;
+    if (socket->create(NSocket::kFamilyInet, NSocket::kTypeStream, NSocket::kProtocolTcp) != 0 ||
+        !socket->connect(kLoopback, port)) {
+        socket->release();
+        return nullptr;
+    }
+    return socket;
+}
+
+bool sendAll(NSocket& socket, const Bytes& bytes, size_t from, size_t to)
+{
+    while (from < to) {
+        const int64 sent = socket.send(bytes.data() + from, static_cast<int64>(to - from));
+        if (sent <= 0)
+            return false;
+        from += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Sends a good frame from a new peer; the milliseconds until it reached the
+// receiver, or -1.
+double sendAndTime(uint16 port, const char* id, Recorder& recorder)
+{
+    auto* message = new FMessage(id);
+    const Bytes frame = frameOf(kTestReceiver, message);
+    message->release();
+    NSocket* peer = connectTo(port);
+    if (!peer)
+        return -1;
+    const auto start = std::chrono::steady_clock::now();
+    double elapsed = -1;
+    if (sendAll(*peer, frame, 0, frame.size())) {
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            FMessenger::instance()->processMessages();
+            if (recorder.count(id) == 1) {
+                elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    peer->release();
+    return elapsed;
+}
+
+}  // namespace
+
+TEST_F(NMessengerTest, AThousandIdlePeersDelayNoGoodFrame)
+{
+    // Both ends of every connection live in this process.
+    constexpr int32 kIdle = 1000;
+    if (!tw::test::raiseDescriptorLimit(2 * kIdle + 200))
+        GTEST_SKIP() << "this process may not hold " << 2 * kIdle + 200 << " descriptors";
+    NMessenger* receiver = make();
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    const uint16 port = receiver->getPort();
+
+    const double alone = sendAndTime(port, "Alone", *recorder);
+    std::vector<NSocket*> idle;
+    for (int32 i = 0; i < kIdle; ++i) {
+        NSocket* socket = connectTo(port);
+        ASSERT_NE(socket, nullptr) << "connection " << i;
+        idle.push_back(socket);
+    }
+    // Let the receiver take them all in before the good peer comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double crowded = sendAndTime(port, "Crowded", *recorder);
+    std::printf("[ messenger ] a good frame arrived in %.1f ms alone, in %.1f ms beside %d idle connections\n", alone,
+                crowded, kIdle);
+    EXPECT_GE(alone, 0);
+    EXPECT_GE(crowded, 0);
+    EXPECT_LT(crowded, 100.0);
+    for (NSocket* socket : idle)
+        socket->release();
+}
+
+TEST_F(NMessengerTest, AHalfFrameHoldsUpNobodyAndTimesOut)
+{
+    constexpr int32 kTimeout = 1000;
+    NMessenger* receiver = make();
+    receiver->setFrameTimeout(kTimeout);
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    const uint16 port = receiver->getPort();
+
+    auto* message = new FMessage("Half");
+    const Bytes half = frameOf(kTestReceiver, message);
+    message->release();
+    NSocket* slow = connectTo(port);
+    ASSERT_NE(slow, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sendAll(*slow, half, 0, half.size() / 2));
+
+    const double meanwhile = sendAndTime(port, "Meanwhile", *recorder);
+    EXPECT_GE(meanwhile, 0);
+    EXPECT_LT(meanwhile, 100.0) << "the half frame held the good one up";
+
+    // The receiver ends the slow connection at its time-out: the peer then
+    // reads the end.
+    ASSERT_TRUE(slow->wait(NSocket::kWaitReadable, 5000));
+    uint8 byte = 0;
+    EXPECT_EQ(slow->receive(&byte, 1), 0);
+    const auto closedAfter = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(closedAfter, std::chrono::milliseconds(kTimeout - 50));
+    EXPECT_LT(closedAfter, std::chrono::milliseconds(kTimeout + 1000));
+    sendAll(*slow, half, half.size() / 2, half.size());
+    EXPECT_FALSE(deliverUntil([&] { return recorder->count("Half") > 0; }, 200)) << "a frame that came late counts";
+    slow->release();
+}

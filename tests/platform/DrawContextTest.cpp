@@ -219,6 +219,34 @@ TEST(DrawContextTest, RestoreWithoutSaveIsHarmless)
     EXPECT_EQ(bitmap.countWhere(isRed), 64);
 }
 
+// Saves with nothing changed between them, then changes at several depths:
+// every restore brings back the state, transform and clip of its save.
+TEST(DrawContextTest, NestedSavesRestoreTheirOwnStates)
+{
+    DrawTestBitmap bitmap(10, 10);
+    auto context = bitmap.flippedContext();
+    context->setFillColor(red);
+    context->saveState();
+    context->saveState();
+    EXPECT_EQ(context->savedStateDepth(), 2);
+    context->setFillColor(blue);
+    context->clipToRect({0, 0, 5, 10});
+    context->saveState();
+    context->translate(5, 0);
+    context->fillRect({0, 0, 1, 1});  // outside the clip
+    context->restoreState();
+    context->fillRect({0, 0, 1, 1});
+    EXPECT_EQ(bitmap.pixel(0, 0), opaqueBlue);
+    EXPECT_EQ(bitmap.pixel(5, 0), clear);
+    context->restoreState();
+    context->fillRect({9, 9, 1, 1});
+    EXPECT_EQ(bitmap.pixel(9, 9), opaqueRed) << "red again, and no clip";
+    context->restoreState();
+    EXPECT_EQ(context->savedStateDepth(), 0);
+    context->fillRect({8, 9, 1, 1});
+    EXPECT_EQ(bitmap.pixel(8, 9), opaqueRed);
+}
+
 TEST(DrawContextTest, SingularTransformDrawsNothingUntilRestored)
 {
     DrawTestBitmap bitmap(8, 8);
@@ -459,6 +487,158 @@ TEST(DrawContextTest, KeptImagesAreConvertedOnceAndTheirPartsDrawFromTheWhole)
     context->drawImage({0, 0, 2, 2}, *live);
     EXPECT_EQ(bitmap.pixel(0, 0), opaqueBlue) << "live: read again";
     EXPECT_EQ(DrawImage::conversionCount() - before, 2u);
+}
+
+namespace {
+
+// Caller pixels under a scene: a different translucent colour on every row.
+void fillWithRows(DrawTestBitmap& bitmap)
+{
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            bitmap.setPixel(x, y, {128, (y * 3) % 128, 64, x % 128});
+}
+
+// A deferred bitmap context over the bitmap, flipped to a top-left origin.
+std::unique_ptr<DrawContext> deferredContext(DrawTestBitmap& bitmap)
+{
+    auto context = DrawContext::createBitmapContext(bitmap.memory.data(), bitmap.width, bitmap.height,
+                                                    bitmap.rowBytes, PixelLayout::PremultipliedFirst,
+                                                    MemorySync::Deferred);
+    context->translate(0, bitmap.height);
+    context->scale(1, -1);
+    return context;
+}
+
+}  // namespace
+
+// Over several tiles of caller pixels: opaque and translucent fills, lines,
+// a region clip, a shadow, a cleared box, an image and a fractional fill.
+// The deferred context leaves the memory alone until it synchronizes, and
+// then holds exactly what the immediate one wrote call by call.
+TEST(DrawContextTest, DeferredContextGivesTheImmediatePixelsWhenSynchronized)
+{
+    constexpr int width = 150;
+    constexpr int height = 100;
+    std::vector<uint8_t> picture(3 * 3 * 4, 0);
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        picture[i] = 200;
+        picture[i + 1] = uint8_t(i * 9);
+        picture[i + 3] = 100;
+    }
+    auto image = DrawImage::createOverMemory(picture.data(), 3, 3, 12, PixelLayout::PremultipliedFirst, false);
+    ASSERT_NE(image, nullptr);
+    auto scene = [&image](DrawContext& c) {
+        c.setFillColor(red);
+        c.fillRect({2, 2, 40, 30});
+        c.setFillColor({0, 0.5, 1, 0.5});
+        c.fillRect({30, 20, 100, 50});
+        c.setStrokeColor(black);
+        c.beginPath();
+        c.moveToPoint(0.5, 90.5);
+        c.addLineToPoint(149.5, 3.5);
+        c.strokePath();
+        c.saveState();
+        DrawRegion region;
+        region.unite({70, 60, 90, 95});
+        region.unite({100, 10, 140, 30});
+        c.clipToRegion(region);
+        c.setFillColor({1, 1, 0, 0.75});
+        c.fillRect({0, 0, width, height});
+        c.restoreState();
+        c.saveState();
+        const DeviceColor shade{0, 0, 0, 0.5};
+        c.setShadow({3, -3}, 2, &shade);
+        c.setFillColor(blue);
+        c.fillRect({100, 70, 20, 10});
+        c.restoreState();
+        c.clearRect({10, 60, 15, 15});
+        c.drawImage({50, 75, 30, 20}, *image);
+        c.setFillColor({0.2, 0.9, 0.3, 1});
+        c.fillRect({120.25, 40.5, 20.5, 7.25});
+    };
+
+    DrawTestBitmap immediate(width, height);
+    fillWithRows(immediate);
+    scene(*immediate.flippedContext());
+
+    DrawTestBitmap deferred(width, height);
+    fillWithRows(deferred);
+    const std::vector<uint8_t> before = deferred.memory;
+    auto context = deferredContext(deferred);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->memorySync(), MemorySync::Deferred);
+    scene(*context);
+    EXPECT_TRUE(deferred.memory == before) << "nothing reaches the memory before synchronize";
+    context->synchronize();
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!(deferred.pixel(x, y) == immediate.pixel(x, y)) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(deferred.pixel(5, 5), opaqueRed);
+}
+
+// What the caller writes after synchronizing is seen by the drawing that
+// follows memoryChanged, and a synchronize writes only where something was
+// drawn: the caller's pixels elsewhere stay.
+TEST(DrawContextTest, DeferredContextSeesTheCallersWritesAfterMemoryChanged)
+{
+    DrawTestBitmap bitmap(150, 100);
+    auto context = deferredContext(bitmap);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 20, 20});
+    context->synchronize();
+    EXPECT_EQ(bitmap.pixel(10, 10), opaqueRed);
+
+    bitmap.setPixel(5, 5, opaqueBlue);      // in the drawn tile
+    bitmap.setPixel(140, 90, opaqueBlue);   // in a tile never drawn in
+    context->memoryChanged();
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({0, 0, 10, 10});
+    context->synchronize();
+    const Pixel blended = bitmap.pixel(5, 5);
+    EXPECT_EQ(blended.a, 255);
+    EXPECT_NEAR(blended.r, 128, 1);
+    EXPECT_NEAR(blended.b, 127, 1);
+    EXPECT_EQ(bitmap.pixel(15, 15), opaqueRed);
+    EXPECT_EQ(bitmap.pixel(140, 90), opaqueBlue);
+}
+
+TEST(DrawContextTest, DeferredContextWritesWhatIsPendingWhenItTurnsImmediateOrGoes)
+{
+    DrawTestBitmap bitmap(20, 20);
+    auto context = deferredContext(bitmap);
+    context->setFillColor(red);
+    context->fillRect({0, 0, 5, 5});
+    EXPECT_EQ(bitmap.pixel(2, 2), clear);
+    context->setMemorySync(MemorySync::Immediate);
+    EXPECT_EQ(context->memorySync(), MemorySync::Immediate);
+    EXPECT_EQ(bitmap.pixel(2, 2), opaqueRed);
+    // Immediate from now on: each drawing is in the memory at once, over
+    // what the caller wrote.
+    bitmap.setPixel(8, 8, opaqueBlue);
+    context->setFillColor({1, 0, 0, 0.5});
+    context->fillRect({6, 6, 4, 4});
+    EXPECT_NEAR(bitmap.pixel(8, 8).b, 127, 1);
+
+    context->setMemorySync(MemorySync::Deferred);
+    context->setFillColor(blue);
+    context->fillRect({15, 15, 5, 5});
+    EXPECT_EQ(bitmap.pixel(17, 17), clear);
+    context.reset();
+    EXPECT_EQ(bitmap.pixel(17, 17), opaqueBlue);
+    EXPECT_EQ(bitmap.pixel(2, 2), opaqueRed);
+
+    // A surface context has no memory of its own to keep up to date.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    auto direct = DrawContext::createSurfaceContext(surface);
+    direct->setMemorySync(MemorySync::Deferred);
+    EXPECT_EQ(direct->memorySync(), MemorySync::Immediate);
+    direct.reset();
+    cairo_surface_destroy(surface);
 }
 
 TEST(DrawContextTest, CallLogRecordsEveryCallInOrder)
@@ -727,6 +907,82 @@ TEST(DrawContextTest, OpaqueBoxesOfASurfaceContextMatchCairosOwn)
     // The scene did draw: the first and the last level.
     EXPECT_EQ(bitmap.pixel(0, 0), (Pixel{255, 0, 255, 0}));
     EXPECT_EQ(bitmap.pixel(255, 7).r, 255);
+}
+
+// Images landing pixel for pixel (film-strip frames, translucent and opaque,
+// kept and live, cut by clips and by the surface's edges) are composited
+// straight by pixman with direct pixel writes on: the pixels are those of
+// Cairo's own fill with the image.
+TEST(DrawContextTest, ImagesLandingPixelForPixelMatchCairosOwn)
+{
+    constexpr int width = 64;
+    constexpr int height = 48;
+    // A strip of three 16 x 16 frames with alpha falling across each, and
+    // an opaque picture.
+    std::vector<uint8_t> strip(16 * 48 * 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            uint8_t* p = &strip[size_t(y * 16 + x) * 4];
+            p[0] = uint8_t(255 - x * 15 - (y % 16));
+            p[1] = uint8_t(p[0] * (y / 16) / 2);
+            p[2] = uint8_t(p[0] * x / 16);
+            p[3] = uint8_t(p[0] / 3);
+        }
+    std::vector<uint8_t> picture(20 * 20 * 4);
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        picture[i] = 255;
+        picture[i + 1] = uint8_t(i);
+        picture[i + 2] = uint8_t(i / 7);
+        picture[i + 3] = 90;
+    }
+    auto kept = DrawImage::createOverMemory(strip.data(), 16, 48, 64, PixelLayout::PremultipliedFirst, false,
+                                            ImagePixels::Kept);
+    auto live = DrawImage::createOverMemory(strip.data(), 16, 48, 64, PixelLayout::PremultipliedFirst, false);
+    auto opaque = DrawImage::createOverMemory(picture.data(), 20, 20, 80, PixelLayout::PremultipliedFirst, true,
+                                              ImagePixels::Kept);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(opaque, nullptr);
+    auto scene = [&](DrawContext& c) {
+        c.translate(0, height);
+        c.scale(1, -1);
+        c.setFillColor({0.2, 0.3, 0.9, 0.6});
+        c.fillRect({0, 0, width, height});
+        c.drawImagePart({2, 3, 16, 16}, *kept, {0, 16, 16, 16}, ImageRows::TopDown);
+        c.drawImagePart({10, 20, 16, 16}, *live, {0, 32, 16, 16}, ImageRows::TopDown);
+        c.drawImagePart({-6, 36, 20, 20}, *opaque, {0, 0, 20, 20}, ImageRows::TopDown);
+        c.saveState();
+        c.clipToRect({30, 5, 9, 30});
+        c.drawImagePart({28, 10, 16, 16}, *kept, {0, 0, 16, 16}, ImageRows::TopDown);
+        c.drawImagePart({32, 22, 20, 20}, *opaque, {0, 0, 20, 20}, ImageRows::TopDown);
+        c.restoreState();
+        c.drawImagePart({52, -4, 16, 16}, *kept, {0, 32, 16, 16}, ImageRows::TopDown);
+    };
+    auto render = [&](bool directWrites, cairo_surface_t* surface) {
+        DrawContext::setDirectPixelWrites(directWrites);
+        auto context = DrawContext::createSurfaceContext(surface);
+        scene(*context);
+        DrawContext::setDirectPixelWrites(true);
+    };
+    cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* cairos = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    render(true, ours);
+    render(false, cairos);
+    cairo_surface_flush(ours);
+    cairo_surface_flush(cairos);
+    const int stride = cairo_image_surface_get_stride(ours);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours), cairo_image_surface_get_data(cairos),
+                          size_t(stride) * height),
+              0);
+    // The scene did draw its images: the opaque picture's first pixel lands
+    // at (0, 36) pixel for pixel, six columns in.
+    uint32_t word;
+    std::memcpy(&word, cairo_image_surface_get_data(ours) + 36 * size_t(stride), 4);
+    EXPECT_EQ(word, 0xFF000000u | (uint32_t(picture[6 * 4 + 1]) << 16) | (uint32_t(picture[6 * 4 + 2]) << 8) | 90u);
+    cairo_surface_destroy(ours);
+    cairo_surface_destroy(cairos);
 }
 
 // A context made new again draws as a new one does, whatever was left in it:

@@ -195,3 +195,59 @@ TEST_F(PangoTextTest, DrawsUprightTextAroundTheBaseline)
     EXPECT_EQ(inkAboveCap, 0);
     EXPECT_GT(bitmap.pixel(6, 15).b, 0);  // the H's left stem
 }
+
+// A text is drawn on one line whatever it holds: line and paragraph breaks
+// do not start new lines.
+TEST_F(PangoTextTest, TextsWithLineBreaksStayOnOneLine)
+{
+    auto layout = engine.createLayout(styleOf(engine, "DejaVu Sans", 12));
+    ASSERT_NE(layout, nullptr);
+    const std::u16string plain = u"AbCd";
+    const TextBounds one = layout->measure(plain.data(), plain.size());
+    for (const std::u16string text : {u"Ab\nCd", u"Ab\rCd", u"Ab\u2028Cd", u"Ab\u2029Cd", u"Ab\u0085Cd", u"AbCd\n"})
+    {
+        const TextBounds bounds = layout->measure(text.data(), text.size());
+        EXPECT_EQ(bounds.ascent - bounds.descent, one.ascent - one.descent) << text.size();
+        EXPECT_GE(bounds.after, one.after);
+    }
+    // The same layout lays a plain text out as before.
+    EXPECT_EQ(layout->measure(plain.data(), plain.size()).after, one.after);
+}
+
+// The laid-out texts are kept for the 256 texts used last, across layouts:
+// a text used again costs no layout while it is among them, the one used
+// longest ago makes room for a new one, and a layout that goes takes only
+// its own texts along.
+TEST_F(PangoTextTest, KeepsTheTextsUsedLastAndForgetsTheOldest)
+{
+    auto first = engine.createLayout(styleOf(engine, "DejaVu Sans", 12));
+    auto second = engine.createLayout(styleOf(engine, "DejaVu Sans", 13));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto textOf = [](int i) {
+        const std::string digits = std::to_string(i);
+        return u"Label " + std::u16string(digits.begin(), digits.end());
+    };
+    auto measure = [&](TextLayout& layout, int i) {
+        const std::u16string text = textOf(i);
+        return layout.measure(text.data(), text.size()).after;
+    };
+    for (int i = 0; i < 300; ++i)
+        measure(i % 2 ? *second : *first, i);
+    const uint64_t laidOut = engine.textsLaidOut();
+    for (int i = 299; i >= 44; --i)
+        measure(i % 2 ? *second : *first, i);
+    EXPECT_EQ(engine.textsLaidOut(), laidOut) << "the last 256 texts are kept";
+    measure(*first, 0);
+    EXPECT_EQ(engine.textsLaidOut(), laidOut + 1) << "the first one was forgotten";
+    // 299 was used longest ago, so 0 took its place; laid out again, it
+    // takes the place of 298.
+    measure(*second, 299);
+    EXPECT_EQ(engine.textsLaidOut(), laidOut + 2);
+
+    second.reset();
+    const uint64_t afterDrop = engine.textsLaidOut();
+    for (int i = 44; i < 298; i += 2)
+        measure(*first, i);
+    EXPECT_EQ(engine.textsLaidOut(), afterDrop) << "the first layout's texts stay";
+}

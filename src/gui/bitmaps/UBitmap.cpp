@@ -15,6 +15,7 @@ using tw::platform::DrawContext;
 using tw::platform::DrawImage;
 using tw::platform::DrawRect;
 using tw::platform::ImagePixels;
+using tw::platform::MemorySync;
 using tw::platform::PixelLayout;
 
 // What is built from the pixels besides the plain image, each remembered
@@ -124,7 +125,8 @@ UBitmap::UBitmap(const FTypes::Point& size) : size(size) {}
 UBitmap::UBitmap(const UBitmap& other) : CmObject(other)
 {
     // The copy is drawn, not copied byte for byte: whatever other is (a
-    // section, a film strip's frame), the copy holds what it shows.
+    // section, a film strip's frame), the copy holds what it shows. Drawing
+    // reads other's image, which brings a deferred drawing on it up to date.
     auto& source = const_cast<UBitmap&>(other);
     size.set(source.getWidth(), source.getHeight());
     if (loadPixels())
@@ -178,6 +180,7 @@ void* UBitmap::getPixels()
 {
     if (!pixels)
         loadPixels();
+    pixelsWillBeWritten();
     return pixels;
 }
 
@@ -219,6 +222,47 @@ void UBitmap::dropDerivedImages()
 {
     delete derived;
     derived = nullptr;
+}
+
+void UBitmap::beginDrawing(DrawContext* context)
+{
+    if (!context)
+        return;
+    if (++drawingContexts == 1)
+    {
+        deferredDrawing = context;
+        return;
+    }
+    // Each context must see what the others draw as soon as it is drawn.
+    if (deferredDrawing)
+        deferredDrawing->setMemorySync(MemorySync::Immediate);
+    deferredDrawing = nullptr;
+    context->setMemorySync(MemorySync::Immediate);
+}
+
+void UBitmap::endDrawing(DrawContext* context)
+{
+    if (!context)
+        return;
+    context->synchronize();
+    if (deferredDrawing == context)
+        deferredDrawing = nullptr;
+    if (drawingContexts > 0)
+        --drawingContexts;
+}
+
+void UBitmap::pixelsWillBeRead() const
+{
+    if (deferredDrawing)
+        deferredDrawing->synchronize();
+}
+
+void UBitmap::pixelsWillBeWritten()
+{
+    if (!deferredDrawing)
+        return;
+    deferredDrawing->synchronize();
+    deferredDrawing->memoryChanged();
 }
 
 void UBitmap::setTransparentColor(const UColor& color)
@@ -279,6 +323,8 @@ bool UBitmap::pixelsChanged()
 
 void UBitmap::fill(const UColor& color)
 {
+    // Through an offscreen, which keeps a deferred drawing on the pixels in
+    // step.
     UOffscreen* offscreen = new UOffscreen(this);
     if (offscreen->getContext())
     {
@@ -322,10 +368,13 @@ void UBitmap::endEdit()
 
 UBitmap::Image UBitmap::getImage()
 {
+    pixelsWillBeRead();
     if (changedFlag || !image)
     {
         image.reset();
-        if (getPixels())
+        // Pixels not made yet come through getPixels, where the bitmap
+        // kinds load theirs; made ones are only read here.
+        if (pixels || getPixels())
         {
             // A new image follows every change, so drawing may keep what it
             // made of the pixels until then.
@@ -395,7 +444,9 @@ void UBitmap::drawImage(UPhysicalDrawDevice* device, const URect& sourceRect, co
 
 void UBitmap::drawPlain(UPhysicalDrawDevice* device, const URect& sourceRect, const URect& destRect, int32 mode)
 {
-    if (!getPixels())
+    // Made pixels are only read here: getPixels would hand them over for
+    // writing and so end a deferred drawing on them.
+    if (!pixels && !getPixels())
     {
         // A placeholder: the destination framed in Black.
         if (device && !destRect.isEmpty())

@@ -9,6 +9,7 @@
 #include "gui/graphics/URect.h"
 
 namespace tw::platform {
+class DrawContext;
 class DrawImage;
 }
 class UDIBitmap;
@@ -29,6 +30,11 @@ class UPhysicalDrawDevice;
 // every other mode draws plainly. The keyed image (transparent colour
 // removed), the image mode 3 lends White to and the disabled look are each
 // built once per change and kept until the next (buildCount counts them).
+// An offscreen drawing alone on a bitmap keeps its drawing in the drawing
+// layer's own form until the pixels are read or written through the
+// bitmap's calls (getPixels, getImage, and the subclasses' own), which bring
+// them up to date first; several offscreens on one bitmap write every
+// drawing into the pixels at once, so that each sees the others'.
 // Reference counted; main thread only.
 class UBitmap : public CmObject
 {
@@ -107,6 +113,13 @@ public:
     static void drawTiledBorder(UDrawDevice* port, const URect& rect, UBitmap* bitmap, const URect& margins);
 
     bool isChanged() const { return changedFlag; }
+
+    // An offscreen's context begins or ends drawing on the pixels (a deferred
+    // bitmap context over them). The first one drawing alone stays deferred;
+    // a second one makes every context on the pixels immediate. Ending
+    // synchronizes the context.
+    void beginDrawing(tw::platform::DrawContext* context);
+    void endDrawing(tw::platform::DrawContext* context);
     // Bytes of the base's pixel memory: width × 4 × height (0 when none).
     size_t getPixelBytes() const;
     // Keyed, lent-White and disabled images built by this process so far.
@@ -119,6 +132,11 @@ protected:
         drawDisabled(device, sourceRect, destRect, mode8);
     }
     void markChanged();
+    // Called before the pixels are read, or read and written, bypassing
+    // drawing: a deferred offscreen's drawing is written into them first,
+    // and after a write the offscreen reads them again before it draws.
+    void pixelsWillBeRead() const;
+    void pixelsWillBeWritten();
     // True when width and height are both within 1..kMaxSide and the pixel
     // bytes stay within the buffer limit.
     static bool isDrawableSize(int32 width, int32 height);
@@ -144,4 +162,8 @@ private:
 
     uint8* pixels = nullptr;  // base form only, C allocator
     Derived* derived = nullptr;
+    // The offscreen context drawing deferred on the pixels, if any, and how
+    // many offscreen contexts draw on them.
+    tw::platform::DrawContext* deferredDrawing = nullptr;
+    int32 drawingContexts = 0;
 };

@@ -97,6 +97,7 @@ UDIBitmap::~UDIBitmap()
 
 void UDIBitmap::freeBits()
 {
+    pixelsWillBeWritten();
     // An image over the old buffer must never outlive it.
     image.reset();
     changedFlag = true;
@@ -148,6 +149,7 @@ void* UDIBitmap::getPixels()
         loadPixels();
         return nullptr;
     }
+    pixelsWillBeRead();
     if (changedFlag || !image)
     {
         image.reset();
@@ -198,6 +200,7 @@ void UDIBitmap::setTransparentColor(const UColor& color)
     UBitmap::setTransparentColor(color);
     if (depth != 32 || alpha < 0 || alpha > 255 || !bits)
         return;
+    pixelsWillBeWritten();
     const uint8 red = uint8(color.getRed() >> 8);
     const uint8 green = uint8(color.getGreen() >> 8);
     const uint8 blue = uint8(color.getBlue() >> 8);
@@ -216,6 +219,7 @@ void UDIBitmap::clearTransparentColor()
     UBitmap::clearTransparentColor();
     if (depth != 32 || !bits)
         return;
+    pixelsWillBeWritten();
     const size_t rowBytes = getRowBytes();
     for (int32 y = 0; y < size.v; ++y)
     {
@@ -241,6 +245,8 @@ bool UDIBitmap::drawInto(UBitmap* source, const URect& sourceRect, const URect& 
     UDIBitmap* other = static_cast<UDIBitmap*>(source);
     if (other != this && bits && other->bits)
     {
+        other->pixelsWillBeRead();
+        pixelsWillBeWritten();
         const size_t rowBytes = getRowBytes();
         const size_t otherRowBytes = other->getRowBytes();
         const size_t count = std::min(rowBytes, otherRowBytes);
@@ -257,6 +263,7 @@ void UDIBitmap::fill(const UColor& color)
 {
     if (!bits)
         return;
+    pixelsWillBeWritten();
     if (depth == 32)
     {
         const uint8 pixel[4] = {255, uint8(color.getRed() >> 8), uint8(color.getGreen() >> 8),
@@ -280,6 +287,7 @@ UBitmap* UDIBitmap::copyPart(const URect& rect)
     part.intersect(FTypes::Rect(0, 0, size.h, size.v));
     if (!bits || part.isEmpty())
         return nullptr;
+    pixelsWillBeRead();
     UDIBitmap* copy = new UDIBitmap(FTypes::Point(part.getWidth(), part.getHeight()), depth);
     if (!copy->bits)
     {
@@ -331,6 +339,7 @@ void UDIBitmap::setAlpha(int32 value)
 {
     if (depth == 32 && bits)
     {
+        pixelsWillBeWritten();
         const size_t rowBytes = getRowBytes();
         for (int32 y = 0; y < size.v; ++y)
         {
@@ -346,6 +355,7 @@ void UDIBitmap::premultiply()
 {
     if (depth == 32 && bits)
     {
+        pixelsWillBeWritten();
         const size_t rowBytes = getRowBytes();
         for (int32 y = 0; y < size.v; ++y)
         {
@@ -368,6 +378,7 @@ void UDIBitmap::unpremultiply()
 {
     if (depth == 32 && bits)
     {
+        pixelsWillBeWritten();
         const size_t rowBytes = getRowBytes();
         for (int32 y = 0; y < size.v; ++y)
         {
@@ -421,6 +432,8 @@ bool UDIBitmap::rotateRight(const UDIBitmap& source)
     const int32 height = source.size.v;
     if (!bits || !source.bits || depth != 32 || source.depth != 32 || size.h != height || size.v != width)
         return false;
+    source.pixelsWillBeRead();
+    pixelsWillBeWritten();
     turnPixels(source.bits, source.getRowBytes(), width, height, bits, getRowBytes(),
                [height](int32 x, int32 y, int32& dx, int32& dy) {
                    dx = height - 1 - y;
@@ -435,6 +448,8 @@ bool UDIBitmap::rotateLeft(const UDIBitmap& source)
     const int32 height = source.size.v;
     if (!bits || !source.bits || depth != 32 || source.depth != 32 || size.h != height || size.v != width)
         return false;
+    source.pixelsWillBeRead();
+    pixelsWillBeWritten();
     turnPixels(source.bits, source.getRowBytes(), width, height, bits, getRowBytes(),
                [width](int32 x, int32 y, int32& dx, int32& dy) {
                    dx = y;
@@ -449,6 +464,8 @@ bool UDIBitmap::rotateHalf(const UDIBitmap& source)
     const int32 height = source.size.v;
     if (!bits || !source.bits || depth != 32 || source.depth != 32 || size.h != width || size.v != height)
         return false;
+    source.pixelsWillBeRead();
+    pixelsWillBeWritten();
     turnPixels(source.bits, source.getRowBytes(), width, height, bits, getRowBytes(),
                [width, height](int32 x, int32 y, int32& dx, int32& dy) {
                    dx = width - 1 - x;
@@ -463,6 +480,8 @@ void UDIBitmap::rotateFrom(const UDIBitmap& source, float angle)
         return;
     if (depth != 8 && depth != 24 && depth != 32)
         return;
+    source.pixelsWillBeRead();
+    pixelsWillBeWritten();
     const size_t pixelBytes = size_t(depth / 8);
     const float c = std::cos(angle);
     const float s = std::sin(angle);

@@ -55,8 +55,18 @@ public:
     // Bytes of one row for a depth and width, rounded up to a multiple of 64.
     static size_t rowBytesFor(int32 depth, int32 width);
     size_t getRowBytes() const;
-    uint8* getBits() { return bits; }
-    const uint8* getBits() const { return bits; }
+    // The buffer, up to date with an offscreen's drawing; the non-const form
+    // is for writing too, after which the offscreen reads it again.
+    uint8* getBits()
+    {
+        pixelsWillBeWritten();
+        return bits;
+    }
+    const uint8* getBits() const
+    {
+        pixelsWillBeRead();
+        return bits;
+    }
     const void* getPalette() const { return nullptr; }
     int32 getPaletteSize() const { return 0; }
     bool allocate(int32 newDepth);

@@ -5,6 +5,7 @@
 
 #include "gui/bitmaps/UDIBitmap.h"
 #include "io/FFileType.h"
+#include "io/FMemoryStream.h"
 #include "io/FStream.h"
 #include "platform/draw/ImageCodecs.h"
 
@@ -104,6 +105,9 @@ bool QuartzGraphicHandler::save(UDIBitmap* bitmap, FStream* stream, int32)
     UBitmap::Image image = bitmap->getImage();
     if (!image)
         return false;
+    // The encoders write in small pieces: room for about the pixels' size
+    // keeps a memory stream from copying its block for every few of them.
+    FMemoryStream::reserveFor(stream, int64(bitmap->getWidth()) * bitmap->getHeight() * 4);
     StreamByteSink sink(stream);
     return tw::platform::encodeImage(*image, typeIdentifier.text(), sink);
 }

@@ -416,6 +416,9 @@ bool UBitmapFileHandler::save(UDIBitmap* bitmap, FStream* stream, int32)
     const int64 fileSize = imageSize + 4 * colorCount + 54;
     if (fileRow == 0 || fileSize > int64(UINT32_MAX))
         return fail(kWriteFailed);
+    // Room for the whole file at once: a memory stream grown row by row
+    // would copy its block again and again.
+    FMemoryStream::reserveFor(stream, fileSize);
 
     // Every value little-endian, whatever the stream's byte order.
     uint8 header[kFileHeaderSize + kWrittenInfoSize] = {};

@@ -7,6 +7,7 @@
 #include "platform/draw/DrawContext.h"
 
 using tw::platform::DrawContext;
+using tw::platform::MemorySync;
 using tw::platform::PixelLayout;
 
 int32 UOffscreen::liveCount = 0;
@@ -40,9 +41,13 @@ UOffscreen::UOffscreen(UBitmap* bitmap) : bitmap(bitmap), sharedState(std::make_
         memory = bitmap->getPixels();
         rowBytes = size_t(std::max(bitmap->getWidth(), 0)) * 4;
     }
-    sharedContext = DrawContext::createBitmapContext(memory, bitmap->getWidth(), bitmap->getHeight(), rowBytes, layout);
+    // Deferred: the drawing reaches the pixels when they are read through
+    // the bitmap or the drawing of a port ends, not around every call.
+    sharedContext = DrawContext::createBitmapContext(memory, bitmap->getWidth(), bitmap->getHeight(), rowBytes,
+                                                     layout, MemorySync::Deferred);
     if (!sharedContext)
         return;
+    bitmap->beginDrawing(sharedContext.get());
     // Top-left origin with v growing downward, then the base state that
     // re-clipping restores to.
     sharedContext->translate(0, bitmap->getHeight());
@@ -86,6 +91,9 @@ UOffscreen::~UOffscreen()
     if (areaForm && liveCount > 0)
         return;
     context = nullptr;
+    // The last of the clones ends the context's drawing on the pixels.
+    if (sharedContext && sharedContext.use_count() == 1 && bitmap)
+        bitmap->endDrawing(sharedContext.get());
     sharedContext.reset();
     if (bitmap)
     {

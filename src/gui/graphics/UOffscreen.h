@@ -10,7 +10,10 @@ class UView;
 // The draw device of pixels that are not on screen, in two forms. Over a
 // bitmap: a bitmap context on the bitmap's own pixel memory, flipped so that
 // (0, 0) is the top-left pixel; draw on it (usually through a UDrawPort) and
-// release it: its destruction marks the bitmap changed. The offscreen holds
+// release it: its destruction marks the bitmap changed. The context defers
+// (MemorySync::Deferred): its drawing reaches the pixels when a port's
+// drawing ends, when the pixels are read or written through the bitmap's
+// calls, and when the offscreen goes (see UBitmap::beginDrawing). The offscreen holds
 // a reference to its bitmap. Over an area of a view's window: no pixels and
 // no context; a draw port handed one draws directly on the view's device,
 // clipped to the area. Living area-form offscreens are counted (liveCount);

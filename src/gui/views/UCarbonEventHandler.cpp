@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "frame/UApplication.h"
@@ -14,11 +15,54 @@
 #include "gui/views/UToolTipCollection.h"
 #include "gui/views/UWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "io/FNFileSystem.h"
+#include "io/FNPath.h"
 #include "platform/window/AppleEvents.h"
 #include "platform/window/InputState.h"
 #include "platform/window/NativeWindows.h"
 
 namespace tp = tw::platform;
+
+// ---- volumes ----------------------------------------------------------------------------
+
+namespace {
+
+// The root of the volume travels as NUL-padded text of this size.
+constexpr uint32 kVolumeRootSize = FNPath::kPosixBufferSize;
+
+// The mount watch's route, on its own thread: each change becomes a volume
+// event for the main thread.
+void postVolumeEvent(const char* event, const char* rootText)
+{
+    const bool mounted = event && std::strcmp(event, "VolMount") == 0;
+    tp::EventRef posted =
+        tp::PlatformEvent::create(tp::kEventClassVolume, mounted ? tp::kEventVolumeMounted : tp::kEventVolumeUnmounted);
+    char root[kVolumeRootSize] = {};
+    if (rootText)
+        std::strncpy(root, rootText, sizeof root - 1);
+    posted->setParameter(tp::kEventParamDirectObject, tp::typeChar, sizeof root, root);
+    tp::postEventToQueue(posted);
+    posted->release();
+}
+
+// A volume event on the main thread: its listeners hear "VolMount" or
+// "VolUnmount" with the root folder.
+void announceVolume(tp::EventRef event, tp::EventKind kind)
+{
+    FNFileSystem* files = FNFileSystem::getInstance();
+    if (!files || (kind != tp::kEventVolumeMounted && kind != tp::kEventVolumeUnmounted))
+        return;
+    // A volume whose root cannot be told is still announced, without it.
+    char root[kVolumeRootSize] = {};
+    FNPath* folder = nullptr;
+    if (event->getParameter(tp::kEventParamDirectObject, tp::typeChar, sizeof root, root) == tp::noErr && root[0])
+        folder = new FNPath(root, FPath::kFolder);
+    files->notifyVolumeChange(kind == tp::kEventVolumeMounted ? "VolMount" : "VolUnmount", folder);
+    if (folder)
+        folder->release();
+}
+
+}  // namespace
 
 CM_REGISTER_CLASS(UCarbonEventHandler, CmObject, 1);
 
@@ -109,8 +153,11 @@ UCarbonEventHandler::~UCarbonEventHandler()
             idleTimer = nullptr;
         }
     }
-    if (applicationHandler)
+    if (applicationHandler) {
         tp::removeEventHandler(applicationHandler);
+        if (FNFileSystem::getVolumeChangeRoute() == postVolumeEvent)
+            FNFileSystem::setVolumeChangeRoute(nullptr);
+    }
     if (keyDispatchHandler)
         tp::removeEventHandler(keyDispatchHandler);
     // An instance made later (by the class factory) hands the global role
@@ -143,6 +190,8 @@ void UCarbonEventHandler::installApplicationHandlers()
 {
     if (applicationHandler)
         return;
+    // Mount changes reach the volume listeners through this handler.
+    FNFileSystem::setVolumeChangeRoute(postVolumeEvent);
     UController* controller = UController::getController();
     if (controller && controller->getKind() == 3)
     {
@@ -158,6 +207,8 @@ void UCarbonEventHandler::installApplicationHandlers()
 
 void UCarbonEventHandler::removeHandlers()
 {
+    if (applicationHandler && FNFileSystem::getVolumeChangeRoute() == postVolumeEvent)
+        FNFileSystem::setVolumeChangeRoute(nullptr);
     if (applicationHandler)
         tp::removeEventHandler(applicationHandler);
     if (keyDispatchHandler)
@@ -497,8 +548,7 @@ tp::EventStatus UCarbonEventHandler::onApplicationEvent(tp::EventHandlerCallRef 
     case tp::kEventClassMouse:
         return onMouse(next, event);
     case tp::kEventClassVolume:
-        // TODO: the file system posts "VolMount" and "VolUnmount" to its
-        // volume listeners once volumes are numbered on this platform.
+        announceVolume(event, kind);
         return tp::noErr;
     default:
         break;

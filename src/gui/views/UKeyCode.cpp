@@ -101,9 +101,11 @@ bool UKeyCode::isEqual(const UKeyCode& other) const
 {
     if (modifiers != other.modifiers)
         return false;
-    // A key with a virtual key is that key: two named keys (whose characters
-    // are both 0) must not match through their characters.
-    if (virtualKey != 0)
+    // Two keys that both name their virtual key are that key: two named keys
+    // (whose characters are both 0) must not match through their characters.
+    // Otherwise the characters decide, either way round, so a typed 'a' finds
+    // the stored 'A' that also carries its virtual key.
+    if (virtualKey != 0 && other.virtualKey != 0)
         return virtualKey == other.virtualKey;
     return FTypes::charToUpper(character) == FTypes::charToUpper(other.character);
 }

@@ -43,9 +43,9 @@ struct UKeyCode
         modifiers = mods;
     }
 
-    // Equal modifiers, and the same virtual key when this one has one, else
-    // the same character without regard to case (so 'a' equals 'A' with the
-    // virtual key of "A").
+    // Equal modifiers, and the same virtual key when both have one, else the
+    // same character without regard to case (so 'a' equals 'A' with the
+    // virtual key of "A", either way round).
     bool isEqual(const UKeyCode& other) const;
     bool isNotEqual(const UKeyCode& other) const { return !isEqual(other); }
 

@@ -104,6 +104,22 @@ struct DrawContext::Impl
     // Drawing goes straight to the surface, which holds the pixels itself:
     // no memory to copy to and from around each call.
     bool direct = false;
+    // A bitmap context that keeps the memory up to date only when asked
+    // (MemorySync::Deferred): it draws directly, and remembers per tile of
+    // the surface whether the tile holds the memory's pixels (loaded) and
+    // whether it holds drawing the memory has not received (dirty). A tile is
+    // loaded before anything is drawn in it, so dirty tiles are loaded ones.
+    bool deferred = false;
+    static constexpr int kTileSide = 64;
+    static constexpr uint8_t kTileLoaded = 1;
+    static constexpr uint8_t kTileDirty = 2;
+    std::vector<uint8_t> tiles;
+    int tileColumns = 0;
+    size_t loadedTiles = 0;
+    bool anyDirty = false;
+    // A box all of whose tiles are dirty already: drawing inside it again
+    // marks nothing.
+    PixelBox markedBox;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     // The context's transform (user space to base pixels) and the one Cairo
@@ -118,6 +134,19 @@ struct DrawContext::Impl
     cairo_matrix_t cairoMatrix;
     DrawGState state;
     std::vector<DrawSavedState> saved;
+    // Saves made since the state, the transform or the clip last changed:
+    // each equals the state as it is, so saving costs a count and restoring
+    // one of them nothing (owners save and restore around every view and
+    // clip, often changing nothing in between). The first change writes
+    // them into `saved`; everything that changes the state, the transform
+    // or the clip calls willChange first.
+    size_t pendingSaves = 0;
+    void willChange()
+    {
+        if (pendingSaves != 0)
+            writePendingSaves();
+    }
+    void writePendingSaves();
     // Every clip since the base state, outermost first, and their rectangles.
     // Clips are recorded at once and given to Cairo only when something is
     // drawn (prepareClip), so that saving, restoring and narrowing cost no
@@ -176,11 +205,21 @@ struct DrawContext::Impl
     bool fillOpaqueBoxes(const PixelBox* boxes, size_t count, const DeviceColor& color);
 
     // Sets the context's transform; Cairo gets it with the next useMatrix.
-    void setMatrix(const cairo_matrix_t& m) { matrix = m; }
+    void setMatrix(const cairo_matrix_t& m)
+    {
+        willChange();
+        matrix = m;
+    }
     // Makes Cairo hold the transform m (the context's own without one),
     // unless it does already.
     void useMatrix(const cairo_matrix_t& m);
     void useMatrix() { useMatrix(matrix); }
+    // Moves Cairo's current point to (x, y) of the user space of transform m.
+    // When Cairo's transform differs from m only by a move and neither turns
+    // nor scales (a mirror is fine), the point is moved instead and Cairo
+    // keeps its transform, and with it the font it has scaled for it; else
+    // Cairo is given m.
+    void moveToIn(const cairo_matrix_t& m, double x, double y);
     // The device rectangle of a user rectangle when the transform maps it
     // onto whole or half pixels without rotating or scaling it (a mirror is
     // fine): drawn under the identity it gives the same pixels.
@@ -198,8 +237,24 @@ struct DrawContext::Impl
     // whole pixels; false under a rotation or skew.
     bool deviceBoxOf(double x, double y, double width, double height, PixelBox& box) const;
 
+    // Around each operation of a context over caller memory that keeps it
+    // up to date at once: the caller's pixels of the box into the surface,
+    // and back after drawing. Nothing for a context that draws directly.
     void importBox(const PixelBox& box);
     void exportBox(const PixelBox& box);
+    // The same copies whatever the context's kind.
+    void copyIn(const PixelBox& box);
+    void copyOut(const PixelBox& box);
+    // Before a deferred context draws inside box (device pixels): loads the
+    // tiles it meets that are not loaded yet and marks them dirty.
+    void touch(PixelBox box);
+    // Where the next operation may draw: the clip's box, within shape.
+    PixelBox drawableBox(const PixelBox* shape) const;
+    // A deferred context's dirty tiles into the memory.
+    void writeDirtyTiles();
+    // Starts or ends deferring (tiles forgotten: the memory holds it all).
+    void startDeferring();
+    void stopDeferring();
     void applyColor(const DeviceColor& color);
     void applyStrokeSettings();
     void applyAntialias();

@@ -4,6 +4,8 @@
 #include "platform/draw/DrawTheme.h"
 #include "platform/draw/TextEngine.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -25,6 +27,12 @@ PixelBox intersectBoxes(const PixelBox& a, const PixelBox& b)
 {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
+}
+
+bool boxContains(const PixelBox& outer, const PixelBox& inner)
+{
+    return inner.isEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                               inner.bottom <= outer.bottom);
 }
 
 PixelBox uniteBoxes(const PixelBox& a, const PixelBox& b)
@@ -49,6 +57,11 @@ uint32_t fromBigEndian(uint32_t word)
 uint32_t toBigEndian(uint32_t word)
 {
     return fromBigEndian(word);
+}
+
+bool sameColor(const DeviceColor& a, const DeviceColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b)
@@ -317,8 +330,18 @@ void fillWords(uint32_t* words, size_t count, uint32_t value)
 
 void DrawContext::Impl::importBox(const PixelBox& box)
 {
-    if (direct)
-        return;
+    if (!direct)
+        copyIn(box);
+}
+
+void DrawContext::Impl::exportBox(const PixelBox& box)
+{
+    if (!direct)
+        copyOut(box);
+}
+
+void DrawContext::Impl::copyIn(const PixelBox& box)
+{
     cairo_surface_flush(surface);
     uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -329,10 +352,8 @@ void DrawContext::Impl::importBox(const PixelBox& box)
     cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
-void DrawContext::Impl::exportBox(const PixelBox& box)
+void DrawContext::Impl::copyOut(const PixelBox& box)
 {
-    if (direct)
-        return;
     cairo_surface_flush(surface);
     const uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -344,6 +365,108 @@ void DrawContext::Impl::exportBox(const PixelBox& box)
                     memory + size_t(y) * rowBytes + size_t(box.left) * 4, count, opaqueBits);
 }
 
+PixelBox DrawContext::Impl::drawableBox(const PixelBox* shape) const
+{
+    const PixelBox clip = clipBox();
+    return shape ? intersectBoxes(clip, *shape) : clip;
+}
+
+namespace {
+
+// Hands `run` each run of consecutive tiles of one tile row, from column
+// first to last, that have `flag` (or lack it, when `set` is false): its
+// device box clipped to the surface, the index of its first tile and the
+// number of its tiles.
+template <typename RunFunction>
+void forTileRuns(std::vector<uint8_t>& tiles, int columns, int width, int height, int row, int first, int last,
+                 uint8_t flag, bool set, RunFunction run)
+{
+    constexpr int side = DrawContext::Impl::kTileSide;
+    int column = first;
+    while (column <= last)
+    {
+        const size_t at = size_t(row) * size_t(columns) + size_t(column);
+        if (((tiles[at] & flag) != 0) != set)
+        {
+            ++column;
+            continue;
+        }
+        int end = column + 1;
+        while (end <= last && ((tiles[size_t(row) * size_t(columns) + size_t(end)] & flag) != 0) == set)
+            ++end;
+        run(PixelBox{column * side, row * side, std::min(end * side, width), std::min((row + 1) * side, height)},
+            at, size_t(end - column));
+        column = end;
+    }
+}
+
+}  // namespace
+
+void DrawContext::Impl::touch(PixelBox box)
+{
+    box = intersectBoxes(box, {0, 0, width, height});
+    if (box.isEmpty() || boxContains(markedBox, box))
+        return;
+    const int firstColumn = box.left / kTileSide;
+    const int lastColumn = (box.right - 1) / kTileSide;
+    const int firstRow = box.top / kTileSide;
+    const int lastRow = (box.bottom - 1) / kTileSide;
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        if (loadedTiles < tiles.size())
+            forTileRuns(tiles, tileColumns, width, height, row, firstColumn, lastColumn, kTileLoaded, false,
+                        [this](const PixelBox& run, size_t at, size_t count) {
+                            copyIn(run);
+                            for (size_t i = at; i < at + count; ++i)
+                                tiles[i] |= kTileLoaded;
+                            loadedTiles += count;
+                        });
+        uint8_t* rowTiles = &tiles[size_t(row) * size_t(tileColumns)];
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            rowTiles[column] |= kTileDirty;
+    }
+    anyDirty = true;
+    markedBox = box;
+}
+
+void DrawContext::Impl::writeDirtyTiles()
+{
+    if (!anyDirty)
+        return;
+    const int rows = int(tiles.size() / size_t(tileColumns));
+    for (int row = 0; row < rows; ++row)
+        forTileRuns(tiles, tileColumns, width, height, row, 0, tileColumns - 1, kTileDirty, true,
+                    [this](const PixelBox& run, size_t at, size_t count) {
+                        copyOut(run);
+                        for (size_t i = at; i < at + count; ++i)
+                            tiles[i] &= uint8_t(~kTileDirty);
+                    });
+    anyDirty = false;
+    markedBox = {};
+}
+
+void DrawContext::Impl::startDeferring()
+{
+    deferred = true;
+    direct = true;
+    tileColumns = (width + kTileSide - 1) / kTileSide;
+    const int rows = (height + kTileSide - 1) / kTileSide;
+    tiles.assign(size_t(tileColumns) * size_t(rows), 0);
+    loadedTiles = 0;
+    anyDirty = false;
+    markedBox = {};
+}
+
+void DrawContext::Impl::stopDeferring()
+{
+    writeDirtyTiles();
+    deferred = false;
+    direct = false;
+    tiles.clear();
+    tiles.shrink_to_fit();
+    loadedTiles = 0;
+}
+
 void DrawContext::Impl::useMatrix(const cairo_matrix_t& m)
 {
     // Setting a transform inverts it: only a different one is set.
@@ -351,6 +474,25 @@ void DrawContext::Impl::useMatrix(const cairo_matrix_t& m)
         return;
     cairoMatrix = m;
     cairo_set_matrix(cr, &m);
+}
+
+void DrawContext::Impl::moveToIn(const cairo_matrix_t& m, double x, double y)
+{
+    const cairo_matrix_t& c = cairoMatrix;
+    if (m.xy == 0 && m.yx == 0 && std::fabs(m.xx) == 1 && std::fabs(m.yy) == 1 && c.xx == m.xx && c.yy == m.yy &&
+        c.xy == 0 && c.yx == 0)
+    {
+        // Device point m(x, y) = c(x', y') with x' = x + (m.x0 - c.x0) / xx.
+        const double movedX = x + (m.x0 - c.x0) * m.xx;
+        const double movedY = y + (m.y0 - c.y0) * m.yy;
+        if (std::isfinite(movedX) && std::isfinite(movedY))
+        {
+            cairo_move_to(cr, movedX, movedY);
+            return;
+        }
+    }
+    useMatrix(m);
+    cairo_move_to(cr, x, y);
 }
 
 bool DrawContext::Impl::halfPixelDeviceRect(const DrawRect& r, DrawRect& device) const
@@ -394,12 +536,6 @@ bool isWhole(double value)
     return std::fabs(value) < 1e9 && static_cast<double>(static_cast<int64_t>(value)) == value;
 }
 
-bool boxContains(const PixelBox& outer, const PixelBox& inner)
-{
-    return inner.isEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-                               inner.bottom <= outer.bottom);
-}
-
 bool sameBox(const PixelBox& a, const PixelBox& b)
 {
     return (a.isEmpty() && b.isEmpty()) ||
@@ -422,6 +558,12 @@ bool exactDeviceBox(const cairo_matrix_t& m, const DrawRect& r, PixelBox& box)
 }
 
 }  // namespace
+
+void DrawContext::Impl::writePendingSaves()
+{
+    for (; pendingSaves > 0; --pendingSaves)
+        saved.push_back({state, matrix, clips.size()});
+}
 
 void DrawContext::Impl::addClip(cairo_antialias_t antialias, const cairo_matrix_t& m)
 {
@@ -568,6 +710,10 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
     const size_t stride = size_t(cairo_image_surface_get_stride(surface));
     PixelBox changed;
     for (size_t i = 0; i < count; ++i)
+        changed = uniteBoxes(changed, intersectBoxes(boxes[i], clip));
+    if (deferred)
+        touch(changed);
+    for (size_t i = 0; i < count; ++i)
     {
         const PixelBox b = intersectBoxes(boxes[i], clip);
         if (b.isEmpty())
@@ -575,7 +721,6 @@ bool DrawContext::Impl::fillOpaqueBoxes(const PixelBox* boxes, size_t count, con
         for (int y = b.top; y < b.bottom; ++y)
             fillWords(reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + b.left, size_t(b.right - b.left),
                       pixel);
-        changed = uniteBoxes(changed, b);
     }
     if (!changed.isEmpty())
         cairo_surface_mark_dirty_rectangle(surface, changed.left, changed.top, changed.right - changed.left,
@@ -623,6 +768,8 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
     {
         // What the clip leaves out Cairo leaves alone by itself.
         prepareClip(shape);
+        if (deferred)
+            touch(drawableBox(shape));
         operation();
         return;
     }
@@ -642,6 +789,8 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
         cairo_new_path(cr);
         return;
     }
+    if (deferred)
+        touch(box);
     importBox(box);
     if (!shadow)
     {
@@ -726,9 +875,17 @@ std::string utf16ToUtf8(const char16_t* text, size_t length)
 
 void utf16ToUtf8(const char16_t* text, size_t length, std::string& out)
 {
-    out.clear();
-    out.reserve(length);
-    for (size_t i = 0; i < length; ++i)
+    // Most texts are plain ASCII: one byte a unit, written in one pass.
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80)
+        ++ascii;
+    out.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = char(text[i]);
+    if (ascii == length)
+        return;
+    out.reserve(ascii + (length - ascii) * 3);
+    for (size_t i = ascii; i < length; ++i)
     {
         uint32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
@@ -785,7 +942,7 @@ bool openBaseSpace(DrawContext::Impl& impl)
 }  // namespace
 
 std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int width, int height, size_t rowBytes,
-                                                              PixelLayout layout)
+                                                              PixelLayout layout, MemorySync sync)
 {
     if (!memory || width < 1 || height < 1 || width > maxBitmapSide || height > maxBitmapSide ||
         rowBytes < size_t(width) * 4)
@@ -802,6 +959,8 @@ std::unique_ptr<DrawContext> DrawContext::createBitmapContext(void* memory, int 
         return nullptr;
     if (!openBaseSpace(*impl))
         return nullptr;
+    if (sync == MemorySync::Deferred)
+        impl->startDeferring();
     return std::unique_ptr<DrawContext>(new DrawContext(std::move(impl)));
 }
 
@@ -827,7 +986,12 @@ std::unique_ptr<DrawContext> DrawContext::createSurfaceContext(cairo_surface_t* 
 
 DrawContext::DrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-DrawContext::~DrawContext() = default;
+DrawContext::~DrawContext()
+{
+    // The memory is valid while the context lives: it gets the last drawing.
+    if (impl_->deferred)
+        impl_->writeDirtyTiles();
+}
 
 bool DrawContext::reset()
 {
@@ -836,6 +1000,7 @@ bool DrawContext::reset()
     if (cairo_status(d.cr) != CAIRO_STATUS_SUCCESS)
         return false;
     d.log = nullptr;
+    d.pendingSaves = 0;
     d.state = DrawGState{};
     d.saved.clear();  // keeps the capacity: the next drawing allocates nothing
     d.clips.clear();
@@ -880,13 +1045,18 @@ DrawCallLog* DrawContext::callLog() const
 void DrawContext::saveState()
 {
     impl_->logCall("saveState", {});
-    // Built in place: a default state first would be written twice.
-    impl_->saved.push_back({impl_->state, impl_->matrix, impl_->clips.size()});
+    ++impl_->pendingSaves;
 }
 
 void DrawContext::restoreState()
 {
     impl_->logCall("restoreState", {});
+    // Nothing changed since that save.
+    if (impl_->pendingSaves > 0)
+    {
+        --impl_->pendingSaves;
+        return;
+    }
     if (impl_->saved.empty())
         return;
     DrawSavedState& level = impl_->saved.back();
@@ -901,7 +1071,7 @@ void DrawContext::restoreState()
 
 int DrawContext::savedStateDepth() const
 {
-    return static_cast<int>(impl_->saved.size());
+    return static_cast<int>(impl_->saved.size() + impl_->pendingSaves);
 }
 
 void DrawContext::synchronize()
@@ -909,6 +1079,30 @@ void DrawContext::synchronize()
     // Cairo draws on image surfaces at once; a direct context's readers
     // flush the surface themselves.
     impl_->logCall("synchronize", {});
+    if (impl_->deferred)
+        impl_->writeDirtyTiles();
+}
+
+void DrawContext::setMemorySync(MemorySync sync)
+{
+    Impl& d = *impl_;
+    if (!d.memory || (sync == MemorySync::Deferred) == d.deferred)
+        return;
+    if (sync == MemorySync::Deferred)
+        d.startDeferring();
+    else
+        d.stopDeferring();
+}
+
+MemorySync DrawContext::memorySync() const
+{
+    return impl_->deferred ? MemorySync::Deferred : MemorySync::Immediate;
+}
+
+void DrawContext::memoryChanged()
+{
+    if (impl_->deferred)
+        impl_->startDeferring();
 }
 
 namespace {
@@ -919,6 +1113,7 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
 {
     if (impl.state.singular)
         return;
+    impl.willChange();
     cairo_matrix_t current = impl.matrix;
     if (change.xx == 1 && change.yy == 1 && change.xy == 0 && change.yx == 0)
     {
@@ -935,10 +1130,12 @@ void applyTransform(DrawContext::Impl& impl, const cairo_matrix_t& change)
     }
     cairo_matrix_t result;
     cairo_matrix_multiply(&result, &change, &current);
-    cairo_matrix_t test = result;
+    // Cairo takes a transform whose determinant is finite and not zero (its
+    // own inversion test), which needs no inversion to check.
+    const double determinant = result.xx * result.yy - result.yx * result.xy;
     if (!std::isfinite(result.xx) || !std::isfinite(result.yy) || !std::isfinite(result.x0) ||
         !std::isfinite(result.y0) || !std::isfinite(result.xy) || !std::isfinite(result.yx) ||
-        cairo_matrix_invert(&test) != CAIRO_STATUS_SUCCESS)
+        !std::isfinite(determinant) || determinant == 0)
     {
         impl.state.singular = true;
         cairo_new_path(impl.cr);
@@ -978,6 +1175,7 @@ void DrawContext::clipToRect(const DrawRect& rect)
     impl_->logCall("clipToRect", {rect.x, rect.y, rect.width, rect.height});
     if (impl_->state.singular)
         return;
+    impl_->willChange();
     // An empty rectangle leaves nothing to draw on: no rectangles, and an
     // empty path clips everything away.
     if (rect.width > 0 && rect.height > 0 && std::isfinite(rect.x) && std::isfinite(rect.y))
@@ -993,6 +1191,7 @@ void DrawContext::clipToRegion(const DrawRegion& region)
         impl_->logCall("clipToRegion", {double(b.left), double(b.top), double(b.right), double(b.bottom),
                                         double(region.rects().size())});
     }
+    impl_->willChange();
     // The region is in base pixels, whatever user space is now.
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -1004,20 +1203,29 @@ void DrawContext::clipToRegion(const DrawRegion& region)
 void DrawContext::setFillColor(const DeviceColor& color)
 {
     impl_->logCall("setFillColor", {color.red, color.green, color.blue, color.alpha});
+    if (sameColor(impl_->state.fill, color))
+        return;
+    impl_->willChange();
     impl_->state.fill = color;
 }
 
 void DrawContext::setStrokeColor(const DeviceColor& color)
 {
     impl_->logCall("setStrokeColor", {color.red, color.green, color.blue, color.alpha});
+    if (sameColor(impl_->state.stroke, color))
+        return;
+    impl_->willChange();
     impl_->state.stroke = color;
 }
 
 void DrawContext::setLineWidth(double width)
 {
     impl_->logCall("setLineWidth", {width});
-    if (std::isfinite(width) && width >= 0)
+    if (std::isfinite(width) && width >= 0 && width != impl_->state.lineWidth)
+    {
+        impl_->willChange();
         impl_->state.lineWidth = width;
+    }
 }
 
 void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
@@ -1030,6 +1238,7 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
         tail += "}";
         impl_->logCall("setLineDash", {phase}, tail.c_str());
     }
+    impl_->willChange();
     impl_->state.dash.reset();
     impl_->state.dashPhase = phase;
     // Cairo rejects a dash of only zero or negative lengths; such a dash draws
@@ -1050,12 +1259,16 @@ void DrawContext::setLineDash(double phase, const double* lengths, size_t count)
 void DrawContext::setShouldAntialias(bool antialias)
 {
     impl_->logCall("setShouldAntialias", {antialias ? 1.0 : 0.0});
+    if (impl_->state.antialias == antialias)
+        return;
+    impl_->willChange();
     impl_->state.antialias = antialias;
 }
 
 void DrawContext::setAlpha(double alpha)
 {
     impl_->logCall("setAlpha", {alpha});
+    impl_->willChange();
     impl_->state.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
 }
 
@@ -1065,6 +1278,7 @@ void DrawContext::setShadow(DrawPoint offset, double blur, const DeviceColor* co
         impl_->logCall("setShadow", {offset.x, offset.y, blur, color->red, color->green, color->blue, color->alpha});
     else
         impl_->logCall("setShadow", {offset.x, offset.y, blur}, "none");
+    impl_->willChange();
     auto& s = impl_->state;
     s.hasShadow = color != nullptr && std::isfinite(offset.x) && std::isfinite(offset.y);
     s.shadowOffset = offset;
@@ -1386,13 +1600,15 @@ void DrawContext::clearRect(const DrawRect& rect)
         return;
     d.prepareClip(nullptr);
     PixelBox box;
-    if (!d.direct)
+    if (!d.direct || d.deferred)
     {
         box = intersectBoxes(d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height),
                              d.clipBox());
         if (box.isEmpty())
             return;
     }
+    if (d.deferred)
+        d.touch(box);
     d.importBox(box);
     d.useMatrix();
     cairo_save(d.cr);
@@ -1460,11 +1676,49 @@ ImagePlacement placePart(const DrawRect& rect, const DrawRect& part, ImageRows r
     return p;
 }
 
+// A pixman image over the pixels of a Cairo image surface of 32-bit pixels,
+// made on first use and kept with the surface (freed with it); null for
+// other formats, other kinds of surface (a part's) or a surface without
+// pixels. A surface is drawn with by one thread at a time (an image's rule,
+// a context's too), so the kept image needs no lock.
+pixman_image_t* pixmanImageOf(cairo_surface_t* surface)
+{
+    static cairo_user_data_key_t key;
+    if (auto* image = static_cast<pixman_image_t*>(cairo_surface_get_user_data(surface, &key)))
+        return image;
+    pixman_format_code_t format;
+    switch (cairo_image_surface_get_format(surface))
+    {
+    case CAIRO_FORMAT_ARGB32: format = PIXMAN_a8r8g8b8; break;
+    case CAIRO_FORMAT_RGB24: format = PIXMAN_x8r8g8b8; break;
+    default: return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (data == nullptr)
+        return nullptr;
+    pixman_image_t* image = pixman_image_create_bits_no_clear(
+        format, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(surface));
+    if (image == nullptr)
+        return nullptr;
+    if (cairo_surface_set_user_data(surface, &key, image,
+                                    [](void* kept) { pixman_image_unref(static_cast<pixman_image_t*>(kept)); }) !=
+        CAIRO_STATUS_SUCCESS)
+    {
+        pixman_image_unref(image);
+        return nullptr;
+    }
+    return image;
+}
+
 // Draws a part whose pixels land one to one on whole device pixels (not
 // scaled, turned or mirrored) on a context that draws directly, without a
 // shadow or a global alpha, under a clip of boxes: the box it covers is
-// filled from the image's surface in device space, as a hand-written
-// renderer would, and Cairo's clip is only set where it cuts into that box.
+// composited from the image's pixels in device space, as a hand-written
+// renderer would. Pixman does the compositing either way: with direct pixel
+// writes on, it is asked straight (the same operation on the same pixels as
+// Cairo's fill would make, without building and clipping a path); else
+// through Cairo, whose clip is only set where it cuts into that box.
 // False, drawing nothing, for every other case.
 bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePlacement& p, cairo_surface_t* source)
 {
@@ -1494,6 +1748,24 @@ bool drawPixelForPixel(DrawContext::Impl& d, const DrawRect& rect, const ImagePl
         box = intersectBoxes(box, d.clips.back().effective);
     if (box.isEmpty())
         return true;
+    if (d.deferred)
+        d.touch(box);
+    if (gDirectPixelWrites)
+    {
+        pixman_image_t* from = pixmanImageOf(source);
+        pixman_image_t* to = pixmanImageOf(d.surface);
+        if (from != nullptr && to != nullptr)
+        {
+            cairo_surface_flush(source);
+            cairo_surface_flush(d.surface);
+            const int boxWidth = box.right - box.left;
+            const int boxHeight = box.bottom - box.top;
+            pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, box.left - h, box.top - v, 0, 0, box.left,
+                                     box.top, boxWidth, boxHeight);
+            cairo_surface_mark_dirty_rectangle(d.surface, box.left, box.top, boxWidth, boxHeight);
+            return true;
+        }
+    }
     d.prepareClip(&box);
     PathKeeper keep(d.cr);
     cairo_matrix_t identity;
@@ -1541,23 +1813,31 @@ void DrawContext::drawImagePart(const DrawRect& rect, const DrawImage& image, co
     }
     const PixelBox box = d.needsBox() ? d.userToDeviceBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)
                                       : PixelBox{};
+    // The drawing stays inside the rectangle (clipped to it below): on a
+    // direct context its device box, when known, spares clipping and a
+    // deferred context's reading in of the memory elsewhere.
+    PixelBox shape;
+    const bool known = d.direct && d.deviceBoxOf(rect.x, rect.y, rect.width, rect.height, shape);
     // The kept path and the image's placement are in the context's user space.
     d.useMatrix();
     PathKeeper keep(d.cr);
-    d.paint(box, [&d, &rect, &image, &placement, source] {
-        cairo_save(d.cr);
-        cairo_new_path(d.cr);
-        cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
-        cairo_clip(d.cr);
-        cairo_translate(d.cr, placement.x0, placement.y0);
-        cairo_scale(d.cr, placement.sx, placement.sy);
-        cairo_set_source_surface(d.cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(d.cr),
-                                 image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(cairo_get_source(d.cr), CAIRO_EXTEND_PAD);
-        cairo_paint_with_alpha(d.cr, d.state.alpha);
-        cairo_restore(d.cr);
-    });
+    d.paint(
+        box,
+        [&d, &rect, &image, &placement, source] {
+            cairo_save(d.cr);
+            cairo_new_path(d.cr);
+            cairo_rectangle(d.cr, rect.x, rect.y, rect.width, rect.height);
+            cairo_clip(d.cr);
+            cairo_translate(d.cr, placement.x0, placement.y0);
+            cairo_scale(d.cr, placement.sx, placement.sy);
+            cairo_set_source_surface(d.cr, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(d.cr),
+                                     image.shouldInterpolate() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_extend(cairo_get_source(d.cr), CAIRO_EXTEND_PAD);
+            cairo_paint_with_alpha(d.cr, d.state.alpha);
+            cairo_restore(d.cr);
+        },
+        known ? &shape : nullptr);
     cairo_surface_destroy(source);
 }
 
@@ -1580,8 +1860,6 @@ void DrawContext::drawText(TextLayout& layout, const char16_t* text, size_t leng
         const TextBounds ink = layout.inkBounds(text, length);
         box = d.userToDeviceBox(x + ink.before, y + ink.descent, x + ink.after, y + ink.ascent);
     }
-    // The text engines draw relative to Cairo's transform.
-    d.useMatrix();
     PathKeeper keep(d.cr);
     d.paint(box, [this, &layout, text, length, x, y] { layout.drawInto(*this, text, length, x, y); });
 }

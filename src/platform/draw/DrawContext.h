@@ -50,6 +50,23 @@ enum class PixelLayout
     NoneSkipFirst,
 };
 
+// How a bitmap context keeps the caller's memory up to date.
+enum class MemorySync
+{
+    // Every drawing is in the memory when its call returns, and what the
+    // caller writes there between two calls is seen by the next drawing:
+    // each call copies the pixels it may change in and out of the context's
+    // own form.
+    Immediate,
+    // The context draws on pixels of its own, and the memory receives the
+    // drawing at synchronize() (only where something was drawn since the
+    // last time); what the caller writes into the memory is seen by the
+    // drawing after memoryChanged(). Each part of the memory is read once,
+    // before the first drawing there. Whoever reads or writes the memory
+    // synchronizes first, and calls memoryChanged() after writing.
+    Deferred,
+};
+
 // Which way an image's rows go when it is drawn: BottomUp puts the first row
 // along the top edge of a v-up space (the base space), TopDown along the top
 // edge of a v-down space (a flipped one).
@@ -93,8 +110,10 @@ public:
 // space (v up) whatever the transform.
 //
 // Bitmap contexts draw on caller memory in A,R,G,B order; the memory must stay
-// valid while the context lives, and what the caller writes there between two
-// calls is seen by the next drawing. Surface contexts draw straight on a Cairo
+// valid while the context lives. An immediate one keeps the memory up to date
+// after every call and sees what the caller writes there between two calls;
+// a deferred one does so only at synchronize() and memoryChanged() (see
+// MemorySync), and synchronizes when it goes. Surface contexts draw straight on a Cairo
 // image surface in Cairo's own layout (no copies around each call); they
 // suit pixels that only the platform reads, such as a window's. Drawing that cannot be done (singular
 // transform, empty clip, restore without save) draws nothing; nothing throws.
@@ -108,7 +127,8 @@ public:
     // Null for null memory, a size below 1 or above maxBitmapSide, or rows
     // shorter than width × 4 bytes.
     static std::unique_ptr<DrawContext> createBitmapContext(void* memory, int width, int height, size_t rowBytes,
-                                                            PixelLayout layout);
+                                                            PixelLayout layout,
+                                                            MemorySync sync = MemorySync::Immediate);
     static constexpr int maxBitmapSide = 32767;
     // A context drawing straight on an image surface of the CAIRO_FORMAT_ARGB32
     // format (native-endian 32-bit words 0xAARRGGBB, premultiplied). The
@@ -116,10 +136,11 @@ public:
     // the pixels flushes the surface first. Null for a null surface, another
     // kind or format, or a size beyond maxBitmapSide.
     static std::unique_ptr<DrawContext> createSurfaceContext(_cairo_surface* surface);
-    // Surface contexts write an opaque colour covering whole pixels (fills and
-    // solid outlines, with whole-pixel clips and no shadow) into the pixels
-    // themselves, exactly as Cairo would; off, every drawing goes through
-    // Cairo. On by default; the switch lets benchmarks measure both. Main
+    // Surface contexts (and deferred bitmap contexts) write an opaque colour
+    // covering whole pixels (fills and solid outlines, with whole-pixel clips
+    // and no shadow) into the pixels themselves, and have pixman composite an
+    // image that lands pixel for pixel, exactly as Cairo would; off, every
+    // drawing goes through Cairo. On by default; the switch lets benchmarks measure both. Main
     // thread, between drawings.
     static void setDirectPixelWrites(bool on);
     static bool directPixelWrites();
@@ -150,6 +171,14 @@ public:
     void restoreState();  // without a matching save: nothing
     int savedStateDepth() const;
     void synchronize();   // makes every drawing so far visible in the memory
+    // A bitmap context's way of keeping its memory up to date (nothing for a
+    // surface context). Leaving Deferred synchronizes first.
+    void setMemorySync(MemorySync sync);
+    MemorySync memorySync() const;
+    // The caller wrote into a deferred context's memory (having synchronized
+    // before): the next drawing reads the memory again. Drawing made since
+    // the last synchronize is dropped. Nothing for other contexts.
+    void memoryChanged();
 
     // Transform of user space.
     void translate(double dx, double dy);

@@ -59,6 +59,8 @@ public:
 
     void drawInto(DrawContext& context, const char16_t* text, size_t length, double x, double y) override
     {
+        // The boxes are in the context's user space.
+        context.impl().useMatrix();
         cairo_t* cr = context.impl().cr;
         const double size = style_.size;
         const double step = advance * size;

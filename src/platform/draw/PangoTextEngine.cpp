@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <strings.h>
 
 namespace tw::platform {
@@ -114,95 +113,197 @@ PangoFontDescription* describe(const Face& face, double size, const TextStyle* s
 // a label drawn again, or measured and then drawn, costs a look-up instead of
 // a layout. Bounded; when full, the text used longest ago gives its Pango
 // layout to the next new one. Keys are (the layout holder, the UTF-8 text).
+// The entries live in one array, chained in order of use, and are found
+// through an open-addressed table of their indices: a text laid out anew,
+// as every text that differs from the ones before is, allocates nothing
+// here (an entry's text keeps its capacity).
 class LaidOutTexts
 {
 public:
     static constexpr size_t kCapacity = 256;
 
-    LaidOutTexts() = default;
+    LaidOutTexts() : entries_(kCapacity), slots_(kSlots, kNone)
+    {
+        for (size_t i = kCapacity; i > 0; --i)
+            free_.push_back(int(i - 1));
+    }
     ~LaidOutTexts() { clear(); }
     LaidOutTexts(const LaidOutTexts&) = delete;
     LaidOutTexts& operator=(const LaidOutTexts&) = delete;
 
     PangoLayout* find(const void* owner, std::string_view text)
     {
-        auto found = index_.find(KeyView{owner, text});
-        if (found == index_.end())
-            return nullptr;
-        order_.splice(order_.begin(), order_, found->second);
-        return found->second->layout;
+        const size_t hash = hashOf(owner, text);
+        for (size_t slot = hash & kMask; slots_[slot] != kNone; slot = (slot + 1) & kMask)
+        {
+            Entry& entry = entries_[size_t(slots_[slot])];
+            if (entry.hash == hash && entry.owner == owner && entry.text == text)
+            {
+                unlink(slots_[slot]);
+                linkNewest(slots_[slot]);
+                return entry.layout;
+            }
+        }
+        return nullptr;
     }
 
     // A layout the caller fills and then adds: the oldest entry's when the
-    // cache is full (taken out of it), else none (the caller makes one).
-    PangoLayout* takeOldestWhenFull()
+    // cache is full (taken out of it, with the holder it was laid out for),
+    // else none (the caller makes one).
+    PangoLayout* takeOldestWhenFull(const void*& owner)
     {
-        if (order_.size() < kCapacity)
+        if (!free_.empty())
             return nullptr;
-        Entry& oldest = order_.back();
-        PangoLayout* layout = oldest.layout;
-        index_.erase(KeyView{oldest.owner, oldest.text});
-        order_.pop_back();
+        const int index = oldest_;
+        owner = entries_[size_t(index)].owner;
+        PangoLayout* layout = entries_[size_t(index)].layout;
+        remove(index);
         return layout;
     }
 
     uint64_t laidOut() const { return laidOut_; }
 
-    void add(const void* owner, std::string text, PangoLayout* layout)
+    // Keeps a layout the caller made or took for the text; the cache must
+    // have room (the caller took the oldest layout when it was full).
+    void add(const void* owner, std::string_view text, PangoLayout* layout)
     {
         ++laidOut_;
-        order_.push_front(Entry{owner, std::move(text), layout});
-        index_.emplace(KeyView{owner, order_.front().text}, order_.begin());
+        const int index = free_.back();
+        free_.pop_back();
+        Entry& entry = entries_[size_t(index)];
+        entry.owner = owner;
+        entry.text.assign(text);
+        entry.layout = layout;
+        entry.hash = hashOf(owner, text);
+        size_t slot = entry.hash & kMask;
+        while (slots_[slot] != kNone)
+            slot = (slot + 1) & kMask;
+        slots_[slot] = index;
+        linkNewest(index);
     }
 
     void dropOwner(const void* owner)
     {
-        for (auto it = order_.begin(); it != order_.end();)
+        for (int index = newest_; index != kNone;)
         {
-            if (it->owner != owner)
+            const int older = entries_[size_t(index)].older;
+            if (entries_[size_t(index)].owner == owner)
             {
-                ++it;
-                continue;
+                g_object_unref(entries_[size_t(index)].layout);
+                remove(index);
             }
-            index_.erase(KeyView{it->owner, it->text});
-            g_object_unref(it->layout);
-            it = order_.erase(it);
+            index = older;
         }
     }
 
     void clear()
     {
-        index_.clear();
-        for (Entry& entry : order_)
-            g_object_unref(entry.layout);
-        order_.clear();
+        while (newest_ != kNone)
+        {
+            g_object_unref(entries_[size_t(newest_)].layout);
+            remove(newest_);
+        }
     }
 
 private:
+    static constexpr int kNone = -1;
+    // Twice the entries: short probe runs.
+    static constexpr size_t kSlots = 2 * kCapacity;
+    static constexpr size_t kMask = kSlots - 1;
+
     struct Entry
     {
-        const void* owner;
+        const void* owner = nullptr;
         std::string text;
-        PangoLayout* layout;
+        PangoLayout* layout = nullptr;
+        size_t hash = 0;
+        int newer = kNone;
+        int older = kNone;
     };
-    // Views into the entries' own texts, which stay put in the list.
-    struct KeyView
+
+    static size_t hashOf(const void* owner, std::string_view text)
     {
-        const void* owner;
-        std::string_view text;
-        bool operator==(const KeyView& other) const { return owner == other.owner && text == other.text; }
-    };
-    struct KeyHash
+        return std::hash<std::string_view>()(text) ^ (std::hash<const void*>()(owner) << 1);
+    }
+
+    void linkNewest(int index)
     {
-        size_t operator()(const KeyView& key) const
+        Entry& entry = entries_[size_t(index)];
+        entry.newer = kNone;
+        entry.older = newest_;
+        if (newest_ != kNone)
+            entries_[size_t(newest_)].newer = index;
+        newest_ = index;
+        if (oldest_ == kNone)
+            oldest_ = index;
+    }
+
+    void unlink(int index)
+    {
+        Entry& entry = entries_[size_t(index)];
+        if (entry.newer != kNone)
+            entries_[size_t(entry.newer)].older = entry.older;
+        else
+            newest_ = entry.older;
+        if (entry.older != kNone)
+            entries_[size_t(entry.older)].newer = entry.newer;
+        else
+            oldest_ = entry.newer;
+    }
+
+    // Takes the entry out of the order and the table (closing the gap in
+    // its probe run, so that no later entry is lost), and frees it.
+    void remove(int index)
+    {
+        unlink(index);
+        size_t hole = entries_[size_t(index)].hash & kMask;
+        while (slots_[hole] != index)
+            hole = (hole + 1) & kMask;
+        for (size_t next = (hole + 1) & kMask; slots_[next] != kNone; next = (next + 1) & kMask)
         {
-            return std::hash<std::string_view>()(key.text) ^ (std::hash<const void*>()(key.owner) << 1);
+            // An entry may move back into the hole unless its home slot lies
+            // after the hole, up to where it sits now.
+            const size_t home = entries_[size_t(slots_[next])].hash & kMask;
+            const bool homeInRun = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+            if (!homeInRun)
+            {
+                slots_[hole] = slots_[next];
+                hole = next;
+            }
         }
-    };
-    std::list<Entry> order_;
-    std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash> index_;
+        slots_[hole] = kNone;
+        entries_[size_t(index)].layout = nullptr;
+        free_.push_back(index);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;
+    std::vector<int> free_;
+    int newest_ = kNone;
+    int oldest_ = kNone;
     uint64_t laidOut_ = 0;
 };
+
+// Whether Pango would start a new line within the text: at a line feed,
+// carriage return, vertical tab, form feed, next line (U+0085), line or
+// paragraph separator (U+2028, U+2029). Only such a text needs
+// single-paragraph mode to stay on one line, a mode that costs every layout
+// some work.
+bool breaksLines(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            return true;
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x85)
+            return true;
+        if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 || static_cast<unsigned char>(utf8[i + 2]) == 0xA9))
+            return true;
+    }
+    return false;
+}
 
 class PangoLayoutHolder : public TextLayout
 {
@@ -231,8 +332,9 @@ public:
 
     const TextStyle& style() const override { return style_; }
 
-    // Both read the one line of the layout (single-paragraph mode), whose
-    // extents are measured from its baseline: no iteration over the layout.
+    // Both read the one line of the layout (single-paragraph mode where the
+    // text would break), whose extents are measured from its baseline: no
+    // iteration over the layout.
     TextBounds measure(const char16_t* text, size_t length) override
     {
         PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
@@ -271,17 +373,17 @@ public:
             return;
         // Text stands upright in a v-up space; Pango lays out downward. The
         // transform and the colour go through the context's own bookkeeping
-        // (no Cairo save and restore), and the transform is put back.
+        // (no Cairo save and restore). The baseline origin is a point of the
+        // flipped space rather than part of its transform, so that texts
+        // drawn one after another leave Cairo's transform, and with it the
+        // font Cairo has scaled for it, as it is.
         cairo_matrix_t upright = d.matrix;
-        cairo_matrix_translate(&upright, x, y);
         cairo_matrix_scale(&upright, 1, -1);
-        d.useMatrix(upright);
         d.applyColor({style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0, 1});
         cairo_new_path(d.cr);
-        cairo_move_to(d.cr, 0, 0);  // the line's baseline origin
+        d.moveToIn(upright, x, -y);  // the line's baseline origin
         pango_cairo_show_layout_line(d.cr, line);
         cairo_new_path(d.cr);
-        d.useMatrix();
         // Pango may have set a source of its own (a coloured run).
         d.sourceKnown = false;
     }
@@ -294,14 +396,16 @@ private:
         utf16ToUtf8(text, text ? length : 0, utf8_);
         if (PangoLayout* found = texts_.find(this, utf8_))
             return found;
-        PangoLayout* layout = texts_.takeOldestWhenFull();
-        if (layout)
+        const void* owner = nullptr;
+        PangoLayout* layout = texts_.takeOldestWhenFull(owner);
+        if (!layout)
+            layout = newLayout();
+        else if (owner != this)
         {
             pango_layout_set_font_description(layout, description_);
             pango_layout_set_attributes(layout, attributes_);
         }
-        else
-            layout = newLayout();
+        pango_layout_set_single_paragraph_mode(layout, breaksLines(utf8_));
         pango_layout_set_text(layout, utf8_.data(), int(utf8_.size()));
         texts_.add(this, utf8_, layout);
         return layout;
@@ -310,7 +414,6 @@ private:
     PangoLayout* newLayout()
     {
         PangoLayout* layout = pango_layout_new(context_);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
         pango_layout_set_font_description(layout, description_);
         pango_layout_set_attributes(layout, attributes_);
         return layout;

@@ -76,41 +76,65 @@ bool writeAll(int descriptor, const std::string& text)
     return true;
 }
 
-}  // namespace
-
-bool moveToTrash(const char* path)
+// The top folder of the file system that holds folder: the last folder up
+// the tree on the same device.
+std::string topFolderOf(const std::string& folder, dev_t device)
 {
-    struct stat status {};
-    if (!path || !*path) {
-        errno = EINVAL;
-        return false;
+    std::string top = folder;
+    while (top != "/") {
+        const size_t cut = top.rfind('/');
+        const std::string parent = cut == 0 ? "/" : top.substr(0, cut);
+        struct stat status {};
+        if (::stat(parent.c_str(), &status) != 0 || status.st_dev != device)
+            break;
+        top = parent;
     }
-    if (::lstat(path, &status) != 0)
-        return false;
-    // The item's own absolute path: its folder resolved, its name kept, so a
-    // link is trashed itself and not what it points at.
-    std::string text(path);
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    const size_t cut = text.rfind('/');
-    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : text.substr(0, cut));
-    const std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (!resolved)
-        return false;
-    const std::string original = (std::string(resolved) == "/" ? "" : std::string(resolved)) + "/" + name;
-    std::free(resolved);
+    return top;
+}
 
-    const std::string trash = trashFolder();
-    if (trash.empty()) {
-        errno = ENOENT;
+// A folder of the user's own for trash, made when missing: a real folder
+// (not a link) that belongs to this user and to nobody else.
+bool isOwnFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 0077) != 0) {
+        errno = EACCES;
         return false;
     }
+    return true;
+}
+
+// The trash of another file system: "$topdir/.Trash/$uid" when the
+// administrator made a shared ".Trash" (a real folder with the sticky bit),
+// else "$topdir/.Trash-$uid". Empty when neither can be had.
+std::string topTrashFolder(const std::string& top)
+{
+    const std::string base = top == "/" ? "" : top;
+    const std::string uid = std::to_string(::getuid());
+    struct stat shared {};
+    if (::lstat((base + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
+        const std::string own = base + "/.Trash/" + uid;
+        if (isOwnFolder(own))
+            return own;
+    }
+    const std::string own = base + "/.Trash-" + uid;
+    return isOwnFolder(own) ? own : std::string();
+}
+
+// Moves original into the trash folder under a free slot, with a record
+// whose Path is recorded (absolute, or relative to a file system's top).
+bool moveInto(const std::string& trash, const std::string& original, const std::string& name,
+              const std::string& recorded)
+{
     if (!createFolder((trash + "/files").c_str(), FolderAccess::Private) ||
         !createFolder((trash + "/info").c_str(), FolderAccess::Private))
         return false;
 
-    const std::string record = "[Trash Info]\nPath=" + escaped(original) + "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string record = "[Trash Info]\nPath=" + escaped(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const std::string slot = attempt == 0 ? name : name + "." + std::to_string(attempt);
         const std::string info = trash + "/info/" + slot + ".trashinfo";
@@ -138,6 +162,66 @@ bool moveToTrash(const char* path)
     }
     errno = EEXIST;
     return false;
+}
+
+// The device of the home trash, or of the nearest folder above it that
+// exists (the trash is made on first use).
+bool homeTrashDevice(const std::string& trash, dev_t& device)
+{
+    std::string folder = trash;
+    for (;;) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) == 0) {
+            device = status.st_dev;
+            return true;
+        }
+        const size_t cut = folder.rfind('/');
+        if (cut == std::string::npos || folder == "/")
+            return false;
+        folder = cut == 0 ? "/" : folder.substr(0, cut);
+    }
+}
+
+}  // namespace
+
+bool moveToTrash(const char* path)
+{
+    struct stat status {};
+    if (!path || !*path) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::lstat(path, &status) != 0)
+        return false;
+    // The item's own absolute path: its folder resolved, its name kept, so a
+    // link is trashed itself and not what it points at.
+    std::string text(path);
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    const size_t cut = text.rfind('/');
+    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : text.substr(0, cut));
+    const std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return false;
+    const std::string parent(resolved);
+    std::free(resolved);
+    const std::string original = (parent == "/" ? "" : parent) + "/" + name;
+
+    const std::string home = trashFolder();
+    dev_t homeDevice = 0;
+    if (!home.empty() && homeTrashDevice(home, homeDevice) && homeDevice == status.st_dev)
+        return moveInto(home, original, name, original);
+
+    // Another file system: its own trash, so nothing is copied across; the
+    // record names the item relative to that file system's top, so it can be
+    // put back wherever the medium is mounted next time.
+    const std::string top = topFolderOf(parent, status.st_dev);
+    const std::string trash = topTrashFolder(top);
+    if (trash.empty())
+        return false;
+    const std::string relative = top == "/" ? original.substr(1) : original.substr(top.size() + 1);
+    return moveInto(trash, original, name, relative);
 }
 
 }  // namespace tw::platform

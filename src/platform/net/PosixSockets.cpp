@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/net/Sockets.h"
 
@@ -115,6 +116,28 @@ int32 waitSocket(int32 descriptor, SocketReady what, int32 milliseconds)
             return -1;
         return 1;
     }
+}
+
+int32 waitSocketsReadable(SocketWaitEntry* entries, int32 count, int32 milliseconds)
+{
+    if (!entries || count < 0)
+        return -1;
+    std::vector<pollfd> polled(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) {
+        polled[static_cast<size_t>(i)].fd = entries[i].descriptor;  // negative: ignored by poll
+        polled[static_cast<size_t>(i)].events = POLLIN;
+        entries[i].ready = false;
+    }
+    const int limit = milliseconds == 0 ? -1 : milliseconds == -1 ? 0 : milliseconds;
+    int result;
+    do
+        result = ::poll(polled.data(), static_cast<nfds_t>(count), limit);
+    while (result < 0 && errno == EINTR);  // as waitSocket: a signal restarts the wait
+    if (result <= 0)
+        return result < 0 ? -1 : 0;
+    for (int32 i = 0; i < count; ++i)
+        entries[i].ready = polled[static_cast<size_t>(i)].revents != 0;
+    return result;
 }
 
 bool connectSocket(int32 descriptor, uint32 address, uint16 port, int32 timeoutMilliseconds)

@@ -45,6 +45,17 @@ int32 socketBufferSize(int32 descriptor, bool receiving);
 // A hang-up or error state counts as ready, so the next call reports it.
 int32 waitSocket(int32 descriptor, SocketReady what, int32 milliseconds);
 
+// Many sockets at once: waits until at least one entry is readable (a
+// hang-up or error counts), marking each entry; the count marked, 0 on
+// time-out, -1 on error. milliseconds as for waitSocket. Entries with a
+// negative descriptor are passed over.
+struct SocketWaitEntry
+{
+    int32 descriptor = -1;
+    bool ready = false;
+};
+int32 waitSocketsReadable(SocketWaitEntry* entries, int32 count, int32 milliseconds);
+
 // Connects within the time limit (0: the system's own); the descriptor's
 // blocking mode is left as it was.
 bool connectSocket(int32 descriptor, uint32 address, uint16 port, int32 timeoutMilliseconds);

@@ -214,7 +214,6 @@ TEST(CmVariantTest, OwnershipOfTexts)
 
 TEST(CmVariantTest, WrittenIntoValues)
 {
-    FDependencies dependencies;
     UFloatValue floatValue(0.0f, 10.0f);
     real(2.75).writeTo(&floatValue);
     EXPECT_FLOAT_EQ(floatValue.getFloat(), 2.75f);

@@ -77,14 +77,14 @@ inline std::string shownText(const UValue& value)
     return text.text() ? text.text() : "";
 }
 
-// Each test gets a dependency registry of its own; deliver() is the main
-// loop's step.
+// deliver() is the main loop's step over the process's dependency registry.
+// A case leaves nothing queued for the next: its values cancel their queued
+// changes when they die, and what is left is delivered at its end.
 class ValueTest : public ::testing::Test
 {
 protected:
-    void deliver() { dependencies.deliverDeferredChanges(); }
-
-    FDependencies dependencies;
+    void TearDown() override { deliver(); }
+    static void deliver() { FDependencies::instance()->deliverDeferredChanges(); }
 };
 
 // The user's time locale (LC_TIME, with LC_ALL and LANG cleared) and the
