@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BoxWindowBenchSupport.h"
+#include "PictureBenchSupport.h"
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UDynamicBitmap.h"
@@ -38,6 +39,11 @@
 #include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
+using tw::bench::keepPixel;
+using tw::bench::paintedBitmap;
+using tw::bench::pixelDifference;
+using tw::bench::preparedSurface;
+using tw::bench::surfaceWords;
 
 namespace {
 
@@ -52,29 +58,6 @@ constexpr int kStripHeight = 20;
 constexpr int kLabelSize = 11;
 constexpr uint32 kKey = 0xFF00FF;
 
-// A 32-bit bitmap of w × h, pixel (x, y) given straight as A, R, G, B and kept
-// premultiplied.
-template <typename Paint>
-UDIBitmap* paintedBitmap(int w, int h, Paint paint)
-{
-    auto* bitmap = new UDIBitmap(FTypes::Point(w, h), 32);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8* row = bitmap->getBits() + size_t(y) * bitmap->getRowBytes();
-        for (int x = 0; x < w; ++x)
-        {
-            uint8 argb[4];
-            paint(x, y, argb);
-            row[x * 4] = argb[0];
-            for (int c = 1; c < 4; ++c)
-                row[x * 4 + c] = uint8((argb[c] * argb[0] + 127) / 255);
-        }
-    }
-    bitmap->pixelsChanged();
-    return bitmap;
-}
-
-// The pictures of the face, each made once.
 struct FacePictures
 {
     FacePictures()
@@ -220,20 +203,7 @@ UFont faceFont()
 
 // ---- The bitmaps layer's side ------------------------------------------------
 
-struct FaceHeadless
-{
-    FaceHeadless()
-    {
-        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-        tp::HeadlessWindowing::reset();
-        ATSUITextLayout::destroyCache();
-        tp::selectTextEngine(tp::TextEngineKind::Pango);
-        UFontTable::instance()->resolveFonts();
-        UFont::initFamilyTables();
-    }
-};
-
-class FaceWindow : private FaceHeadless, public tw::bench::BenchWindowHost
+class FaceWindow : private tw::bench::HeadlessWithDisplayText, public tw::bench::BenchWindowHost
 {
 public:
     FaceWindow(const std::vector<Element>& elements, FacePictures& pictures)
@@ -301,41 +271,6 @@ public:
 };
 
 // ---- The straight side: Cairo and Pango by hand --------------------------------
-
-// A Cairo surface of a bitmap's premultiplied pixels, each changed by a
-// filter first (keying, the disabled look); RGB24 when all are opaque.
-template <typename Filter>
-cairo_surface_t* preparedSurface(UDIBitmap* bitmap, Filter filter)
-{
-    const int w = bitmap->getWidth();
-    const int h = bitmap->getHeight();
-    std::vector<uint8> pixels(size_t(w) * size_t(h) * 4);
-    bool opaque = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            uint8* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            std::memcpy(p, bitmap->getBits() + size_t(y) * bitmap->getRowBytes() + size_t(x) * 4, 4);
-            filter(p);
-            opaque = opaque && p[0] == 255;
-        }
-    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
-    uint8* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y)
-    {
-        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < w; ++x)
-        {
-            const uint8* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            out[x] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
-void keepPixel(uint8*) {}
 
 class StraightFace
 {
@@ -529,40 +464,6 @@ private:
 
 // ---- Both sides give the same pixels --------------------------------------------
 
-std::vector<uint32_t> facePixels(cairo_surface_t* surface)
-{
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint8* data = cairo_image_surface_get_data(surface);
-    std::vector<uint32_t> words(size_t(kFaceWidth) * kFaceHeight);
-    for (int y = 0; y < kFaceHeight; ++y)
-        std::memcpy(&words[size_t(y) * kFaceWidth], data + size_t(y) * size_t(stride), size_t(kFaceWidth) * 4);
-    return words;
-}
-
-// Empty when every channel is within 1; else where and how much they differ.
-std::string faceDifference(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& theirs)
-{
-    size_t differing = 0;
-    int worst = 0;
-    size_t first = ours.size();
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            const int d = std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF));
-            worst = std::max(worst, d);
-            if (d > 1)
-            {
-                ++differing;
-                first = std::min(first, i);
-            }
-        }
-    if (differing == 0)
-        return {};
-    return std::to_string(differing) + " channels differ, by up to " + std::to_string(worst) + ", first at (" +
-           std::to_string(first % kFaceWidth) + ", " + std::to_string(first / kFaceWidth) + ")";
-}
-
 struct Face
 {
     Face() : elements(layOutFace()), window(elements, pictures) {}
@@ -574,10 +475,10 @@ struct Face
 std::string checkFace(Face& face)
 {
     face.window.redrawAll();
-    const std::vector<uint32_t> ours = facePixels(face.window.surface());
+    const std::vector<uint32_t> ours = surfaceWords(face.window.surface(), kFaceWidth, kFaceHeight);
     StraightFace straight(face.elements, face.pictures, face.window.surface(), face.window.backColour());
     straight.draw();
-    return faceDifference(ours, facePixels(face.window.surface()));
+    return pixelDifference(ours, surfaceWords(face.window.surface(), kFaceWidth, kFaceHeight), kFaceWidth);
 }
 
 void redrawPluginFace(benchmark::State& state)
