@@ -48,6 +48,25 @@ void ULabel::setName(const char* text)
     invalidateAll();
 }
 
+namespace {
+
+// One side of a label's frame made size long: kept at its start, its end,
+// or centred on the old span.
+void fitSpanToText(int32& start, int32& end, int32 size, bool keepStart, bool keepEnd)
+{
+    if (keepStart)
+        end = start + size;
+    else if (keepEnd)
+        start = end - size;
+    else
+    {
+        start = (start + end - size) / 2;
+        end = start + size;
+    }
+}
+
+}  // namespace
+
 void ULabel::sizeToContent(int32, int32)
 {
     if (getName().isEmpty())
@@ -59,24 +78,8 @@ void ULabel::sizeToContent(int32, int32)
     URect frame = getFrame();
     if (frame.getWidth() == width && frame.getHeight() == height)
         return;
-    if (alignment & 0x1)
-        frame.right = frame.left + width;
-    else if (alignment & 0x2)
-        frame.left = frame.right - width;
-    else
-    {
-        frame.left = (frame.left + frame.right - width) / 2;
-        frame.right = frame.left + width;
-    }
-    if (alignment & 0x10)
-        frame.bottom = frame.top + height;
-    else if (alignment & 0x20)
-        frame.top = frame.bottom - height;
-    else
-    {
-        frame.top = (frame.top + frame.bottom - height) / 2;
-        frame.bottom = frame.top + height;
-    }
+    fitSpanToText(frame.left, frame.right, width, alignment & 0x1, alignment & 0x2);
+    fitSpanToText(frame.top, frame.bottom, height, alignment & 0x10, alignment & 0x20);
     if (UView* parent = getParent())
         parent->placeSubView(this, frame, isVisible());
     else
