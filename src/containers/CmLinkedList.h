@@ -105,16 +105,25 @@ int32 indexOf(Node* first, const CmObject* object)
 
 // Empties a node chain and releases each element with release(element):
 // the chain is detached first, since releasing an element may run code that
-// looks at the list.
+// looks at the list. Each node is freed with its element: freeing every
+// element first left the nodes' small blocks standing between them, and the
+// memory of a long list came back cut into pieces that later allocations
+// walked slowly.
 template <typename Node, typename Release>
 void releaseAll(CmTNodeChain<CmObject*, Node>& chain, int32& count, Release release)
 {
-    CmTNodeChain<CmObject*, Node> detached;  // frees the nodes when done
+    CmTNodeChain<CmObject*, Node> detached;  // frees what a release throws past
     std::swap(detached.head, chain.head);
     std::swap(detached.tail, chain.tail);
     count = 0;
-    for (Node* node = detached.head; node; node = node->next)
-        release(node->value);
+    while (Node* node = detached.head) {
+        detached.head = node->next;
+        if (!detached.head)
+            detached.tail = nullptr;
+        CmObject* element = node->value;
+        delete node;
+        release(element);
+    }
 }
 
 // Hands each link of a chain of links, already detached from its list, to

@@ -98,6 +98,7 @@ public:
     void skipNextProcessing();
     // While suspended nothing is delivered. Returns the previous state.
     bool suspend(bool state);
+    bool isSuspended() const { return suspended.load(); }
     // Drops the receiver's pending messages (only those with the filter's id
     // when a filter is given); waits for a running pass on another thread.
     void removePending(FUnknown* receiver, FMessage* filter = nullptr);

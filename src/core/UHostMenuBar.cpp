@@ -62,9 +62,12 @@ int32 UHostMenuBar::queryInterface(const uint8* iid, void** obj)
         *obj = static_cast<IHostMenuBar*>(this);
         return 0;
     }
-    // TODO: the IMenuBar identifier goes to the application's menu bar
-    // (UController::getMenuBar), whose answer is returned; the menu bar has
-    // no component face yet.
+    // The application's own bar answers for its component face.
+    if (obj && iid && IMenuBar::iid.equals(iid)) {
+        *obj = nullptr;
+        UMenuBar* bar = UController::getMenuBar();
+        return bar ? bar->queryInterface(iid, obj) : -1;
+    }
     return CmObject::queryInterface(iid, obj);
 }
 
@@ -75,7 +78,7 @@ int32 UHostMenuBar::insertCommandItem(uint32 ownerId, const char* menuTitle, con
     UMenuBar* bar = UController::getMenuBar();
     if (!application || !bar)
         return 4;
-    UMenu* menu = bar->findMenu(menuTitle);
+    UMenu* menu = bar->findMenuByTitle(menuTitle);
     if (!menu)
         return 2;
     const int32 index = insertionIndex(menu, separatorPosition);

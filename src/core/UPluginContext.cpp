@@ -120,7 +120,7 @@ int32 UHostApplication::translate(const char* text, char* buffer, int32 length)
 int32 UHostApplication::performCommand(const char* category, const char* name, bool execute)
 {
     GCommandManager* commands = GCommandManager::instance();
-    return execute ? commands->performCommand(category, name) : commands->checkCommand(category, name);
+    return execute ? commands->fireCommand(category, name) : commands->checkCommand(category, name);
 }
 
 int32 UHostApplication::openFile(const char* path, const char* projectFolder)

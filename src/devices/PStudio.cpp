@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/FDefaultPool.h"
+#include "commands/GAction.h"
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
 #include "core/CmString.h"
@@ -653,12 +654,12 @@ int32 PStudio::notify(FMessage* message)
     }
     if (message->is("Interpret")) {
         CmObject* action = message->getObjectAttr("Action");
-        if (!action || !action->isKindOf("GCommand"))
+        if (!action || !action->isKindOf("GAction"))
             return 0;
-        auto* command = static_cast<GCommand*>(action);
-        if (!command->getCategory() || std::strcmp(command->getCategory(), "Devices") != 0)
+        auto* command = static_cast<GAction*>(action);
+        if (std::strcmp(command->getCategory(), "Devices") != 0)
             return 0;
-        if (command->getName() && std::strcmp(command->getName(), "Setup") == 0)
+        if (std::strcmp(command->getName(), "Setup") == 0)
             return 0;
         // TODO: "Show Panels" shows the panel strip and any other name toggles
         // the panel of that name, once device panels exist.

@@ -1,5 +1,6 @@
 #include "frame/GApplication.h"
 
+#include "commands/GCommandManager.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
 #include "io/FPath.h"
@@ -26,6 +27,16 @@ UMenuItem* GApplication::appendMenuItem(UMenu* menu, const char* category, const
                                         int32 index, int32 tag, CmObject* icon)
 {
     return menu ? menu->insertCommand(category, name, title, index, tag, icon) : nullptr;
+}
+
+void GApplication::countUsage(const char*, const char*, int32) {}
+
+bool GApplication::handleShortcut(const UKeyCode& key)
+{
+    if (UApplication::handleShortcut(key))
+        return true;
+    GCommandManager* manager = GCommandManager::instance();
+    return manager && manager->handleKey(key) != 0;
 }
 
 int32 GApplication::notify(FMessage* message)

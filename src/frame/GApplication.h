@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/UApplication.h"
 
+class GActionProcessorBase;
 class UMenu;
 class UMenuItem;
 
@@ -28,5 +29,20 @@ public:
     virtual UMenuItem* appendMenuItem(UMenu* menu, const char* category, const char* name, const char* title,
                                       int32 index = -1, int32 tag = 0, CmObject* icon = nullptr);
 
+    // The current action processor (not owned): Undo and Redo act on it and
+    // the Edit menu shows its actions; null when none is set.
+    GActionProcessorBase* getActionProcessor() const { return actionProcessor; }
+    void setActionProcessor(GActionProcessorBase* processor) { actionProcessor = processor; }
+    // Counts one more use of the named thing (a fired command counts as
+    // "GCommandFire-" and its category, with the command's name). The
+    // usage profile keeps the counts (see the TODO above); until then they
+    // are dropped.
+    void countUsage(const char* key, const char* name, int32 count) override;
+    // The application's own shortcuts, then the command manager's key commands.
+    bool handleShortcut(const UKeyCode& key) override;
+
     int32 notify(FMessage* message) override;
+
+private:
+    GActionProcessorBase* actionProcessor = nullptr;
 };

@@ -336,7 +336,7 @@ UMenuItem* UApplication::findMenuItem(int32 tag)
         return editMenu ? editMenu->findItemByTag(tag) : nullptr;
     if (tag == kAboutTag)
         if (UMenuBar* bar = UController::getMenuBar())
-            if (UMenu* help = bar->findMenu("Help"))
+            if (UMenu* help = bar->getHelpMenu())
                 return help->findItemByTag(tag);
     return nullptr;
 }

@@ -97,7 +97,14 @@ public:
     virtual bool isDocumentFile(FPath* path);
     virtual bool openFileByPath(const char* text);
     virtual bool handleShortcut(const UKeyCode& key);
-    virtual void countUsage() {}
+    // One more use of the named thing (the usage profile of the application
+    // level counts; the base does nothing).
+    virtual void countUsage(const char* key, const char* name, int32 count)
+    {
+        (void)key;
+        (void)name;
+        (void)count;
+    }
     virtual void setUsageProfiling(bool) {}
     virtual bool isUsageProfiling() const { return false; }
     virtual CmObject* getUsageProfile() { return nullptr; }

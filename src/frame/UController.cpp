@@ -377,6 +377,20 @@ int32 UController::setMenuBar(UMenuBar* bar)
     return 1;
 }
 
+namespace {
+bool popupMenuActive = false;
+}  // namespace
+
+bool UController::isPopupMenuActive()
+{
+    return popupMenuActive;
+}
+
+void UController::setPopupMenuActive(bool state)
+{
+    popupMenuActive = state;
+}
+
 void UController::invalidateMenuBar(UMenuBar* bar)
 {
     if (!bar)

@@ -102,6 +102,9 @@ public:
     // ---- menu bar ----
     static UMenuBar* getMenuBar();
     int32 setMenuBar(UMenuBar* bar);
+    // While a pop-up menu runs, menus are not refreshed when they open.
+    static bool isPopupMenuActive();
+    static void setPopupMenuActive(bool state);
     // Queues a rebuild of the bar's platform menus (null: the application's)
     // at the end of the current pass; twice before then rebuilds once.
     void invalidateMenuBar(UMenuBar* bar);
@@ -152,6 +155,9 @@ public:
     int32 onIdle();
     static bool blockIdle(bool state);
     static bool isIdleBlocked();
+    // True while the idle step calls its receivers and tasks: commands fired
+    // then wait for a later pass of the main loop.
+    bool isRunningIdleHandlers() const { return runningIdleHandlers; }
     static int32 updateModifiers();
     void addIdleHandler(CmObject* handler);
     void removeIdleHandler(CmObject* handler);
@@ -362,6 +368,7 @@ private:
     bool active = true;
     bool mouseTrackingSuspended = false;
     bool idleBusy = false;
+    bool runningIdleHandlers = false;
     int32 kind = 1;
     UMenuBar* menuBar = nullptr;
     UView* focusView = nullptr;

@@ -84,6 +84,14 @@ int32 UController::onIdle()
 
     {
         FLock::Holder hold(idleLock);
+        // Commands fired from here wait for a later pass of the main loop;
+        // the mark goes however the receivers end.
+        struct Running
+        {
+            bool& flag;
+            explicit Running(bool& running) : flag(running) { flag = true; }
+            ~Running() { flag = false; }
+        } running(runningIdleHandlers);
         if (!idleReceivers.isEmpty()) {
             FMessage message("Idle");
             message.setIntAttr("CurrentTicks", int64(int32(now)));

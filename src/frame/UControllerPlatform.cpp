@@ -357,7 +357,7 @@ int32 UController::onPreferencesEvent()
 {
     if (GCommandManager* manager = GCommandManager::instance())
         if (GCommand* command = manager->findCommand("File", "Preferences"))
-            command->execute();
+            command->execute(0);
     return 0;
 }
 

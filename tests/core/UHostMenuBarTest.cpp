@@ -128,3 +128,21 @@ TEST_F(UHostMenuBarTest, IsOfferedAsANewObjectPerLookup)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UHostMenuBarTest, AnswersTheApplicationsBarForItsFace)
+{
+    void* face = nullptr;
+    ASSERT_EQ(menuBar->queryInterface(IMenuBar::iid.bytes(), &face), 0);
+    ASSERT_NE(face, nullptr);
+    auto* bar = static_cast<IMenuBar*>(face);
+    EXPECT_EQ(bar->getMenuCount(), 3);  // the application menu, Edit and Tools
+    EXPECT_EQ(bar->getMenu(1), edit->asIMenu());
+    bar->release();
+    controller->setMenuBar(nullptr);
+    EXPECT_NE(menuBar->queryInterface(IMenuBar::iid.bytes(), &face), 0);
+    EXPECT_EQ(face, nullptr);
+}
+
+}  // namespace

@@ -202,7 +202,7 @@ TEST_F(UPluginContextTest, CommandsGoToTheCommandManager)
     GCommandManager* commands = GCommandManager::instance();
     commands->registerCommand("Wrapper Test", "Nothing", nullptr);
     EXPECT_EQ(host()->performCommand("Wrapper Test", "Nothing", true),
-              commands->performCommand("Wrapper Test", "Nothing"));
+              commands->fireCommand("Wrapper Test", "Nothing"));
     EXPECT_EQ(host()->performCommand("Wrapper Test", "Nothing", false),
               commands->checkCommand("Wrapper Test", "Nothing"));
     EXPECT_EQ(host()->performCommand("Wrapper Test", "Absent", true), 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/GAction.h"
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
 #include "core/FComponentRegistry.h"
@@ -409,11 +410,9 @@ TEST_F(PStudioTest, InterpretsDeviceCommandsExceptSetup)
     };
     for (const Case& c : {Case{"Devices", "Show Panels", 1}, Case{"Devices", "Mixer", 1}, Case{"Devices", "Setup", 0},
                           Case{"Edit", "Mixer", 0}}) {
-        GCommand* command = GCommandManager::instance()->registerCommand(c.category, c.name, nullptr);
-        ASSERT_NE(command, nullptr);
+        auto* action = new GAction(c.category, c.name);
         FMessage message("Interpret");
-        command->addRef();
-        message.setObjectAttr("Action", command, 1);
+        message.setObjectAttr("Action", action, 1);
         EXPECT_EQ(studio->notify(&message), c.handled) << c.category << "/" << c.name;
     }
 }

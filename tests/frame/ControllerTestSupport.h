@@ -84,26 +84,26 @@ class TraceMenuBar : public UMenuBar
 {
 public:
     explicit TraceMenuBar(Trace& trace) : trace(trace) {}
-    void install() override
+    bool install(UWindow* owner) override
     {
-        UMenuBar::install();
         trace.push_back("install");
+        return UMenuBar::install(owner);
     }
-    void uninstall() override
+    bool uninstall() override
     {
-        UMenuBar::uninstall();
         trace.push_back("uninstall");
+        return UMenuBar::uninstall();
     }
     using UMenuBar::update;
-    void update() override
+    bool update() override
     {
-        UMenuBar::update();
         trace.push_back("menu update");
+        return UMenuBar::update();
     }
-    void setModal(bool state) override
+    bool setModal(bool state) override
     {
-        UMenuBar::setModal(state);
         trace.push_back(state ? "menus modal" : "menus enabled");
+        return UMenuBar::setModal(state);
     }
 
     Trace& trace;

@@ -37,10 +37,10 @@ TEST_F(UApplicationObject, DefaultMenusHoldTheirItems)
     TraceApplication application(trace);
     UMenuBar* bar = application.createMenuBar();
     ASSERT_NE(nullptr, bar);
-    ASSERT_EQ(2, bar->getMenuCount());
-    EXPECT_STREQ("File", bar->getMenu(0)->getTitle());
-    EXPECT_STREQ("Edit", bar->getMenu(1)->getTitle());
-    EXPECT_EQ(application.getFileMenu(), bar->getMenu(0));
+    ASSERT_EQ(3, bar->getMenuCount());  // after the bar's own application menu
+    EXPECT_STREQ("File", bar->getMenu(1)->getTitle());
+    EXPECT_STREQ("Edit", bar->getMenu(2)->getTitle());
+    EXPECT_EQ(application.getFileMenu(), bar->getMenu(1));
     struct Item
     {
         int32 tag;
@@ -64,9 +64,11 @@ TEST_F(UApplicationObject, DefaultMenusHoldTheirItems)
         UMenuItem* found = application.findMenuItem(item.tag);
         ASSERT_NE(nullptr, found) << item.tag;
         EXPECT_STREQ(item.title, found->getTitle()) << item.tag;
-        EXPECT_EQ(item.character, found->getShortcut().character) << item.tag;
-        EXPECT_EQ(item.virtualKey, found->getShortcut().virtualKey) << item.tag;
-        EXPECT_EQ(item.modifiers, found->getShortcut().modifiers) << item.tag;
+        UKeyCode shortcut;
+        found->getShortcut(shortcut);
+        EXPECT_EQ(item.character, shortcut.character) << item.tag;
+        EXPECT_EQ(item.virtualKey, shortcut.virtualKey) << item.tag;
+        EXPECT_EQ(item.modifiers, shortcut.modifiers) << item.tag;
         EXPECT_EQ(item.enabled, found->isEnabled()) << item.tag;
         EXPECT_EQ(&application, found->getTarget()) << item.tag;
     }

@@ -456,12 +456,12 @@ TEST_F(UWindowTest, MembersReachTheNativeWindow)
 
     auto* bar = new UMenuBar;
     window->setMenuBar(bar);
-    EXPECT_EQ(bar->getWindow(), window);
+    EXPECT_EQ(bar->getOwner(), window);
     EXPECT_EQ(bar->getRefCount(), 2);
     window->show();
     EXPECT_EQ(controller->getPendingMenuBar(), bar);  // window mode 0 installs it
     window->setMenuBar(nullptr);
-    EXPECT_EQ(bar->getWindow(), nullptr);
+    EXPECT_EQ(bar->getOwner(), nullptr);
     EXPECT_EQ(bar->getRefCount(), 1);
     bar->release();
 

@@ -1,5 +1,7 @@
 #include "gui/dialogs/UWindowManager.h"
 
+#include "frame/UMenu.h"
+
 namespace {
 
 UWindowManager* theWindowManager = nullptr;
@@ -46,6 +48,13 @@ void UWindowManager::addObject(CmObject* object)
 {
     if (object && !objects.contains(object))
         objects.append(object);
+}
+
+UMenu* UWindowManager::createLayoutMenu()
+{
+    auto* menu = new UMenu(nullptr, UMenuItem::kNoCondense);
+    addObject(menu);
+    return menu;
 }
 
 void UWindowManager::removeObject(CmObject* object)

@@ -2,6 +2,8 @@
 #include "containers/CmLinkedList.h"
 #include "core/CmObject.h"
 
+class UMenu;
+
 // The keeper of window layouts: it rearranges the application's windows and
 // lists menus of layouts. While it rearranges, bit 0 of its flag word (busy)
 // tells the controller to leave the keyboard focus alone. One per process,
@@ -30,6 +32,9 @@ public:
     void setBusy(bool state) { flags = state ? (flags | kBusy) : (flags & ~kBusy); }
     bool isBusy() const { return (flags & kBusy) != 0; }
     bool hasLayouts() const { return false; }
+    // A new menu (never condensed) listing the layouts, kept among the
+    // manager's objects until removeObject; the caller holds its reference.
+    UMenu* createLayoutMenu();
     // Objects (menus) the manager keeps; removeObject takes one out.
     void addObject(CmObject* object);
     void removeObject(CmObject* object);

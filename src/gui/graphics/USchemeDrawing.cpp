@@ -57,14 +57,14 @@ UBitmap* iconOf(UMenuItem& item)
     return icon && icon->isKindOf("UBitmap") ? static_cast<UBitmap*>(icon) : nullptr;
 }
 
-// The text of the item's shortcut, empty when it has none.
-// TODO: menu items carry no shortcut key code yet; when the application
-// frame's menus add UMenuItem::getShortcut, an item without a sub-menu and
-// with a non-zero character or virtual key answers its short text
-// (UKeyCode::toText) here.
-void shortcutTextOf(UMenuItem&, FString& text)
+// The text of the item's shortcut (its short, translated form), empty when
+// it has none or opens a sub-menu.
+void shortcutTextOf(UMenuItem& item, FString& text)
 {
     text = "";
+    UKeyCode key;
+    if (!item.getSubMenu() && item.getShortcut(key))
+        key.toText(text, true);
 }
 
 }  // namespace

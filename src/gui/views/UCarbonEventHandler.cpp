@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/FMessage.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
@@ -422,6 +423,31 @@ tp::EventStatus onCommand(tp::EventRef event)
     if (event->get(tp::kEventParamDirectObject, tp::typeHICommand, command) != tp::noErr ||
         (command.attributes & tp::kHICommandFromMenu) == 0)
         return tp::eventNotHandledErr;
+    // The standard commands of the system's application menu go where the
+    // system would send them: the process's preferences and quit requests,
+    // and the application's about item.
+    UController* controller = UController::getController();
+    switch (command.commandId)
+    {
+    case fourCharCode("pref"):
+        if (controller)
+            controller->onPreferencesEvent();
+        return tp::noErr;
+    case fourCharCode("quit"):
+        if (controller)
+            controller->onQuitEvent(false);
+        return tp::noErr;
+    case fourCharCode("abou"):
+        if (UApplication* application = UApplication::getApplication())
+        {
+            FMessage about("MenuSelect");
+            about.setIntAttr("Tag", UMenuBar::kAboutTag);
+            application->notify(&about);
+        }
+        return tp::noErr;
+    default:
+        break;
+    }
     UMenuBar* bar = UController::getMenuBar();
     if (!bar)
         if (UDesktop* desktop = UDesktop::getDesktop())

@@ -43,7 +43,7 @@ UDocWindow::~UDocWindow()
     UView::detached(this);
     if (menuBar)
     {
-        menuBar->detach();
+        menuBar->uninstall();
         menuBar->release();
         menuBar = nullptr;
     }

@@ -143,7 +143,7 @@ UWindow::~UWindow()
     shape = nullptr;
     if (menuBar)
     {
-        menuBar->detach();
+        menuBar->uninstall();
         menuBar->release();
         menuBar = nullptr;
     }
@@ -781,7 +781,8 @@ void UWindow::setName(const char* text)
     UView::setName(text);
     if (windowRef)
         tp::setWindowTitle(windowRef, name.text());
-    // TODO: the Window-menu entry is retitled with the child windows' menu entries.
+    if (parentWindow)
+        parentWindow->tellMenuBars(this, &UMenuBar::updateWindowTitle);
     notifyController(controller, "MsgWindowTitle", this);
     if (UDesktop* desktop = UDesktop::getDesktop())
         desktop->changed(1);
@@ -909,14 +910,14 @@ void UWindow::setMenuBar(UMenuBar* bar)
         return;
     if (menuBar)
     {
-        menuBar->detach();
+        menuBar->uninstall();
         menuBar->release();
     }
     menuBar = bar;
     if (menuBar)
     {
         menuBar->addRef();
-        menuBar->attachToWindow(this);
+        menuBar->install(this);
     }
 }
 

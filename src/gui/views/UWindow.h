@@ -367,6 +367,10 @@ private:
     // list only.
     void invalidateChangedPlaces(const std::vector<std::pair<const UView*, URect>>& before,
                                  const std::vector<std::pair<const UView*, URect>>& after);
+    // Tells the menu bars that list the window under this parent (its own
+    // bar and the bars of its ancestors; the application's bar when the
+    // controller's kind is not 1) of a change of the window.
+    void tellMenuBars(UWindow* window, void (UMenuBar::*report)(UWindow*));
 
     friend class UDesktop;
 };

@@ -6,6 +6,7 @@
 #include "core/FMessenger.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
+#include "frame/UMenuBar.h"
 #include "gui/values/IController.h"
 #include "gui/views/UBaseView.h"
 #include "gui/views/UDesktop.h"
@@ -203,6 +204,19 @@ void UWindow::removeCloseNotification(ICloseWindowNotification* notification)
 }
 
 // ---- child windows ----------------------------------------------------------------------------
+
+void UWindow::tellMenuBars(UWindow* window, void (UMenuBar::*report)(UWindow*))
+{
+    UController* app = UController::getController();
+    if (app && app->getKind() != 1) {
+        if (UMenuBar* bar = UController::getMenuBar())
+            (bar->*report)(window);
+        return;
+    }
+    for (UWindow* above = this; above; above = above->getParentWindow())
+        if (UMenuBar* bar = above->getMenuBar())
+            (bar->*report)(window);
+}
 // The list holds no references: a child keeps its own place on its plane and
 // gives it back when it closes, so neither the list nor the destructor
 // releases a child.
@@ -217,7 +231,7 @@ void UWindow::addChildWindow(UWindow* window)
         return;
     childWindows.append(window);
     window->parentWindow = this;
-    // TODO: the child's Window-menu entry (UMenuBar::addWindowItem) joins when menu bars have window items.
+    tellMenuBars(window, &UMenuBar::addWindow);
     if (UDesktop* desktop = UDesktop::getDesktop())
         desktop->changed(1);
 }
@@ -227,7 +241,7 @@ bool UWindow::removeChildWindow(UWindow* window)
     if (!window || !childWindows.remove(window))
         return false;
     window->parentWindow = nullptr;
-    // TODO: the child's Window-menu entry (UMenuBar::removeWindowItem) goes when menu bars have window items.
+    tellMenuBars(window, &UMenuBar::removeWindow);
     if (UDesktop* desktop = UDesktop::getDesktop())
         desktop->changed(1);
     return true;

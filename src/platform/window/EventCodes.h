@@ -184,6 +184,7 @@ inline constexpr EventParamType typeQDRgnHandle = fourCharCode("rgnh"); // Pixel
 inline constexpr EventParamType typeDragRef = fourCharCode("drag");     // void* (the drag layer's drag)
 inline constexpr EventParamType typeHIObjectRef = fourCharCode("hobr"); // NativeView*
 inline constexpr EventParamType typeHICommand = fourCharCode("hcmd");   // CommandRecord
+inline constexpr EventParamType typeMenuRef = fourCharCode("menu");     // NativeMenu* (MenuWindows.h)
 inline constexpr EventParamType typeFSVolumeRefNum = fourCharCode("voln");  // int16
 
 // --- Mouse buttons, wheel axes, modifier bits ---

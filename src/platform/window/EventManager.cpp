@@ -139,6 +139,7 @@ EventTarget* EventTarget::parent() const
         return nullptr;
     }
     case TargetKind::Window:
+    case TargetKind::Menu:
         return getApplicationEventTarget();
     case TargetKind::Application:
     case TargetKind::Dispatcher:
@@ -312,7 +313,8 @@ EventStatus installStandardEventHandler(EventTargetRef target)
         target->addStandardHandler(standardApplicationHandler, nullptr);
         break;
     case TargetKind::Dispatcher:
-        break;  // its routing is always there
+    case TargetKind::Menu:
+        break;  // the dispatcher's routing is always there; menus have none
     }
     return noErr;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/system/HostTime.h"
+#include "platform/window/MenuInternals.h"
 #include "platform/window/WindowInternals.h"
 #include "platform/window/WindowSystem.h"
 
@@ -82,6 +83,7 @@ WindowBackend& headlessWindowBackend()
 
 void HeadlessWindowing::reset()
 {
+    resetMenus();
     resetEventLoop();
     resetWindows();
     resetViewClasses();

@@ -8,6 +8,7 @@
 #include "platform/draw/DrawTheme.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/text/UnicodeText.h"
+#include "platform/window/WindowInternals.h"
 #include "platform/window/WindowPort.h"
 
 namespace tw::platform {
@@ -26,27 +27,6 @@ constexpr double kMaxTextWidth = 300;
 constexpr int32 kMaxLines = 40;
 constexpr DeviceColor kBackground{1.0, 1.0, 0.78, 1.0};
 constexpr DeviceColor kFrameColor{0.35, 0.35, 0.35, 1.0};
-
-// The text as UTF-16; bytes that are no UTF-8 show as '?'.
-std::u16string toUtf16(std::string_view utf8)
-{
-    UnicodeText* text = UnicodeText::createWithBytes(utf8.data(), int32(utf8.size()), encoding::utf8);
-    if (text == nullptr)
-    {
-        std::string ascii(utf8);
-        for (char& c : ascii)
-            if (static_cast<unsigned char>(c) >= 0x80)
-                c = '?';
-        text = UnicodeText::createWithBytes(ascii.data(), int32(ascii.size()), encoding::utf8);
-    }
-    std::u16string units;
-    if (text != nullptr)
-    {
-        units.assign(text->getCharacters(), size_t(text->getLength()));
-        text->release();
-    }
-    return units;
-}
 
 double widthOf(TextLayout& layout, const std::u16string& line)
 {
@@ -137,7 +117,7 @@ TagLayout layOut(std::string_view utf8Text)
     {
         tag.ascent = std::ceil(metrics.ascent * kFontSize);
         tag.lineHeight = int32(std::ceil((metrics.ascent - metrics.descent + metrics.leading) * kFontSize));
-        tag.lines = breakLines(*tag.layout, toUtf16(utf8Text));
+        tag.lines = breakLines(*tag.layout, displayUtf16(utf8Text));
     }
     else
     {
@@ -187,6 +167,31 @@ void paint(WindowRef window, TagLayout& tag)
     endWindowContext(window, context);
 }
 }  // namespace
+
+// --- Shared with the other drawn texts of the layer ---
+
+std::u16string displayUtf16(std::string_view utf8)
+{
+    // Most texts are plain ASCII: their units are their bytes.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(utf8.begin(), utf8.end());
+    UnicodeText* text = UnicodeText::createWithBytes(utf8.data(), int32(utf8.size()), encoding::utf8);
+    if (text == nullptr)
+    {
+        std::string ascii(utf8);
+        for (char& c : ascii)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                c = '?';
+        text = UnicodeText::createWithBytes(ascii.data(), int32(ascii.size()), encoding::utf8);
+    }
+    std::u16string units;
+    if (text != nullptr)
+    {
+        units.assign(text->getCharacters(), size_t(text->getLength()));
+        text->release();
+    }
+    return units;
+}
 
 void displayHelpTag(std::string_view utf8Text, const ShortRect& hotRect)
 {

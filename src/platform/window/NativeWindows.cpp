@@ -656,7 +656,17 @@ WindowPartCode findWindow(ShortPoint global, WindowRef* out)
     for (WindowRef w : registry().order)
     {
         // Windows that ignore clicks let them through to the window below.
-        if (!w->visible || (w->attributes & kWindowIgnoreClicksAttribute) != 0 || !w->structure().contains(global))
+        if (!w->visible || (w->attributes & kWindowIgnoreClicksAttribute) != 0)
+            continue;
+        // The strip of menu titles above the content belongs to the menus.
+        if (w->menuStrip > 0 && !w->collapsed && global.h >= w->content.left && global.h < w->content.right &&
+            global.v >= w->content.top - w->menuStrip && global.v < w->content.top)
+        {
+            if (out != nullptr)
+                *out = w;
+            return inMenuBar;
+        }
+        if (!w->structure().contains(global))
             continue;
         if (out != nullptr)
             *out = w;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/threads/Threads.h"
@@ -22,6 +23,7 @@ enum class TargetKind
     Dispatcher,
     Window,
     View,
+    Menu,
 };
 
 class EventHandlerRecord
@@ -93,6 +95,18 @@ struct WindowPortPixels
     DrawContext* spareContext = nullptr;
 };
 
+// The pixels of the strip of menu titles a window shows above its content
+// (MenuWindows.h): one Cairo image surface of content width × strip height.
+struct MenuStripPixels
+{
+    MenuStripPixels() = default;
+    ~MenuStripPixels();
+    MenuStripPixels(const MenuStripPixels&) = delete;
+    MenuStripPixels& operator=(const MenuStripPixels&) = delete;
+
+    _cairo_surface* surface = nullptr;
+};
+
 class NativeWindow
 {
 public:
@@ -122,6 +136,10 @@ public:
     NativeView* keyboardFocus = nullptr;
     WindowPortPixels port;
     uint32 activationScope = 1;  // WindowActivationScope (OverlayWindows.h)
+    // The strip of menu titles above the content: its height (0: none) and
+    // pixels. The content keeps its bounds; the strip lies above them.
+    int16 menuStrip = 0;
+    MenuStripPixels stripPixels;
 
     int16 titleBarHeight() const;
     ShortRect structure() const;
@@ -177,6 +195,16 @@ void resetEventLoop();
 EventStatus routeDispatchedEvent(EventRef event);
 EventStatus standardWindowHandler(EventHandlerCallRef next, EventRef event, void* userData);
 int32 windowLayer(WindowRef window);
+// The strip of menu titles above a window's content (0: none), and contexts
+// over its pixels (base space, v up), as beginWindowContext; ending one
+// shows it.
+void setWindowMenuStrip(WindowRef window, int16 height);
+DrawContext* beginMenuStripContext(WindowRef window);
+void endMenuStripContext(WindowRef window, DrawContext* context);
+_cairo_surface* getMenuStripSurface(WindowRef window);
+// A text the layer draws (a help tag, a menu) as UTF-16; bytes that are no
+// UTF-8 show as '?'.
+std::u16string displayUtf16(std::string_view utf8);
 
 // --- The backend ---
 
@@ -196,6 +224,7 @@ enum class WindowChange
     Modality,
     Group,
     Activation,
+    MenuStrip,
 };
 
 class WindowBackend
@@ -239,6 +268,11 @@ public:
     // Brings the windows of another running program to the front
     // (ProgramWindows.h); false when the backend reaches none of them.
     virtual bool activateProgramWindows(int32 /*processId*/) { return false; }
+    // The strip of a window was drawn: show it.
+    virtual void menuStripDrawn(WindowRef) {}
+    // All pointer and key input goes to the layer while a menu is open (null
+    // ends it), wherever the pointer is.
+    virtual void grabInput(WindowRef) {}
     // Input state the backend tracks.
     virtual ShortPoint globalMouse() = 0;
     virtual uint16 buttonState() = 0;

@@ -21,6 +21,12 @@ WindowPortPixels::~WindowPortPixels()
         cairo_surface_destroy(surface);
 }
 
+MenuStripPixels::~MenuStripPixels()
+{
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
 namespace {
 
 bool portUsable(WindowRef window)
@@ -211,6 +217,61 @@ bool writeWindowPng(WindowRef window, const std::string& path)
     if (!image)
         return false;
     return encodeImageFile(*image, pngTypeIdentifier, path);
+}
+
+// --- The strip of menu titles ---
+
+void setWindowMenuStrip(WindowRef window, int16 height)
+{
+    if (!portUsable(window) || window->menuStrip == std::max<int16>(height, 0))
+        return;
+    window->menuStrip = std::max<int16>(height, 0);
+    if (window->stripPixels.surface)
+        cairo_surface_destroy(window->stripPixels.surface);
+    window->stripPixels.surface = nullptr;
+    windowBackend().windowChanged(window, WindowChange::MenuStrip);
+}
+
+DrawContext* beginMenuStripContext(WindowRef window)
+{
+    if (!portUsable(window) || window->menuStrip <= 0)
+        return nullptr;
+    const int32 width = window->content.width();
+    const int32 height = window->menuStrip;
+    if (width < 1 || width > kMaxWindowPortSide)
+        return nullptr;
+    cairo_surface_t*& surface = window->stripPixels.surface;
+    if (surface && cairo_image_surface_get_width(surface) != width)
+    {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    if (!surface)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+        return nullptr;
+    }
+    retainWindow(window);  // the context keeps the record alive
+    return DrawContext::createSurfaceContext(surface).release();
+}
+
+void endMenuStripContext(WindowRef window, DrawContext* context)
+{
+    if (context == nullptr)
+        return;
+    context->synchronize();
+    delete context;
+    if (window->valid)
+        windowBackend().menuStripDrawn(window);
+    releaseWindow(window);
+}
+
+_cairo_surface* getMenuStripSurface(WindowRef window)
+{
+    return portUsable(window) ? window->stripPixels.surface : nullptr;
 }
 
 }  // namespace tw::platform

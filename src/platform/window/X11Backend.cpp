@@ -416,6 +416,8 @@ public:
         setSizeHints(w);
         setTitle(w);
         setTransientFor(w);
+        if (w->menuStrip > 0)
+            setMenuStrip(w, records[w]);
     }
 
     void windowDisposed(WindowRef w) override
@@ -425,10 +427,12 @@ public:
             return;
         for (auto it = foreignViews.begin(); it != foreignViews.end();)
             it = it->second.owner == w ? foreignViews.erase(it) : std::next(it);
-        presenter.forget(found->second.id, live());
+        presenter.forget(found->second.drawId(), live());
         if (live() && !found->second.lost)
             XDestroyWindow(display, found->second.id);
         windowsById.erase(found->second.id);
+        if (found->second.content != 0)
+            windowsById.erase(found->second.content);
         records.erase(found);
     }
 
@@ -461,9 +465,11 @@ public:
             {
                 record->known = w->content;
                 setSizeHints(w);
-                XMoveResizeWindow(display, record->id, w->content.left, w->content.top,
-                                  unsigned(std::max(1, w->content.width())), unsigned(std::max(1, w->content.height())));
+                placeServerWindows(w, *record);
             }
+            break;
+        case WindowChange::MenuStrip:
+            setMenuStrip(w, *record);
             break;
         case WindowChange::Title:
             setTitle(w);
@@ -512,7 +518,7 @@ public:
     uint64 nativeHandle(WindowRef w) override
     {
         const Record* record = recordOf(w);
-        return record != nullptr ? uint64(record->id) : WindowBackend::nativeHandle(w);
+        return record != nullptr ? uint64(record->drawId()) : WindowBackend::nativeHandle(w);
     }
 
     // A port whose pixels the server takes as they are draws into a shared
@@ -522,14 +528,41 @@ public:
         const Record* record = recordOf(w);
         if (record == nullptr || record->lost || !live() || !(directPixels || record->argb))
             return nullptr;
-        return presenter.createSurface(record->id, width, height);
+        return presenter.createSurface(record->drawId(), width, height);
     }
 
     void portWillDraw(WindowRef w) override
     {
         const Record* record = recordOf(w);
         if (record != nullptr && live())
-            presenter.waitUntilRead(record->id);
+            presenter.waitUntilRead(record->drawId());
+    }
+
+    void menuStripDrawn(WindowRef w) override
+    {
+        Record* record = recordOf(w);
+        if (record != nullptr && live() && !record->lost)
+            presentStrip(w, *record);
+    }
+
+    // Pointer and keys go to the menus while one is open.
+    void grabInput(WindowRef w) override
+    {
+        if (!live())
+            return;
+        const Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr || record->lost)
+        {
+            XUngrabPointer(display, CurrentTime);
+            XUngrabKeyboard(display, CurrentTime);
+            XFlush(display);
+            return;
+        }
+        XSync(display, False);  // the menu's window is mapped before it is grabbed
+        XGrabPointer(display, record->id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        XGrabKeyboard(display, record->id, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XFlush(display);
     }
 
     ShortPoint globalMouse() override { return mouse; }
@@ -589,6 +622,13 @@ private:
         std::vector<IntRect> shape;       // the drawn part it was last cut to
         Window frame = 0;                 // the window manager's frame around it (0: none)
         bool lost = false;                // another client destroyed the server window
+        // With a strip of menu titles the content is a child window below
+        // the strip (0: the content is the window itself).
+        Window content = 0;
+        int16 strip = 0;
+        bool stripExposed = false;
+        // The window the content's pixels go to, and other programs' windows in.
+        Window drawId() const { return content != 0 ? content : id; }
     };
 
     struct ForeignChild
@@ -816,15 +856,16 @@ private:
         XSizeHints* hints = XAllocSizeHints();
         if (hints == nullptr)
             return;
+        const int16 strip = record->strip;
         hints->flags = USPosition | PPosition | PWinGravity;
         hints->x = w->content.left;
-        hints->y = w->content.top;
+        hints->y = w->content.top - strip;
         hints->win_gravity = StaticGravity;  // positions are the content's, not the frame's
         if ((w->attributes & kWindowResizableAttribute) == 0)
         {
             hints->flags |= PMinSize | PMaxSize;
             hints->min_width = hints->max_width = std::max(1, w->content.width());
-            hints->min_height = hints->max_height = std::max(1, w->content.height());
+            hints->min_height = hints->max_height = std::max(1, w->content.height()) + strip;
         }
         XSetWMNormalHints(display, record->id, hints);
         XFree(hints);
@@ -926,6 +967,75 @@ private:
         hints->input = takesFocus(w) ? True : False;
         XSetWMHints(display, record->id, hints);
         XFree(hints);
+    }
+
+    // --- The strip of menu titles ---
+
+    // The server window holds the strip and, below it, the content.
+    void placeServerWindows(WindowRef w, Record& record)
+    {
+        const unsigned width = unsigned(std::max(1, w->content.width()));
+        const unsigned height = unsigned(std::max(1, w->content.height()));
+        XMoveResizeWindow(display, record.id, w->content.left, w->content.top - record.strip, width,
+                          height + unsigned(record.strip));
+        if (record.content != 0)
+            XMoveResizeWindow(display, record.content, 0, record.strip, width, height);
+    }
+
+    // A window got or lost its strip: the content (with the windows other
+    // programs made in it) moves into a child window below the strip, so
+    // that neither the content's size nor theirs changes.
+    void setMenuStrip(WindowRef w, Record& record)
+    {
+        if (record.strip == w->menuStrip || record.argb)
+            return;
+        record.strip = w->menuStrip;
+        if (record.strip > 0 && record.content == 0)
+        {
+            XSetWindowAttributes attributes{};
+            attributes.background_pixmap = None;
+            attributes.bit_gravity = NorthWestGravity;
+            attributes.event_mask = ExposureMask | SubstructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                                    PointerMotionMask | KeyPressMask | KeyReleaseMask;
+            record.content = XCreateWindow(display, record.id, 0, record.strip,
+                                           unsigned(std::max(1, w->content.width())),
+                                           unsigned(std::max(1, w->content.height())), 0, CopyFromParent,
+                                           InputOutput, nullptr, CWBackPixmap | CWBitGravity | CWEventMask,
+                                           &attributes);
+            if (record.content == 0)
+            {
+                record.strip = 0;
+                return;
+            }
+            windowsById[record.content] = w;
+            presenter.moveTo(record.id, record.content);
+            for (const auto& [child, foreign] : foreignViews)
+                if (foreign.owner == w)
+                {
+                    const FloatRect frame = getViewFrame(foreign.view);
+                    XReparentWindow(display, child, record.content, int(frame.x), int(frame.y));
+                }
+            XMapWindow(display, record.content);
+        }
+        setSizeHints(w);
+        placeServerWindows(w, record);
+        record.exposed = true;
+        record.stripExposed = record.strip > 0;
+    }
+
+    void presentStrip(WindowRef w, Record& record)
+    {
+        record.stripExposed = false;
+        cairo_surface_t* surface = getMenuStripSurface(w);
+        if (surface == nullptr || record.strip <= 0 || !record.mapped)
+            return;
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = std::min<int>(cairo_image_surface_get_height(surface), record.strip);
+        if (data != nullptr)
+            presenter.put(record.id, gc, data, cairo_image_surface_get_stride(surface), width, height,
+                          {0, 0, width, height});
     }
 
     // --- Overlays ---
@@ -1102,6 +1212,8 @@ private:
             }
             if (w->valid)
                 present(w, begunBefore, changed);
+            if (Record* record = w->valid ? recordOf(w) : nullptr; record != nullptr && record->stripExposed)
+                presentStrip(w, *record);
             releaseWindow(w);
         }
         drawing = false;
@@ -1172,8 +1284,8 @@ private:
         record->exposed = false;
         if (directPixels || record->argb)
         {
-            presenter.put(record->id, record->argb ? overlays.argbContext(record->id) : gc, data, stride, port.width,
-                          port.height, area);
+            presenter.put(record->drawId(), record->argb ? overlays.argbContext(record->id) : gc, data, stride,
+                          port.width, port.height, area);
             shapeToDrawn(w, *record);
             return;
         }
@@ -1196,7 +1308,7 @@ private:
                 XPutPixel(image, x, y, pixelOf(color));
             }
         }
-        XPutImage(display, record->id, gc, image, 0, 0, 0, 0, unsigned(port.width), unsigned(port.height));
+        XPutImage(display, record->drawId(), gc, image, 0, 0, 0, 0, unsigned(port.width), unsigned(port.height));
         image->data = nullptr;  // the copy owns the bytes
         XDestroyImage(image);
     }
@@ -1304,6 +1416,11 @@ private:
         Record* record = w != nullptr ? recordOf(w) : nullptr;
         if (record == nullptr)
             return;
+        if (record->content != 0 && expose.window == record->id)
+        {
+            record->stripExposed = true;  // the strip above the content window
+            return;
+        }
         const WindowPortPixels& port = w->port;
         if (port.surface != nullptr && port.width == w->content.width() && port.height == w->content.height())
         {
@@ -1357,7 +1474,8 @@ private:
             Window child = 0;
             XTranslateCoordinates(display, configure.window, root, 0, 0, &x, &y, &child);
         }
-        const ShortRect now{clampShort(y), clampShort(x), clampShort(y + configure.height),
+        // The content lies below the strip of menu titles.
+        const ShortRect now{clampShort(y + record->strip), clampShort(x), clampShort(y + configure.height),
                             clampShort(x + configure.width)};
         if (now == record->known)
             return;
@@ -1404,8 +1522,8 @@ private:
     {
         WindowRef w = windowOfId(id);
         Record* record = w != nullptr ? recordOf(w) : nullptr;
-        if (record == nullptr)
-            return;
+        if (record == nullptr || id != record->id)
+            return;  // none of ours, or the content window below a strip
         record->mapped = mapped;
         if (mapped)
         {

@@ -237,6 +237,22 @@ void X11Presenter::waitForCompletions()
             detach(image, true);
 }
 
+void X11Presenter::moveTo(Window from, Window to)
+{
+    if (auto found = images.find(from); found != images.end())
+    {
+        SharedImage* image = found->second;
+        images.erase(found);
+        image->window = to;
+        images[to] = image;
+    }
+    if (auto found = windowVisuals.find(from); found != windowVisuals.end())
+    {
+        windowVisuals[to] = found->second;
+        windowVisuals.erase(from);
+    }
+}
+
 bool X11Presenter::handleEvent(const XEvent& event)
 {
     if (completionType < 0 || event.type != completionType)

@@ -53,6 +53,9 @@ public:
     void put(Window window, GC gc, const unsigned char* pixels, int stride, int width, int height, IntRect area);
     // The window is gone: the server lets go of its segment.
     void forget(Window window, bool live);
+    // The pixels of `from` are shown in `to` from now on (a window whose
+    // content moved into a child window of it).
+    void moveTo(Window from, Window to);
     // The window has a visual and depth of its own (a 32-bit ARGB window, whose
     // pixels go to the server as premultiplied 0xAARRGGBB words as they are);
     // its images are made with them from now on instead of the connection's.

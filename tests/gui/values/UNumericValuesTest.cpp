@@ -481,10 +481,10 @@ class CountingCommand : public GCommand
 public:
     CountingCommand() : GCommand("Test", "Count", "Count") {}
     CmObject* clone() const override { return new CountingCommand; }
-    int32 execute() override
+    int32 execute(int32) override
     {
         ++runs;
-        return 0;
+        return 1;
     }
     int runs = 0;
 };

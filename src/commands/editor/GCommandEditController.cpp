@@ -1,0 +1,16 @@
+#include "commands/editor/GCommandEditController.h"
+
+GCommandEditController::GCommandEditController(GCommandManager* commands, const char* name)
+    : manager(commands), templateName(name ? name : "")
+{
+}
+
+CmObject* GCommandEditController::clone() const
+{
+    return new GCommandEditController(*this);
+}
+
+bool GCommandEditController::toggleAlternateKeyCommands()
+{
+    return false;
+}
