@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/FArchive.h"
+#include "commands/GAction.h"
 #include "core/FInitializer.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UFontService.h"
@@ -284,12 +285,13 @@ void UFontTable::fillFontList(UStringListValue* list, Filter* filter)
             list->addString(getFont(i)->getName());
 }
 
-UFontDesc* UFontTable::findActionFont(const char* category, const char* name)
+UFontDesc* UFontTable::findActionFont(const GAction* action)
 {
-    if (!category || !name || std::strcmp(category, "Text Font") != 0)
+    if (!action || std::strcmp(action->getCategory(), "Text Font") != 0)
         return nullptr;
+    const FString name(action->getName());
     for (int32 i = 0; i < installed.getCount(); ++i)
-        if (FString(getFont(i)->getName()) == FString(name))
+        if (FString(getFont(i)->getName()) == name)
             return getFont(i);
     return nullptr;
 }

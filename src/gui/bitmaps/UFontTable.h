@@ -3,6 +3,7 @@
 #include "core/FString.h"
 #include "gui/graphics/UFont.h"
 
+class GAction;
 class UStringListValue;
 
 // A font of the font table: a UFont that carries its name a second time for
@@ -78,10 +79,9 @@ public:
     // The used fonts that are installed, a separator "~-~" when there were
     // any, then every installed font; each through the filter when given.
     void fillFontList(UStringListValue* list, Filter* filter = nullptr);
-    // The installed font of a "Text Font" command's name.
-    // TODO: the commands-and-menus work adds GAction; findActionFont then
-    // takes the action and reads its category and name.
-    UFontDesc* findActionFont(const char* category, const char* name);
+    // The installed font named by a "Text Font" action (a font menu's
+    // command); null for another action or an unknown name.
+    UFontDesc* findActionFont(const GAction* action);
 
     // Loads the table again (after a text-engine or font-service change);
     // the used list stays.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/FNewArchive.h"
+#include "commands/GAction.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UFontService.h"
@@ -117,8 +118,26 @@ TEST(UFontTable, LookupByWholeNameThenByContainedName)
             EXPECT_EQ(nullptr, font) << asked;
     }
     EXPECT_EQ(nullptr, table->findFont(nullptr));
-    EXPECT_EQ(table->findFont("Geneva"), table->findActionFont("Text Font", "Geneva"));
-    EXPECT_EQ(nullptr, table->findActionFont("Text Size", "Geneva"));
+
+    // A font menu's actions.
+    const struct
+    {
+        const char* category;
+        const char* name;
+        UFontDesc* found;
+    } actions[] = {
+        {"Text Font", "Geneva", table->findFont("Geneva")},
+        {"Text Font", "Gene", nullptr},  // whole names only
+        {"Text Size", "Geneva", nullptr},
+        {"", "Geneva", nullptr},
+    };
+    for (const auto& c : actions)
+    {
+        GAction action(c.category, c.name);
+        EXPECT_EQ(c.found, table->findActionFont(&action)) << c.category << " / " << c.name;
+    }
+    EXPECT_NE(nullptr, table->findFont("Geneva"));
+    EXPECT_EQ(nullptr, table->findActionFont(nullptr));
 }
 
 TEST(UFontTable, UsedFontsHoldEachNameOnce)
