@@ -295,13 +295,16 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     ASSERT_NO_FATAL_FAILURE(startPlayer(server));
     ASSERT_TRUE(startAudio(plug));
 
-    // The main thread's loop: MIDI set-up changes and idle steps.
+    // The main thread's loop: MIDI set-up changes and idle steps. The
+    // window system's clock is virtual here, and the controller paces its
+    // idle work by it: it moves on with the time the loop sleeps.
     auto idleFor = [&](int milliseconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
             pump();
             controller.onIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            tw::platform::HeadlessWindowing::advanceClock(0.010);
         }
     };
     auto currentDriver = [] {

@@ -94,11 +94,16 @@ private:
         // loaded machine is slow, not gone, and must not be thrown out.
         std::vector<std::string> args = {"jackd", wantRealTime ? "-R" : "-r", "-n", serverName, "-t", "10000", "-d", "dummy",
                                          "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)};
+        // The server ends with the test that started it, even one killed on
+        // a timeout: JACK allows only a few servers at a time, and one left
+        // over would refuse a later test its own.
+        if (access("/usr/bin/setpriv", X_OK) == 0)
+            args.insert(args.begin(), {"setpriv", "--pdeathsig", "KILL"});
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        const int error = posix_spawnp(&pid, "jackd", &actions, nullptr, argv.data(), environ);
+        const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) {
             pid = 0;
