@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/FPlugDependencies.h"
@@ -197,6 +198,16 @@ protected:
     // The component registry is one per process: each case starts without it.
     void SetUp() override { FPlugDependencies::releaseInstance(); }
     void TearDown() override { FPlugDependencies::releaseInstance(); }
+
+    // What the node's first update does, nested ones included; later
+    // updates only log.
+    static void onFirstUpdate(Node& node, std::function<void()> action)
+    {
+        node.onUpdate = [done = false, action = std::move(action)]() mutable {
+            if (!std::exchange(done, true))
+                action();
+        };
+    }
 
     FDependencies& registry = *FDependencies::instance();
     Log log;
@@ -410,14 +421,10 @@ TEST_F(FDependenciesTest, ChangeDeferredDuringDeliveryArrivesInTheSamePass)
 TEST_F(FDependenciesTest, ChangeOfAnObjectBeingNotifiedWaitsForTheNextPass)
 {
     a.addDependent(&d1);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         registry.deliverDeferredChanges();  // as a nested main-loop pass would
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "a.onChanged:1"}), log);
     log.clear();
@@ -460,15 +467,11 @@ TEST_F(FDependenciesTest, AnObjectCancelledDuringAPassIsNotCalledAgain)
 TEST_F(FDependenciesTest, APostponedChangeOfACancelledObjectIsDropped)
 {
     a.addDependent(&d1);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         registry.deliverDeferredChanges();  // a's change is postponed here
         registry.cancelDeferredChanges(&a);  // and a goes before the next pass
-    };
+    });
     a.changed(1);
     log.clear();
     registry.deliverDeferredChanges();
@@ -602,14 +605,10 @@ TEST_F(FDependenciesTest, OnlyTheFirstFiveThousandDependentsAreTold)
 TEST_F(FDependenciesTest, ChangeOfAnObjectBeingNotifiedWaitsAlsoWhenThatObjectAloneIsDelivered)
 {
     a.addDependent(&d1);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         registry.deliverDeferredChanges(&a);
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "a.onChanged:1"}), log);
     log.clear();
@@ -621,17 +620,13 @@ TEST_F(FDependenciesTest, PostponedChangesAreQueuedAgainInTheirOrderAndStillMerg
 {
     a.addDependent(&d1);
     b.addDependent(&d2);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         b.deferChanged(8);
         a.deferChanged(9);
         registry.deliverDeferredChanges();  // a's two wait, b's goes
         a.deferChanged(7);                  // merges with the one queued again
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "d2:b:8", "b.onChanged:8", "a.onChanged:1"}), log);
     log.clear();
