@@ -222,6 +222,27 @@ protected:
     std::string driver;
 };
 
+// Every port of the player's clients with what it is joined to: what a
+// silent recording is read against.
+std::string describePlayerPorts(jack_client_t* client)
+{
+    std::string text;
+    const char** ports = jack_get_ports(client, "^ToneWright", nullptr, 0);
+    for (int i = 0; ports && ports[i]; ++i) {
+        text += std::string("\n  ") + ports[i];
+        if (jack_port_t* port = jack_port_by_name(client, ports[i])) {
+            const char** joined = jack_port_get_all_connections(client, port);
+            for (int j = 0; joined && joined[j]; ++j)
+                text += std::string(" -> ") + joined[j];
+            if (joined)
+                jack_free(joined);
+        }
+    }
+    if (ports)
+        jack_free(ports);
+    return text.empty() ? "no ports of the player" : text;
+}
+
 TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
 {
     tw::test::JackTestServer server("tw-player", kRate, kPeriod);
@@ -246,8 +267,13 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     const long on = player.send(0x90, 69, 100);  // A4, 440 Hz
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const long off = player.send(0x80, 69, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Half a second after the release, by the recorded samples: a loaded
+    // machine's sleeps run long or short of the server's clock.
+    const size_t wanted = size_t(std::max(off, 0L)) + size_t(kRate / 2);
+    for (int i = 0; i < 300 && player.recorded.load() < wanted; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const size_t recorded = player.recorded.load();
+    const std::string ports = describePlayerPorts(player.jack.client);
     quitPlayer();
     player.close();
 
@@ -262,7 +288,7 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     EXPECT_LT(peak(player.leftSamples, start - std::min(start, ms(100)), start), 1e-4f);
     // Sound while it is held, on both outputs.
     const size_t heldFrom = start + ms(150);
-    EXPECT_GT(rms(player.leftSamples, heldFrom, release), 0.02);
+    EXPECT_GT(rms(player.leftSamples, heldFrom, release), 0.02) << ports;
     EXPECT_GT(rms(player.rightSamples, heldFrom, release), 0.02);
     const double frequency = frequencyOf(player.leftSamples, heldFrom, release, kRate);
     EXPECT_NEAR(frequency, 440.0, 4.4) << "the pitch of A4";

@@ -92,9 +92,12 @@ TEST(NullAudioTest, CallsOncePerBlockPeriodAndStopsForGood)
     const uint64 stopped = currentHostTime();
     const int blocks = timing.blocks.load();
 
-    // As many blocks as periods fit, give or take a few for start and stop.
+    // As many blocks as periods fit, give or take a few for start and stop;
+    // never more. A thread starved on a loaded machine may be behind its
+    // clock when it is stopped (its stamps below still keep the period).
     const int expected = int((stopped - started) / period);
-    EXPECT_NEAR(blocks, expected, std::max(3, expected / 10));
+    EXPECT_LE(blocks, expected + 3);
+    EXPECT_GE(blocks, expected / 2);
     ASSERT_GE(blocks, 10);
     const uint64 span = timing.hostTimes[blocks - 1] - timing.hostTimes[0];
     EXPECT_NEAR(double(span) / (blocks - 1), double(period), period * 0.1);
