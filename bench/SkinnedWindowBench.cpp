@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BoxWindowBenchSupport.h"
+#include "PictureBenchSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
@@ -33,6 +34,11 @@
 #include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
+using tw::bench::keepPixel;
+using tw::bench::paintedBitmap;
+using tw::bench::pixelDifference;
+using tw::bench::preparedSurface;
+using tw::bench::surfaceWords;
 
 namespace {
 
@@ -46,29 +52,6 @@ constexpr int kFontSize = 11;
 
 // ---- Pictures, made once in the bitmaps' own format -------------------------
 
-// A UDIBitmap of w × h whose pixel (x, y) is colour(x, y) as straight
-// A, R, G, B, premultiplied as bitmaps keep them.
-template <typename Colour>
-UDIBitmap* makeBitmap(int w, int h, Colour colour)
-{
-    auto* bitmap = new UDIBitmap(FTypes::Point(w, h), 32);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8* row = bitmap->getBits() + size_t(y) * bitmap->getRowBytes();
-        for (int x = 0; x < w; ++x)
-        {
-            uint8 p[4];
-            colour(x, y, p);
-            row[x * 4] = p[0];
-            for (int c = 1; c < 4; ++c)
-                row[x * 4 + c] = uint8((p[c] * p[0] + 127) / 255);
-        }
-    }
-    bitmap->pixelsChanged();
-    return bitmap;
-}
-
-// Coverage of a rounded box's edge: 0 outside, 1 inside, smooth over a pixel.
 double roundedCoverage(int x, int y, int w, int h, double radius)
 {
     const double cx = std::clamp(x + 0.5, radius, w - radius);
@@ -81,23 +64,23 @@ struct Pictures
 {
     Pictures()
     {
-        background = makeBitmap(kWidth, kHeight, [](int x, int y, uint8* p) {
+        background = paintedBitmap(kWidth, kHeight, [](int x, int y, uint8* p) {
             p[0] = 255;
             p[1] = uint8(40 + (x * 3 + y) % 32);
             p[2] = uint8(44 + (x + y * 5) % 24);
             p[3] = uint8(52 + ((x / 4) ^ (y / 4)) % 16);
         });
-        panel = makeBitmap(380, 280, [](int x, int y, uint8* p) {
+        panel = paintedBitmap(380, 280, [](int x, int y, uint8* p) {
             p[0] = uint8(220 * roundedCoverage(x, y, 380, 280, 12));
             p[1] = uint8(70 + y / 8);
             p[2] = uint8(74 + y / 8);
             p[3] = uint8(84 + y / 10);
         });
-        header = makeBitmap(360, 24, [](int x, int y, uint8* p) {
+        header = paintedBitmap(360, 24, [](int x, int y, uint8* p) {
             p[0] = uint8((200 - y * 6) * roundedCoverage(x, y, 360, 24, 6));
             p[1] = p[2] = p[3] = uint8(230 - y * 3);
         });
-        knobs = makeBitmap(kKnob, kKnob * kKnobFrames, [](int x, int yy, uint8* p) {
+        knobs = paintedBitmap(kKnob, kKnob * kKnobFrames, [](int x, int yy, uint8* p) {
             const int frame = yy / kKnob;
             const int y = yy % kKnob;
             const double angle = -2.4 + 4.8 * frame / (kKnobFrames - 1);
@@ -116,11 +99,11 @@ struct Pictures
             p[2] = uint8(std::clamp(255 * (light + mark * 0.2), 0.0, 255.0));
             p[3] = uint8(std::clamp(255 * light * 1.05, 0.0, 255.0));
         });
-        track = makeBitmap(8, 100, [](int x, int y, uint8* p) {
+        track = paintedBitmap(8, 100, [](int x, int y, uint8* p) {
             p[0] = uint8(200 * roundedCoverage(x, y, 8, 100, 4));
             p[1] = p[2] = p[3] = uint8(20 + x * 4);
         });
-        handle = makeBitmap(24, 16, [](int x, int y, uint8* p) {
+        handle = paintedBitmap(24, 16, [](int x, int y, uint8* p) {
             p[0] = uint8(255 * roundedCoverage(x, y, 24, 16, 3));
             p[1] = uint8(180 + y * 3);
             p[2] = uint8(180 + y * 3);
@@ -262,21 +245,7 @@ private:
     UFont font;
 };
 
-struct Headless
-{
-    Headless()
-    {
-        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-        tp::HeadlessWindowing::reset();
-        // Labels in the faces of the display, as on X11.
-        ATSUITextLayout::destroyCache();
-        tp::selectTextEngine(tp::TextEngineKind::Pango);
-        UFontTable::instance()->resolveFonts();
-        UFont::initFamilyTables();
-    }
-};
-
-class Window : private Headless, public tw::bench::BenchWindowHost
+class Window : private tw::bench::HeadlessWithDisplayText, public tw::bench::BenchWindowHost
 {
 public:
     explicit Window(const std::vector<Piece>& pieces)
@@ -314,30 +283,6 @@ public:
 
 // ---- The straight side: Cairo and Pango by hand -------------------------------
 
-// A Cairo surface with a bitmap's pixels, made once; without alpha when
-// every pixel is opaque, so that Cairo copies it instead of blending.
-cairo_surface_t* surfaceOf(UDIBitmap* bitmap)
-{
-    const int w = bitmap->getWidth();
-    const int h = bitmap->getHeight();
-    bool opaque = true;
-    for (int y = 0; y < h && opaque; ++y)
-        for (int x = 0; x < w && opaque; ++x)
-            opaque = bitmap->getBits()[size_t(y) * bitmap->getRowBytes() + size_t(x) * 4] == 255;
-    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
-    uint8* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y)
-    {
-        const uint8* in = bitmap->getBits() + size_t(y) * bitmap->getRowBytes();
-        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < w; ++x, in += 4)
-            out[x] = (uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | in[3];
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 class Straight
 {
 public:
@@ -370,7 +315,7 @@ public:
                 if (found == bitmaps.end())
                 {
                     bitmaps.push_back(piece.bitmap);
-                    surfaces.push_back(surfaceOf(piece.bitmap));
+                    surfaces.push_back(preparedSurface(piece.bitmap, keepPixel));
                     found = bitmaps.end() - 1;
                 }
                 item.surface = surfaces[size_t(found - bitmaps.begin())];
@@ -473,35 +418,6 @@ private:
 
 // ---- Both sides give the same pixels -------------------------------------------
 
-std::vector<uint32_t> pixelsOf(cairo_surface_t* surface)
-{
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint8* data = cairo_image_surface_get_data(surface);
-    std::vector<uint32_t> words(size_t(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(&words[size_t(y) * kWidth], data + size_t(y) * size_t(stride), size_t(kWidth) * 4);
-    return words;
-}
-
-// Empty when equal: every channel within 1 (the framework's text and the
-// straight text come from the same face and options); else what differs.
-std::string difference(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& theirs)
-{
-    size_t differing = 0;
-    int worst = 0;
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            const int d = std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF));
-            worst = std::max(worst, d);
-            differing += d > 1 ? 1 : 0;
-        }
-    if (differing == 0)
-        return {};
-    return std::to_string(differing) + " channels differ, by up to " + std::to_string(worst);
-}
-
 struct Bench
 {
     Bench() : pieces(layOutScene(pictures)), window(pieces) {}
@@ -514,10 +430,10 @@ struct Bench
 std::string checkSameAsStraight(Bench& bench)
 {
     bench.window.redrawAll();
-    const std::vector<uint32_t> ours = pixelsOf(bench.window.surface());
+    const std::vector<uint32_t> ours = surfaceWords(bench.window.surface(), kWidth, kHeight);
     Straight straight(bench.pieces, bench.window.surface(), bench.window.backgroundColour());
     straight.draw(URect(0, 0, kWidth, kHeight));
-    return difference(ours, pixelsOf(bench.window.surface()));
+    return pixelDifference(ours, surfaceWords(bench.window.surface(), kWidth, kHeight), kWidth);
 }
 
 UView* singleKnob(Bench& bench)

@@ -26,9 +26,8 @@ struct FDependenciesProcessRegistry
 FDependencies::FDependencies(const FDependencies& other) : CmObject(other)
 {
     FLock::Holder hold(other.lock);
-    for (int32 i = 0; i < kBucketCount; ++i)
-        buckets[i].addAll(other.buckets[i]);
-    deferred.addAll(other.deferred);
+    objects = FObservedObjects(other.objects);
+    queue = FDeferredQueue(other.queue);
 }
 
 FDependencies::~FDependencies()
@@ -42,49 +41,18 @@ CmObject* FDependencies::clone() const
     return new FDependencies(*this);
 }
 
-bool FDependencies::hasEntryLocked(CmObject* object)
-{
-    return bucketOf(object).containsEqual(Dependency{object, nullptr});
-}
-
-bool FDependencies::isNotifyingLocked(const CmObject* object)
-{
-    CmTLinkedListIterator<FUpdateData> walk(&updateStack);
-    while (!walk.isDone())
-        if (walk.next().object == object)
-            return true;
-    return false;
-}
-
-bool FDependencies::isQueuedLocked(CmObject* object, int32 message)
-{
-    CmTLinkedListIterator<DeferedChange> walk(&deferred);
-    while (!walk.isDone()) {
-        const DeferedChange& change = walk.next();
-        if (change.object == object && change.message == message)
-            return true;
-    }
-    return false;
-}
-
-void FDependencies::cancelLocked(CmObject* object)
-{
-    while (deferred.remove(DeferedChange{object, 0})) {
-    }
-}
-
-void FDependencies::requeueLocked(CmTLinkedList<DeferedChange>& retry)
-{
-    while (!retry.isEmpty())
-        deferred.append(retry.removeFirst());
-}
-
 bool FDependencies::addDependent(CmObject* object, CmObject* dependent)
 {
     if (!object || !dependent)
         return false;
     FLock::Holder hold(lock);
-    return bucketOf(object).add(Dependency{object, dependent});
+    FObservedObject* record = objects.findOrAdd(object);
+    if (!record)
+        return false;
+    if (record->dependents.add(dependent))
+        return true;
+    objects.releaseIfUnused(record);
+    return false;
 }
 
 bool FDependencies::removeDependent(CmObject* object, CmObject* dependent)
@@ -96,71 +64,66 @@ bool FDependencies::removeDependent(CmObject* object, CmObject* dependent)
     // A notification already running must not call a dependent removed now:
     // it may be gone by the time its turn comes.
     if (dependent)
-        FDependentSnapshot<CmObject>::strike(updateStack, object, dependent);
+        FUpdateData::strike(running, object, dependent);
 
-    if (object) {
-        Bucket& bucket = bucketOf(object);
-        const Dependency probe{object, nullptr};
-        bool othersLeft = false;
-        int32 index = bucket.indexOfEqual(probe);
-        if (index >= 0) {
-            while (index < bucket.getCount() && bucket.at(index) == probe) {
-                if (!dependent || bucket.at(index).dependent == dependent) {
-                    bucket.removeAt(index);
-                } else {
-                    othersLeft = true;
-                    ++index;
-                }
-            }
-        }
-        if (!othersLeft)
-            cancelLocked(object);
+    if (!object) {
+        // The queue stays as it is, even for objects left without dependents.
+        objects.forEach([&](FObservedObject& record) { record.dependents.remove(dependent); });
         return true;
     }
-
-    for (Bucket& bucket : buckets) {
-        for (int32 index = 0; index < bucket.getCount();) {
-            if (bucket.at(index).dependent == dependent)
-                bucket.removeAt(index);
-            else
-                ++index;
-        }
-    }
+    FObservedObject* record = objects.find(object);
+    if (record)
+        record->dependents.remove(dependent);
+    if (!record || record->dependents.isEmpty())
+        dropQueuedLocked(object);
     return true;
+}
+
+void FDependencies::collectLocked(const FObservedObject* record, CmObject* object,
+                                  FDependentSnapshot<CmObject>& dependents, FUpdateData& update)
+{
+    if (record)
+        dependents.collect(record->dependents.data(), record->dependents.getCount(), kMaxDependents);
+    else
+        dependents.collect(nullptr, 0, kMaxDependents);
+    update.dependents = dependents.data();
+    update.count = dependents.getCount();
+    update.object.store(object, std::memory_order_release);
+}
+
+void FDependencies::callDependents(CmObject* object, int32 message, const FUpdateData& update,
+                                   const DeliveryPass* pass)
+{
+    for (int32 i = 0; i < update.count && isLive(pass); ++i)
+        if (CmObject* dependent = update.at(i))
+            dependent->update(object, message);
+}
+
+bool FDependencies::tellComponents(CmObject* object, int32 message)
+{
+    FPlugDependencies* components = FPlugDependencies::existingInstance();
+    return components && components->notifyDependents(static_cast<FUnknown*>(object), message);
 }
 
 bool FDependencies::changed(CmObject* object, int32 message)
 {
     if (!object)
         return false;
-
     FDependentSnapshot<CmObject> dependents;
-    bool recorded = false;
+    FUpdateData update;
     {
         FLock::Holder hold(lock);
-        dependents.collect(bucketOf(object), Dependency{object, nullptr}, kMaxDependents);
-        // Without a record nobody could strike a dependent removed meanwhile;
-        // should the push fail, the notification runs all the same.
-        if (dependents.getCount() > 0)
-            recorded = updateStack.push(FUpdateData{object, dependents.data(), dependents.getCount()});
+        collectLocked(objects.find(object), object, dependents, update);
+        if (update.count > 0)
+            running.push(update);
     }
-
-    for (int32 i = 0; i < dependents.getCount(); ++i)
-        if (CmObject* dependent = dependents.at(i))
-            dependent->update(object, message);
-
-    if (recorded) {
-        // This call's own record, found by its block: with other threads
-        // notifying too, the top record need not be ours.
+    callDependents(object, message, update, nullptr);
+    if (update.count > 0) {
         FLock::Holder hold(lock);
-        updateStack.remove(FUpdateData{object, dependents.data(), dependents.getCount()});
+        running.remove(update);
     }
-
-    int32 told = dependents.getCount();
-    if (FPlugDependencies* components = FPlugDependencies::existingInstance())
-        if (components->notifyDependents(static_cast<FUnknown*>(object), message))
-            ++told;
-    return told > 0;
+    const bool componentsTold = tellComponents(object, message);
+    return update.count > 0 || componentsTold;
 }
 
 void FDependencies::deferChanged(CmObject* object, int32 message)
@@ -169,12 +132,18 @@ void FDependencies::deferChanged(CmObject* object, int32 message)
         return;
     {
         FLock::Holder hold(lock);
-        FPlugDependencies* components = FPlugDependencies::existingInstance();
-        const bool observed = hasEntryLocked(object)
-                              || (components && components->hasDependents(static_cast<FUnknown*>(object)));
+        FObservedObject* record = objects.find(object);
+        bool observed = record && !record->dependents.isEmpty();
+        if (!observed)
+            if (FPlugDependencies* components = FPlugDependencies::existingInstance())
+                observed = components->hasDependents(static_cast<FUnknown*>(object));
         if (observed) {
-            if (!isQueuedLocked(object, message))
-                deferred.append(DeferedChange{object, message});
+            if (!record)
+                record = objects.findOrAdd(object);
+            // Without memory for the record the change is lost, as any
+            // container's add would lose it.
+            if (record)
+                queueLocked(*record, object, message);
             return;
         }
     }
@@ -186,55 +155,105 @@ void FDependencies::deferChanged(int32)
 {
 }
 
+void FDependencies::queueLocked(FObservedObject& record, CmObject* object, int32 message)
+{
+    queue.append(record.queued, object, message, [this](CmObject* queued) -> FQueuedChain& {
+        // Every queued object has a record.
+        return objects.find(queued)->queued;
+    });
+}
+
+void FDependencies::dropQueuedLocked(CmObject* object)
+{
+    if (FObservedObject* record = objects.find(object)) {
+        queue.cancel(record->queued);
+        objects.releaseIfUnused(record);
+    }
+    passes.forEach([&](DeliveryPass& pass) {
+        for (DeferedChange& change : pass.postponed)
+            if (change.object == object)
+                change.object = nullptr;
+    });
+}
+
 void FDependencies::cancelDeferredChanges(CmObject* object)
 {
     if (!object)
         return;
     FLock::Holder hold(lock);
-    cancelLocked(object);
+    dropQueuedLocked(object);
+    // A change of it being delivered right now is not told any further: the
+    // object may be on its way out.
+    passes.forEach([&](DeliveryPass& pass) {
+        CmObject* delivering = object;
+        pass.delivering.compare_exchange_strong(delivering, nullptr, std::memory_order_acq_rel);
+    });
 }
 
-void FDependencies::deliver(const DeferedChange& change, bool busy, CmTLinkedList<DeferedChange>& retry)
+bool FDependencies::takeNextLocked(CmObject* only, DeferedChange& change, FObservedObject*& record)
 {
-    // An object whose dependents are being called right now (further up this
-    // call chain or on another thread) would notify them re-entrantly: its
-    // change waits for the next pass.
-    if (busy)
-        retry.append(change);
-    else if (changed(change.object, change.message))
-        change.object->onChanged(change.message);
+    if (only) {
+        record = objects.find(only);
+    } else {
+        if (!queue.first(change))
+            return false;
+        // The oldest change of all is the oldest of its object.
+        record = objects.find(change.object);
+    }
+    return record && queue.takeFirstOf(record->queued, change);
 }
 
-void FDependencies::deliverDeferredChanges(CmObject* object)
+void FDependencies::requeueLocked(const std::vector<DeferedChange>& postponed)
 {
-    CmTLinkedList<DeferedChange> retry;
+    for (const DeferedChange& change : postponed) {
+        if (!change.object)
+            continue;  // cancelled while it waited
+        if (FObservedObject* record = objects.findOrAdd(change.object))
+            queueLocked(*record, change.object, change.message);
+    }
+}
+
+void FDependencies::deliverDeferredChanges(CmObject* only)
+{
+    DeliveryPass pass;
+    {
+        FLock::Holder hold(lock);
+        passes.push(pass);
+        running.push(pass.update);
+    }
     for (;;) {
         DeferedChange change;
-        bool busy = false;
         {
             FLock::Holder hold(lock);
-            if (object) {
-                const DeferedChange& found = deferred.findEqual(DeferedChange{object, 0});
-                if (deferred.isNullElement(found))
-                    break;
-                change = found;
-                deferred.remove(change);
-            } else {
-                if (deferred.isEmpty())
-                    break;
-                change = deferred.removeFirst();
+            FObservedObject* record = nullptr;
+            if (!takeNextLocked(only, change, record))
+                break;
+            // An object whose dependents are being called right now (further
+            // up this call chain or on another thread) would notify them
+            // re-entrantly: its change waits for the next pass.
+            if (FUpdateData::isRunning(running, change.object)) {
+                pass.postponed.push_back(change);
+                objects.releaseIfUnused(record);
+                continue;
             }
-            busy = isNotifyingLocked(change.object);
+            pass.delivering.store(change.object, std::memory_order_relaxed);
+            collectLocked(record, change.object, pass.dependents, pass.update);
+            objects.releaseIfUnused(record);
         }
-        deliver(change, busy, retry);
+        callDependents(change.object, change.message, pass.update, &pass);
+        // Its notification is over; the record stays listed for the next.
+        pass.update.object.store(nullptr, std::memory_order_release);
+        const bool componentsTold = isLive(&pass) && tellComponents(change.object, change.message);
+        if ((pass.update.count > 0 || componentsTold) && isLive(&pass))
+            change.object->onChanged(change.message);
     }
 
-    if (!object)
+    if (!only)
         if (FPlugDependencies* components = FPlugDependencies::existingInstance())
             components->deliverDeferredChanges();
 
-    if (!retry.isEmpty()) {
-        FLock::Holder hold(lock);
-        requeueLocked(retry);
-    }
+    FLock::Holder hold(lock);
+    running.remove(pass.update);
+    passes.remove(pass);
+    requeueLocked(pass.postponed);
 }

@@ -84,7 +84,8 @@ int32 FPlugDependencies::addDependent(FUnknown* object, IDependent* dependent)
         return kResultFalse;
     FLock::Holder hold(lock);
     // A bucket that cannot grow is not the caller's fault to handle.
-    bucketOf(key).add(FPlugDependency{key, dependent});
+    if (bucketOf(key).add(FPlugDependency{key, dependent}))
+        entries.fetch_add(1, std::memory_order_release);
     return kResultOk;
 }
 
@@ -104,6 +105,7 @@ int32 FPlugDependencies::removeDependent(FUnknown* object, IDependent* dependent
         for (int32 index = first; index >= 0 && index < bucket.getCount() && bucket.at(index) == probe;) {
             if (!removed && bucket.at(index).dependent == dependent) {
                 bucket.removeAt(index);
+                entries.fetch_sub(1, std::memory_order_release);
                 removed = true;
                 continue;
             }
@@ -113,7 +115,7 @@ int32 FPlugDependencies::removeDependent(FUnknown* object, IDependent* dependent
         // A running notification skips a dependent that no longer observes
         // the object; one still registered once more is called as collected.
         if (removed && !stillRegistered)
-            FDependentSnapshot<IDependent>::strike(updateStack, key, dependent);
+            FPlugUpdateData::strike(running, key, dependent);
         if (!bucket.containsEqual(probe))
             while (deferred.remove(FPlugDeferedChange{key, 0}))
                 dropped.append(FPlugDeferedChange{key, 0});
@@ -175,7 +177,7 @@ bool FPlugDependencies::isQueuedLocked(FUnknown* key, int32 message)
 
 bool FPlugDependencies::hasDependents(FUnknown* key)
 {
-    if (!key)
+    if (!key || !isObservingAnything())
         return false;
     FLock::Holder hold(lock);
     return bucketOf(key).containsEqual(FPlugDependency{key, nullptr});
@@ -183,26 +185,29 @@ bool FPlugDependencies::hasDependents(FUnknown* key)
 
 bool FPlugDependencies::notifyDependents(FUnknown* key, int32 message)
 {
-    if (!key)
+    if (!key || !isObservingAnything())
         return false;
     FDependentSnapshot<IDependent> dependents;
-    bool recorded = false;
+    FPlugUpdateData update;
     {
         FLock::Holder hold(lock);
         dependents.collect(bucketOf(key), FPlugDependency{key, nullptr}, FDependencies::kMaxDependents);
-        if (dependents.getCount() > 0)
-            recorded = updateStack.push(FPlugUpdateData{key, dependents.data(), dependents.getCount()});
+        update.object = key;
+        update.dependents = dependents.data();
+        update.count = dependents.getCount();
+        if (update.count > 0)
+            running.push(update);
     }
 
-    for (int32 i = 0; i < dependents.getCount(); ++i)
-        if (IDependent* dependent = dependents.at(i))
+    for (int32 i = 0; i < update.count; ++i)
+        if (IDependent* dependent = update.at(i))
             dependent->update(key, message);
 
-    if (recorded) {
+    if (update.count > 0) {
         FLock::Holder hold(lock);
-        updateStack.remove(FPlugUpdateData{key, dependents.data(), dependents.getCount()});
+        running.remove(update);
     }
-    return dependents.getCount() > 0;
+    return update.count > 0;
 }
 
 void FPlugDependencies::deliverDeferredChanges()

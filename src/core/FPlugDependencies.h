@@ -1,9 +1,9 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 
 #include "containers/CmTLinkedList.h"
 #include "containers/CmTOrderedArray.h"
-#include "containers/CmTStack.h"
 #include "core/FDependencies.h"
 #include "core/FLock.h"
 #include "core/IDependent.h"
@@ -17,11 +17,9 @@ struct FPlugDependency
     IDependent* dependent = nullptr;
 
     bool operator==(const FPlugDependency& other) const { return key == other.key; }
-    bool operator<(const FPlugDependency& other) const
-    {
-        return Dependency::address(key) < Dependency::address(other.key);
-    }
+    bool operator<(const FPlugDependency& other) const { return address(key) < address(other.key); }
     bool operator>(const FPlugDependency& other) const { return other < *this; }
+    static std::uintptr_t address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 };
 
 // A queued component change; the queue holds one reference to the object
@@ -71,6 +69,8 @@ public:
     int32 changed(FUnknown* object, int32 message) override;
     int32 deferChanged(FUnknown* object, int32 message) override;
 
+    // Both answer at once, without the lock, while nobody observes anything
+    // here (the usual case for framework objects).
     bool hasDependents(FUnknown* key);
     // Calls update(key, message) on the key's dependents in the order added;
     // true when there was any.
@@ -87,15 +87,17 @@ private:
 
     static int32 bucketIndex(const void* key)
     {
-        return static_cast<int32>((Dependency::address(key) >> 8) & 0xF);
+        return static_cast<int32>((FPlugDependency::address(key) >> 8) & 0xF);
     }
     Bucket& bucketOf(const FUnknown* key) { return buckets[bucketIndex(key)]; }
     bool isQueuedLocked(FUnknown* key, int32 message);
+    bool isObservingAnything() const { return entries.load(std::memory_order_acquire) > 0; }
 
     FLock lock;
     Bucket buckets[kBucketCount];
+    std::atomic<int32> entries{0};  // in all buckets; changed under the lock
     CmTLinkedList<FPlugDeferedChange> deferred;  // first in, first out
-    CmTStack<FPlugUpdateData> updateStack;       // newest on top
+    FRunningList<FPlugUpdateData> running;
 
     static std::atomic<FPlugDependencies*> gInstance;
 };

@@ -39,8 +39,8 @@ UAboutDialog::UAboutDialog(bool isSplash, const char* title, UBitmap* picture, b
 UAboutDialog::UAboutDialog(bool isSplash, const char* title, int16 pictureResource, bool framed)
     : UModalDialog(URect(0, 0, 0, 0), styleFor(isSplash, framed), title), splash(isSplash)
 {
-    auto* resource = new UBitmapResource(pictureResource, 0);
-    build(resource->isLoaded() ? resource->getBitmap() : nullptr);
+    auto* resource = new UBitmapResource(pictureResource);
+    build(resource->getWidth() > 0 ? resource : nullptr);
     resource->release();
 }
 

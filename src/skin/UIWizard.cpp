@@ -1,10 +1,33 @@
 #include "skin/UIWizard.h"
 
+#include <algorithm>
+
+#include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
 
 namespace {
 
 UIWizard* globalWizard = nullptr;
+
+std::vector<ISkinDependent*>& skinDependents()
+{
+    static std::vector<ISkinDependent*> dependents;
+    return dependents;
+}
+
+// Calls each dependent in order; one that leaves the list (or makes others
+// leave it) during the call is not called again.
+template <typename Call>
+void forEachSkinDependent(Call call)
+{
+    const std::vector<ISkinDependent*> snapshot = skinDependents();
+    for (ISkinDependent* dependent : snapshot)
+    {
+        auto& current = skinDependents();
+        if (std::find(current.begin(), current.end(), dependent) != current.end())
+            call(dependent);
+    }
+}
 
 }  // namespace
 
@@ -93,5 +116,28 @@ bool UIWizard::loadSkin(FNPath* path)
 
 void UIWizard::notifySkinListeners()
 {
+    forEachSkinDependent([](ISkinDependent* dependent) { dependent->skinChanged(); });
     changed(1);
+}
+
+void UIWizard::resetSkinDependents()
+{
+    forEachSkinDependent([](ISkinDependent* dependent) { dependent->skinReset(); });
+}
+
+void UIWizard::addSkinDependent(ISkinDependent* dependent)
+{
+    if (dependent)
+        skinDependents().push_back(dependent);
+}
+
+void UIWizard::removeSkinDependent(ISkinDependent* dependent)
+{
+    auto& list = skinDependents();
+    list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
+}
+
+int32 UIWizard::countSkinDependents()
+{
+    return int32(skinDependents().size());
 }

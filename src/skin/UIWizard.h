@@ -6,6 +6,7 @@
 
 class FNPath;
 class IController;
+class ISkinDependent;
 class UIDescription;
 class UView;
 
@@ -58,9 +59,17 @@ public:
     virtual bool loadSkin(FNPath* path);
     const char* getLastError() const { return lastError.text(); }
     const char* getLastContext() const { return lastContext.text(); }
-    // Tells the objects that depend on the skin (the wizard's dependents)
-    // that another one loaded.
+    // Tells the objects that depend on the skin (the wizard's dependents and
+    // the skin dependents) that another one loaded.
     void notifySkinListeners();
+    // Tells every skin dependent to forget what it keeps of the skin.
+    void resetSkinDependents();
+
+    // The skin dependents' list. It belongs to the skin layer rather than to
+    // one wizard, so that joining it makes no wizard that nobody releases.
+    static void addSkinDependent(ISkinDependent* dependent);
+    static void removeSkinDependent(ISkinDependent* dependent);
+    static int32 countSkinDependents();
 
 protected:
     FString lastError;

@@ -15,7 +15,6 @@
 #include "app/VstPlugRouting.h"
 #include "archive/FDefaultPool.h"
 #include "audio/AudioTestHost.h"
-#include "core/FDependencies.h"
 #include "platform/vst/Vst2Interface.h"
 
 namespace tw::test {
@@ -136,8 +135,8 @@ public:
     void update(CmObject*, int32 message) override { messages.push_back(message); }
 };
 
-// Headless devices, a dependency registry, and settings groups that are
-// removed again after each test.
+// Headless devices and settings groups that are removed again after each
+// test.
 class AudioProcessorTest : public HeadlessAudioTest
 {
 protected:
@@ -208,7 +207,6 @@ protected:
             pool->removeGroup(group.c_str(), 0);
     }
 
-    FDependencies dependencies;
     std::vector<std::string> groups;
     std::unique_ptr<ConstantEffect> fake;
     VstPlug* plug = nullptr;

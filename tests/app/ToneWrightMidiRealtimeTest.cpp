@@ -328,7 +328,9 @@ TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllo
         processor.counting.store(true);
         const auto counted = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        while (processor.blocks.load() < 200 && std::chrono::steady_clock::now() - counted < std::chrono::seconds(5))
+        // A sanitized build sharing two cores with other tests may run only
+        // a few dozen blocks a second under this flood.
+        while (processor.blocks.load() < 200 && std::chrono::steady_clock::now() - counted < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         processor.counting.store(false);
         flood.flooding.store(false);

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/FPlugDependencies.h"
@@ -197,6 +198,16 @@ protected:
     // The component registry is one per process: each case starts without it.
     void SetUp() override { FPlugDependencies::releaseInstance(); }
     void TearDown() override { FPlugDependencies::releaseInstance(); }
+
+    // What the node's first update does, nested ones included; later
+    // updates only log.
+    static void onFirstUpdate(Node& node, std::function<void()> action)
+    {
+        node.onUpdate = [done = false, action = std::move(action)]() mutable {
+            if (!std::exchange(done, true))
+                action();
+        };
+    }
 
     FDependencies& registry = *FDependencies::instance();
     Log log;
@@ -410,19 +421,94 @@ TEST_F(FDependenciesTest, ChangeDeferredDuringDeliveryArrivesInTheSamePass)
 TEST_F(FDependenciesTest, ChangeOfAnObjectBeingNotifiedWaitsForTheNextPass)
 {
     a.addDependent(&d1);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         registry.deliverDeferredChanges();  // as a nested main-loop pass would
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "a.onChanged:1"}), log);
     log.clear();
     registry.deliverDeferredChanges();
     EXPECT_EQ((Log{"d1:a:7", "a.onChanged:7"}), log);
+}
+
+TEST_F(FDependenciesTest, AnObjectCancelledDuringAPassIsNotCalledAgain)
+{
+    // Each case: a's and b's changes are queued, a dependent of a lets one
+    // of them go as a dying object would; what the pass still delivers.
+    struct Case
+    {
+        const char* name;
+        bool cancelA;  // else b
+        Log expected;
+    };
+    const Case cases[] = {
+        // Neither its other dependent nor its onChanged hears any more.
+        {"the object being delivered", true, {"d1:a:1", "d3:b:1", "b.onChanged:1"}},
+        {"an object further down the queue", false, {"d1:a:1", "d2:a:1", "a.onChanged:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        a.addDependent(&d1);
+        a.addDependent(&d2);
+        b.addDependent(&d3);
+        d1.onUpdate = [&] { registry.cancelDeferredChanges(c.cancelA ? &a : &b); };
+        a.deferChanged(1);
+        b.deferChanged(1);
+        registry.deliverDeferredChanges();
+        EXPECT_EQ(c.expected, log);
+        d1.onUpdate = nullptr;
+        registry.removeDependent(&a, nullptr);
+        registry.removeDependent(&b, nullptr);
+    }
+}
+
+TEST_F(FDependenciesTest, APostponedChangeOfACancelledObjectIsDropped)
+{
+    a.addDependent(&d1);
+    onFirstUpdate(d1, [&] {
+        a.deferChanged(7);
+        registry.deliverDeferredChanges();  // a's change is postponed here
+        registry.cancelDeferredChanges(&a);  // and a goes before the next pass
+    });
+    a.changed(1);
+    log.clear();
+    registry.deliverDeferredChanges();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FDependenciesTest, ManyObjectsDeferredAndCancelledKeepTheirOrderAndMerge)
+{
+    // Enough objects and changes to grow the registry's tables and queue
+    // several times, with every third object cancelled in between.
+    constexpr int kObjects = 300;
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (int i = 0; i < kObjects; ++i) {
+        nodes.push_back(std::make_unique<Node>(std::to_string(i).c_str(), log));
+        nodes.back()->addDependent(&d1);
+    }
+    Log expected;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kObjects; ++i)
+            for (int32 message : {1, 2, 1})
+                nodes[i]->deferChanged(message);
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % 3 == 0) {
+            registry.cancelDeferredChanges(nodes[i].get());
+            continue;
+        }
+        for (int32 message : {1, 2}) {
+            expected.push_back("d1:" + std::to_string(i) + ":" + std::to_string(message));
+            expected.push_back(std::to_string(i) + ".onChanged:" + std::to_string(message));
+        }
+    }
+    registry.deliverDeferredChanges();
+    EXPECT_EQ(expected, log);
+    log.clear();
+    nodes.clear();
+    registry.deliverDeferredChanges();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(FDependenciesTest, TheRegistryNeverQueuesItsOwnChanges)
@@ -458,28 +544,32 @@ TEST_F(FDependenciesTest, ThreadsAddNotifyAndRemoveConcurrently)
 
 TEST(DependencyRecordTest, RecordsAreOrderedByTheFullAddressOfTheObserved)
 {
-    auto at = [](std::uintptr_t address) { return reinterpret_cast<CmObject*>(address); };
-    // 4 GB apart: the same low 32 bits, and so the same bucket.
-    CmObject* low = at(0x100003000);
-    CmObject* high = at(0x200003000);
-    EXPECT_FALSE((Dependency{low, nullptr} == Dependency{high, nullptr}));
-    EXPECT_TRUE((Dependency{low, nullptr} < Dependency{high, nullptr}));
-    EXPECT_TRUE((Dependency{high, nullptr} > Dependency{low, nullptr}));
-    EXPECT_TRUE((Dependency{low, at(0x10)} == Dependency{low, at(0x20)}));  // the dependent is no part of it
-
-    CmTOrderedArray<Dependency> bucket;
-    bucket.add({high, at(0x10)});
-    bucket.add({low, at(0x20)});
-    bucket.add({high, at(0x30)});
-    ASSERT_EQ(3, bucket.getCount());
-    EXPECT_EQ(at(0x20), bucket.at(0).dependent);
-    EXPECT_EQ(at(0x10), bucket.at(1).dependent);
-    EXPECT_EQ(at(0x30), bucket.at(2).dependent);
-    EXPECT_EQ(at(0x10), bucket.findEqual({high, nullptr}).dependent);
-
     auto key = [](std::uintptr_t address) { return reinterpret_cast<FUnknown*>(address); };
+    // 4 GB apart: the same low 32 bits, and so the same bucket.
     EXPECT_TRUE((FPlugDependency{key(0x100000100), nullptr} < FPlugDependency{key(0x200000100), nullptr}));
     EXPECT_FALSE((FPlugDependency{key(0x100000100), nullptr} == FPlugDependency{key(0x200000100), nullptr}));
+    EXPECT_TRUE((FPlugDependency{key(0x100000100), nullptr} == FPlugDependency{key(0x100000100), nullptr}));
+}
+
+TEST_F(FDependenciesTest, ObjectsWithTheSameLowAddressBitsAreKeptApart)
+{
+    // Never dereferenced: the registry keys by address, and these dependents
+    // only count. 4 GB apart, the addresses agree in their low 32 bits.
+    auto at = [](std::uintptr_t address) { return reinterpret_cast<CmObject*>(address); };
+    CmObject* low = at(0x100003000);
+    CmObject* high = at(0x200003000);
+    Counter lowDependent;
+    Counter highDependent;
+    registry.addDependent(high, &highDependent);
+    registry.addDependent(low, &lowDependent);
+    EXPECT_TRUE(registry.changed(low, 1));
+    EXPECT_EQ(1, lowDependent.updates);
+    EXPECT_EQ(0, highDependent.updates);
+    registry.removeDependent(low, nullptr);
+    EXPECT_FALSE(registry.changed(low, 1));
+    EXPECT_TRUE(registry.changed(high, 1));
+    EXPECT_EQ(1, highDependent.updates);
+    registry.removeDependent(high, nullptr);
 }
 
 TEST_F(FDependenciesTest, ObjectsOfOnePageShareABucketWithoutMixing)
@@ -515,14 +605,10 @@ TEST_F(FDependenciesTest, OnlyTheFirstFiveThousandDependentsAreTold)
 TEST_F(FDependenciesTest, ChangeOfAnObjectBeingNotifiedWaitsAlsoWhenThatObjectAloneIsDelivered)
 {
     a.addDependent(&d1);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         registry.deliverDeferredChanges(&a);
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "a.onChanged:1"}), log);
     log.clear();
@@ -534,17 +620,13 @@ TEST_F(FDependenciesTest, PostponedChangesAreQueuedAgainInTheirOrderAndStillMerg
 {
     a.addDependent(&d1);
     b.addDependent(&d2);
-    bool first = true;
-    d1.onUpdate = [&] {
-        if (!first)
-            return;
-        first = false;
+    onFirstUpdate(d1, [&] {
         a.deferChanged(7);
         b.deferChanged(8);
         a.deferChanged(9);
         registry.deliverDeferredChanges();  // a's two wait, b's goes
         a.deferChanged(7);                  // merges with the one queued again
-    };
+    });
     a.changed(1);
     EXPECT_EQ((Log{"d1:a:1", "d2:b:8", "b.onChanged:8", "a.onChanged:1"}), log);
     log.clear();

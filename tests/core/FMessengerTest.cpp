@@ -107,7 +107,6 @@ struct FMessengerTest : ::testing::Test
         messenger.processMessages();
     }
 
-    FDependencies dependencies;  // installs itself unless one already is
     FMessenger messenger;
     std::vector<std::string> log;
     Recorder a{log, "a"};

@@ -14,7 +14,6 @@
 #include "containers/CmLinkedList.h"
 #include "core/CmString.h"
 #include "core/FClassRegistry.h"
-#include "core/FDependencies.h"
 #include "devices/FAttribPreset.h"
 #include "devices/PPresetChoiceValue.h"
 #include "devices/PresetTestKit.h"
@@ -33,7 +32,6 @@ class PHostPresetsTest : public SettingsFolderTest
 protected:
     void TearDown() override { EXPECT_EQ(FPresetPool::instance()->getFolderLists().getCount(), 0); }
 
-    FDependencies dependencies;
 
     fs::path bankFolder(const char* id = "Synth") const { return settings / "Presets" / id; }
 

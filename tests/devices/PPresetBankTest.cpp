@@ -5,7 +5,6 @@
 #include "archive/ArchiveBytes.h"
 #include "containers/CmLinkedList.h"
 #include "core/FClassRegistry.h"
-#include "core/FDependencies.h"
 #include "devices/PPresetChoiceValue.h"
 #include "devices/PresetTestKit.h"
 
@@ -25,7 +24,6 @@ protected:
         s2 = new NameBank("S2", {"E"}, root.get());
     }
 
-    FDependencies dependencies;  // made first, gone last
     Ref<NameBank> root;
     NameBank* s1 = nullptr;
     NameBank* s2 = nullptr;

@@ -4,7 +4,6 @@
 
 #include "archive/ArchiveBytes.h"
 #include "core/FClassRegistry.h"
-#include "core/FDependencies.h"
 #include "devices/PresetTestKit.h"
 
 using archivetest::Ref;
@@ -59,7 +58,6 @@ protected:
         return out.text();
     }
 
-    FDependencies dependencies;  // made first, gone last
     ChangeCounter counter;
     Ref<NameBank> bank;
     Ref<LevelNode> node;

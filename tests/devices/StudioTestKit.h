@@ -4,7 +4,6 @@
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "archive/FDefaultPool.h"
-#include "core/FDependencies.h"
 #include "devices/PDevice.h"
 #include "devices/PStudio.h"
 #include "io/FStream.h"
@@ -125,8 +124,6 @@ public:
         return device;
     }
 
-    // The dependency registry the application would own (kept when one exists).
-    FDependencies dependencies;
     PStudio* studio;
 };
 

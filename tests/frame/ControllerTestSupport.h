@@ -1,9 +1,8 @@
 #pragma once
 // The controller on the headless window system with a virtual clock: the
-// dependency registry, the event glue, a trace the probes write, actions
-// posted as events (run when the loop dispatches them), a menu bar and an
-// application that log what reaches them; a splash with a status line and
-// the pixels of a window.
+// event glue, a trace the probes write, actions posted as events (run when
+// the loop dispatches them), a menu bar and an application that log what
+// reaches them; a splash with a status line and the pixels of a window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "containers/CmLinkedList.h"
-#include "core/FDependencies.h"
 #include "frame/UAboutDialog.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
@@ -165,7 +163,6 @@ protected:
         tp::HeadlessWindowing::reset();
     }
 
-    FDependencies dependencies;
     UController* controller = nullptr;
     UCarbonEventHandler* glue = nullptr;
     std::unique_ptr<ActionEvents> actions;

@@ -361,7 +361,7 @@ TEST_F(UControllerTracking, TheIdleStepTracksOnlyAMovedMouse)
 TEST_F(UControllerTracking, DestroyedViewsAreForgotten)
 {
     controller->trackMouse(at(20, 20));
-    controller->setCursor(UCursor::getCursor(4), left);
+    controller->setCursor(new UCursor(tp::kThemeIBeamCursor, 4), left);
     EXPECT_EQ(tp::kThemeIBeamCursor, tp::getShownCursor());
     group->removeSubView(left);
     left->release();  // the last reference

@@ -388,13 +388,13 @@ using UControllerCursors = ControllerFixture;
 TEST_F(UControllerCursors, CursorsFollowTheRules)
 {
     auto* owner = new UView(URect(0, 0, 10, 10), "owner");
-    UCursor* hand = UCursor::getCursor(10);
+    UCursor* hand = new UCursor(tp::kThemePointingHandCursor, 10);
     hand->addRef();  // kept to watch its references
     EXPECT_EQ(1, controller->setCursor(hand, owner));
     EXPECT_EQ(tp::kThemePointingHandCursor, tp::getShownCursor());
     EXPECT_EQ(10, controller->getCursor());
 
-    UCursor* again = UCursor::getCursor(10);
+    UCursor* again = new UCursor(tp::kThemePointingHandCursor, 10);
     again->addRef();
     controller->setCursor(again, owner);  // the same for the same owner: released
     EXPECT_EQ(1, again->getRefCount());
@@ -403,7 +403,7 @@ TEST_F(UControllerCursors, CursorsFollowTheRules)
     UController::setBusyCursor(true);
     EXPECT_EQ(tp::kThemeWatchCursor, tp::getShownCursor());
     UController::setBusyCursor(true);  // no change
-    UCursor* ignored = UCursor::getCursor(4);
+    UCursor* ignored = new UCursor(tp::kThemeIBeamCursor, 4);
     ignored->addRef();
     controller->setCursor(ignored, owner);  // busy: ignored and released
     EXPECT_EQ(1, ignored->getRefCount());
@@ -417,9 +417,9 @@ TEST_F(UControllerCursors, CursorsFollowTheRules)
     EXPECT_EQ(owner, controller->getCursorOwner());
 
     // The desktop's cursor is not taken by a view.
-    controller->setCursor(UCursor::getCursor(5), UDesktop::getDesktop());
+    controller->setCursor(new UCursor(tp::kThemeCrossCursor, 5), UDesktop::getDesktop());
     ASSERT_EQ(tp::kThemeCrossCursor, tp::getShownCursor());
-    controller->setCursor(UCursor::getCursor(10), owner);
+    controller->setCursor(new UCursor(tp::kThemePointingHandCursor, 10), owner);
     EXPECT_EQ(tp::kThemeCrossCursor, tp::getShownCursor());
     tp::setThemeCursor(tp::kThemeArrowCursor);
     controller->setCursor(UController::kRestoreCursor, owner);  // the current one shown again

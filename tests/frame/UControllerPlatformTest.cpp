@@ -89,7 +89,6 @@ protected:
         environment.set(tw::platform::kContentsFolderVariable, fixture("bundles/" + name + "/Contents"));
     }
 
-    FDependencies dependencies;
     FileTestFolder folder;
     EnvironmentScope environment;
 };

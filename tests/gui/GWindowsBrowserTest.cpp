@@ -9,7 +9,6 @@
 #include "AlertTestSupport.h"
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
-#include "core/FDependencies.h"
 #include "editing/GTreeView.h"
 #include "gui/dialogs/GWindowsBrowserDialog.h"
 #include "gui/values/UStringValue.h"
@@ -51,7 +50,6 @@ protected:
     }
     static void setMode(GWindowsBrowserView* view, int32 mode) { view->getModeValue()->setValue(mode); }
 
-    FDependencies dependencies;  // the desktop tells its dependents of changes
 };
 
 TEST_F(GWindowsBrowserTest, TheTreeListsTheWindowsWithTheirChildrenAndFollowsTheDesktop)

@@ -5,7 +5,6 @@
 
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
-#include "core/FDependencies.h"
 #include "core/FMessenger.h"
 #include "gui/controls/UContextMenu.h"
 #include "gui/values/UIntValue.h"
@@ -220,7 +219,6 @@ TEST_F(BaseViewTest, ControllerGetsWindowizedAndNamesThePlainViewsStateKey)
 
 TEST_F(BaseViewTest, WindowControllerValues)
 {
-    FDependencies dependencies;  // the values reach the controller through it
     auto* owner = new PlainController;
     auto* buttons = new UWindowController;
     buttons->setOwnerController(owner);

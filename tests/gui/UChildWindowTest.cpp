@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "WindowEventsTestSupport.h"
-#include "core/FDependencies.h"
 #include "gui/graphics/UChildWindow.h"
 #include "platform/window/ChildWindows.h"
 #include "platform/window/OverlayWindows.h"
@@ -50,7 +49,6 @@ protected:
     }
     bool onDocumentPlane(UWindow* window) { return desktop->getDocumentPlane()->indexOfSubView(window) >= 0; }
 
-    FDependencies dependencies;
     std::vector<tp::WindowRef> hosts;
 };
 

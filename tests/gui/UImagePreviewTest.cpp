@@ -103,7 +103,7 @@ TEST(UImagePreviewTest, ImageViewsHoldAndDrawTheirBitmaps)
     {
         UOffscreen offscreen(target);
         image->setDrawDevice(&offscreen);
-        image->draw(URect(0, 0, 8, 8));
+        image->drawBackground(URect(0, 0, 8, 8));
         image->setDrawDevice(nullptr);
     }
     const uint8* corner = target->getBits() + 7 * target->getRowBytes() + 7 * 4;

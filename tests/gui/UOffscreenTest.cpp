@@ -251,18 +251,20 @@ TEST(UOffscreenTest, CopyToScreenNeedsAScreen)
     EXPECT_TRUE(offscreen->copyToScreen(screen.get(), nullptr));
 }
 
-TEST(UColorSpaceTest, RegistersItselfAndReportsTheDefaultScreenFormat)
+TEST(UColorSpaceTest, RegistersItselfAndReportsTheDeepestScreensFormat)
 {
     ASSERT_EQ(UColorSpace::instance, nullptr);
     Ref<UColorSpace> space(new UColorSpace);
     EXPECT_EQ(UColorSpace::instance, space.get());
-    EXPECT_EQ(space->getDepth(), 8);
-    EXPECT_EQ(space->getColorCount(), 256);
+    // The headless screens hold 32-bit pixels in memory: direct colour of
+    // three 8-bit components, more colours than an int counts.
+    EXPECT_EQ(space->getDepth(), 32);
+    EXPECT_EQ(space->getColorCount(), -1);
     int16 pixelSize = 0, pixelType = -1, componentCount = 0, componentSize = 0;
     space->getPixelFormat(pixelSize, pixelType, componentCount, componentSize);
-    EXPECT_EQ(pixelSize, 8);
-    EXPECT_EQ(pixelType, 0);
-    EXPECT_EQ(componentCount, 1);
+    EXPECT_EQ(pixelSize, 32);
+    EXPECT_EQ(pixelType, UColorSpace::kDirectPixels);
+    EXPECT_EQ(componentCount, 3);
     EXPECT_EQ(componentSize, 8);
     ASSERT_NE(space->getPalette(), nullptr);
     EXPECT_EQ(space->getPalette()->getSize(), 256);

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "WindowEventsTestSupport.h"
-#include "core/FDependencies.h"
 #include "core/FMessenger.h"
 #include "gui/graphics/UOverlayDrawing.h"
 #include "gui/graphics/UPen.h"
@@ -52,7 +51,6 @@ protected:
         return host;
     }
 
-    FDependencies dependencies;
     PaintView* view = nullptr;
 };
 

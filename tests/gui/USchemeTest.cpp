@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "gui/bitmaps/UFontService.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UControl.h"
@@ -36,6 +38,47 @@ UColor themeGrey(int value)
 const UColor kHighlight(0xB5 * 257, 0xD5 * 257, 0xFF * 257);
 
 // A scheme as the application makes it at start-up.
+// Fonts of the text engine without "Monaco" and "Charcoal", so that the
+// scheme's faces of those names fall back, installed while it lives.
+class FontsWithoutTwoFaces : public UFontService
+{
+public:
+    FontsWithoutTwoFaces()
+    {
+        UFontService::set(this);
+        UFontTable::instance()->resolveFonts();
+    }
+    ~FontsWithoutTwoFaces() override
+    {
+        UFontService::set(nullptr);
+        UFontTable::instance()->resolveFonts();
+    }
+    bool activateFolder(const char*) override { return false; }
+    std::vector<int32> listFonts() override
+    {
+        std::vector<int32> fonts;
+        for (int32 font : engine().listFonts())
+        {
+            const std::string name = engine().fontName(font, false);
+            if (name != "Monaco" && name != "Charcoal")
+                fonts.push_back(font);
+        }
+        return fonts;
+    }
+    std::string fontName(int32 font, bool japanese) override { return engine().fontName(font, japanese); }
+    int32 nearestFont(const char*) override { return 0; }
+
+private:
+    // The text engine's service, in use before this one.
+    UFontService& engine()
+    {
+        UFontService::set(nullptr);
+        UFontService& service = UFontService::get();
+        UFontService::set(this);
+        return service;
+    }
+};
+
 struct LoadedScheme
 {
     LoadedScheme()
@@ -152,6 +195,7 @@ TEST(UScheme, GraySchemeKeepsTheBuiltInGreys)
 
 TEST(UScheme, LoadFontsGivesTableSizesAndStylesWithAFallbackFace)
 {
+    FontsWithoutTwoFaces fonts;
     LoadedScheme s;
     s.scheme->setMetric(UScheme::kScrollBarWidth, 99).setMetric(UScheme::kTabHeight, 99);
     s.scheme->loadFonts();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "WindowEventsTestSupport.h"
-#include "core/FDependencies.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UToolTipCollection.h"
 #include "gui/views/UToolTipDisplay.h"
@@ -54,7 +53,6 @@ protected:
     }
     static UToolTipCollection& tips() { return UToolTipCollection::instance(); }
 
-    FDependencies dependencies;  // views tell the displays that they go away through it
     DocWindow* window = nullptr;
     UView* outer = nullptr;
     UView* inner = nullptr;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/DrawDeviceTestSupport.h"
 #include "gui/FillViewTestSupport.h"
@@ -108,7 +107,6 @@ TEST(UViewFrame, MovingInvalidatesOldThenNewAndMovesAfterTheSizeChange)
 
 TEST(UViewLayout, SubViewsFollowTheirSizeModes)
 {
-    FDependencies dependencies;
     LayoutFixture f;
     ProbeView* panel = f.add(f.root, URect(0, 0, 200, 100), "panel");
     ProbeView* both = f.add(panel, URect(10, 10, 190, 20), "both", UView::kAttachLeft | UView::kAttachRight);

@@ -5,7 +5,6 @@
 
 #include "archive/FAttributes.h"
 #include "containers/CmLinkedList.h"
-#include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UCursor.h"
 #include "gui/ViewTestSupport.h"
@@ -356,7 +355,6 @@ TEST(UViewTree, FlagSettersAndSizeModes)
 
 TEST(UViewTree, TheDestructorMakesTheControllerForgetTheViewAndTellsDependents)
 {
-    FDependencies dependencies;
     UController controller;
     ChangeRecorder recorder;
     auto* view = new UView(URect(0, 0, 10, 10));

@@ -3,6 +3,8 @@
 // relayout when the window's bounds change.
 #include "WindowEventsTestSupport.h"
 
+#include "gui/bitmaps/UDIBitmap.h"
+#include "gui/graphics/UOffscreen.h"
 #include "gui/views/UHIView.h"
 
 namespace {
@@ -335,4 +337,63 @@ TEST_F(UWindowDrawing, ControlEventsWithoutTheirParametersAreLeftAlone)
     part->release();
     EXPECT_EQ(region.bounds().right, window->getWidth());
     EXPECT_EQ(region.bounds().bottom, window->getHeight());
+}
+
+TEST_F(UWindowDrawing, GlobalPointsAndScreensFollowTheRootViewsOrigin)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 300, 250));
+    auto* red = new PaintView(URect(10, 20, 50, 60), kRed, "red", nullptr);
+    window->addSubView(red);
+    tp::NativeView* root = window->getRootView();
+    ASSERT_NE(root, nullptr);
+
+    const auto globalOfViewOrigin = [red] {
+        UPoint point(0, 0);
+        red->localToGlobal(point);
+        return point;
+    };
+    const tp::FloatPoint rootAt = tp::convertPoint({0, 0}, root, nullptr);
+    EXPECT_EQ(globalOfViewOrigin(), UPoint(int32(rootAt.x) + 10, int32(rootAt.y) + 20));
+
+    // Moved inside the content view, the root view takes the window's
+    // coordinates, its drawing and its global points along.
+    tp::setViewFrame(root, {5, 7, 200, 150});
+    EXPECT_EQ(globalOfViewOrigin(), UPoint(int32(rootAt.x) + 15, int32(rootAt.y) + 27));
+    UPoint back = globalOfViewOrigin();
+    red->globalToLocal(back);
+    EXPECT_EQ(back, UPoint(0, 0));
+
+    UPoint offset(0, 0);
+    UDrawDevice* screen = window->getDrawDevice(offset);
+    ASSERT_NE(screen, nullptr);
+    screen->setBrush(UBrush(UColor(kBlue)));
+    screen->fillRect(URect(0, 0, 4, 4));
+    screen->release();
+    EXPECT_EQ(rgbAt(window, 5, 7), kBlue);
+    EXPECT_EQ(rgbAt(window, 8, 10), kBlue);
+    EXPECT_NE(rgbAt(window, 9, 11), kBlue);
+    EXPECT_NE(rgbAt(window, 4, 6), kBlue);
+}
+
+TEST_F(UWindowDrawing, AWindowDrawingIntoABufferCopiesItOnAScreenOfItsOwn)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 300, 250));
+    drawAll(window);
+    WindowRef native = window->getWindowRef();
+    const int32 begun = tp::countBegunWindowContexts(native);
+    auto* pixels = new UDIBitmap(FTypes::Point(200, 150), 32);
+    auto* buffer = new UOffscreen(pixels);
+    ASSERT_TRUE(buffer->isDrawingBuffer());
+    const URect update(20, 20, 60, 50);
+    {
+        // The port takes over the buffer's reference.
+        UDrawPort port(window, buffer, &update, 0);
+        port.setBrush(UBrush(UColor(kGreen)));
+        port.fillRect(URect(0, 0, 200, 150));
+        EXPECT_EQ(tp::countBegunWindowContexts(native), begun);  // only the buffer so far
+    }
+    // The copy went to a screen begun on the window's port and ended with it.
+    EXPECT_EQ(tp::countBegunWindowContexts(native), begun + 1);
+    EXPECT_EQ(tp::countOpenWindowContexts(native), 0);
+    pixels->release();
 }

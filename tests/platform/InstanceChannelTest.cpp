@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -177,8 +178,10 @@ TEST_F(InstanceChannelTest, AnotherUsersPeerIsRefused)
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
         if (peer < 0 || ::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             ::_exit(3);
+        // The listener may refuse (close) the connection before the
+        // message goes out: that is the refusal too.
         const bool sent = ::send(peer, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
-        ::_exit(sent ? 0 : 4);
+        ::_exit(sent || errno == EPIPE || errno == ECONNRESET ? 0 : 4);
     }
     int status = 0;
     ASSERT_EQ(child, ::waitpid(child, &status, 0));

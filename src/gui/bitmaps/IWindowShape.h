@@ -4,14 +4,14 @@
 
 class UWindow;
 
-// A window's outline: applyTo gives the window that shape, onWindowResized
-// is told after the window's size changed. A window holds one reference to
-// its shape.
+// A window's shape, an interface object components may hold too: apply is
+// called when a window installs the shape, update after the window's size
+// changed. A window holds one reference on its shape.
 class IWindowShape : public FUnknown
 {
 public:
-    virtual void applyTo(UWindow* window) = 0;
-    virtual void onWindowResized(UWindow* window) = 0;
+    virtual void apply(UWindow* window) = 0;
+    virtual void update(UWindow* window) = 0;
 
     static const FUID iid;
 

@@ -1,34 +1,47 @@
 #pragma once
-#include "core/CmObject.h"
-#include "gui/graphics/URect.h"
+#include "gui/bitmaps/UBitmap.h"
 
-class UDIBitmap;
+class FNPath;
 
-// A picture shipped with the application, by the id of its data resource
-// in the application's resource file: loaded on construction; isLoaded
-// tells whether it had pixels. The bitmap lives with this object (take a
-// reference to keep it longer). Main thread.
-// TODO: the bitmaps layer adds the option's cases (scaled variants, the
-// skin's bitmap cache).
-class UBitmapResource : public CmObject
+// A picture of the application bundle by number: the first of the files
+// "bmp%05d" with the extensions "bmp", "png" and "jpg" (in that order) among
+// the bundle's named resources (Contents/Resources), loaded into the
+// bitmap's own pixels on first use. Loading is tried once: a bundle without
+// the picture gives a 0 × 0 bitmap that draws its placeholder frame and
+// never looks again. Reference counted; main thread only.
+class UBitmapResource : public UBitmap
 {
-    CM_CLASS(UBitmapResource, CmObject)
+    CM_CLASS(UBitmapResource, UBitmap)
 
 public:
-    UBitmapResource(int16 resourceId, int32 option);
+    // bundle: the folder that holds "Contents"; null is the application.
+    explicit UBitmapResource(int32 number, const FNPath* bundle = nullptr);
+    UBitmapResource(const UBitmapResource& other);
     ~UBitmapResource() override;
-    UBitmapResource(const UBitmapResource&) = delete;
-    UBitmapResource& operator=(const UBitmapResource&) = delete;
 
-    bool isLoaded() const;
-    // (0, 0, width, height); empty when not loaded.
-    void getBounds(URect& rect) const;
-    UDIBitmap* getBitmap() const { return bitmap; }
-    int16 getResourceId() const { return resourceId; }
-    int32 getOption() const { return option; }
+    int32 getNumber() const { return number; }
+    bool isLoadTried() const { return loadTried; }
+    // The picture's file name without extension ("bmp00007", "bmp123456").
+    static void makeName(int32 number, char* buffer, size_t size);
+
+    void* getPixels() override;
 
 private:
-    int16 resourceId;
-    int32 option;
-    UDIBitmap* bitmap = nullptr;
+    int32 number;
+    FNPath* bundle = nullptr;
+    bool loadTried = false;
+};
+
+// A bitmap whose pixels are never loaded on demand: getPixels answers what
+// was made (loadPixels, drawing into it), null for a new one.
+class UBitmapFile : public UBitmap
+{
+    CM_CLASS(UBitmapFile, UBitmap)
+
+public:
+    UBitmapFile() = default;
+    explicit UBitmapFile(const FTypes::Point& size) : UBitmap(size) {}
+    UBitmapFile(const UBitmapFile& other) : UBitmap(other) {}
+
+    void* getPixels() override { return getOwnPixels(); }
 };

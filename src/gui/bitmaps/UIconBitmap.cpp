@@ -46,24 +46,66 @@ UIconBitmap::UIconBitmap(const FFileType& fileType) : UDIBitmap()
     takeImage(tw::platform::systemIconForFileType(iconFileType(fileType), kIconSide));
 }
 
+int32 UIconBitmap::sideOf(const UPoint& size)
+{
+    const int32 side = size.h < size.v ? size.h : size.v;
+    return side < 1 ? 1 : side > 512 ? 512 : side;
+}
+
+UIconBitmap::UIconBitmap(const UPoint& size, const FNPath& path) : UDIBitmap()
+{
+    char buffer[FNPath::kPosixBufferSize];
+    FNPath copy(path);
+    if (copy.getPosixPath(buffer, sizeof(buffer)))
+        takeImage(tw::platform::systemIconForPath(buffer, sideOf(size)), sideOf(size));
+}
+
+UIconBitmap::UIconBitmap(const UPoint& size, uint32 type) : UDIBitmap(), iconType(type)
+{
+    takeImage(tw::platform::systemIconForTypeCode(type, sideOf(size)), sideOf(size));
+}
+
 UIconBitmap::UIconBitmap(const UIconBitmap& other)
     : UDIBitmap(other), iconType(other.iconType), imageLoaded(other.imageLoaded)
 {
 }
 
-void UIconBitmap::takeImage(const Image& icon)
+void UIconBitmap::takeImage(const Image& icon, int32 side)
 {
     std::vector<uint8> pixels;
-    if (!icon || icon->width() != kIconSide || icon->height() != kIconSide || !icon->copyPixels(pixels))
+    if (!icon || icon->width() != side || icon->height() != side || !icon->copyPixels(pixels))
         return;
-    setSize(FTypes::Point(kIconSide, kIconSide));
+    setSize(FTypes::Point(side, side));
     if (!allocate(32))
         return;
     const size_t rowBytes = getRowBytes();
-    const size_t imageRowBytes = size_t(kIconSide) * 4;
-    for (int32 y = 0; y < kIconSide; ++y)
+    const size_t imageRowBytes = size_t(side) * 4;
+    for (int32 y = 0; y < side; ++y)
         std::memcpy(getBits() + size_t(y) * rowBytes, pixels.data() + size_t(y) * imageRowBytes, imageRowBytes);
     setDrawAlpha(255);
     pixelsChanged();
     imageLoaded = true;
+}
+
+void UIconBitmap::draw(UPhysicalDrawDevice* device, const URect& sourceRect, const URect& destRect, int32 mode)
+{
+    if (mode == 5 || mode == 8 || !imageLoaded || sourceRect.isEmpty() || destRect.isEmpty())
+    {
+        UDIBitmap::draw(device, sourceRect, destRect, mode);
+        return;
+    }
+    // Centred, never enlarged: the source's size when it fits, else the
+    // largest size of the source's proportions that does.
+    URect placed(0, 0, sourceRect.getWidth(), sourceRect.getHeight());
+    if (placed.getWidth() > destRect.getWidth() || placed.getHeight() > destRect.getHeight())
+    {
+        const int64 byWidth = int64(destRect.getWidth()) * sourceRect.getHeight();
+        const int64 byHeight = int64(destRect.getHeight()) * sourceRect.getWidth();
+        if (byWidth <= byHeight)
+            placed = URect(0, 0, destRect.getWidth(), int32(byWidth / sourceRect.getWidth()));
+        else
+            placed = URect(0, 0, int32(byHeight / sourceRect.getHeight()), destRect.getHeight());
+    }
+    placed.center(destRect);
+    UDIBitmap::draw(device, sourceRect, placed, mode);
 }

@@ -3,34 +3,37 @@
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/graphics/UDrawPort.h"
 
-// TODO: the scale flags (keeping the aspect ratio, centring, never enlarging)
-// are read by the skin's image views once the bitmaps layer defines them.
-
 CmObject* UScaledImage::clone() const
 {
-    auto* copy = new UScaledImage(getFrame(), bitmap, scaleFlags);
-    copy->setSizeMode(getSizeMode());
-    return copy;
+    return new UScaledImage(*this);
 }
 
-UScaledImage::UScaledImage(const URect& frame, UBitmap* bitmap, int32 scaleFlags)
-    : UImage(frame, bitmap), scaleFlags(scaleFlags)
+UScaledImage::UScaledImage(const URect& frame, UBitmap* shown, int32 scaleOptions)
+    : UImage(frame, shown), options(scaleOptions)
 {
 }
 
-bool UScaledImage::draw(const URect& updateRect)
+UScaledImage::UScaledImage(const UScaledImage& other) : UImage(other), options(other.options) {}
+
+bool UScaledImage::drawBackground(const URect&)
 {
-    if (bitmap)
+    if (!bitmap)
+        return false;
+    UDrawPort port(this);
+    port.enterFrameCoordinates();
+    if (options & kKeepAspect)
     {
-        URect source;
-        bitmap->getRect(source);
-        URect dest;
-        getLocalRect(dest);
-        if (!source.isEmpty() && !dest.isEmpty())
-        {
-            UDrawPort port(this);
-            port.drawBitmapRect(bitmap, source, dest, 0);
-        }
+        UBitmap::drawProportional(&port, bitmap, getDrawBounds(), false);
+        return true;
     }
-    return UView::draw(updateRect);
+    URect whole;
+    bitmap->getRect(whole);
+    port.drawBitmapRect(bitmap, whole, getDrawBounds(), transferMode);
+    return true;
+}
+
+bool UScaledImage::onSizeChanged(const URect& oldBounds)
+{
+    invalidateAll();
+    return UImage::onSizeChanged(oldBounds);
 }

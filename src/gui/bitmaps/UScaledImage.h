@@ -1,20 +1,24 @@
 #pragma once
 #include "gui/bitmaps/UImage.h"
 
-// An image view that draws its whole bitmap scaled into its bounds. The
-// scale flags are kept for the skin; drawing does not use them yet.
-// Main thread only.
+// An image view that stretches its bitmap over the whole view, or with
+// option kKeepAspect (0x100) fits it keeping its proportions: a bitmap that
+// fits is drawn unscaled and centred with White hidden (mode 3), a larger
+// one scaled down and centred. A size change invalidates the whole view.
 class UScaledImage : public UImage
 {
     CM_CLASS(UScaledImage, UImage)
 
 public:
-    UScaledImage(const URect& frame, UBitmap* bitmap, int32 scaleFlags);
+    UScaledImage(const URect& frame, UBitmap* bitmap, int32 options);
+    UScaledImage(const UScaledImage& other);
 
-    bool draw(const URect& updateRect) override;
+    bool drawBackground(const URect& updateRect) override;
+    bool onSizeChanged(const URect& oldBounds) override;
 
-    int32 getScaleFlags() const { return scaleFlags; }
+    int32 getOptions() const { return options; }
+    int32 getScaleFlags() const { return options; }
 
 private:
-    int32 scaleFlags = 0;
+    int32 options = 0;
 };

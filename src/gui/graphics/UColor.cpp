@@ -174,14 +174,17 @@ void UColor::setRGBColor(const URGBColor& rgb)
     set(rgb.red, rgb.green, rgb.blue);
 }
 
-// TODO: a platform colour table comes with the draw layer; until then a
-// palette colour reads as black.
+// The platform colour table is the table of named colours: a palette colour
+// reads as the named colour of its index (Black outside the table).
 void UColor::getRGBColor(URGBColor& rgb) const
 {
     if (paletteIndex == -1)
+    {
         rgb = URGBColor{red, green, blue};
-    else
-        rgb = URGBColor{};
+        return;
+    }
+    const UColor named{int(paletteIndex)};
+    rgb = URGBColor{named.red, named.green, named.blue};
 }
 
 bool UColor::operator==(const UColor& other) const

@@ -69,7 +69,7 @@ public:
     void setRGB(uint32 packed);
     uint32 getRGB() const;
     void setRGBColor(const URGBColor& rgb);
-    // A palette colour asks the platform colour table (none here: black).
+    // A palette colour reads as the named colour of its index.
     void getRGBColor(URGBColor& rgb) const;
 
     bool operator==(const UColor& other) const;

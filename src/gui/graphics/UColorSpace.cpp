@@ -1,6 +1,9 @@
 #include "gui/graphics/UColorSpace.h"
 
+#include <algorithm>
+
 #include "gui/graphics/UPalette.h"
+#include "platform/window/NativeWindows.h"
 
 UColorSpace* UColorSpace::instance = nullptr;
 
@@ -32,16 +35,26 @@ UColorSpace::~UColorSpace()
         instance = nullptr;
 }
 
+// The deepest screen's pixels: indexed up to 8 bits, direct colour (red,
+// green and blue of equal size) above; at least 8 bits.
 void UColorSpace::scanScreens()
 {
-    depth = 8;
-    pixelSize = 8;
-    pixelType = 0;
-    componentCount = 1;
-    componentSize = 8;
-    // TODO: take the pixel format of the deepest active screen once the
-    // screens of the views issue can be listed.
-    colorCount = depth <= 31 ? int32(1) << depth : -1;
+    depth = std::max(8, tw::platform::getDeepestDisplayDepth());
+    if (depth <= 8)
+    {
+        pixelSize = 8;
+        pixelType = 0;
+        componentCount = 1;
+        componentSize = 8;
+    }
+    else
+    {
+        pixelSize = depth <= 16 ? 16 : 32;
+        pixelType = kDirectPixels;
+        componentCount = 3;
+        componentSize = int16(depth <= 16 ? 5 : 8);
+    }
+    colorCount = depth <= 24 ? int32(1) << depth : -1;
 }
 
 void UColorSpace::getPixelFormat(int16& outPixelSize, int16& outPixelType, int16& outComponentCount,

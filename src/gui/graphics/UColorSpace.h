@@ -16,6 +16,9 @@ class UColorSpace : public CmObject
     CM_CLASS(UColorSpace, CmObject)
 
 public:
+    // The pixel type of direct-colour screens (indexed ones are 0).
+    static constexpr int16 kDirectPixels = 16;
+
     UColorSpace();
     UColorSpace(const UColorSpace& other);
     ~UColorSpace() override;

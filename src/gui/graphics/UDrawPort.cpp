@@ -123,13 +123,12 @@ UDrawPort::~UDrawPort()
 void UDrawPort::copyBufferToScreen()
 {
     UDrawDevice* target = nullptr;
+    UPoint origin(0, 0);
     if (UView* parent = view->getParent())
-    {
-        UPoint origin(0, 0);
         target = parent->getDrawDevice(origin);
-    }
-    // TODO: the screens issue gives a window without parent a new screen of
-    // its own as the target.
+    else if (view->isKindOf("UWindow"))
+        // A window's screen: the one it has, else a new one on its own port.
+        target = view->getDrawDevice(origin);
     UPhysicalDrawDevice* screen = target ? target->asPhysicalDevice() : nullptr;
     if (screen)
     {

@@ -4,6 +4,7 @@
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UWindow.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 
 namespace tp = tw::platform;
@@ -37,10 +38,21 @@ UScreen::UScreen(UWindow* owningWindow, tp::DrawContext* given) : window(owningW
             // Top-left origin, v downward, over the pixels the port has.
             context->translate(0, context->height());
             context->scale(1, -1);
-            // TODO: a window with a root view measures device coordinates from
-            // that view's origin once the root view exists.
+            // A window with a root view measures device coordinates from that
+            // view's origin inside the content view; others from the port's.
+            URect clip(0, 0, context->width(), context->height());
+            tp::NativeView* content =
+                window->getRootView() ? tp::findViewById(tp::getRootView(port), tp::kViewWindowContentId) : nullptr;
+            if (content)
+            {
+                const tp::FloatRect root = tp::convertRect({0, 0, 0, 0}, window->getRootView(), content);
+                const int32 x = int32(root.x);
+                const int32 y = int32(root.y);
+                clip = URect(x, y, x + int32(root.width), y + int32(root.height));
+                context->translate(root.x, root.y);
+            }
             if (window->getContextState())
-                window->getContextState()->clip = URect(0, 0, context->width(), context->height());
+                window->getContextState()->clip = clip;
             // The base state every re-clip returns to.
             context->saveState();
             if (UCarbonEventHandler::isInIdleTimer())

@@ -14,6 +14,7 @@
 #include "gui/layout/UScrollView.h"
 #include "gui/views/UToolTipCollection.h"
 #include "gui/views/UWindow.h"
+#include "platform/window/NativeViews.h"
 #include "skin/UIEventCollection.h"
 
 namespace {
@@ -704,10 +705,21 @@ void UView::windowToFrame(UPoint& point)
 void UView::localToGlobal(UPoint& point)
 {
     localToWindow(point);
-    // TODO: a window with a root view finds its screen origin through the
-    // root view's conversion; every window now places its frame globally.
-    if (UView* window = getWindow())
-        window->localToParent(point);
+    UView* window = getWindow();
+    if (!window)
+        return;
+    // A window with a root view is where the native view system places that
+    // view: the screen's 0, 0 seen from the root view is minus its origin.
+    tw::platform::NativeView* root =
+        window->isKindOf("UWindow") ? static_cast<UWindow*>(window)->getRootView() : nullptr;
+    if (root)
+    {
+        const tw::platform::FloatPoint screenZero = tw::platform::convertPoint({0, 0}, nullptr, root);
+        point.h -= int32(screenZero.x);
+        point.v -= int32(screenZero.y);
+        return;
+    }
+    window->localToParent(point);
 }
 
 void UView::globalToLocal(UPoint& point)
@@ -849,6 +861,18 @@ void UView::setCursor(int32 cursor)
     // The view gives its cursor up: the default comes back.
     if (controller->getCursorOwner() == this)
         controller->setCursor(nullptr, nullptr);
+}
+
+bool UView::setCursor(UCursor* cursor)
+{
+    UController* controller = UController::getController();
+    if (!controller)
+    {
+        if (cursor)
+            cursor->release();
+        return false;
+    }
+    return controller->setCursor(cursor, this) != 0;
 }
 
 bool UView::hasFocus() const

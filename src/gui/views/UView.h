@@ -26,6 +26,8 @@ class UScheme;
 // caller's reference, removeSubView hands it back. Questions about the window,
 // scheme, device and deferred drawing climb to the top of the tree, where a
 // window answers them. Main (user-interface) thread only.
+class UCursor;
+
 class UView : public CmObject
 {
     CM_CLASS(UView, CmObject)
@@ -232,6 +234,9 @@ public:
     void setMouseTracking(bool state);
     // The cursor for this view as owner; -1 restores the owner's cursor.
     void setCursor(int32 cursor);
+    // Shows the cursor for this view; the controller takes over the caller's
+    // reference (released when there is no controller).
+    bool setCursor(UCursor* cursor);
     bool hasFocus() const;
     bool acceptsFocus();
     bool canTakeFocus();

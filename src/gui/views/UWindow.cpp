@@ -864,12 +864,12 @@ void UWindow::setShape(IWindowShape* newShape)
     if (shape)
     {
         shape->addRef();
-        shape->applyTo(this);
+        shape->apply(this);
     }
     else if (old)
     {
         auto* plain = new UWindowShape;
-        plain->applyTo(this);
+        plain->apply(this);
         plain->release();
     }
     if (old)

@@ -353,7 +353,7 @@ bool UWindow::onSizeChanged(const URect& oldBounds)
     if (!wasDeferred)
         redrawWindow(true);
     if (shape)
-        shape->onWindowResized(this);
+        shape->update(this);
     if (isVisible() && windowRef)
     {
         if (tp::isWindowInStandardState(windowRef))

@@ -19,6 +19,8 @@ struct ShownCursor
     uint32 shape = kThemeArrowCursor;
     bool visible = true;
     uint32 screenSaverResets = 0;
+    std::array<uint8, kCursorResourceSize> resource{};
+    bool resourceShown = false;
 };
 
 ShownCursor& shownCursor()
@@ -80,6 +82,8 @@ bool setResourceCursor(const uint8* resource, int32 size)
     if (!resource || size < kCursorResourceSize)
         return false;
     shownCursor().shape = kResourceCursorShown;
+    std::memcpy(shownCursor().resource.data(), resource, kCursorResourceSize);
+    shownCursor().resourceShown = true;
     if (onX11())
         X11Cursors::showBitmap(resource);
     return true;
@@ -97,6 +101,14 @@ void setCursorVisible(bool visible)
 uint32 getShownCursor()
 {
     return shownCursor().shape;
+}
+
+bool getShownCursorResource(uint8* out)
+{
+    if (!shownCursor().resourceShown || !out)
+        return false;
+    std::memcpy(out, shownCursor().resource.data(), kCursorResourceSize);
+    return true;
 }
 
 bool isCursorVisible()

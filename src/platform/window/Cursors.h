@@ -37,7 +37,9 @@ inline constexpr uint32 kThemePoofCursor = 22;
 inline constexpr uint32 kResourceCursorShown = 0xFFFF;
 // A cursor resource: 16 rows of 16 one-bit pixels (most significant bit
 // leftmost), as many of mask, then the hot spot's v and h as big-endian
-// 16-bit values.
+// 16-bit values. Shown as an image: data and mask black, mask alone white,
+// neither transparent, data alone (inverting) black; a hot spot outside
+// the image counts as its nearest pixel.
 inline constexpr int32 kCursorResourceSize = 68;
 
 // An unknown number shows the arrow.
@@ -46,6 +48,9 @@ void setThemeCursor(uint32 theme);
 bool setResourceCursor(const uint8* resource, int32 size);
 void setCursorVisible(bool visible);
 uint32 getShownCursor();
+// The record of the resource cursor shown last (kCursorResourceSize bytes);
+// false while no resource cursor was shown.
+bool getShownCursorResource(uint8* out);
 bool isCursorVisible();
 // The cursor theme's name for a theme number ("left_ptr", "watch", ...);
 // the X11 backend also gives its cursors these names.

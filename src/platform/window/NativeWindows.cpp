@@ -820,6 +820,11 @@ int16 getMenuBarHeight()
     return windowBackend().menuBarHeight();
 }
 
+int32 getDeepestDisplayDepth()
+{
+    return windowBackend().deepestScreenDepth();
+}
+
 uint32 getWindowGreatestAreaDisplay(WindowRef window, WindowRegionCode region)
 {
     ShortRect r;

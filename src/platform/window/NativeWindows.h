@@ -141,6 +141,8 @@ uint32 getDisplayCount();
 bool getDisplayBounds(uint32 index, IntRect& out);
 bool getDisplayUsableBounds(uint32 index, IntRect& out);
 int16 getMenuBarHeight();
+// Bits a pixel of the deepest screen holds (24 for 8-bit red, green and blue).
+int32 getDeepestDisplayDepth();
 // The display that holds the greatest part of a window region; 0 when none.
 uint32 getWindowGreatestAreaDisplay(WindowRef window, WindowRegionCode region);
 

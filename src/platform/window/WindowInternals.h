@@ -240,6 +240,9 @@ public:
     void waitForPost(int64 deadlineNanoseconds, Mutex& lock, Condition& posted);
     virtual std::vector<ScreenInfo> screens() = 0;
     virtual int16 menuBarHeight() = 0;
+    // Bits a pixel of the deepest screen holds (colour bits, 24 for 8-bit
+    // red, green and blue); windows drawn in memory hold 32.
+    virtual int32 deepestScreenDepth() { return 32; }
 
     // Each look at the queue begins here, without the queue's lock: a
     // display server's pending input becomes posted events.

@@ -276,6 +276,9 @@ public:
     // X11 has no global menu bar: menus are drawn inside the windows.
     int16 menuBarHeight() override { return 0; }
 
+    // The default visual's depth stands for every screen of the display.
+    int32 deepestScreenDepth() override { return live() ? int32(depth) : 24; }
+
     void pollEvents() override
     {
         if (live() && !inPoll)

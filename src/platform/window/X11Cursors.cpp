@@ -70,15 +70,19 @@ void defineOnEveryWindow(Display* display, Cursor cursor)
     XFlush(display);
 }
 
-// Bits of a cursor resource come most significant first; X bitmaps take the
-// least significant bit as the leftmost pixel.
-unsigned char mirroredByte(uint8 byte)
+// The colour of one pixel of a cursor resource as a premultiplied ARGB
+// cursor image pixel.
+XcursorPixel resourcePixel(const uint8* resource, int x, int y)
 {
-    unsigned char mirrored = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        if (byte & (1u << bit))
-            mirrored = static_cast<unsigned char>(mirrored | (0x80u >> bit));
-    return mirrored;
+    const int byte = y * 2 + x / 8;
+    const uint8 bit = uint8(0x80u >> (x % 8));
+    const bool data = (resource[byte] & bit) != 0;
+    const bool mask = (resource[32 + byte] & bit) != 0;
+    if (mask && !data)
+        return 0xFFFFFFFFu;
+    if (data)
+        return 0xFF000000u;  // black, and where the mask is clear the inverting pixel
+    return 0;
 }
 
 }  // namespace
@@ -125,25 +129,21 @@ bool X11Cursors::showBitmap(const uint8* resource)
     if (!display || !resource)
         return false;
     CursorCache& cache = cursorCache();
-    unsigned char data[32];
-    unsigned char mask[32];
-    for (int i = 0; i < 32; ++i) {
-        data[i] = mirroredByte(resource[i]);
-        mask[i] = mirroredByte(resource[32 + i]);
-    }
+    XcursorImage* image = XcursorImageCreate(16, 16);
+    if (!image)
+        return false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image->pixels[y * 16 + x] = resourcePixel(resource, x, y);
     const int hotV = int(int16(uint16(resource[64] << 8 | resource[65])));
     const int hotH = int(int16(uint16(resource[66] << 8 | resource[67])));
-    const Window root = DefaultRootWindow(display);
-    const Pixmap source = XCreateBitmapFromData(display, root, reinterpret_cast<const char*>(data), 16, 16);
-    const Pixmap shape = XCreateBitmapFromData(display, root, reinterpret_cast<const char*>(mask), 16, 16);
-    XColor black{};
-    XColor white{};
-    white.red = white.green = white.blue = 0xFFFF;
-    const Cursor cursor = XCreatePixmapCursor(display, source, shape, &black, &white,
-                                              unsigned(hotH < 0 || hotH > 15 ? 0 : hotH),
-                                              unsigned(hotV < 0 || hotV > 15 ? 0 : hotV));
-    XFreePixmap(display, source);
-    XFreePixmap(display, shape);
+    image->xhot = XcursorDim(hotH < 0 ? 0 : hotH > 15 ? 15 : hotH);
+    image->yhot = XcursorDim(hotV < 0 ? 0 : hotV > 15 ? 15 : hotV);
+    const Cursor cursor = XcursorImageLoadCursor(display, image);
+    XcursorImageDestroy(image);
+    if (cursor == None)
+        return false;
+    XFixesSetCursorName(display, cursor, "tonewright-record");
     if (cache.bitmap != None)
         XFreeCursor(display, cache.bitmap);
     cache.bitmap = cursor;

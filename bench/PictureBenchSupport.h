@@ -1,0 +1,133 @@
+#pragma once
+// What the picture benchmarks share: bitmaps painted pixel by pixel, their
+// pixels as prepared Cairo surfaces for the straight side, a window's
+// pixels read back, the comparison of both sides, and the headless window
+// system with the display's text engine.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gui/bitmaps/UDIBitmap.h"
+#include "gui/bitmaps/UFontTable.h"
+#include "gui/graphics/ATSUITextLayout.h"
+#include "gui/graphics/UFont.h"
+#include "platform/draw/TextEngine.h"
+#include "platform/window/WindowSystem.h"
+
+namespace tw::bench {
+
+// A 32-bit bitmap of w × h, pixel (x, y) given by paint(x, y, argb) as
+// straight A, R, G, B and kept premultiplied as bitmaps keep them.
+template <typename Paint>
+UDIBitmap* paintedBitmap(int w, int h, Paint paint)
+{
+    auto* bitmap = new UDIBitmap(FTypes::Point(w, h), 32);
+    for (int y = 0; y < h; ++y)
+    {
+        uint8* row = bitmap->getBits() + size_t(y) * bitmap->getRowBytes();
+        for (int x = 0; x < w; ++x)
+        {
+            uint8 argb[4];
+            paint(x, y, argb);
+            row[x * 4] = argb[0];
+            for (int c = 1; c < 4; ++c)
+                row[x * 4 + c] = uint8((argb[c] * argb[0] + 127) / 255);
+        }
+    }
+    bitmap->pixelsChanged();
+    return bitmap;
+}
+
+inline void keepPixel(uint8*) {}
+
+// A Cairo surface of a bitmap's premultiplied pixels, each changed by a
+// filter first (keying, the disabled look); RGB24 when all are opaque.
+template <typename Filter>
+cairo_surface_t* preparedSurface(UDIBitmap* bitmap, Filter filter)
+{
+    const int w = bitmap->getWidth();
+    const int h = bitmap->getHeight();
+    std::vector<uint8> pixels(size_t(w) * size_t(h) * 4);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            uint8* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            std::memcpy(p, bitmap->getBits() + size_t(y) * bitmap->getRowBytes() + size_t(x) * 4, 4);
+            filter(p);
+            opaque = opaque && p[0] == 255;
+        }
+    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    uint8* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            out[x] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// The top-left width × height pixels of a surface as 32-bit words.
+inline std::vector<uint32_t> surfaceWords(cairo_surface_t* surface, int width, int height)
+{
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint8* data = cairo_image_surface_get_data(surface);
+    std::vector<uint32_t> words(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&words[size_t(y) * size_t(width)], data + size_t(y) * size_t(stride), size_t(width) * 4);
+    return words;
+}
+
+// Empty when every channel is within 1 (both sides' text comes from the same
+// face and options); else how many channels differ, by how much, and where
+// the first is in rows of width.
+inline std::string pixelDifference(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& theirs,
+                                   int width)
+{
+    size_t differing = 0;
+    int worst = 0;
+    size_t first = ours.size();
+    for (size_t i = 0; i < ours.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            const int d = std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF));
+            worst = std::max(worst, d);
+            if (d > 1)
+            {
+                ++differing;
+                first = std::min(first, i);
+            }
+        }
+    if (differing == 0)
+        return {};
+    return std::to_string(differing) + " channels differ, by up to " + std::to_string(worst) + ", first at (" +
+           std::to_string(first % size_t(width)) + ", " + std::to_string(first / size_t(width)) + ")";
+}
+
+// The headless window system, with labels in the faces of the display as
+// on X11.
+struct HeadlessWithDisplayText
+{
+    HeadlessWithDisplayText()
+    {
+        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+        tw::platform::HeadlessWindowing::reset();
+        ATSUITextLayout::destroyCache();
+        tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
+        UFontTable::instance()->resolveFonts();
+        UFont::initFamilyTables();
+    }
+};
+
+}  // namespace tw::bench
