@@ -8,6 +8,9 @@
 // (once runModal or a message made it a modal pop-up) and when its
 // auto-close time has run out. The click that opened it is dropped. The
 // desktop's pop-up plane holds it; closing destroys it. Main thread.
+// TODO: the X11 backend grabs the pointer while a pop-up is open, so that a
+// click in another program's window closes it too; until then only clicks in
+// our own windows and the application's deactivation do.
 class UPopupWindow : public UWindow
 {
 public:
