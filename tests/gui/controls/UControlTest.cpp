@@ -6,6 +6,7 @@
 #include "editing/GEditModifiers.h"
 #include "gui/controls/IModifierClickHandler.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UDialogControl.h"
 #include "gui/values/IValue.h"
 #include "gui/values/UValue.h"
 
@@ -292,4 +293,25 @@ TEST_F(UControlTest, TheWindowsControllerMaySupplyTheToolTip)
     control->getToolTip(tip);
     EXPECT_STREQ(tip.text(), "own text");
     window->setController(nullptr);
+}
+
+TEST_F(UControlTest, ADialogControlWithoutANativeControlKeepsOnlyItsViewParts)
+{
+    auto* window = addWindow<DocWindow>(UDesktop::kDocumentPlane);
+    auto* control = new UDialogControl(URect(10, 10, 50, 30), "Native", nullptr);
+    window->addSubView(control);
+    window->show();
+    EXPECT_EQ(control->getNativeControl(), nullptr);
+    EXPECT_TRUE(control->invalidate(URect(0, 0, 10, 10)));
+    EXPECT_TRUE(control->redraw(URect(0, 0, 10, 10)));
+    control->onFocusGained();
+    control->onFocusLost();
+    EXPECT_TRUE(control->setFrame(URect(20, 20, 80, 50), true));
+    control->setName("Renamed");
+    EXPECT_STREQ(control->getName().text(), "Renamed");
+    control->setEnabled(false);
+    EXPECT_FALSE(control->getValue()->isEnabled());
+    EXPECT_FALSE(control->UView::isEnabled());
+    EXPECT_TRUE(control->isKindOf("UDialogControl"));
+    EXPECT_TRUE(control->isKindOf("UControl"));
 }
