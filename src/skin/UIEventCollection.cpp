@@ -34,3 +34,15 @@ void UIEventCollection::removeView(UView* view)
     if (view && view == currentView)
         currentView = nullptr;
 }
+
+bool UIEventCollection::fire(UView*, int32)
+{
+    // No view has handlers until skin loading adds them.
+    return false;
+}
+
+bool UIEventCollection::fireGlobal(UView* view, int32 event)
+{
+    UIEventCollection* global = getGlobal();
+    return global && global->fire(view, event);
+}

@@ -27,6 +27,12 @@ public:
     // view when it is this one.
     void removeView(UView* view);
     UView* getCurrentView() const { return currentView; }
+    // Runs the handler the skin attached to the view for the event
+    // ("onMouseover" 0 ... "onSwitchoff" 5), stopping the one that ran
+    // before on that view; false when the view has no entry.
+    bool fire(UView* view, int32 event);
+    // fire on the global collection; false without one.
+    static bool fireGlobal(UView* view, int32 event);
     void setCurrentView(UView* view) { currentView = view; }
 
 private:

@@ -180,7 +180,12 @@ TEST_F(UAlertTest, LayoutOfTheSkinAlert)
     UControl* box = button(alert, UAlert::kCheckBoxTag);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isKindOf("UCheckBox"));
-    EXPECT_EQ(box->getFrame(), URect(4 * m + 64, t + 8 * m, width - 2 * m, t + 8 * m + cbh));
+    // Its width follows its title.
+    auto* checkBox = static_cast<UCheckBox*>(box);
+    UScheme* boxScheme = checkBox->getScheme();
+    const UFont boxFont = boxScheme ? boxScheme->getFont(UScheme::kLabelFont) : UFont();
+    const int32 boxWidth = checkBox->getBoxSize() + 1 + UFont::getStringWidth(boxFont, checkBox->getTitle()) + 10;
+    EXPECT_EQ(box->getFrame(), URect(4 * m + 64, t + 8 * m, 4 * m + 64 + boxWidth, t + 8 * m + cbh));
     const int32 height = alert->getHeight();
     int32 right = width - 2 * m;
     for (int32 tag = 1; tag <= 3; ++tag)

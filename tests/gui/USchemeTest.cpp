@@ -6,6 +6,7 @@
 
 #include "gui/bitmaps/UFontService.h"
 #include "gui/bitmaps/UFontTable.h"
+#include "gui/controls/UCheckBox.h"
 #include "gui/controls/UControl.h"
 #include "gui/graphics/URect.h"
 #include "gui/graphics/UScheme.h"
@@ -401,7 +402,16 @@ TEST(UScheme, CreateControlMakesTheStandardControls)
         ASSERT_NE(control, nullptr) << c.kind;
         EXPECT_STREQ(control->getClassName(), c.className);
         EXPECT_TRUE(control->isKindOf("UControl"));
-        EXPECT_EQ(control->getFrame().getWidth(), 80);
+        if (c.kind == UScheme::kCheckBox)
+        {
+            // A check box is as wide as its box and title.
+            auto* box = static_cast<UCheckBox*>(control);
+            UScheme* boxScheme = box->getScheme();
+            const UFont font = boxScheme ? boxScheme->getFont(UScheme::kLabelFont) : UFont();
+            EXPECT_EQ(control->getFrame().getWidth(), box->getBoxSize() + 1 + UFont::getStringWidth(font, "Title") + 10);
+        }
+        else
+            EXPECT_EQ(control->getFrame().getWidth(), 80);
         if (c.kind != 1)
         {
             EXPECT_EQ(control->getValue(), value);

@@ -1,13 +1,177 @@
 #include "gui/controls/UTextSwitch.h"
 
+#include <cstring>
+
+#include "core/FMessage.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/values/UStringValue.h"
+#include "gui/views/UWindow.h"
+
+namespace {
+
+constexpr int32 kTextSwitchPadding = 25;
+
+}  // namespace
+
 CmObject* UTextSwitch::clone() const
 {
     return nullptr;
 }
 
-UTextSwitch::UTextSwitch(const URect& frame, int32 style, UValue* value, const char* name, int32 switchStyle)
-    : UControl(frame, style, value, name), switchStyle(switchStyle)
+UTextSwitch::UTextSwitch(const URect& frame, CmObject* switchImage, const char* text, int32 style, UValue* value)
+    : USwitch(frame, value, switchImage, style), textValue(new UStringValue(text))
+{
+    UView::setName(text ? text : "");
+    if (UScheme* scheme = UScheme::getScheme())
+    {
+        font = scheme->getFont(UScheme::kLabelFont);
+        if (!value && (style & 3))
+            font.setColor(scheme->getColor(UScheme::kLabelColor));
+    }
+}
+
+UTextSwitch::UTextSwitch(const URect& frame, int32, UValue* value, const char* name, int32 switchStyle)
+    : UTextSwitch(frame, nullptr, name, switchStyle, value)
 {
 }
 
-UTextSwitch::~UTextSwitch() = default;
+UTextSwitch::~UTextSwitch()
+{
+    if (textValue)
+        textValue->release();
+}
+
+bool UTextSwitch::isLit() const
+{
+    UValue* value = getValue();
+    const bool atMaximum = value->getValue() == value->getMax();
+    const int32 mode = getMode();
+    if (mode == kOnOff || mode == kOn)
+        return atMaximum != isHilited();
+    return atMaximum || isHilited();
+}
+
+int32 UTextSwitch::notify(FMessage* message)
+{
+    if (message && message->is("Wheel"))
+        return 0;
+    return UControl::notify(message);
+}
+
+void UTextSwitch::setName(const char* text)
+{
+    const char* now = text ? text : "";
+    if (std::strcmp(now, getName().text()) == 0)
+        return;
+    USwitch::setName(now);
+    if (textValue)
+        textValue->setText(now);
+    redraw(URect(0, 0, getWidth(), getHeight()));
+}
+
+bool UTextSwitch::draw(const URect& rect)
+{
+    UScheme* scheme = getScheme();
+    const bool lit = isLit();
+    const int32 mode = getMode();
+    const int32 style = getStyle();
+    UColor faceText(0);
+    if (getImage())
+        USwitch::draw(rect);
+    else
+    {
+        UDrawPort port(this);
+        URect local(0, 0, getWidth(), getHeight());
+        if (style & kRollover)
+        {
+            if (isMouseOver() || lit)
+            {
+                UColor face;
+                if (!(scheme && scheme->findSkinColor("rolloverButton", face)))
+                    face = scheme ? scheme->getColor(UScheme::kButtonFace) : UColor(1);
+                port.setBrush(UBrush(face));
+                port.fillRect(local);
+                local.right -= 1;
+                local.bottom -= 1;
+                if (scheme)
+                    scheme->drawButtonBorder(port, local, lit);
+            }
+            else if (scheme)
+                faceText = scheme->getColor(UScheme::kLabelColor);
+        }
+        else if (!(style & kNoDraw) && scheme)
+        {
+            int32 element = lit ? 5 : 4;
+            if (mode == kOnOff)
+                element = lit ? 6 : 4;
+            else if (mode == kOff)
+                element = 4;
+            scheme->drawElement(port, getBounds(), element, nullptr);
+            if (hasFocus())
+                drawFocus(true);
+        }
+    }
+    UValue* value = getValue();
+    if ((!value->isEnabled() && (style & kNoTextWhenDisabled)) || getName().isEmpty())
+        return true;
+    UDrawPort port(this);
+    URect textRect(0, 0, getWidth(), getHeight());
+    textRect.offset(textOffset.h, textOffset.v);
+    if (style & kRollover)
+        textRect.left += 3;
+    if ((mode == kPush || mode == kButton) && lit)
+        textRect.offset(1, 1);
+    UFont shown(font);
+    if (value->isEnabled())
+    {
+        if (font.getColor() == UColor(0))
+            shown.setColor(faceText);
+    }
+    else if (scheme)
+        shown.setColor(scheme->getColor(UScheme::kLabelColorInactive));
+    shown.setMode(0);
+    port.setFont(shown);
+    if (textOffset.h != 0)
+        alignment |= 1;
+    if (textOffset.v != 0)
+        alignment |= 0x10;
+    port.drawString(getName().text(), textRect, alignment, 0);
+    return true;
+}
+
+bool UTextSwitch::redraw(const URect& rect)
+{
+    if (!isVisible())
+        return false;
+    if (!(getStyle() & kRollover))
+        return USwitch::redraw(rect);
+    invalidate(rect);
+    if (UWindow* window = getControlWindow(); window && !isDrawingDeferred())
+        window->redrawWindow(true);
+    return true;
+}
+
+void UTextSwitch::sizeToContent(int32, int32)
+{
+    if (getImage() || getName().isEmpty())
+        return;
+    const int32 needed = UFont::getStringWidth(font, getName().text()) + kTextSwitchPadding;
+    URect frame(getFrame());
+    if (frame.getWidth() >= needed)
+        return;
+    const uint32 sizeMode = getSizeMode() & 0x500;
+    if (sizeMode == 0x100)
+        frame.right = frame.left + needed;
+    else if (sizeMode == 0x400)
+        frame.left = frame.right - needed;
+    else
+    {
+        frame.left = (frame.left + frame.right - needed) / 2;
+        frame.right = frame.left + needed;
+    }
+    if (UView* parent = getParent())
+        parent->placeSubView(this, frame, isVisible());
+    else
+        setFrame(frame, false);
+}

@@ -1,23 +1,44 @@
 #pragma once
-#include "gui/controls/UControl.h"
+#include "gui/controls/USwitch.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/UPoint.h"
 
-// A switch that shows a text (its name): each click toggles its value. The
-// base of the help switch. Without a value it makes its own. Main thread.
-// TODO: the base controls complete it: the switch bases (USwitch,
-// USwitchBase) it derives from, its drawing per switch style and the click
-// that toggles the value.
-class UTextSwitch : public UControl
+class UStringValue;
+
+// A switch that shows a text (its name, kept equal to its text value): a
+// button face from the colour scheme, or a film strip, with the text on it.
+// The base of the help switch. Without a value it makes its own. Main thread.
+// TODO: the switch variants add editing the text in place on a double click
+// ("edit"), the icon, blink, state-text and custom switches.
+class UTextSwitch : public USwitch
 {
-    CM_CLASS(UTextSwitch, UControl)
+    CM_CLASS(UTextSwitch, USwitch)
 
 public:
+    UTextSwitch(const URect& frame, CmObject* image, const char* text, int32 style, UValue* value);
+    // The help switch's form: the switch style word comes last.
     UTextSwitch(const URect& frame, int32 style, UValue* value, const char* name, int32 switchStyle = 0);
     UTextSwitch(const UTextSwitch&) = delete;
     UTextSwitch& operator=(const UTextSwitch&) = delete;
     ~UTextSwitch() override;
 
-    int32 getSwitchStyle() const { return switchStyle; }
+    int32 getSwitchStyle() const { return getStyle(); }
+    void setFont(const UFont& newFont) { font = newFont; }
+    void setTextOffset(const UPoint& offset) { textOffset = offset; }
+    void setAlignment(int32 newAlignment) { alignment = newAlignment; }
+    int32 getAlignment() const { return alignment; }
+    // Pressed or on, as the face shows it.
+    bool isLit() const;
+
+    int32 notify(FMessage* message) override;
+    bool draw(const URect& rect) override;
+    bool redraw(const URect& rect) override;
+    void setName(const char* text) override;
+    void sizeToContent(int32 marginH, int32 marginV) override;
 
 private:
-    int32 switchStyle;
+    UFont font;
+    UPoint textOffset;
+    UStringValue* textValue = nullptr;
+    int32 alignment = 0;
 };

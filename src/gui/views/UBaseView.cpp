@@ -8,6 +8,7 @@
 #include "frame/UMenu.h"
 #include "frame/UTranslatableString.h"
 #include "gui/controls/UContextMenu.h"
+#include "gui/controls/UPopupWindow.h"
 #include "gui/values/IController.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -430,8 +431,7 @@ UWindow* UBaseView::setWindowized(int32 kind, bool moveOnScreen, bool show)
         return nullptr;
     }
 
-    // TODO: pop-up windows (kind 3) come with the controls layer.
-    if (kind != kDocumentWindow && kind != kPanel && kind != kDialog)
+    if (kind != kDocumentWindow && kind != kPanel && kind != kPopupWindow && kind != kDialog)
         return nullptr;
 
     UWindow* oldParentWindow = nullptr;
@@ -449,6 +449,7 @@ UWindow* UBaseView::setWindowized(int32 kind, bool moveOnScreen, bool show)
     {
         case kDocumentWindow: window = new UDocWindow(frame, windowStyle, name.text()); break;
         case kPanel: window = new UPanel(frame, windowStyle, name.text()); break;
+        case kPopupWindow: window = new UPopupWindow(frame, windowStyle, name.text()); break;
         default: window = new UDialog(frame, windowStyle, name.text()); break;
     }
 

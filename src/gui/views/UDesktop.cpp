@@ -534,9 +534,9 @@ bool UDesktop::findControlAt(UValue*& value, FString& name, bool editableOnly)
     }
     if (!control)
         return false;
-    // TODO: the base controls answer whether a control is editable; until
-    // then an enabled control counts as one.
-    if (editableOnly && !control->isEnabled())
+    // A control that only shows its value, or whose value is disabled,
+    // cannot be edited from outside either.
+    if (editableOnly && (!control->isEditable() || !control->isEnabled()))
         return false;
     value = control->getValue();
     name = control->getName();

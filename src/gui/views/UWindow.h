@@ -319,6 +319,9 @@ public:
     };
 
 protected:
+    // Sets or clears state bits that window kinds keep for themselves (the
+    // pop-up window's 0x200 and 0x400).
+    void setStateBits(uint32 bits, bool on) { state = on ? (state | bits) : (state & ~bits); }
     // The native attributes and class the style asks for (class 0: none).
     uint32 getNativeAttributes() const;
     uint32 getNativeClass() const;
