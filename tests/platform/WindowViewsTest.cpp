@@ -52,6 +52,37 @@ TEST(PixelRegionTest, RectanglesComeTopRowsFirstThenLeftToRight)
     EXPECT_EQ((IntRect{50, 50, 60, 60}), rects[2]);
 }
 
+// Rectangles among many others: ones that touch without sharing a pixel,
+// one covered by two others together, one across several. The region holds
+// exactly the pixels of the union, never one twice.
+TEST(PixelRegionTest, ManyRectanglesHoldTheirUnionExactly)
+{
+    const std::vector<IntRect> added = {
+        {0, 0, 10, 10},  {10, 0, 20, 10}, {0, 10, 10, 20},  // touching edges
+        {30, 0, 40, 10}, {40, 0, 50, 10},                   // two side by side...
+        {35, 2, 45, 8},                                     // ...covering this one together
+        {5, 5, 35, 15},                                     // across several
+        {60, 60, 61, 61}, {0, 0, 50, 20},                   // far away; then over all of the first
+    };
+    PixelRegion region;
+    bool pixels[70][70] = {};
+    for (const IntRect& rect : added)
+    {
+        region.add(rect);
+        for (int32 v = rect.top; v < rect.bottom; ++v)
+            for (int32 h = rect.left; h < rect.right; ++h)
+                pixels[v][h] = true;
+        int64 expected = 0;
+        for (int32 v = 0; v < 70; ++v)
+            for (int32 h = 0; h < 70; ++h)
+            {
+                expected += pixels[v][h];
+                ASSERT_EQ(pixels[v][h], region.contains(h, v)) << h << "," << v;
+            }
+        ASSERT_EQ(expected, region.area()) << "after " << rect.left << "," << rect.top;
+    }
+}
+
 // --- Views ---
 
 struct DrawCall

@@ -35,27 +35,45 @@ void appendDifference(const IntRect& rect, const IntRect& cut, std::vector<IntRe
         out.push_back({overlap.right, overlap.top, rect.right, overlap.bottom});
 }
 
+// True when the two rectangles share at least one pixel.
+bool rectanglesMeet(const IntRect& a, const IntRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace
 
 void PixelRegion::add(const IntRect& rect)
 {
     if (rect.isEmpty())
         return;
-    // The common cases of invalidation without building pieces: the first
-    // rectangle, and one already covered.
-    if (rects.empty())
+    // One look at every rectangle: one already covering `rect` leaves nothing
+    // to add, and when none meets it, it goes in whole. Invalidating many
+    // separate views meets that second case every time, and allocates
+    // nothing but the region's own growth for it.
+    bool meetsAny = false;
+    for (const IntRect& existing : rects)
+    {
+        if (!rectanglesMeet(existing, rect))
+            continue;
+        if (existing.left <= rect.left && existing.top <= rect.top && rect.right <= existing.right &&
+            rect.bottom <= existing.bottom)
+            return;
+        meetsAny = true;
+    }
+    if (!meetsAny)
     {
         rects.push_back(rect);
         return;
     }
-    for (const IntRect& existing : rects)
-        if (existing.left <= rect.left && existing.top <= rect.top && rect.right <= existing.right &&
-            rect.bottom <= existing.bottom)
-            return;
+    // Only the rectangles `rect` meets can cut its pieces.
     std::vector<IntRect> pieces{rect};
+    std::vector<IntRect> rest;
     for (const IntRect& existing : rects)
     {
-        std::vector<IntRect> rest;
+        if (!rectanglesMeet(existing, rect))
+            continue;
+        rest.clear();
         for (const IntRect& piece : pieces)
             appendDifference(piece, existing, rest);
         pieces.swap(rest);
