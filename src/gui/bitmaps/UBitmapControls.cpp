@@ -265,7 +265,8 @@ bool UBitmapScale::onMouseDown(const UPoint& point)
         if (!UMouseTracking::isButtonDown())
             break;
         UMouseTracking::pause();
-        modifiers = UController::updateModifiers();
+        UController::updateModifiers();
+        modifiers = UController::getKeyModifiers();
         getMousePosition(where);
     }
     edited->endEdit();

@@ -2,6 +2,8 @@
 
 #include "core/FMessage.h"
 #include "gui/bitmaps/ImageViewTestSupport.h"
+#include "gui/controls/ControlTestSupport.h"
+#include "platform/window/EventManager.h"
 #include "gui/bitmaps/UBitmapControls.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
@@ -220,6 +222,61 @@ TEST(UBitmapScaleTest, EmptyAndInvertedRangesNeitherDivideNorOverdraw)
     EXPECT_TRUE(scale->onMouseDown(UPoint(60, 5)));
     flat->release();
     scale->release();
+    value->release();
+    bar->release();
+}
+
+// Dragging in a shown window, with the mouse scripted on the event clock.
+class UBitmapScaleDragTest : public controltest::ControlFixture
+{
+};
+
+TEST_F(UBitmapScaleDragTest, DraggingFollowsThePointerAndShiftAdjustsFinely)
+{
+    namespace tp = tw::platform;
+    using controltest::Script;
+    DocWindow* window = makeWindow(URect(100, 100, 400, 300));
+    auto* bar = new RecordingBitmap(100, 10);
+    auto* value = new UIntValue(0, 10);
+    auto* scale = new UBitmapScale(URect(0, 0, 100, 10), value, UBitmapScale::kManipulate, bar, nullptr, UPoint(0, 0));
+    window->addSubView(scale);
+    const auto at = [&](int32 h) {
+        UPoint point(h, 5);
+        scale->localToGlobal(point);
+        return point;
+    };
+    struct Case
+    {
+        uint32 modifiers;
+        int32 expected;
+    };
+    for (const Case& c : {Case{0, 10}, Case{tp::shiftKey, 5}})
+    {
+        value->setValue(0);
+        const UPoint press = at(50);
+        const UPoint moved = at(100);
+        tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, Script::point(press.h, press.v), 1, 0);
+        tp::flushEventQueue();
+        Script script;
+        std::vector<int32> seen;
+        script.at(0.05, [&] { tp::HeadlessWindowing::postModifiers(c.modifiers); });
+        script.at(0.1, [&] {
+            seen.push_back(value->getValue());
+            tp::HeadlessWindowing::postMouse(tp::kEventMouseDragged, Script::point(moved.h, moved.v), 1, c.modifiers);
+        });
+        script.at(0.3, [&] {
+            tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, Script::point(moved.h, moved.v), 1, c.modifiers);
+        });
+        controller->setMouseButtons(1, 1);
+        controltest::Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_TRUE(scale->onMouseDown(UPoint(50, 5)));
+        controller->setMouseButtons(0, 0);
+        tp::HeadlessWindowing::postModifiers(0);
+        tp::flushEventQueue();
+        UController::updateKeyModifiers();
+        EXPECT_EQ(seen, std::vector<int32>{5}) << "the press sets the nearest step";
+        EXPECT_EQ(value->getValue(), c.expected) << c.modifiers;
+    }
     value->release();
     bar->release();
 }
