@@ -4,6 +4,7 @@
 // pixels read back, the comparison of both sides, and the headless window
 // system with the display's text engine.
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,6 +115,57 @@ inline std::string pixelDifference(const std::vector<uint32_t>& ours, const std:
     return std::to_string(differing) + " channels differ, by up to " + std::to_string(worst) + ", first at (" +
            std::to_string(first % size_t(width)) + ", " + std::to_string(first / size_t(width)) + ")";
 }
+
+// Pango as the straight side sets it up to draw the framework's text: a
+// Cairo font map and context at 72 dpi with the display's font options, and
+// layouts of one paragraph in a font's family, size and weight.
+class StraightText
+{
+public:
+    StraightText()
+    {
+        fontMap = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(fontMap);
+        pango_cairo_context_set_resolution(context, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        pango_context_set_round_glyph_positions(context, FALSE);
+        cairo_font_options_destroy(options);
+    }
+    ~StraightText()
+    {
+        g_object_unref(context);
+        g_object_unref(fontMap);
+    }
+    StraightText(const StraightText&) = delete;
+    StraightText& operator=(const StraightText&) = delete;
+
+    // A new layout of the text (the caller unrefs it).
+    PangoLayout* layout(const char* family, int size, bool bold, const char* text)
+    {
+        PangoFontDescription* description = pango_font_description_from_string(family);
+        pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+        if (bold)
+            pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
+        PangoLayout* made = pango_layout_new(context);
+        pango_layout_set_font_description(made, description);
+        pango_layout_set_single_paragraph_mode(made, TRUE);
+        pango_layout_set_text(made, text, -1);
+        pango_font_description_free(description);
+        return made;
+    }
+    PangoLayout* layout(const UFont& font, const char* text)
+    {
+        return layout(font.getName(), font.getSize(), (font.getStyle() & UFont::kBold) != 0, text);
+    }
+
+private:
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+};
 
 // The headless window system, with labels in the faces of the display as
 // on X11.

@@ -296,18 +296,6 @@ public:
         tilePattern = cairo_pattern_create_for_surface(tile);
         cairo_pattern_set_extend(tilePattern, CAIRO_EXTEND_REPEAT);
 
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        pango_cairo_context_set_resolution(context, 72);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-        cairo_font_options_destroy(options);
-        PangoFontDescription* description = pango_font_description_from_string("Helvetica");
-        pango_font_description_set_absolute_size(description, kLabelSize * PANGO_SCALE);
         const UFont font = faceFont();
         UFontInfo metrics;
         UFont::getFontMetrics(font, metrics);
@@ -316,10 +304,7 @@ public:
             Text text;
             if (element.kind == Element::Label)
             {
-                text.layout = pango_layout_new(context);
-                pango_layout_set_font_description(text.layout, description);
-                pango_layout_set_single_paragraph_mode(text.layout, TRUE);
-                pango_layout_set_text(text.layout, element.text.c_str(), -1);
+                text.layout = straightText.layout("Helvetica", kLabelSize, false, element.text.c_str());
                 // Centred in the label's frame narrowed by a pixel each side.
                 const int width = UFont::getStringWidth(font, element.text.c_str());
                 const URect& f = element.frame;
@@ -329,7 +314,6 @@ public:
             }
             texts.push_back(text);
         }
-        pango_font_description_free(description);
         URGBColor rgb;
         font.getColor().getRGBColor(rgb);
         ink[0] = rgb.red / 65535.0;
@@ -341,8 +325,6 @@ public:
         for (Text& text : texts)
             if (text.layout)
                 g_object_unref(text.layout);
-        g_object_unref(context);
-        g_object_unref(fontMap);
         cairo_pattern_destroy(tilePattern);
         for (cairo_surface_t* surface : {background, frame, knobs, keyed, disabled, tile})
             cairo_surface_destroy(surface);
@@ -456,8 +438,7 @@ private:
     cairo_surface_t* disabled = nullptr;
     cairo_surface_t* tile = nullptr;
     cairo_pattern_t* tilePattern = nullptr;
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* context = nullptr;
+    tw::bench::StraightText straightText;
     std::vector<Text> texts;
     double ink[3] = {0, 0, 0};
 };

@@ -290,18 +290,6 @@ public:
         : background(background)
     {
         cr = cairo_create(target);
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        pango_cairo_context_set_resolution(context, 72);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-        cairo_font_options_destroy(options);
-        PangoFontDescription* description = pango_font_description_from_string("Helvetica");
-        pango_font_description_set_absolute_size(description, kFontSize * PANGO_SCALE);
         const UFont font = labelFont();
         UFontInfo metrics;
         UFont::getFontMetrics(font, metrics);
@@ -324,10 +312,7 @@ public:
             }
             else
             {
-                item.layout = pango_layout_new(context);
-                pango_layout_set_font_description(item.layout, description);
-                pango_layout_set_single_paragraph_mode(item.layout, TRUE);
-                pango_layout_set_text(item.layout, piece.text.c_str(), -1);
+                item.layout = text.layout("Helvetica", kFontSize, false, piece.text.c_str());
                 // Placed as a centred label: the pixel width, the face's
                 // ascent and descent.
                 const int width = UFont::getStringWidth(font, piece.text.c_str());
@@ -340,7 +325,6 @@ public:
             }
             items.push_back(item);
         }
-        pango_font_description_free(description);
         URGBColor rgb;
         font.getColor().getRGBColor(rgb);
         textColour[0] = rgb.red / 65535.0;
@@ -354,8 +338,6 @@ public:
                 g_object_unref(item.layout);
         for (cairo_surface_t* surface : surfaces)
             cairo_surface_destroy(surface);
-        g_object_unref(context);
-        g_object_unref(fontMap);
         cairo_destroy(cr);
     }
     Straight(const Straight&) = delete;
@@ -407,8 +389,7 @@ private:
         double baseline = 0;
     };
     cairo_t* cr = nullptr;
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* context = nullptr;
+    tw::bench::StraightText text;
     std::vector<UDIBitmap*> bitmaps;
     std::vector<cairo_surface_t*> surfaces;
     std::vector<Item> items;
