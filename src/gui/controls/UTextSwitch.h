@@ -8,8 +8,7 @@ class UStringValue;
 // A switch that shows a text (its name, kept equal to its text value): a
 // button face from the colour scheme, or a film strip, with the text on it.
 // The base of the help switch. Without a value it makes its own. Main thread.
-// TODO: the switch variants add editing the text in place on a double click
-// ("edit"), the icon, blink, state-text and custom switches.
+// TODO: editing the text in place on a double click ("edit").
 class UTextSwitch : public USwitch
 {
     CM_CLASS(UTextSwitch, USwitch)
