@@ -33,6 +33,11 @@ UBitmap* asBitmap(CmObject* object)
 
 // ---- the switch base --------------------------------------------------------------------------
 
+UBitmap* USwitchBase::bitmapOf(CmObject* object)
+{
+    return asBitmap(object);
+}
+
 CmObject* USwitchBase::clone() const
 {
     auto* copy = new USwitchBase(getFrame(), getValue(), image, getStyle());

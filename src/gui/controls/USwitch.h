@@ -2,6 +2,7 @@
 #include "gui/controls/UControl.h"
 
 class GAction;
+class UBitmap;
 class UDrawPort;
 
 // Turns clicks and the Return key into edits of its value by a style word:
@@ -46,6 +47,8 @@ public:
     virtual void setImage(CmObject* newImage);
     virtual void setCommand(const char* category, const char* name);
 
+    // The object as a bitmap when it is one, else null.
+    static UBitmap* bitmapOf(CmObject* object);
     CmObject* getImage() const { return image; }
     GAction* getCommand() const { return command; }
     int32 getMode() const { return getStyle() & kModeMask; }

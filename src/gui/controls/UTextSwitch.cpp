@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "core/FMessage.h"
+#include "core/FMessenger.h"
+#include "frame/UController.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UStringValue.h"
@@ -38,6 +41,14 @@ UTextSwitch::UTextSwitch(const URect& frame, int32, UValue* value, const char* n
 
 UTextSwitch::~UTextSwitch()
 {
+    // A field still open goes with the sub-views; a close still pending
+    // must not reach the switch once it is gone.
+    if (editField)
+    {
+        editField->removeDependent(this);
+        if (FMessenger* messenger = FMessenger::instance())
+            messenger->removeMessages(this, nullptr);
+    }
     if (textValue)
         textValue->release();
 }
@@ -52,10 +63,56 @@ bool UTextSwitch::isLit() const
     return atMaximum || isHilited();
 }
 
+void UTextSwitch::update(CmObject* subject, int32 code)
+{
+    if (editField && subject == editField)
+    {
+        if (code == 2)
+            editField = nullptr;  // destroyed with the window: nothing to close
+        else if (FMessenger* messenger = FMessenger::instance())
+            messenger->post(this, new FMessage("Remove EditControl"), true);
+        return;
+    }
+    USwitch::update(subject, code);
+}
+
+bool UTextSwitch::onMouseDown(const UPoint& where)
+{
+    if (!getValue()->isEnabled())
+        return true;
+    UController* controller = UController::getController();
+    if ((getStyle() & kClickThrough) && !editField && textValue && controller && controller->isDoubleClick())
+    {
+        editField = new UTextEdit(URect(0, 0, getWidth(), getHeight()), 0x20, textValue, nullptr, 0);
+        editField->setFont(font);
+        editField->setBrush(UBrush(UColor(UColor::kWhite)));
+        editField->setAlignment(1);
+        editField->addDependent(this);
+        addSubView(editField);
+        controller->setFocusView(editField);
+        return true;
+    }
+    return USwitch::onMouseDown(where);
+}
+
 int32 UTextSwitch::notify(FMessage* message)
 {
     if (message && message->is("Wheel"))
         return 0;
+    if (message && message->is("Remove EditControl"))
+    {
+        if (UTextEdit* field = editField)
+        {
+            editField = nullptr;
+            field->removeDependent(this);
+            removeSubView(field);
+            field->release();
+            FString text;
+            textValue->getText(text);
+            setName(text.text());
+        }
+        return 1;
+    }
     return UControl::notify(message);
 }
 

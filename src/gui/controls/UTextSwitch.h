@@ -4,12 +4,14 @@
 #include "gui/graphics/UPoint.h"
 
 class UStringValue;
+class UTextEdit;
 
 // A switch that shows a text (its name, kept equal to its text value): a
 // button face from the colour scheme, or a film strip, with the text on it.
 // The base of the help switch. Without a value it makes its own. Main thread.
-// TODO: the switch variants add editing the text in place on a double click
-// ("edit"), the icon, blink, state-text and custom switches.
+// With "edit" a double click opens an edit field over it on its text value;
+// the field's first change notice closes it on a later pass of the main
+// loop and the switch shows the edited text.
 class UTextSwitch : public USwitch
 {
     CM_CLASS(UTextSwitch, USwitch)
@@ -30,7 +32,12 @@ public:
     // Pressed or on, as the face shows it.
     bool isLit() const;
 
+    // The open in-place edit field, else null.
+    UTextEdit* getEditField() const { return editField; }
+
+    void update(CmObject* subject, int32 code) override;
     int32 notify(FMessage* message) override;
+    bool onMouseDown(const UPoint& where) override;
     bool draw(const URect& rect) override;
     bool redraw(const URect& rect) override;
     void setName(const char* text) override;
@@ -40,5 +47,6 @@ private:
     UFont font;
     UPoint textOffset;
     UStringValue* textValue = nullptr;
+    UTextEdit* editField = nullptr;
     int32 alignment = 0;
 };

@@ -10,6 +10,7 @@
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
 #include "gui/WindowEventsTestSupport.h"
+#include "gui/bitmaps/UDIBitmap.h"
 #include "platform/draw/TextEngine.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
@@ -180,5 +181,25 @@ private:
     }
     std::vector<std::unique_ptr<Step>> steps;
 };
+
+}  // namespace controltest
+
+namespace controltest {
+
+// A 32-bit bitmap of one opaque colour (0x00RRGGBB), created referenced.
+inline UDIBitmap* solidBitmap(int32 width, int32 height, uint32 rgb)
+{
+    auto* bitmap = new UDIBitmap(FTypes::Point(width, height), 32);
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x) {
+            uint8* pixel = bitmap->getBits() + size_t(y) * bitmap->getRowBytes() + size_t(x) * 4;
+            pixel[0] = 255;
+            pixel[1] = uint8(rgb >> 16);
+            pixel[2] = uint8(rgb >> 8);
+            pixel[3] = uint8(rgb);
+        }
+    bitmap->pixelsChanged();
+    return bitmap;
+}
 
 }  // namespace controltest

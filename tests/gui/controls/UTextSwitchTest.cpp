@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/controls/ControlTestSupport.h"
+#include "core/FMessenger.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/values/UStringValue.h"
 
 using namespace controltest;
 
@@ -50,4 +53,45 @@ TEST_F(UTextSwitchTest, DrawsTheFaceAndText)
         for (int32 v = 15; v < 30; ++v)
             ink = ink || rgbAt(window, h, v) == 0x000000u;
     EXPECT_TRUE(ink) << "the text in black";
+}
+
+TEST_F(UTextSwitchTest, ADoubleClickEditsTheTextInPlaceUntilTheFieldReportsAChange)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 300, 200));
+    auto* button = new UTextSwitch(URect(10, 10, 110, 36), nullptr, "Track 1",
+                                   USwitchBase::kPush | USwitchBase::kClickThrough, nullptr);
+    window->addSubView(button);
+    controller->resetDoubleClick();
+    controller->setClickCount(2);
+    EXPECT_TRUE(button->onMouseDown(UPoint(5, 5)));
+    UTextEdit* field = button->getEditField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getParent(), button);
+    EXPECT_EQ(field->getFrame(), URect(0, 0, 100, 26)) << "over the whole switch";
+    EXPECT_EQ(UController::getFocusView(), field);
+
+    field->getValue()->setText("Lead vocal");
+    field->changed(1);
+    EXPECT_EQ(button->getEditField(), field) << "closed on a later pass, not inside the notice";
+    FMessenger::instance()->processMessages();
+    EXPECT_EQ(button->getEditField(), nullptr);
+    EXPECT_EQ(button->getName(), FString("Lead vocal"));
+    EXPECT_EQ(button->countSubViews(), 0);
+
+    // Gone before the close arrives: the pending close is dropped with it.
+    controller->resetDoubleClick();
+    controller->setClickCount(2);
+    button->onMouseDown(UPoint(5, 5));
+    ASSERT_NE(button->getEditField(), nullptr);
+    button->getEditField()->changed(1);
+    window->removeSubView(button);
+    button->release();
+    FMessenger::instance()->processMessages();
+
+    controller->resetDoubleClick();
+    controller->setClickCount(1);
+    UTextSwitch plain(URect(0, 0, 80, 20), nullptr, "Sync", USwitchBase::kOn | USwitchBase::kModifiedClick, nullptr);
+    plain.onMouseDown(UPoint(5, 5));
+    EXPECT_EQ(plain.getEditField(), nullptr) << "no editing without the style bit";
+    controller->resetDoubleClick();
 }
