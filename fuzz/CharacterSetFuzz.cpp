@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string set(reinterpret_cast<const char*>(data + 1), size - 1);
     auto* glyphs = new UDIBitmap(FTypes::Point(64, 32), 32);
     UBitmapFont* font = UBitmapFont::create(glyphs, set.c_str(), columns, data[0] & 3);
-    if (font->hasCells() && font->getCell(uint8(set.empty() ? 0 : set[0])) < 0 && !set.empty() && set[0] != 0)
+    // A named set ("standard", "capitals", "extended") stands for its
+    // characters: the first of them has the first cell.
+    const std::string cells = UBitmapFont::characterSetText(set.c_str());
+    if (font->hasCells() && !cells.empty() && font->getCell(uint8(cells[0])) < 0)
         __builtin_trap();
     font->getStringWidth(set.c_str());
     auto* target = new UDIBitmap(FTypes::Point(40, 40), 32);
