@@ -469,8 +469,9 @@ bool UScheme::loadFromSkin(FTagNode& schemeNode)
             break;
         }
         case FTagNode::kCursor:
-            // TODO: the cursor of the node's name (the bitmaps' cursor name
-            // table) takes the node's image once cursors exist.
+            // TODO: the skin description model's cursor node sets the cursor
+            // of its name (the bitmaps' cursor name table) from the cursor
+            // it loads.
             break;
         default:
             break;
