@@ -250,8 +250,8 @@ int32 UMenuBar::notify(FMessage* message)
         if (browser)
             list.add(browser);
         if (desktop) {
-            // TODO: tiling horizontally or vertically is one arrangement of
-            // the desktop's until it takes the direction.
+            // TODO: the window manager (with the dialogs) gives the desktop a
+            // tiling direction; until then both tilings are one arrangement.
             if (tag == kCascadeTag)
                 desktop->cascadeChildWindows(browser ? &list : nullptr, nullptr);
             else

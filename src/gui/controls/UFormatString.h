@@ -15,7 +15,8 @@ class UDrawDevice;
 // The object form fits a text into a rectangle and draws it line by line
 // through three operations a subclass may replace: a line's width, a line's
 // rectangle, and drawing one line. Main thread (the fonts' text engine).
-// TODO: the controls layer adds abbreviation, styled runs, tabs and the
+// TODO: the text-fitting work of the layout, buttons and text controls adds
+// abbreviation (today in UTextDisplay::abbreviate), styled runs, tabs and the
 // double-byte rules.
 class UFormatString
 {
