@@ -181,6 +181,11 @@ void stopWatchingStopSignals()
     watch.thread.join();
     ::close(watch.quitRead);
     watch.quitRead = watch.quitWrite = -1;
+    // The loop has ended: a quit the watcher posted meanwhile (a signal that
+    // came while the program was already quitting) is never dispatched, and
+    // is let go here instead of staying queued to the end of the process.
+    const EventTypeSpec appleEvents[] = {{kEventClassAppleEvent, kEventAppleEvent}};
+    flushEventsMatchingListFromQueue(appleEvents);
 }
 
 void postDisplayConfigurationChanged()
