@@ -24,6 +24,16 @@ inline std::vector<std::string> subViewFrames(const UView& container)
     return frames;
 }
 
+// A root that counts as shown, as a window's content does, so that the
+// views below it take clicks.
+class ShownRoot : public UView
+{
+public:
+    explicit ShownRoot(const URect& frame) : UView(frame) {}
+    CmObject* clone() const override { return nullptr; }
+    bool isVisible() override { return true; }
+};
+
 // A view of the given size at the origin.
 inline UView* sized(int32 width, int32 height)
 {
