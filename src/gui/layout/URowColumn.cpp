@@ -71,8 +71,12 @@ bool URowColumn::onSizeChanged(const URect& oldBounds)
 
 bool URowColumn::placeSubView(UView* view, const URect& rect, bool redraw)
 {
+    // Laying out is idempotent: a child placed where it already is changes
+    // nothing the last layout did not see.
+    const bool moved = view && view->getFrame() != rect;
     UView::placeSubView(view, rect, redraw);
-    layout();
+    if (moved)
+        layout();
     return true;
 }
 

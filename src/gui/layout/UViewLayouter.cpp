@@ -1,8 +1,10 @@
 #include "gui/layout/UViewLayouter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "containers/CmContainer.h"
 #include "gui/graphics/URect.h"
@@ -49,28 +51,56 @@ URect boundedLayoutRect(int64 left, int64 top, int64 right, int64 bottom)
                  saturateLayoutValue(std::clamp(bottom, t, t + kLayoutMax)));
 }
 
-// A frame at (left, top) of the given size, bounded as above.
-URect layoutRectAt(int64 left, int64 top, int64 width, int64 height)
+// Gives the view the bounded frame, unless it has it already: a relayout
+// that moves nothing costs four comparisons a child.
+void setLayoutFrame(UView* view, int64 left, int64 top, int64 right, int64 bottom)
 {
-    const int64 l = saturateLayoutValue(left);
-    const int64 t = saturateLayoutValue(top);
-    return boundedLayoutRect(l, t, l + width, t + height);
+    const int32 l = saturateLayoutValue(left);
+    const int32 t = saturateLayoutValue(top);
+    const int32 r = saturateLayoutValue(std::clamp<int64>(right, l, int64(l) + kLayoutMax));
+    const int32 b = saturateLayoutValue(std::clamp<int64>(bottom, t, int64(t) + kLayoutMax));
+    const URect& old = view->getFrame();
+    if (old.left != l || old.top != t || old.right != r || old.bottom != b)
+        view->setFrame(URect(l, t, r, b), true);
 }
 
 // The sub-views in list order, taken once so that a pass walks an array and
-// a child that changes the list under it cannot derail the walk.
-std::vector<UView*> layoutSubViews(const UView* container)
+// a child that changes the list under it cannot derail the walk. Rows of
+// up to 32 children stay on the stack.
+class LayoutViewList
 {
-    std::vector<UView*> views;
-    CmIterator* walk = container->newSubViewIterator();
-    if (!walk)
-        return views;
-    views.reserve(size_t(container->countSubViews()));
-    while (!walk->isDone())
-        views.push_back(static_cast<UView*>(walk->next()));
-    delete walk;
-    return views;
-}
+public:
+    explicit LayoutViewList(const UView* container)
+    {
+        CmIterator* walk = container->newSubViewIterator();
+        if (!walk)
+            return;
+        while (!walk->isDone())
+        {
+            auto* view = static_cast<UView*>(walk->next());
+            if (count < inlineViews.size())
+                inlineViews[count] = view;
+            else
+            {
+                if (count == inlineViews.size())
+                    overflow.assign(inlineViews.begin(), inlineViews.end());
+                overflow.push_back(view);
+            }
+            count++;
+        }
+        delete walk;
+    }
+    UView* const* begin() const { return count > inlineViews.size() ? overflow.data() : inlineViews.data(); }
+    UView* const* end() const { return begin() + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    UView* front() const { return *begin(); }
+
+private:
+    std::array<UView*, 32> inlineViews{};
+    std::vector<UView*> overflow;
+    size_t count = 0;
+};
 
 }  // namespace
 
@@ -103,17 +133,18 @@ void UViewLayouter::layout(UView* container)
             hideOverflow(container);
         return;
     }
-    const std::vector<UView*> views = layoutSubViews(container);
+    const LayoutViewList views(container);
     if (style & kDistribute)
-        layoutDistributed(container, views);
+        layoutDistributed(container, views.begin(), views.size());
     else if (style & kTable)
         layoutTable(container);
     else
-        layoutStacked(container, views);
+        layoutStacked(container, views.begin(), views.size());
 }
 
-void UViewLayouter::layoutDistributed(UView* container, const std::vector<UView*>& views)
+void UViewLayouter::layoutDistributed(UView* container, UView* const* first, size_t count)
 {
+    const std::span<UView* const> views(first, count);
     const int64 width = container->getWidth();
     const int64 height = container->getHeight();
     const int64 innerLeft = hMargin, innerTop = vMargin;
@@ -126,14 +157,16 @@ void UViewLayouter::layoutDistributed(UView* container, const std::vector<UView*
     {
         const int64 start = saturateLayoutValue(double(i - 1) * step + margin);
         const int64 end = saturateLayoutValue(margin + double(i) * step);
-        const URect frame = row ? boundedLayoutRect(start, innerTop, end, innerBottom)
-                                : boundedLayoutRect(innerLeft, start, innerRight, end);
-        views[i - 1]->setFrame(frame, true);
+        if (row)
+            setLayoutFrame(views[i - 1], start, innerTop, end, innerBottom);
+        else
+            setLayoutFrame(views[i - 1], innerLeft, start, innerRight, end);
     }
 }
 
-void UViewLayouter::layoutStacked(UView* container, const std::vector<UView*>& views)
+void UViewLayouter::layoutStacked(UView* container, UView* const* first, size_t count)
 {
+    const std::span<UView* const> views(first, count);
     const bool row = isRow();
     const int64 spacing = row ? hSpacing : vSpacing;
     int64 pos = row ? hMargin : vMargin;
@@ -144,23 +177,25 @@ void UViewLayouter::layoutStacked(UView* container, const std::vector<UView*>& v
         const URect& old = view->getFrame();
         if (old.isEmpty())
             continue;
-        const URect frame = row ? layoutRectAt(pos, vMargin, rectWidth(old), rectHeight(old))
-                                : layoutRectAt(hMargin, pos, rectWidth(old), rectHeight(old));
+        const int64 left = saturateLayoutValue(row ? pos : int64(hMargin));
+        const int64 top = saturateLayoutValue(row ? int64(vMargin) : pos);
+        setLayoutFrame(view, left, top, left + rectWidth(old), top + rectHeight(old));
+        const URect& frame = view->getFrame();
         const int64 start = row ? frame.left : frame.top;
         const int64 end = row ? frame.right : frame.bottom;
         pos = saturateLayoutValue((cellSize >= 0 ? start + cellSize : end) + spacing);
         maxRight = std::max<int64>(maxRight, frame.right);
         maxBottom = std::max<int64>(maxBottom, frame.bottom);
-        view->setFrame(frame, true);
     }
     if (style & kEqualSize)
     {
         for (UView* view : views)
         {
             const URect& old = view->getFrame();
-            view->setFrame(row ? boundedLayoutRect(old.left, old.top, old.right, maxBottom)
-                               : boundedLayoutRect(old.left, old.top, maxRight, old.bottom),
-                           true);
+            if (row)
+                setLayoutFrame(view, old.left, old.top, old.right, maxBottom);
+            else
+                setLayoutFrame(view, old.left, old.top, maxRight, old.bottom);
         }
     }
     if (style & kClip)
@@ -175,6 +210,10 @@ void UViewLayouter::layoutStacked(UView* container, const std::vector<UView*>& v
 
 void UViewLayouter::placeContainer(UView* container, const URect& frame, bool holdSubViews)
 {
+    // Placing the same frame again would only make the parent lay out what
+    // it laid out already.
+    if (frame == container->getFrame())
+        return;
     if (holdSubViews)
         container->suspendSubViewLayout(true);
     if (UView* parent = container->getParent())
@@ -191,7 +230,7 @@ void UViewLayouter::hideOverflow(UView* container)
         return;
     const bool row = isRow();
     const int64 available = row ? int64(container->getWidth()) - hMargin : int64(container->getHeight()) - vMargin;
-    const std::vector<UView*> views = layoutSubViews(container);
+    const LayoutViewList views(container);
     const int64 first = row ? views.front()->getFrame().left : views.front()->getFrame().top;
     for (UView* view : views)
     {
@@ -223,7 +262,7 @@ void UViewLayouter::layoutWrapped(UView* container)
     int64 y = vMargin;
     int64 cell = cellSize;
     const bool row = isRow();
-    for (UView* view : layoutSubViews(container))
+    for (UView* view : LayoutViewList(container))
     {
         const URect& old = view->getFrame();
         const int64 w = rectWidth(old);
@@ -234,13 +273,13 @@ void UViewLayouter::layoutWrapped(UView* container)
                 cell = w;
             if (y == vMargin || y + h <= availableH)
             {
-                view->setFrame(layoutRectAt(x, y, w, h), true);
+                setLayoutFrame(view, x, y, x + w, y + h);
                 y = saturateLayoutValue(y + h + vSpacing);
             }
             else
             {
                 x = saturateLayoutValue(x + cell + hSpacing);
-                view->setFrame(layoutRectAt(x, vMargin, w, h), true);
+                setLayoutFrame(view, x, vMargin, x + w, int64(vMargin) + h);
                 y = saturateLayoutValue(int64(vMargin) + h + vSpacing);
             }
         }
@@ -250,13 +289,13 @@ void UViewLayouter::layoutWrapped(UView* container)
                 cell = h;
             if (x == hMargin || x + w <= availableW)
             {
-                view->setFrame(layoutRectAt(x, y, w, h), true);
+                setLayoutFrame(view, x, y, x + w, y + h);
                 x = saturateLayoutValue(x + w + hSpacing);
             }
             else
             {
                 y = saturateLayoutValue(y + cell + vSpacing);
-                view->setFrame(layoutRectAt(hMargin, y, w, h), true);
+                setLayoutFrame(view, hMargin, y, int64(hMargin) + w, y + h);
                 x = saturateLayoutValue(int64(hMargin) + w + hSpacing);
             }
         }
@@ -270,13 +309,13 @@ void UViewLayouter::layoutTable(UView* container)
     std::vector<int32> extents;
     extents.reserve(10);
     std::vector<URowColumn*> lines;
-    for (UView* view : layoutSubViews(container))
+    for (UView* view : LayoutViewList(container))
         if (view->isKindOf("URowColumn"))
             lines.push_back(static_cast<URowColumn*>(view));
     for (URowColumn* line : lines)
     {
         size_t k = 0;
-        for (UView* child : layoutSubViews(line))
+        for (UView* child : LayoutViewList(line))
         {
             const URect& frame = child->getFrame();
             const int32 extent = saturateLayoutValue(line->isRow() ? rectWidth(frame) : rectHeight(frame));
@@ -290,12 +329,13 @@ void UViewLayouter::layoutTable(UView* container)
     for (URowColumn* line : lines)
     {
         size_t k = 0;
-        for (UView* child : layoutSubViews(line))
+        for (UView* child : LayoutViewList(line))
         {
             const URect& old = child->getFrame();
-            child->setFrame(line->isRow() ? boundedLayoutRect(old.left, old.top, int64(old.left) + extents[k], old.bottom)
-                                          : boundedLayoutRect(old.left, old.top, old.right, int64(old.top) + extents[k]),
-                            true);
+            if (line->isRow())
+                setLayoutFrame(child, old.left, old.top, int64(old.left) + extents[k], old.bottom);
+            else
+                setLayoutFrame(child, old.left, old.top, old.right, int64(old.top) + extents[k]);
             k++;
         }
     }
@@ -326,7 +366,7 @@ void UViewLayouter::fitWrapped(UView* container)
         return;
     const bool row = isRow();
     int64 maxEdge = std::numeric_limits<int64>::min();
-    for (UView* view : layoutSubViews(container))
+    for (UView* view : LayoutViewList(container))
     {
         if (!view->isShown())
             view->show();
@@ -347,7 +387,7 @@ void UViewLayouter::sizeToContent(UView* container, int32 extraH, int32 extraV)
         fitWrapped(container);
         return;
     }
-    const std::vector<UView*> views = layoutSubViews(container);
+    const LayoutViewList views(container);
     if (views.empty())
         return;
     int64 contentRight = std::numeric_limits<int64>::min();

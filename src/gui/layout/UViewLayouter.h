@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <cstddef>
 
 #include "core/FTypes.h"
 
@@ -66,8 +66,9 @@ public:
     bool suspended = false;
 
 private:
-    void layoutDistributed(UView* container, const std::vector<UView*>& views);
-    void layoutStacked(UView* container, const std::vector<UView*>& views);
+    // Each over the container's sub-views, given in list order.
+    void layoutDistributed(UView* container, UView* const* views, size_t count);
+    void layoutStacked(UView* container, UView* const* views, size_t count);
     // Sets the container's frame through its parent, with the sub-views'
     // attach modes suspended when asked.
     static void placeContainer(UView* container, const URect& frame, bool holdSubViews);
