@@ -256,49 +256,36 @@ void UViewLayouter::layoutWrapped(UView* container)
 {
     if (!container || suspended || container->countSubViews() == 0)
         return;
-    const int64 availableW = int64(container->getWidth()) - 2 * int64(hMargin);
-    const int64 availableH = int64(container->getHeight()) - 2 * int64(vMargin);
-    int64 x = hMargin;
-    int64 y = vMargin;
-    int64 cell = cellSize;
+    // Children flow along one axis (down a column in row style, along a row
+    // in column style) and start a new line on the other when one does not
+    // fit; every line is one cell wide.
     const bool row = isRow();
+    const int64 flowMargin = row ? vMargin : hMargin;
+    const int64 flowSpacing = row ? vSpacing : hSpacing;
+    const int64 lineSpacing = row ? hSpacing : vSpacing;
+    const int64 available = row ? int64(container->getHeight()) - 2 * int64(vMargin)
+                                : int64(container->getWidth()) - 2 * int64(hMargin);
+    int64 flow = flowMargin;
+    int64 line = row ? hMargin : vMargin;
+    int64 cell = cellSize;
     for (UView* view : LayoutViewList(container))
     {
         const URect& old = view->getFrame();
         const int64 w = rectWidth(old);
         const int64 h = rectHeight(old);
+        const int64 extent = row ? h : w;
+        if (cell == -1)
+            cell = row ? w : h;
+        if (flow != flowMargin && flow + extent > available)
+        {
+            line = saturateLayoutValue(line + cell + lineSpacing);
+            flow = flowMargin;
+        }
         if (row)
-        {
-            if (cell == -1)
-                cell = w;
-            if (y == vMargin || y + h <= availableH)
-            {
-                setLayoutFrame(view, x, y, x + w, y + h);
-                y = saturateLayoutValue(y + h + vSpacing);
-            }
-            else
-            {
-                x = saturateLayoutValue(x + cell + hSpacing);
-                setLayoutFrame(view, x, vMargin, x + w, int64(vMargin) + h);
-                y = saturateLayoutValue(int64(vMargin) + h + vSpacing);
-            }
-        }
+            setLayoutFrame(view, line, flow, line + w, flow + h);
         else
-        {
-            if (cell == -1)
-                cell = h;
-            if (x == hMargin || x + w <= availableW)
-            {
-                setLayoutFrame(view, x, y, x + w, y + h);
-                x = saturateLayoutValue(x + w + hSpacing);
-            }
-            else
-            {
-                y = saturateLayoutValue(y + cell + vSpacing);
-                setLayoutFrame(view, hMargin, y, int64(hMargin) + w, y + h);
-                x = saturateLayoutValue(int64(hMargin) + w + hSpacing);
-            }
-        }
+            setLayoutFrame(view, flow, line, flow + w, line + h);
+        flow = saturateLayoutValue(flow + extent + flowSpacing);
     }
 }
 
