@@ -23,9 +23,10 @@ URackView::~URackView()
 
 CmObject* URackView::clone() const
 {
+    // The copy has no sub-views, so it tracks no sections: a copied list
+    // would point at views the copy does not hold.
     auto* copy = new URackView(getFrame(), value);
     static_cast<UViewLayouter&>(*copy) = *this;
-    copy->expandViews = expandViews;
     return copy;
 }
 

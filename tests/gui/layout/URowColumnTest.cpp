@@ -253,6 +253,9 @@ TEST(URackViewTest, ForgetsASectionThatLeaves)
     rack->setAllExpanded(true);
     rack->expandNext();
     EXPECT_EQ(rack->findExpandView("leaving"), nullptr);
+    auto* copy = static_cast<URackView*>(rack->clone());
+    EXPECT_EQ(copy->countExpandViews(), 0);  // it holds none of them
+    copy->release();
     rack->removeAllSubViews();
     EXPECT_EQ(rack->countExpandViews(), 0);
     rack->expandNext();
