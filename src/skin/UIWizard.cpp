@@ -1,13 +1,28 @@
 #include "skin/UIWizard.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
+#include "gui/views/UView.h"
 #include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
 
 namespace {
 
 UIWizard* globalWizard = nullptr;
+
+std::map<std::string, UIWizard::TemplateBuilder>& templateBuilders()
+{
+    static std::map<std::string, UIWizard::TemplateBuilder> builders;
+    return builders;
+}
+
+std::map<std::string, UIWizard::ControlCreator>& controlCreators()
+{
+    static std::map<std::string, UIWizard::ControlCreator> creators;
+    return creators;
+}
 
 std::vector<ISkinDependent*>& skinDependents()
 {
@@ -87,10 +102,46 @@ bool UIWizard::parseDescription(const char* xmlText)
 
 UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)
 {
-    (void)templateName;
-    (void)controller;
-    (void)base;
-    return nullptr;
+    if (!templateName)
+        return nullptr;
+    const auto& builders = templateBuilders();
+    const auto found = builders.find(templateName);
+    if (found == builders.end())
+        return nullptr;
+    // A copy: a builder may register templates while it runs.
+    const TemplateBuilder builder = found->second;
+    UView* view = builder(controller);
+    if (view && base && base->addSubView(view))
+        view->addRef();  // the caller keeps a reference besides the base's
+    return view;
+}
+
+void UIWizard::registerTemplate(const char* templateName, TemplateBuilder builder)
+{
+    if (!templateName)
+        return;
+    if (builder)
+        templateBuilders()[templateName] = std::move(builder);
+    else
+        templateBuilders().erase(templateName);
+}
+
+void UIWizard::registerControlClass(const char* className, ControlCreator create)
+{
+    if (!className)
+        return;
+    if (create)
+        controlCreators()[className] = create;
+    else
+        controlCreators().erase(className);
+}
+
+UView* UIWizard::createControl(const char* className, FControlNode* node, IController* controller)
+{
+    if (!className)
+        return nullptr;
+    const auto found = controlCreators().find(className);
+    return found == controlCreators().end() ? nullptr : found->second(node, controller);
 }
 
 void UIWizard::addCondition(const char* name)

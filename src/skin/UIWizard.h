@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "core/CmObject.h"
 #include "core/FString.h"
 
+class FControlNode;
 class FNPath;
 class IController;
 class ISkinDependent;
@@ -42,10 +44,27 @@ public:
     bool parseDescription(const char* xmlText);
     // The root view built from the named template for the controller (added
     // to base when given), with the caller's reference; null when there is
-    // no such template.
+    // no such template or it built nothing.
     // TODO: skin loading builds the views of the description's templates;
-    // until skins carry templates there is none to build.
+    // until skins carry templates, only templates registered in code build.
     UView* createTemplateView(const char* templateName, IController* controller, UView* base);
+
+    // A template built in code: the builder makes the root view for the
+    // controller and hands over its reference (or answers null). A second
+    // registration of a name replaces the first; a null builder removes it.
+    // TODO: skin loading takes templates from the description instead.
+    using TemplateBuilder = std::function<UView*(IController* controller)>;
+    static void registerTemplate(const char* templateName, TemplateBuilder builder);
+
+    // Creators of the "control" elements by the name their "class"
+    // attribute gives; a later registration of a name replaces the earlier.
+    // createControl answers the created view with its reference, or null
+    // when no creator has that name.
+    // TODO: skin loading calls the creators for the description's "control"
+    // elements.
+    using ControlCreator = UView* (*)(FControlNode* node, IController* controller);
+    static void registerControlClass(const char* className, ControlCreator create);
+    static UView* createControl(const char* className, FControlNode* node, IController* controller);
 
     // Condition names that skin descriptions can test ("Language:Asia"),
     // each kept once.

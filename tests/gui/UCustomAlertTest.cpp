@@ -126,13 +126,13 @@ TEST_F(CustomAlertFixture, ATemplateViewReplacesIconAndMessage)
         EXPECT_EQ(align->getFrame().top, height - bh - 2 * m + (bitmapButtons ? 2 : 0)) << bitmapButtons;
         auto* row = static_cast<URowColumn*>(align->getFirstSubView());
         ASSERT_TRUE(row->isKindOf("URowColumn"));
-        EXPECT_EQ(row->getSpacing(), bitmapButtons ? -2 : m);
+        EXPECT_EQ(row->hSpacing, bitmapButtons ? -2 : m);
         ASSERT_EQ(row->countSubViews(), bitmapButtons ? 3 : 2);
         // In class order, each after the previous with the spacing; the row
         // sits against the right edge.
         UView* first = row->getFirstSubView();
         UView* second = row->getNextSubView(first);
-        EXPECT_EQ(second->getFrame().left, first->getFrame().right + row->getSpacing());
+        EXPECT_EQ(second->getFrame().left, first->getFrame().right + row->hSpacing);
         EXPECT_EQ(row->getFrame().right, align->getWidth());
         EXPECT_NE(alert->findControlWithTag(1), nullptr);  // tags kept
         EXPECT_EQ(bmp ? bmp->getParent() : row, row);

@@ -1,8 +1,8 @@
 #include "gui/layout/URowColumn.h"
 
-#include <algorithm>
+URowColumn::URowColumn() = default;
 
-URowColumn::URowColumn(const URect& frame, int32 rowStyle) : UView(frame), style(rowStyle)
+URowColumn::URowColumn(const URect& frame, int32 layoutStyle) : UView(frame), UViewLayouter(layoutStyle)
 {
 }
 
@@ -11,8 +11,39 @@ URowColumn::~URowColumn() = default;
 CmObject* URowColumn::clone() const
 {
     auto* copy = new URowColumn(getFrame(), style);
-    copy->setMargins(marginH, marginV, spacing, fourth);
+    static_cast<UViewLayouter&>(*copy) = *this;
     return copy;
+}
+
+void URowColumn::setMargins(int32 newHMargin, int32 newVMargin, int32 newHSpacing, int32 newVSpacing)
+{
+    UViewLayouter::setMargins(newHMargin, newVMargin, newHSpacing, newVSpacing);
+    layout();
+}
+
+void URowColumn::setUniformMargins(int32 h, int32 v)
+{
+    UViewLayouter::setUniformMargins(h, v);
+    layout();
+}
+
+bool URowColumn::insertSubViewBefore(UView* view, UView* before)
+{
+    const int32 index = before && before->getParent() == this ? indexOfSubView(before) : -1;
+    const bool added = index >= 0 ? UView::insertSubView(index, view) : UView::addSubView(view);
+    if (!added)
+        return false;
+    layout();
+    return true;
+}
+
+bool URowColumn::insertSubViewAt(UView* view, int32 index)
+{
+    const bool added = index >= 0 && index < countSubViews() ? UView::insertSubView(index, view) : UView::addSubView(view);
+    if (!added)
+        return false;
+    layout();
+    return true;
 }
 
 bool URowColumn::addSubView(UView* view)
@@ -31,39 +62,31 @@ bool URowColumn::removeSubView(UView* view)
     return true;
 }
 
-void URowColumn::setMargins(int32 horizontal, int32 vertical, int32 gap, int32 fourthMetric)
+bool URowColumn::onSizeChanged(const URect& oldBounds)
 {
-    marginH = horizontal;
-    marginV = vertical;
-    spacing = gap;
-    fourth = fourthMetric;
+    const bool result = UView::onSizeChanged(oldBounds);
+    sizeChanged(this, oldBounds);
+    return result;
+}
+
+bool URowColumn::placeSubView(UView* view, const URect& rect, bool redraw)
+{
+    // Laying out is idempotent: a child placed where it already is changes
+    // nothing the last layout did not see.
+    const bool moved = view && view->getFrame() != rect;
+    UView::placeSubView(view, rect, redraw);
+    if (moved)
+        layout();
+    return true;
+}
+
+void URowColumn::sizeToContent(int32 extraH, int32 extraV)
+{
+    UViewLayouter::sizeToContent(this, extraH, extraV);
+}
+
+bool URowColumn::attached(UView* newParent)
+{
     layout();
-}
-
-void URowColumn::layout()
-{
-    int32 h = marginH;
-    int32 v = marginV;
-    for (UView* view = getFirstSubView(); view; view = getNextSubView(view))
-    {
-        const URect& frame = view->getFrame();
-        view->setFrame(URect(UPoint(h, v), frame.getWidth(), frame.getHeight()), true);
-        if (style == kRow)
-            h += frame.getWidth() + spacing;
-        else
-            v += frame.getHeight() + spacing;
-    }
-}
-
-void URowColumn::sizeToContent(int32, int32)
-{
-    int32 right = 0;
-    int32 bottom = 0;
-    for (UView* view = getFirstSubView(); view; view = getNextSubView(view))
-    {
-        right = std::max(right, view->getFrame().right);
-        bottom = std::max(bottom, view->getFrame().bottom);
-    }
-    const URect& frame = getFrame();
-    setFrame(URect(UPoint(frame.left, frame.top), right + marginH, bottom + marginV), true);
+    return UView::attached(newParent);
 }

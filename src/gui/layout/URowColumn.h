@@ -1,43 +1,41 @@
 #pragma once
+#include "gui/layout/UViewLayouter.h"
 #include "gui/views/UView.h"
 
-// A container view that stacks its sub-views in a row (style 1) or a column
-// (any other style): each sub-view keeps its size and is placed after the
-// previous one with the spacing, inside the margins; sizeToContent then fits
-// the container around them. Main thread.
-// TODO: the layout layer adds alignment within the row, stretching and
-// wrapping.
-class URowColumn : public UView
+// The stacking container: a view that carries the layout record as its second
+// base and lays its sub-views out again whenever one comes, goes or asks to
+// be re-placed, its metrics change, it is attached to a shown window, or
+// (in wrap or clip mode) its size changes. Style 0x001 stacks a row, any
+// other a column; the other style bits are the layout record's. Main thread.
+class URowColumn : public UView, public UViewLayouter
 {
     CM_CLASS(URowColumn, UView)
 
 public:
-    static constexpr int32 kRow = 1;
-
+    URowColumn();
     URowColumn(const URect& frame, int32 style);
     URowColumn(const URowColumn&) = delete;
     URowColumn& operator=(const URowColumn&) = delete;
     ~URowColumn() override;
 
+    // Store through the layout record, then lay out.
+    void setMargins(int32 newHMargin, int32 newVMargin, int32 newHSpacing, int32 newVSpacing);
+    void setUniformMargins(int32 h, int32 v);
+
+    // Adds the view just before another sub-view (appended when before is
+    // null or not a sub-view) and lays out; false when the view could not
+    // be added.
+    bool insertSubViewBefore(UView* view, UView* before);
+    // Adds the view at the list position (appended when that is past the
+    // end) and lays out; false when the view could not be added.
+    bool insertSubViewAt(UView* view, int32 index);
+
+    void layout() { UViewLayouter::layout(this); }
+
     bool addSubView(UView* view) override;
     bool removeSubView(UView* view) override;
-    // Fits the frame to the laid-out sub-views and the margins (the
-    // arguments are not used).
-    void sizeToContent(int32 marginH, int32 marginV) override;
-
-    // Sets the margins and the spacing (may be negative: the sub-views then
-    // overlap) and lays the sub-views out again; the fourth metric is kept.
-    void setMargins(int32 marginH, int32 marginV, int32 spacing, int32 fourth = 0);
-    // Places the sub-views one after the other.
-    void layout();
-
-    int32 getStyle() const { return style; }
-    int32 getSpacing() const { return spacing; }
-
-private:
-    int32 style = 0;
-    int32 marginH = 0;
-    int32 marginV = 0;
-    int32 spacing = 0;
-    int32 fourth = 0;
+    bool onSizeChanged(const URect& oldBounds) override;
+    bool placeSubView(UView* view, const URect& rect, bool redraw) override;
+    void sizeToContent(int32 extraH, int32 extraV) override;
+    bool attached(UView* newParent) override;
 };

@@ -674,7 +674,7 @@ void UAlert::adoptTemplateView(UView* templateView)
     if (bitmapButtons)
         rowRect.offset(0, 2);
     auto* row = new URowColumn(URect(0, 0, 0, 0), URowColumn::kRow);
-    row->setMargins(0, 0, bitmapButtons ? -2 : m);
+    row->setMargins(0, 0, bitmapButtons ? -2 : m, 0);
     for (UView* button : buttons)
     {
         button->setSizeMode(0);
@@ -682,7 +682,7 @@ void UAlert::adoptTemplateView(UView* templateView)
         row->addSubView(button);  // takes the reference held since the removal
     }
     row->sizeToContent(0, 0);
-    auto* align = new UAlignView(rowRect, UAlignView::kRight);
+    auto* align = new UAlignView(rowRect, UAlignView::kRight | UAlignView::kVCenter);
     align->setSizeMode(kAttachLeft | kAttachRight | kAttachBottom);
     const int32 rowWidth = row->getWidth();
     align->addSubView(row);
