@@ -404,3 +404,79 @@ TEST_F(UScrollViewTest, FramesInsetTheBoundsAndACloneHasItsOwnParts)
 }
 
 }  // namespace
+
+namespace {
+
+// Content in horizontal bands of 10 pixels, each of its own colour; logs
+// the areas it is asked to draw.
+class BandView : public UView
+{
+public:
+    explicit BandView(const URect& frameRect) : UView(frameRect) {}
+    CmObject* clone() const override { return nullptr; }
+    static uint32 bandColor(int32 v) { return 0x000080u | (uint32((v / 10) * 7 % 256) << 16); }
+    bool draw(const URect& updateRect) override
+    {
+        drawn.push_back(updateRect);
+        UDrawPort port(this);
+        for (int32 top = updateRect.top / 10 * 10; top < updateRect.bottom; top += 10)
+        {
+            port.setBrush(UBrush(UColor(bandColor(top))));
+            port.fillRect(URect(updateRect.left, std::max(top, updateRect.top), updateRect.right,
+                                std::min(top + 10, updateRect.bottom)));
+        }
+        return true;
+    }
+    std::vector<URect> drawn;
+};
+
+class UScrollViewPixelsTest : public UScrollViewTest
+{
+};
+
+TEST_F(UScrollViewPixelsTest, ScrollingCopiesThePixelsAndDrawsOnlyTheUncoveredStrip)
+{
+    auto* bands = new BandView(URect(0, 0, 100, 1000));
+    auto* view = new UScrollView(URect(10, 10, 110, 110), 0, 0, bands);
+    window->addSubView(view);
+    render(window);
+    EXPECT_EQ(rgbAt(window, 20, 15), BandView::bandColor(5));
+    bands->drawn.clear();
+
+    view->setVerticalPosition(25);
+    deliver();
+    // Copied at once: the clip view's first row shows content row 25.
+    EXPECT_EQ(rgbAt(window, 20, 10), BandView::bandColor(25));
+    EXPECT_EQ(rgbAt(window, 20, 84), BandView::bandColor(99));
+    EXPECT_TRUE(bands->drawn.empty());
+    // Only the uncovered bottom strip is drawn (content rows 100..125).
+    tp::renderView(window->getRootView());
+    ASSERT_EQ(bands->drawn.size(), 1u);
+    EXPECT_EQ(bands->drawn[0], URect(0, 100, 100, 125));
+    for (int32 v = 0; v < 100; v += 7)
+        EXPECT_EQ(rgbAt(window, 50, 10 + v), BandView::bandColor(25 + v)) << v;
+    EXPECT_TRUE(writeWindowSnapshot(window, "scroll-view-copied"));
+
+    // More than a page on: nothing to copy, the whole clip view is drawn at
+    // once.
+    bands->drawn.clear();
+    view->setVerticalPosition(300);
+    deliver();
+    ASSERT_FALSE(bands->drawn.empty());
+    EXPECT_EQ(bands->drawn[0], URect(0, 300, 100, 400));
+    EXPECT_EQ(rgbAt(window, 20, 10), BandView::bandColor(300));
+
+    // "noscreencopy" invalidates and redraws the window instead.
+    auto* other = new BandView(URect(0, 0, 100, 1000));
+    auto* plain = new UScrollView(URect(150, 10, 250, 110), UScrollView::kNoScreenCopy, 0, other);
+    window->addSubView(plain);
+    render(window);
+    other->drawn.clear();
+    plain->setVerticalPosition(5);
+    deliver();
+    ASSERT_EQ(other->drawn.size(), 1u);
+    EXPECT_EQ(other->drawn[0], URect(0, 5, 100, 105));
+    EXPECT_EQ(rgbAt(window, 160, 10), BandView::bandColor(5));
+}
+
+}  // namespace
