@@ -157,9 +157,13 @@ void UScrollBar::placeNativeControl()
 {
     if (!nativeControl)
         return;
+    // An ancestor that moved does not tell the bar: the window redraws the
+    // bar's new place, and the control follows it when drawn.
     UPoint origin(0, 0);
     localToWindow(origin);
-    tp::setViewFrame(nativeControl, {float(origin.h), float(origin.v), float(getWidth()), float(getHeight())});
+    const tp::FloatRect at{float(origin.h), float(origin.v), float(getWidth()), float(getHeight())};
+    if (!(tp::getViewFrame(nativeControl) == at))
+        tp::setViewFrame(nativeControl, at);
     tp::setViewNeedsDisplay(nativeControl, true);
 }
 
@@ -218,8 +222,7 @@ void UScrollBar::update(CmObject* subject, int32 message)
 
 bool UScrollBar::drawBackground(const URect&)
 {
-    if (nativeControl)
-        tp::setViewNeedsDisplay(nativeControl, true);
+    placeNativeControl();
     return true;
 }
 

@@ -158,6 +158,19 @@ TEST_F(UScrollBarTest, TheNativeControlFollowsTheValueOnlyWhereItDiffers)
     value->release();
 }
 
+TEST_F(UScrollBarTest, TheControlFollowsItsBarWhenAnAncestorMoves)
+{
+    auto* panel = new UView(URect(10, 10, 110, 210));
+    window->addSubView(panel);
+    auto* bar = new UScrollBar(URect(5, 5, 20, 105), 1, nullptr);
+    panel->addSubView(bar);
+    ASSERT_NE(bar->getNativeControl(), nullptr);
+    EXPECT_EQ(tp::getViewFrame(bar->getNativeControl()), (tp::FloatRect{15, 15, 15, 100}));
+    panel->setFrame(URect(50, 30, 150, 230));
+    render(window);
+    EXPECT_EQ(tp::getViewFrame(bar->getNativeControl()), (tp::FloatRect{55, 35, 15, 100}));
+}
+
 TEST_F(UScrollBarTest, WheelArithmetic)
 {
     struct Case
