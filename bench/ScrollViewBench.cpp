@@ -104,26 +104,7 @@ private:
     UFont font;
 };
 
-struct SchemeInstalled : tw::bench::HeadlessWithDisplayText
-{
-    SchemeInstalled()
-    {
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
-    ~SchemeInstalled()
-    {
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-    }
-    SchemeInstalled(const SchemeInstalled&) = delete;
-    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
-    UScheme* scheme = nullptr;
-};
-
-class ListWindow : private SchemeInstalled, public tw::bench::BenchWindowHost
+class ListWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchWindowHost
 {
 public:
     ListWindow() : BenchWindowHost(URect(0, 0, kWidth, kHeight), "list"), icon(iconBitmap())

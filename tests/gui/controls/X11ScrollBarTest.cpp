@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../EventGlueTestSupport.h"
-#include "../FillViewTestSupport.h"
+#include "../RunningApplicationTestSupport.h"
+#include "../layout/BandViewTestSupport.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/controls/UScrollBar.h"
@@ -35,26 +36,6 @@
 namespace tp = tw::platform;
 
 namespace {
-
-// Content in bands of 10 pixels, each of its own colour.
-class Bands : public UView
-{
-public:
-    explicit Bands(const URect& frameRect) : UView(frameRect) {}
-    CmObject* clone() const override { return nullptr; }
-    static uint32 colorOf(int32 v) { return 0x000080u | (uint32((v / 10) * 7 % 256) << 16); }
-    bool draw(const URect& updateRect) override
-    {
-        UDrawPort port(this);
-        for (int32 top = updateRect.top / 10 * 10; top < updateRect.bottom; top += 10)
-        {
-            port.setBrush(UBrush(UColor(colorOf(top))));
-            port.fillRect(URect(updateRect.left, std::max(top, updateRect.top), updateRect.right,
-                                std::min(top + 10, updateRect.bottom)));
-        }
-        return true;
-    }
-};
 
 // A timer on the event loop that runs an action once (on the client's
 // connection, while the backend's tracking loop waits).
@@ -83,15 +64,9 @@ protected:
         XvfbClientSuite::SetUp();
         if (setUpStopped())
             return;
-        controller = new RecordingUController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        UScheme::setDefaultScheme(scheme);
-        window = new UDocWindow(URect(60, 80, 300, 320), 0x10, "bars");
-        UWindowEventHandler::installWindowHandler(window);
-        content = new Bands(URect(0, 0, 200, 2000));
+        app = std::make_unique<RunningApplication>(URect(60, 80, 300, 320), "bars", false);
+        window = app->window;
+        content = new BandView(URect(0, 0, 200, 2000));
         view = new UScrollView(URect(10, 10, 210, 210), UScrollView::kVerticalBar, 0, content);
         window->addSubView(view);
         window->show();
@@ -99,23 +74,12 @@ protected:
     }
     void TearDown() override
     {
-        if (window)
-        {
-            window->close();
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            UScheme::setDefaultScheme(nullptr);
-            scheme->release();
-            controller->release();
-        }
+        app.reset();
         XvfbClientSuite::TearDown();
     }
     void runLoop()
     {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
+        app->runLoop();
         FDependencies::instance()->deliverDeferredChanges();
         tp::X11Windowing::sync();
     }
@@ -150,12 +114,9 @@ protected:
         return pixel;
     }
 
-    RecordingUController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
+    std::unique_ptr<RunningApplication> app;
     UDocWindow* window = nullptr;
-    Bands* content = nullptr;
+    BandView* content = nullptr;
     UScrollView* view = nullptr;
 };
 
@@ -201,8 +162,8 @@ TEST_F(X11ScrollBar, XTestPressesTrackTheBar)
 
     // What the server shows: the content's last rows at the clip view's top.
     runLoop();
-    EXPECT_EQ(serverPixel(20, 10), Bands::colorOf(value->getMax()));
-    EXPECT_EQ(serverPixel(20, 200), Bands::colorOf(value->getMax() + 190));
+    EXPECT_EQ(serverPixel(20, 10), BandView::bandColor(value->getMax()));
+    EXPECT_EQ(serverPixel(20, 200), BandView::bandColor(value->getMax() + 190));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../controls/ControlTestSupport.h"
+#include "BandViewTestSupport.h"
 #include "gui/controls/UScrollValue.h"
 #include "gui/layout/UScrollClient.h"
 #include "gui/layout/UScrollView.h"
@@ -406,29 +407,6 @@ TEST_F(UScrollViewTest, FramesInsetTheBoundsAndACloneHasItsOwnParts)
 }  // namespace
 
 namespace {
-
-// Content in horizontal bands of 10 pixels, each of its own colour; logs
-// the areas it is asked to draw.
-class BandView : public UView
-{
-public:
-    explicit BandView(const URect& frameRect) : UView(frameRect) {}
-    CmObject* clone() const override { return nullptr; }
-    static uint32 bandColor(int32 v) { return 0x000080u | (uint32((v / 10) * 7 % 256) << 16); }
-    bool draw(const URect& updateRect) override
-    {
-        drawn.push_back(updateRect);
-        UDrawPort port(this);
-        for (int32 top = updateRect.top / 10 * 10; top < updateRect.bottom; top += 10)
-        {
-            port.setBrush(UBrush(UColor(bandColor(top))));
-            port.fillRect(URect(updateRect.left, std::max(top, updateRect.top), updateRect.right,
-                                std::min(top + 10, updateRect.bottom)));
-        }
-        return true;
-    }
-    std::vector<URect> drawn;
-};
 
 class UScrollViewPixelsTest : public UScrollViewTest
 {
