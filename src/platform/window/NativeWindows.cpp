@@ -860,7 +860,8 @@ EventStatus sendToControlAt(WindowRef w, FloatPoint where, EventRef event, bool 
     NativeView* hit = w->rootView != nullptr ? getViewAt(w->rootView, where) : nullptr;
     if (hit == nullptr || hit == w->rootView || hit == w->contentView)
         return eventNotHandledErr;
-    EventRef sent = track ? event->copyAs(kEventClassControl, kEventControlTrack) : event->retain();
+    EventRef sent = track ? event->copyAs(kEventClassControl, kEventControlTrack)
+                          : event->copyAs(event->getClass(), event->getKind());
     sent->set(kEventParamDirectObject, typeHIObjectRef, hit);
     const EventStatus status = sendEventToEventTarget(sent, getViewEventTarget(hit), EventPropagation::DontPropagate);
     sent->release();

@@ -280,6 +280,29 @@ TEST_F(UScrollViewTest, TheMiddleButtonDragsTheContent)
     EXPECT_EQ(controller->getCursorOwner(), nullptr);
 }
 
+TEST_F(UScrollViewTest, ScrollingEndsAnEditInsideUnlessAskedNotTo)
+{
+    for (const bool keep : {false, true})
+    {
+        SCOPED_TRACE(keep);
+        UScrollView* view = make(100, 100, 100, 1000, keep ? UScrollView::kKeepEditing : 0);
+        auto* field = new UView(URect(0, 10, 100, 30), "field");
+        content->addSubView(field);
+        controller->setEditView(field);
+        view->setVerticalPosition(50);
+        deliver();
+        EXPECT_EQ(UController::getEditView(), keep ? field : nullptr);
+        // An edit outside the scroll view stays open.
+        auto* outside = new UView(URect(150, 0, 200, 20), "outside");
+        window->addSubView(outside);
+        controller->setEditView(outside);
+        view->setVerticalPosition(80);
+        deliver();
+        EXPECT_EQ(UController::getEditView(), outside);
+        controller->setEditView(nullptr);
+    }
+}
+
 TEST_F(UScrollViewTest, AHeaderFollowsHorizontalScrolling)
 {
     content = new UView(URect(0, 0, 600, 300));
