@@ -303,6 +303,23 @@ TEST_F(UScrollViewTest, ScrollingEndsAnEditInsideUnlessAskedNotTo)
     }
 }
 
+TEST_F(UScrollViewTest, ASizeChangeReplacesTheBarsAndRepaintsBothCorners)
+{
+    UScrollView* view = make(100, 100, 500, 500, UScrollView::kHorizontalBar | UScrollView::kVerticalBar);
+    view->setHorizontalBarMargins(10, -2);
+    render(window);
+    ASSERT_TRUE(tp::getViewDirtyRegion(window->getRootView()).isEmpty());
+    view->setFrame(URect(0, 0, 130, 120));
+    EXPECT_EQ(view->getHorizontalBar()->getFrame(), URect(10, 120 - barWidth, 130 - barWidth, 120));
+    EXPECT_EQ(view->getVerticalBar()->getFrame(), URect(130 - barWidth, 0, 130, 120 - barWidth));
+    EXPECT_EQ(view->getClientView()->getFrame(), URect(0, 0, 130 - barWidth, 120 - barWidth));
+    const tp::PixelRegion dirty = tp::getViewDirtyRegion(window->getRootView());
+    EXPECT_TRUE(dirty.contains(129, 119)) << "the new corner";
+    EXPECT_TRUE(dirty.contains(100 - barWidth, 100 - barWidth)) << "the old corner";
+    auto* values = static_cast<UScrollValue*>(view->getHorizontalScrollValue());
+    EXPECT_EQ(values->getVisibleSize(), 130 - barWidth);
+}
+
 TEST_F(UScrollViewTest, AHeaderFollowsHorizontalScrolling)
 {
     content = new UView(URect(0, 0, 600, 300));
