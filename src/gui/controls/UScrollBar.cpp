@@ -105,7 +105,7 @@ bool UScrollBar::attached(UView* newParent)
         localToWindow(origin);
         tp::NativeView* control =
             root ? tp::createScrollBarControl({float(origin.h), float(origin.v), float(getWidth()), float(getHeight())},
-                                              0, 0, 0, 0, true, onAction)
+                                              0, 0, 0, 0, tp::ScrollBarTracking::Live, onAction)
                  : nullptr;
         if (control)
         {

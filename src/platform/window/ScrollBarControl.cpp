@@ -134,7 +134,7 @@ EventTime now()
 }  // namespace
 
 NativeView* createScrollBarControl(const FloatRect& frame, int32 value, int32 minimum, int32 maximum,
-                                   int32 viewSize, bool liveTracking, ScrollBarActionProc action)
+                                   int32 viewSize, ScrollBarTracking tracking, ScrollBarActionProc action)
 {
     NativeView* view = nullptr;
     // The class table forgets its classes when the headless system is reset:
@@ -155,7 +155,7 @@ NativeView* createScrollBarControl(const FloatRect& frame, int32 value, int32 mi
     model->maximum = maximum;
     model->value = clampValue(*model, value);
     model->viewSize = viewSize;
-    model->liveTracking = liveTracking;
+    model->liveTracking = tracking == ScrollBarTracking::Live;
     model->action = action;
     setViewFrame(view, frame);
     return view;

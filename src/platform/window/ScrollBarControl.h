@@ -40,6 +40,13 @@ inline constexpr int16 kScrollBarThumb = 129;
 inline constexpr EventTime kFirstRepeatSeconds = 0.4;
 inline constexpr EventTime kRepeatSeconds = 0.05;
 
+// Whether a dragged thumb sets the value as it goes or once at the release.
+enum class ScrollBarTracking
+{
+    Live,
+    OnRelease,
+};
+
 enum class ScrollBarSize
 {
     Normal = 0,
@@ -59,7 +66,7 @@ using ScrollBarIdleProc = void (*)();
 // A new bar (count 1) at the frame (its parent's coordinates), or null when
 // the class cannot be made. The action procedure may be null.
 NativeView* createScrollBarControl(const FloatRect& frame, int32 value, int32 minimum, int32 maximum,
-                                   int32 viewSize, bool liveTracking, ScrollBarActionProc action);
+                                   int32 viewSize, ScrollBarTracking tracking, ScrollBarActionProc action);
 bool isScrollBarControl(NativeView* view);
 
 // The setters store, redraw and count a change only when the number differs
