@@ -283,7 +283,7 @@ TEST(UViewInput, PageKeysStepTheNearestScrollView)
     auto* value = static_cast<UScrollValue*>(scroller->getVerticalScrollValue());
     value->setMax(100);
     value->setValue(50);
-    value->setPageStep(10);
+    value->setStep(10);
     ProbeView* content = f.add(scroller, URect(0, 0, 200, 400), "content");
     ProbeView* deep = f.add(content, URect(0, 0, 10, 10), "deep");
 

@@ -86,6 +86,9 @@ public:
     int32 getLineStep() const { return lineStep; }
     void setPageStep(int32 step);
     int32 getPageStep() const { return pageStep; }
+    // The amount the page keys move the value: the page step.
+    int32 getStep() const { return pageStep; }
+    void setStep(int32 step) { setPageStep(step); }
 
     // Attaches (or drops) the optional animation.
     void setAnimated(bool state);

@@ -98,6 +98,8 @@ public:
     // "UScrollValue".
     bool scrollByPage(int32 direction);
     bool scrollByStep(int32 direction);
+    // The page keys' name for scrollByPage.
+    bool scrollStep(int32 direction) { return scrollByPage(direction); }
     // Pixels per value unit; 0 or less means pixels.
     bool setScrollUnits(int32 horizontal, int32 vertical);
     int32 getHorizontalUnit() const { return horizontalUnit; }
