@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,45 @@ TEST_F(UScrollBarTest, TheThumbFollowsThePointerLive)
     press(other, UPoint(7, parts.thumb.top + 1), 0.1, UPoint(7, 300));
     EXPECT_EQ(fresh->getValue(), 100);
     fresh->release();
+}
+
+// A document window that answers to the added-window class name (its
+// native window is a document window's), logging the scroll messages.
+class AddedWindow : public ScrollLogWindow
+{
+public:
+    using ScrollLogWindow::ScrollLogWindow;
+    bool isA(const char* className) const override
+    {
+        return (className && std::strcmp(className, "UAddedWindow") == 0) || ScrollLogWindow::isA(className);
+    }
+};
+
+TEST_F(UScrollBarTest, InAnAddedWindowTheBarTracksItsOwnClicks)
+{
+    auto* added = addWindow<AddedWindow>(UDesktop::kDocumentPlane, URect(500, 100, 700, 400), 0x10);
+    UWindowEventHandler::installWindowHandler(added);
+    added->show();
+    auto* value = scrollValue(100, 50, 3, 10, 20);
+    auto* bar = new UScrollBar(URect(10, 10, 25, 210), 1, value);
+    added->addSubView(bar);
+    ASSERT_NE(bar->getNativeControl(), nullptr);
+    Script script;
+    UPoint global(7, 195);
+    bar->localToGlobal(global);
+    tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, Script::point(global.h, global.v), 1, 0);
+    script.at(0.05, [&] { Script::mouse(tp::kEventMouseUp, global.h, global.v); });
+    Watchdog watchdog(*controller, nullptr, 5000);
+    EXPECT_TRUE(bar->onMouseDown(UPoint(7, 195)));
+    EXPECT_EQ(value->getValue(), 53);
+    EXPECT_EQ(added->log, (std::vector<std::string>{"VerticalScroll"}));  // no "ScrollDone" here
+
+    // In another window the click is the native control's own business.
+    UScrollBar* other = addBar(URect(20, 20, 35, 220), 1, value);
+    EXPECT_TRUE(other->onMouseDown(UPoint(7, 195)));
+    EXPECT_EQ(value->getValue(), 53);
+    EXPECT_TRUE(window->log.empty());
+    value->release();
 }
 
 TEST_F(UScrollBarTest, WheelOverTheControlReachesTheBar)
