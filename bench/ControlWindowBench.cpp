@@ -55,25 +55,6 @@ constexpr int kMenuStyle = UTextDisplay::kBorder;
 
 // ---- The framework's side -----------------------------------------------------
 
-struct SchemeInstalled : tw::bench::HeadlessWithDisplayText
-{
-    SchemeInstalled()
-    {
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
-    ~SchemeInstalled()
-    {
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-    }
-    SchemeInstalled(const SchemeInstalled&) = delete;
-    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
-    UScheme* scheme = nullptr;
-};
-
 UDIBitmap* switchStrip()
 {
     return paintedBitmap(kSwitch, kSwitch * kSwitchFrames, [](int x, int yy, uint8* p) {
@@ -91,7 +72,7 @@ UDIBitmap* switchStrip()
 
 const char* kChoices[] = {"Dummy", "JACK", "ALSA", "Keyboard", "All MIDI Inputs", nullptr};
 
-class ControlWindow : private SchemeInstalled, public tw::bench::BenchWindowHost
+class ControlWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchWindowHost
 {
 public:
     ControlWindow() : BenchWindowHost(URect(0, 0, kWidth, kHeight), "setup"), strip(switchStrip())

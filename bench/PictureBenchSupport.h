@@ -16,6 +16,7 @@
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/WindowSystem.h"
 
@@ -180,6 +181,28 @@ struct HeadlessWithDisplayText
         UFontTable::instance()->resolveFonts();
         UFont::initFamilyTables();
     }
+};
+
+// The headless window system with the display's text engine and a default
+// scheme of the platform's colours and fonts, for the benchmarks of windows
+// of controls.
+struct SchemeInstalled : HeadlessWithDisplayText
+{
+    SchemeInstalled()
+    {
+        scheme = new UScheme;
+        scheme->loadColors();
+        scheme->loadFonts();
+        UScheme::setDefaultScheme(scheme);
+    }
+    ~SchemeInstalled()
+    {
+        UScheme::setDefaultScheme(nullptr);
+        scheme->release();
+    }
+    SchemeInstalled(const SchemeInstalled&) = delete;
+    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
+    UScheme* scheme = nullptr;
 };
 
 }  // namespace tw::bench

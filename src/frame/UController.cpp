@@ -102,6 +102,10 @@ UController::UController(int32 applicationKind) : kind(applicationKind == 3 ? 3 
 
 UController::~UController()
 {
+    // Messages posted to the controller ("triggerMouseMove", notifications)
+    // must not reach it after it is gone.
+    if (FMessenger* messenger = FMessenger::instance())
+        messenger->removePending(static_cast<CmObject*>(this));
     if (cursor)
         cursor->release();
     cursor = nullptr;

@@ -22,6 +22,7 @@
 
 #include "EventGlueTestSupport.h"
 #include "FillViewTestSupport.h"
+#include "RunningApplicationTestSupport.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UBrush.h"
@@ -527,50 +528,15 @@ TEST_F(X11Backend, AKeptProcessWithAWindowIsBroughtToTheFrontInsteadOfLaunched)
 
 // A document window of the scheme's standard elements, with text, as the
 // controller, desktop and event glue of a running application show it.
-class Application
+class Application : public RunningApplication
 {
 public:
-    Application()
+    Application() : RunningApplication(URect(60, 80, 420, 300), "x11", false)
     {
-        controller = new RecordingUController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        UScheme::setDefaultScheme(scheme);
-        window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "x11");
-        UWindowEventHandler::installWindowHandler(window);
         window->setTitle("x11");
         build();
         window->show();
     }
-    ~Application()
-    {
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
-    }
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    // Drains what the display sent through the event glue.
-    void runLoop()
-    {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    }
-
-    RecordingUController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
 
 private:
     // A smaller twin of gui-demo's tree, with its element view.

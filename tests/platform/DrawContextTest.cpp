@@ -1057,3 +1057,91 @@ TEST(DrawRegionTest, KeepsBandsFromTheTopLeft)
     EXPECT_EQ(split.bounds(), (R{10, 20, 15, 25}));
     EXPECT_TRUE(DrawRegion({5, 5, 5, 10}).isEmpty());
 }
+
+namespace {
+
+// A surface whose pixel at (x, y) is the word 0xFF000000 | y << 8 | x.
+cairo_surface_t* numberedSurface(int side)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const uint32_t word = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
+            std::memcpy(data + y * stride + x * 4, &word, 4);
+        }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+uint32_t wordAt(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    uint32_t word = 0;
+    std::memcpy(&word, cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4,
+                4);
+    return word;
+}
+
+uint32_t numbered(int x, int y)
+{
+    return 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
+}
+
+}  // namespace
+
+TEST(DrawContextTest, CopyAreaMovesPixelsWithinTheAreaInUserSpace)
+{
+    // User space flipped to a top-left origin; the area is 2..14 both ways.
+    struct Case
+    {
+        const char* what;
+        double dx;
+        double dy;
+    } cases[] = {{"down", 0, 3}, {"up", 0, -5}, {"right", 4, 0}, {"left and down", -2, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cairo_surface_t* surface = numberedSurface(16);
+        auto context = DrawContext::createSurfaceContext(surface);
+        context->translate(0, 16);
+        context->scale(1, -1);
+        ASSERT_TRUE(context->copyArea({2, 2, 12, 12}, c.dx, c.dy));
+        context.reset();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const int fromX = x - int(c.dx);
+                const int fromY = y - int(c.dy);
+                const bool moved = x >= 2 && x < 14 && y >= 2 && y < 14 && fromX >= 2 && fromX < 14 &&
+                                   fromY >= 2 && fromY < 14;
+                ASSERT_EQ(wordAt(surface, x, y), moved ? numbered(fromX, fromY) : numbered(x, y)) << x << "," << y;
+            }
+        cairo_surface_destroy(surface);
+    }
+}
+
+TEST(DrawContextTest, CopyAreaKeepsToTheClipAndRefusesWhatItCannotCopy)
+{
+    cairo_surface_t* surface = numberedSurface(16);
+    auto context = DrawContext::createSurfaceContext(surface);
+    context->translate(0, 16);
+    context->scale(1, -1);
+    context->clipToRect({0, 0, 8, 16});
+    EXPECT_TRUE(context->copyArea({0, 0, 16, 16}, 2, 0));
+    EXPECT_EQ(wordAt(surface, 7, 0), numbered(5, 0));
+    EXPECT_EQ(wordAt(surface, 9, 0), numbered(9, 0));  // outside the clip
+    EXPECT_FALSE(context->copyArea({0, 0, 16, 16}, 8, 0));  // nothing stays visible
+    EXPECT_TRUE(context->copyArea({0, 0, 16, 16}, 0, 0));
+    context.reset();
+    cairo_surface_destroy(surface);
+
+    // A bitmap context has memory of its own to keep: it draws instead.
+    DrawTestBitmap bitmap(8, 8);
+    auto memory = bitmap.context();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_FALSE(memory->copyArea({0, 0, 8, 8}, 0, 1));
+}

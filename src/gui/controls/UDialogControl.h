@@ -10,8 +10,8 @@ class NativeView;
 // make the native control when attached to a shown window and dispose of it
 // when detached. While it has none, everything but the view parts (name,
 // enabled state of value and view) is inert. Main thread.
-// TODO: the native scroll bar and progress bar create native controls and
-// keep them in step; until then no control of the program has one.
+// TODO: the native progress bar creates its native control and keeps it in
+// step, as the scroll bar (UScrollBar) does.
 class UDialogControl : public UControl
 {
     CM_CLASS(UDialogControl, UControl)

@@ -10,7 +10,9 @@
 #include "gui/graphics/UShadow.h"
 #include "gui/graphics/UTextDrawing.h"
 #include "gui/views/UView.h"
+#include "gui/views/UWindow.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/window/NativeViews.h"
 
 using tw::platform::DrawContext;
 using tw::platform::DrawPoint;
@@ -601,15 +603,40 @@ void UPhysicalDrawDevice::drawBitmapAlpha(UBitmap* bitmap, const URect& source, 
 
 void UPhysicalDrawDevice::scrollRect(const URect& rect, const UPoint& delta)
 {
-    (void)delta;
     if (!owner || !owner->isKindOf("UView"))
         return;
     UView* window = static_cast<UView*>(owner)->getWindow();
     if (!window)
         return;
-    // TODO: the windows issue scrolls the pixels of a composited window; until
-    // then the area is invalidated and redrawn later.
-    window->invalidate(rect);
+    URect area(rect);
+    area.intersect(clip);
+    if (area.isEmpty())
+        return;
+    // The pixels still visible move; a context that cannot copy (or a
+    // distance beyond the area) has the whole area drawn again.
+    if (!context || !applyClip() ||
+        !context->copyArea({double(area.left), double(area.top), double(area.getWidth()), double(area.getHeight())},
+                           double(delta.h), double(delta.v)))
+    {
+        window->invalidate(area);
+        return;
+    }
+    // Areas waiting to be drawn move with the pixels; what the copy
+    // uncovered is drawn anew.
+    if (window->isKindOf("UWindow"))
+        if (tw::platform::NativeView* root = static_cast<UWindow*>(window)->getRootView())
+        {
+            tw::platform::PixelRegion pending = tw::platform::getViewDirtyRegion(root);
+            pending.intersect({area.left, area.top, area.right, area.bottom});
+            pending.offset(delta.h, delta.v);
+            pending.intersect({area.left, area.top, area.right, area.bottom});
+            for (const tw::platform::IntRect& r : pending.rectangles())
+                window->invalidate(URect(r.left, r.top, r.right, r.bottom));
+        }
+    tw::platform::PixelRegion uncovered({area.left, area.top, area.right, area.bottom});
+    uncovered.subtract({area.left + delta.h, area.top + delta.v, area.right + delta.h, area.bottom + delta.v});
+    for (const tw::platform::IntRect& r : uncovered.rectangles())
+        window->invalidate(URect(r.left, r.top, r.right, r.bottom));
 }
 
 // ---- text -------------------------------------------------------------------

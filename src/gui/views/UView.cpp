@@ -977,7 +977,7 @@ bool UView::onKeyDown(const UKeyCode& key)
         return false;
     for (UView* a = parent; a; a = a->parent)
         if (a->isKindOf("UScrollView"))
-            return static_cast<UScrollView*>(a)->scrollStep(key.virtualKey == kPageUp ? -2 : 2);
+            return static_cast<UScrollView*>(a)->scrollByPage(key.virtualKey == kPageUp ? -2 : 2);
     return false;
 }
 
@@ -1072,8 +1072,10 @@ UView* UView::getLastFocusCandidate()
 namespace {
 
 // One axis of scrollRectIntoView: r1/r2 and v1/v2 are the rectangle's and the
-// visible area's near and far edges. True when the value changed.
-bool scrollAxis(UValue* value, int32 unit, int32 r1, int32 r2, int32 v1, int32 v2)
+// visible area's near and far edges. Answers whether the value changed;
+// refused is set when the value's animation is still running, which ends
+// the whole operation.
+bool scrollAxis(UValue* value, int32 unit, int32 r1, int32 r2, int32 v1, int32 v2, bool& refused)
 {
     const bool sticksOut = (r1 < v1 && r2 < v2) || (r1 > v1 && r2 > v2);
     if (!sticksOut || !value)
@@ -1082,13 +1084,24 @@ bool scrollAxis(UValue* value, int32 unit, int32 r1, int32 r2, int32 v1, int32 v
     if (unit > 0)
         pixels *= unit;
     const bool taller = (r2 - r1) > (v2 - v1);
-    const int32 distance = (r1 < v1 || taller) ? r1 - v1 : r2 - v2;
+    const bool nearSide = r1 < v1 || taller;
+    const int32 distance = nearSide ? r1 - v1 : r2 - v2;
     int32 target = pixels + distance;
     if (unit > 0)
         target /= unit;
-    // TODO: a scroll value with an animation attached moves there step by
-    // step; the scroll controls add the animation.
     const int32 before = value->getValue();
+    if (value->isKindOf("UScrollValue"))
+        if (UScrollAnimation* animation = static_cast<UScrollValue*>(value)->getAnimation())
+        {
+            const int32 pixelDistance = nearSide ? v1 - r1 : r2 - v2;
+            if (!animation->start(pixelDistance / 50.0))
+            {
+                refused = true;
+                return false;
+            }
+            target = animation->valueNow(target, target < before ? UScrollAnimation::kTowardsSmaller
+                                                                  : UScrollAnimation::kTowardsLarger);
+        }
     value->edit(target);
     return value->getValue() != before;
 }
@@ -1117,10 +1130,15 @@ bool UView::scrollRectIntoView(const URect& rect)
     URect visible;
     getVisibleRect(visible);
     auto* scrollView = static_cast<UScrollView*>(scroller);
+    bool refused = false;
     bool changed = scrollAxis(scrollView->getVerticalScrollValue(), scrollView->getVerticalUnit(), rect.top,
-                              rect.bottom, visible.top, visible.bottom);
+                              rect.bottom, visible.top, visible.bottom, refused);
+    if (refused)
+        return false;
     changed |= scrollAxis(scrollView->getHorizontalScrollValue(), scrollView->getHorizontalUnit(), rect.left,
-                          rect.right, visible.left, visible.right);
+                          rect.right, visible.left, visible.right, refused);
+    if (refused)
+        return false;
     if (changed && !isDrawingDeferred())
         UController::updateModifiers();
     return changed;

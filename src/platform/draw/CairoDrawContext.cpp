@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -1618,6 +1619,53 @@ void DrawContext::clearRect(const DrawRect& rect)
     cairo_fill(d.cr);
     cairo_restore(d.cr);
     d.exportBox(box);
+}
+
+bool DrawContext::copyArea(const DrawRect& rect, double dx, double dy)
+{
+    impl_->logCall("copyArea", {rect.x, rect.y, rect.width, rect.height, dx, dy});
+    Impl& d = *impl_;
+    if (d.state.singular || !d.direct || d.deferred || !d.surface)
+        return false;
+    // The rectangle and the distance in device pixels, rounded to whole ones.
+    double xs[2] = {rect.x, rect.x + rect.width};
+    double ys[2] = {rect.y, rect.y + rect.height};
+    for (int i = 0; i < 2; ++i)
+        cairo_matrix_transform_point(&d.matrix, &xs[i], &ys[i]);
+    double ddx = dx;
+    double ddy = dy;
+    cairo_matrix_transform_distance(&d.matrix, &ddx, &ddy);
+    const PixelBox area = intersectBoxes(
+        {clampToInt(std::round(std::min(xs[0], xs[1]))), clampToInt(std::round(std::min(ys[0], ys[1]))),
+         clampToInt(std::round(std::max(xs[0], xs[1]))), clampToInt(std::round(std::max(ys[0], ys[1])))},
+        d.clipBox());
+    const int shiftX = clampToInt(std::round(ddx));
+    const int shiftY = clampToInt(std::round(ddy));
+    if (area.isEmpty() || std::abs(shiftX) >= area.right - area.left || std::abs(shiftY) >= area.bottom - area.top)
+        return false;
+    if (shiftX == 0 && shiftY == 0)
+        return true;
+    // The destination: the area moved, within the area.
+    const PixelBox to = intersectBoxes({area.left + shiftX, area.top + shiftY, area.right + shiftX,
+                                        area.bottom + shiftY},
+                                       area);
+    cairo_surface_flush(d.surface);
+    uint8_t* pixels = cairo_image_surface_get_data(d.surface);
+    const auto stride = size_t(cairo_image_surface_get_stride(d.surface));
+    if (!pixels)
+        return false;
+    const size_t rowBytes = size_t(to.right - to.left) * 4;
+    const int rows = to.bottom - to.top;
+    for (int i = 0; i < rows; ++i)
+    {
+        // Rows moving down are copied bottom first, so none is overwritten
+        // before it was read.
+        const int y = shiftY > 0 ? to.bottom - 1 - i : to.top + i;
+        std::memmove(pixels + size_t(y) * stride + size_t(to.left) * 4,
+                     pixels + size_t(y - shiftY) * stride + size_t(to.left - shiftX) * 4, rowBytes);
+    }
+    cairo_surface_mark_dirty_rectangle(d.surface, to.left, to.top, to.right - to.left, rows);
+    return true;
 }
 
 void DrawContext::strokeLineSegments(const DrawPoint* points, size_t count)

@@ -221,6 +221,13 @@ public:
     void fillRect(const DrawRect& rect);
     void strokeRect(const DrawRect& rect);
     void clearRect(const DrawRect& rect);  // to fully transparent (opaque black without alpha)
+    // Moves the pixels inside rect (user space) by (dx, dy) user units, as
+    // whole device pixels, within rect and the clip: a scrolled area keeps
+    // what is still visible and only its uncovered strip needs drawing
+    // (those pixels stay as they were). Only a context drawing straight on
+    // a surface can copy (a window's); false when nothing could be moved,
+    // so the caller draws the whole area instead.
+    bool copyArea(const DrawRect& rect, double dx, double dy);
     // Independent segments: points[0]-points[1], points[2]-points[3], ...
     void strokeLineSegments(const DrawPoint* points, size_t count);
     // Draws the image scaled into the rectangle with its first row along the

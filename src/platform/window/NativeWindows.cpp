@@ -849,6 +849,28 @@ uint32 getWindowGreatestAreaDisplay(WindowRef window, WindowRegionCode region)
 
 // --- The standard window handler ---
 
+namespace {
+
+// Hands a mouse event to the native control under the global point, other
+// than the window's own root and content views: a press as
+// kEventControlTrack, the wheel as it is. eventNotHandledErr when there is
+// none or it does not take the event.
+EventStatus sendToControlAt(WindowRef w, FloatPoint where, EventRef event, bool track)
+{
+    NativeView* hit = w->rootView != nullptr ? getViewAt(w->rootView, where) : nullptr;
+    if (hit == nullptr || hit == w->rootView || hit == w->contentView)
+        return eventNotHandledErr;
+    EventRef sent = track ? event->copyAs(kEventClassControl, kEventControlTrack)
+                          : event->copyAs(event->getClass(), event->getKind());
+    sent->set(kEventParamDirectObject, typeHIObjectRef, hit);
+    const EventStatus status = sendEventToEventTarget(sent, getViewEventTarget(hit), EventPropagation::DontPropagate);
+    sent->release();
+    return status;
+}
+
+}  // namespace
+
+
 EventStatus standardWindowHandler(EventHandlerCallRef, EventRef event, void* userData)
 {
     auto* w = static_cast<WindowRef>(userData);
@@ -856,15 +878,21 @@ EventStatus standardWindowHandler(EventHandlerCallRef, EventRef event, void* use
         return eventNotHandledErr;
     if (event->getClass() == kEventClassMouse)
     {
-        if (event->getKind() != kEventMouseDown)
+        if (event->getKind() != kEventMouseDown && event->getKind() != kEventMouseWheelMoved)
             return eventNotHandledErr;
         FloatPoint where;
         if (event->get(kEventParamMouseLocation, typeHIPoint, where) != noErr)
             return eventNotHandledErr;
+        if (event->getKind() == kEventMouseWheelMoved)
+            return sendToControlAt(w, where, event, false);
         const ShortPoint p{int16(where.y), int16(where.x)};
         if (!w->active && (w->attributes & kWindowNoActivatesAttribute) == 0)
             selectWindow(w);
         if (!usable(w) || w->collapsed || !w->content.contains(p))
+            return noErr;
+        // A press on a control of the layer's own (a scroll bar) is the
+        // control's to track.
+        if (sendToControlAt(w, where, event, true) != eventNotHandledErr)
             return noErr;
         // The content click carries the mouse parameters of the down.
         EventRef content = event->copyAs(kEventClassWindow, kEventWindowHandleContentClick);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/EventGlueTestSupport.h"
+#include "gui/RunningApplicationTestSupport.h"
 #include "gui/bitmaps/BitmapTestSupport.h"
 #include "gui/bitmaps/UCursor.h"
 #include "gui/bitmaps/UDynamicBitmap.h"
@@ -31,21 +32,11 @@ namespace tp = tw::platform;
 namespace {
 
 // A document window with a keyed picture, a label and a nine-slice frame.
-class BitmapScene
+class BitmapScene : public RunningApplication
 {
 public:
-    BitmapScene()
+    BitmapScene() : RunningApplication(URect(60, 80, 300, 240), "bitmaps", true)
     {
-        controller = new RecordingUController(1);
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-        window = new UDocWindow(URect(60, 80, 300, 240), 0x10, "bitmaps");
-        UWindowEventHandler::installWindowHandler(window);
         UBitmap* picture = makeTestBitmap(40, 30, {255, 200, 40, 30});
         for (int y = 5; y < 25; ++y)
             for (int x = 10; x < 30; ++x)
@@ -69,32 +60,10 @@ public:
         window->addSubView(cursorView);
         window->show();
     }
-    ~BitmapScene()
-    {
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-        controller->release();
-        UCursor::releaseCache();
-    }
+    ~BitmapScene() { UCursor::releaseCache(); }
     BitmapScene(const BitmapScene&) = delete;
     BitmapScene& operator=(const BitmapScene&) = delete;
 
-    void runLoop()
-    {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    }
-
-    RecordingUController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
     UCursorView* cursorView = nullptr;
 };
 
