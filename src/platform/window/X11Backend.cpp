@@ -1742,6 +1742,10 @@ private:
         // was refused, is not ours either.
         if (!press && (key.keycode == 0 || takenKeys.erase(key.keycode) > 0))
             return;
+        // A method server hands back the keys it does not use: such a press
+        // is ours after all.
+        if (press)
+            takenKeys.erase(key.keycode);
         if (!press && !detectableRepeat && XEventsQueued(display, QueuedAfterReading) > 0)
         {
             // Without detectable repeat a held key sends release and press
