@@ -199,13 +199,7 @@ protected:
     }
 
     // What the display sent, through the event glue.
-    void runLoop()
-    {
-        XSync(client, False);
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    }
+    void runLoop() { tw::test::runX11Loop(client, glue); }
 
     void key(KeySym symbol, bool down)
     {
