@@ -2,19 +2,22 @@
 // a user drives them: typing into an edit field, a dead key composing é (Mac
 // Roman 0x8E in the field), characters the framework's encoding cannot hold
 // refused, a paste of UTF-8 text another X client owns, a pop-up closed by a
-// click outside every window of the program, and the set-up dialog's
-// controls as the server shows them. Without Xvfb the tests skip.
+// click outside every window of the program and holding the pointer again
+// after a menu, and the set-up dialog's controls as the server shows them.
+// Without Xvfb the tests skip.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame/UMenu.h"
 #include "gui/WindowTestSupport.h"
 #include "gui/controls/SetupDialogControls.h"
 #include "gui/controls/UPopupWindow.h"
@@ -126,6 +129,29 @@ private:
     std::atomic<bool> stop{false};
     std::thread server;
 };
+
+// How many shown windows directly below the root the program places itself
+// (override-redirect: pop-ups, open menus).
+int placedWindows(Display* client)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
+        return 0;
+    int placed = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(client, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            ++placed;
+    }
+    if (children != nullptr)
+        XFree(children);
+    return placed;
+}
 
 // The screenshot of a window on the display as 0xRRGGBB values.
 std::vector<uint32> serverPixels(Display* client, Window id, int32 width, int32 height)
@@ -360,6 +386,46 @@ TEST_F(X11Controls, AClickOutsideEveryWindowOfTheProgramClosesAPopup)
     EXPECT_EQ(XGrabPointer(client, DefaultRootWindow(client), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
                            None, None, CurrentTime),
               AlreadyGrabbed);
+    message->close();
+    runLoop();
+}
+
+TEST_F(X11Controls, AMenuOverAPopupTakesThePointerAndGivesItBack)
+{
+    makeWindow(URect(100, 100, 300, 250));
+    UPopupWindow* message = UPopupWindow::showMessage("Saved", 0);
+    runLoop();
+    // The user closes the menu with Escape once it shows.
+    std::atomic<bool> shown{false};
+    std::thread user([&] {
+        Display* own = XOpenDisplay(server->displayName().c_str());
+        if (own == nullptr)
+            return;
+        // The menu shows as a second window of ours the program places itself.
+        for (int i = 0; i < 500 && !shown; ++i)
+        {
+            shown = placedWindows(own) >= 2;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), True, CurrentTime);
+        XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), False, CurrentTime);
+        XSync(own, False);
+        XCloseDisplay(own);
+    });
+    UMenu menu("Pop");
+    menu.appendItem("One", 1, nullptr, nullptr, 0);
+    menu.appendItem("Two", 2, nullptr, nullptr, 0);
+    const int32 chosen = menu.popup(UPoint(600, 400), -1, nullptr, UMenu::kNoPreselect);
+    user.join();
+    EXPECT_TRUE(shown) << "the menu opened";
+    EXPECT_EQ(chosen, -1);
+    runLoop();
+    ASSERT_EQ(popupCount(), 1);
+    EXPECT_EQ(XGrabPointer(client, DefaultRootWindow(client), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           None, None, CurrentTime),
+              AlreadyGrabbed)
+        << "the pop-up holds the pointer again";
     message->close();
     runLoop();
 }
