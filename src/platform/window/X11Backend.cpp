@@ -439,19 +439,16 @@ public:
         presenter.forget(found->second.drawId(), live());
         if (live())
             inputMethod.forget(found->second.id);
-        if (outsideClickWindow == w)
-        {
-            // The server ends a grab whose window goes.
-            outsideClickWindow = nullptr;
-            if (live() && !found->second.lost && found->second.mapped)
-                XUngrabPointer(display, CurrentTime);
-        }
         if (live() && !found->second.lost)
             XDestroyWindow(display, found->second.id);
         windowsById.erase(found->second.id);
         if (found->second.content != 0)
             windowsById.erase(found->second.content);
         records.erase(found);
+        // The server ends a grab with its window; another pop-up may want one.
+        if (outsideClickWindow == w)
+            outsideClickWindow = nullptr;
+        updateOutsideClickGrab();
     }
 
     void windowChanged(WindowRef w, WindowChange change) override
