@@ -42,9 +42,10 @@ bool rectangleCovers(const IntRect& outer, const IntRect& inner)
 // meets: below it one look at each is as quick.
 constexpr size_t kGridFromRectangles = 32;
 // Cells are 32 pixels square (a control or two), or larger so that the grid
-// stays within 256 cells across and down whatever the coordinates.
+// stays within 128 cells across and down (a 4K screen at 32 pixels) whatever
+// the coordinates.
 constexpr int32 kSmallestCellShift = 5;
-constexpr int64 kMostCellsAcross = 256;
+constexpr int64 kMostCellsAcross = 128;
 // A rectangle over more cells than this is kept in a list of its own, looked
 // at for every rectangle added (few are that large: a whole window's).
 constexpr int64 kMostCellsPerRectangle = 64;
