@@ -104,14 +104,7 @@ protected:
         XvfbClientSuite::TearDown();
     }
 
-    void runLoop()
-    {
-        XSync(client, False);
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-        tp::X11Windowing::sync();
-    }
+    void runLoop() { tw::test::runX11Loop(client, glue); }
 
     // Runs our loop until the condition holds or the time is over.
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10))

@@ -89,14 +89,7 @@ protected:
 
     // What the server sent through the event glue, and the windows presented;
     // the server has handled it all before the other client looks.
-    void runLoop()
-    {
-        XSync(client, False);
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-        tp::X11Windowing::sync();
-    }
+    void runLoop() { tw::test::runX11Loop(client, glue); }
 
     static Window idOf(UWindow* window) { return tp::X11Windowing::windowId(window->getWindowRef()); }
 

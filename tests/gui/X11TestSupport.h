@@ -6,6 +6,7 @@
 //   reason, where no Xvfb can run); a derived fixture calls its SetUp first
 //   and returns when that skipped or failed, and calls its TearDown last.
 // - XvfbClientSuite: the same with a client of the test's own (`client`).
+// - runX11Loop: what the server sent, through the framework's event glue.
 // - TextEngineScope: the process's text engine for one test; the engine
 //   before comes back after.
 // - writePng: pixels as A, R, G, B bytes, written as a PNG snapshot.
@@ -19,6 +20,7 @@
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
+#include "gui/views/UCarbonEventHandler.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
@@ -93,6 +95,17 @@ protected:
 
     Display* client = nullptr;
 };
+
+// What the server sent, through the event glue (the test client's requests
+// handled first), and the windows presented after it.
+inline void runX11Loop(Display* client, UCarbonEventHandler* glue)
+{
+    XSync(client, False);
+    tw::platform::X11Windowing::sync();
+    for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
+        glue->runEventLoopPass();
+    tw::platform::X11Windowing::sync();
+}
 
 class TextEngineScope
 {

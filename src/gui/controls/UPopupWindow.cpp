@@ -1,6 +1,7 @@
 #include "gui/controls/UPopupWindow.h"
 
 #include <cstring>
+#include <exception>
 
 #include "frame/UController.h"
 #include "gui/bitmaps/ULabel.h"
@@ -65,7 +66,11 @@ UPopupWindow::~UPopupWindow()
     UView::detached(this);
     removeDispatchHandler();
     if (windowRef)
+    {
+        // Someone else may still hold the native window: the grab is ours.
+        tp::setWindowTakesOutsideClicks(windowRef, false);
         tp::releaseWindow(windowRef);
+    }
     windowRef = nullptr;
 }
 
@@ -110,6 +115,8 @@ bool UPopupWindow::createWindow()
     if (tp::WindowGroupRef group = tp::getWindowGroupOfClass(tp::kUtilityWindowClass))
         tp::setWindowGroup(created, group);
     windowRef = created;
+    // A click outside every window of the program is an outside click too.
+    tp::setWindowTakesOutsideClicks(created, true);
     setName(getName().text());
     if (UCarbonEventHandler* handler = UCarbonEventHandler::getHandler())
         handler->installWindowHandler(this);
@@ -154,6 +161,9 @@ tp::EventStatus UPopupWindow::onDispatchedEvent(tp::EventHandlerCallRef next, tp
         {
             window->addRef();
             window->deactivate();
+            // A pop-up that stays open no longer keeps other programs' clicks.
+            if (window->windowRef && tp::isWindowVisible(window->windowRef))
+                tp::setWindowTakesOutsideClicks(window->windowRef, false);
             window->release();
             return tp::noErr;
         }
@@ -194,6 +204,8 @@ void UPopupWindow::close()
         currentPopupWindow = nullptr;
     setAutoClose(0);
     removeDispatchHandler();
+    if (windowRef)
+        tp::setWindowTakesOutsideClicks(windowRef, false);
     UWindow::close();
 }
 
@@ -221,10 +233,36 @@ void UPopupWindow::runModal()
         return;
     currentPopupWindow = this;
     setStateBits(kPopupCloseOnDeactivate, true);
+    // What the loop changed is put back however it ends. A throw out of it
+    // leaves the window to its owner, but never other programs' clicks held.
+    struct ModalLoopEnd
+    {
+        UPopupWindow* window;
+        UController* app;
+        bool wasSuspended;
+        UWindow* previousCapture;
+        int exceptions = std::uncaught_exceptions();
+        ~ModalLoopEnd()
+        {
+            if (std::uncaught_exceptions() > exceptions)
+            {
+                if (window->windowRef)
+                    tp::setWindowTakesOutsideClicks(window->windowRef, false);
+                if (currentPopupWindow == window)
+                    currentPopupWindow = nullptr;
+            }
+            if (UWindowEventHandler::getCapturingPopup() == window)
+                UWindowEventHandler::setCapturingPopup(previousCapture);
+            window->release();
+            if (wasSuspended)
+                app->suspendMouseTracking(true);
+        }
+    };
     const bool wasSuspended = app->suspendMouseTracking(false);
     UWindow* previousCapture = UWindowEventHandler::getCapturingPopup();
     UWindowEventHandler::setCapturingPopup(this);
     addRef();
+    const ModalLoopEnd end{this, app, wasSuspended, previousCapture};
     while (currentPopupWindow == this)
         if (!UController::processPending())
         {
@@ -232,11 +270,6 @@ void UPopupWindow::runModal()
             close();
             break;
         }
-    if (UWindowEventHandler::getCapturingPopup() == this)
-        UWindowEventHandler::setCapturingPopup(previousCapture);
-    release();
-    if (wasSuspended)
-        app->suspendMouseTracking(true);
 }
 
 UPopupWindow* UPopupWindow::showMessage(const char* text, int32 milliseconds)

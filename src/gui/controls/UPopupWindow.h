@@ -7,10 +7,11 @@
 // outside it (the click is swallowed), when the application is deactivated
 // (once runModal or a message made it a modal pop-up) and when its
 // auto-close time has run out. The click that opened it is dropped. The
-// desktop's pop-up plane holds it; closing destroys it. Main thread.
-// TODO: the X11 backend grabs the pointer while a pop-up is open, so that a
-// click in another program's window closes it too; until then only clicks in
-// our own windows and the application's deactivation do.
+// desktop's pop-up plane holds it; closing destroys it. While it shows it
+// takes the clicks outside the program's windows as well (on X11 the pointer
+// is grabbed for it), so a click in another program's window closes it too;
+// the grab ends with close, with the window, and when a modal loop of it
+// ends by a throw. Main thread.
 class UPopupWindow : public UWindow
 {
 public:

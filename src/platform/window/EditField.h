@@ -13,10 +13,8 @@ namespace tw::platform {
 // a character that has no form in that encoding is never inserted, so what
 // the field holds can always be read back. Keys use the Mac key codes and
 // modifier bits of EventCodes.h; handleKey answers whether the field used
-// the key. Main thread.
-// TODO: text input on X11 through XIM (an input context per window) feeds
-// insertText with composed characters; until then typed text comes from the
-// key events' own characters.
+// the key. Typed characters come from the key events, which on X11 carry
+// what the input method composed (dead keys, compose sequences). Main thread.
 class EditField
 {
 public:

@@ -318,6 +318,7 @@ void disposeWindow(WindowRef window)
         activateWindow(window, false);
     window->valid = false;
     window->visible = false;
+    window->takesOutsideClicks = false;
     std::erase(r.order, window);
     leaveGroup(window);
     if (r.userFocus == window)
@@ -436,6 +437,19 @@ void hideWindow(WindowRef window)
 bool isWindowVisible(WindowRef window)
 {
     return usable(window) && window->visible;
+}
+
+void setWindowTakesOutsideClicks(WindowRef window, bool take)
+{
+    if (!usable(window) || window->takesOutsideClicks == take)
+        return;
+    window->takesOutsideClicks = take;
+    windowBackend().windowChanged(window, WindowChange::OutsideClicks);
+}
+
+bool getWindowTakesOutsideClicks(WindowRef window)
+{
+    return usable(window) && window->takesOutsideClicks;
 }
 
 EventStatus getWindowBounds(WindowRef window, WindowRegionCode region, ShortRect& out)

@@ -68,6 +68,13 @@ bool isWindowHilited(WindowRef window);
 void showWindow(WindowRef window);
 void hideWindow(WindowRef window);
 bool isWindowVisible(WindowRef window);
+// While set and the window shows, clicks anywhere on the screen reach the
+// program: one that lands on none of its windows arrives as a mouse event at
+// that global point (a pop-up closes on such an outside click). On X11 the
+// pointer is grabbed for the window; a menu's grab comes first and the
+// window's grab returns after it. Cleared when the window goes.
+void setWindowTakesOutsideClicks(WindowRef window, bool take);
+bool getWindowTakesOutsideClicks(WindowRef window);
 
 // Bounds by region: the content region, the structure region (content plus
 // title bar) and the title bar. Setting moves and sizes the window and sends

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "core/FTypes.h"
@@ -56,26 +57,40 @@ struct IntRect
     int32 height() const { return bottom - top; }
     bool isEmpty() const { return right <= left || bottom <= top; }
     bool contains(int32 h, int32 v) const { return h >= left && h < right && v >= top && v < bottom; }
-    IntRect intersection(const IntRect& other) const;
+    // The common part; an empty rectangle (all zero) when there is none.
+    IntRect intersection(const IntRect& other) const
+    {
+        const IntRect r{left > other.left ? left : other.left, top > other.top ? top : other.top,
+                        right < other.right ? right : other.right, bottom < other.bottom ? bottom : other.bottom};
+        return r.isEmpty() ? IntRect{} : r;
+    }
     bool operator==(const IntRect&) const = default;
 };
 
 // A set of pixels kept as non-overlapping rectangles: the dirty area of a
 // native view and the region a draw event hands out. rectangles() lists them
 // top rows first, then left to right, the order draw handlers walk them in.
-// A plain value; one thread at a time.
+// Adding a rectangle cuts it by the rectangles it meets; past a few dozen
+// rectangles a grid of cells over the region finds those (invalidating a
+// thousand controls one by one stays linear). A plain value; copies leave the
+// grid behind. One thread at a time.
 class PixelRegion
 {
 public:
-    PixelRegion() = default;
-    explicit PixelRegion(const IntRect& rect) { add(rect); }
+    PixelRegion();
+    explicit PixelRegion(const IntRect& rect);
+    PixelRegion(const PixelRegion& other);
+    PixelRegion(PixelRegion&& other) noexcept;
+    PixelRegion& operator=(const PixelRegion& other);
+    PixelRegion& operator=(PixelRegion&& other) noexcept;
+    ~PixelRegion();
 
     void add(const IntRect& rect);
     void add(const PixelRegion& other);
     void subtract(const IntRect& rect);
     void intersect(const IntRect& rect);
     void offset(int32 dh, int32 dv);
-    void clear() { rects.clear(); }
+    void clear();
 
     bool isEmpty() const { return rects.empty(); }
     IntRect bounds() const;
@@ -84,7 +99,12 @@ public:
     std::vector<IntRect> rectangles() const;  // sorted top, then left
 
 private:
+    struct Grid;
+    void addUnindexed(const IntRect& rect);
+    void addIndexed(const IntRect& rect);
+
     std::vector<IntRect> rects;  // never overlapping, never empty
+    std::unique_ptr<Grid> grid;  // over `rects` while it has many; null otherwise
 };
 
 }  // namespace tw::platform

@@ -136,6 +136,7 @@ public:
     NativeView* keyboardFocus = nullptr;
     WindowPortPixels port;
     uint32 activationScope = 1;  // WindowActivationScope (OverlayWindows.h)
+    bool takesOutsideClicks = false;  // setWindowTakesOutsideClicks
     // The strip of menu titles above the content: its height (0: none) and
     // pixels. The content keeps its bounds; the strip lies above them.
     int16 menuStrip = 0;
@@ -225,6 +226,7 @@ enum class WindowChange
     Group,
     Activation,
     MenuStrip,
+    OutsideClicks,  // setWindowTakesOutsideClicks
 };
 
 class WindowBackend

@@ -21,6 +21,7 @@
 
 #include "platform/system/HostTime.h"
 #include "platform/window/AppleEvents.h"
+#include "platform/window/EditField.h"
 #include "platform/window/InputState.h"
 #include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowInternals.h"
@@ -39,6 +40,7 @@
 
 #include "platform/window/X11Clipboard.h"
 #include "platform/window/X11Cursors.h"
+#include "platform/window/X11InputMethod.h"
 #include "platform/window/X11Overlay.h"
 #include "platform/window/X11Present.h"
 
@@ -159,6 +161,7 @@ public:
         Bool supported = False;
         detectableRepeat = XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
         readModifierMasks();
+        inputMethod.connect(display);
         int rrError = 0;
         hasRandr = XRRQueryExtension(display, &randrEventBase, &rrError) != 0;
         if (hasRandr)
@@ -176,6 +179,7 @@ public:
         {
             presenter.disconnect(true);
             overlays.disconnect(true);
+            inputMethod.disconnect(true);
             for (auto& [ref, record] : records)
                 XDestroyWindow(display, record.id);
             XFreeGC(display, gc);
@@ -188,6 +192,7 @@ public:
         if (display != nullptr && dead && gc != nullptr)
             deadContexts.push_back(gc);
         gc = nullptr;
+        inputMethod.disconnect(false);
         presenter.disconnect(false);
         overlays.disconnect(false);
         display = nullptr;
@@ -195,8 +200,11 @@ public:
         windowsById.clear();
         foreignViews.clear();
         keysDown.clear();
+        takenKeys.clear();
         buttons = 0;
         focusId = 0;
+        outsideClickWindow = nullptr;
+        menuGrab = false;
     }
 
     // The connection broke (Xlib's I/O error handler, inside an Xlib call):
@@ -288,7 +296,8 @@ public:
             {
                 XEvent event;
                 XNextEvent(display, &event);
-                handle(event);
+                if (!takenByInputMethod(event))
+                    handle(event);
             }
             inPoll = false;
         }
@@ -428,12 +437,18 @@ public:
         for (auto it = foreignViews.begin(); it != foreignViews.end();)
             it = it->second.owner == w ? foreignViews.erase(it) : std::next(it);
         presenter.forget(found->second.drawId(), live());
+        if (live())
+            inputMethod.forget(found->second.id);
         if (live() && !found->second.lost)
             XDestroyWindow(display, found->second.id);
         windowsById.erase(found->second.id);
         if (found->second.content != 0)
             windowsById.erase(found->second.content);
         records.erase(found);
+        // The server ends a grab with its window; another pop-up may want one.
+        if (outsideClickWindow == w)
+            outsideClickWindow = nullptr;
+        updateOutsideClickGrab();
     }
 
     void windowChanged(WindowRef w, WindowChange change) override
@@ -512,6 +527,9 @@ public:
             if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
                 XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
             break;
+        case WindowChange::OutsideClicks:
+            updateOutsideClickGrab();
+            break;
         }
     }
 
@@ -555,9 +573,14 @@ public:
         {
             XUngrabPointer(display, CurrentTime);
             XUngrabKeyboard(display, CurrentTime);
+            // A pop-up's grab returns once the menu is gone.
+            menuGrab = false;
+            outsideClickWindow = nullptr;
+            updateOutsideClickGrab();
             XFlush(display);
             return;
         }
+        menuGrab = true;
         XSync(display, False);  // the menu's window is mapped before it is grabbed
         XGrabPointer(display, record->id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
@@ -1525,6 +1548,10 @@ private:
         if (record == nullptr || id != record->id)
             return;  // none of ours, or the content window below a strip
         record->mapped = mapped;
+        if (w == outsideClickWindow && !mapped)
+            outsideClickWindow = nullptr;  // the server ended the grab with the map
+        // A window shown for outside clicks is grabbed for once it is viewable.
+        updateOutsideClickGrab();
         if (mapped)
         {
             record->exposed = true;
@@ -1552,6 +1579,83 @@ private:
         {
             record->iconic = true;
             postWindowClick(w, kEventWindowClickCollapseRgn);
+        }
+    }
+
+    // The pointer is grabbed for a shown window that takes outside clicks
+    // (a pop-up), so that a click on no window of ours still reaches it. Our
+    // own windows keep their events (owner events); a menu's grab comes first.
+    void updateOutsideClickGrab()
+    {
+        if (!live() || menuGrab)
+            return;
+        WindowRef wanted = nullptr;
+        for (auto& [w, record] : records)
+            if (w->valid && w->visible && w->takesOutsideClicks && record.mapped && !record.lost)
+            {
+                wanted = w;
+                if (w == outsideClickWindow)
+                    break;
+            }
+        if (wanted == outsideClickWindow)
+            return;
+        if (wanted == nullptr)
+        {
+            outsideClickWindow = nullptr;
+            XUngrabPointer(display, CurrentTime);
+            XFlush(display);
+            return;
+        }
+        const int result =
+            XGrabPointer(display, records[wanted].id, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        outsideClickWindow = result == GrabSuccess ? wanted : nullptr;
+        XFlush(display);
+    }
+
+    // The top-level server window of one of ours (a key may be reported on
+    // the content window below a menu strip); the window itself otherwise.
+    Window topLevelOf(Window id)
+    {
+        WindowRef w = windowOfId(id);
+        const Record* record = w != nullptr ? recordOf(w) : nullptr;
+        return record != nullptr ? record->id : id;
+    }
+
+    // The input method sees every event first: a key it takes belongs to a
+    // sequence it composes (a dead key, a compose key), and so does that
+    // key's release.
+    bool takenByInputMethod(XEvent& event)
+    {
+        if (!inputMethod.isOpen())
+            return false;
+        const bool keyEvent = event.type == KeyPress || event.type == KeyRelease;
+        const Window window = keyEvent ? topLevelOf(event.xany.window) : event.xany.window;
+        if (!inputMethod.filter(event, window))
+            return false;
+        if (event.type == KeyPress && event.xkey.keycode != 0)
+            takenKeys.insert(event.xkey.keycode);
+        return true;
+    }
+
+    // Characters the input method committed on their own (the end of a
+    // compose sequence): a key down and up each, with no key of their own.
+    // Those outside Mac Roman, and control characters, are refused.
+    void postCommittedText(const std::u32string& text, uint32 modifiers)
+    {
+        for (const char32_t c : text)
+        {
+            const char character = c >= 0x20 && c != 0x7F ? x11keys::macRomanCharacter(c) : 0;
+            if (character == 0)
+                continue;
+            for (const EventKind kind : {kEventRawKeyDown, kEventRawKeyUp})
+            {
+                EventRef event = PlatformEvent::create(kEventClassKeyboard, kind);
+                event->set(kEventParamKeyCode, typeUInt32, x11keys::kUnknownMacKey);
+                event->set(kEventParamKeyMacCharCodes, typeChar, character);
+                event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+                post(event);
+            }
         }
     }
 
@@ -1631,6 +1735,14 @@ private:
     void onKey(XKeyEvent& key)
     {
         const bool press = key.type == KeyPress;
+        // The release of a key the input method took, or whose character
+        // was refused, is not ours either.
+        if (!press && (key.keycode == 0 || takenKeys.erase(key.keycode) > 0))
+            return;
+        // A method server hands back the keys it does not use: such a press
+        // is ours after all.
+        if (press)
+            takenKeys.erase(key.keycode);
         if (!press && !detectableRepeat && XEventsQueued(display, QueuedAfterReading) > 0)
         {
             // Without detectable repeat a held key sends release and press
@@ -1660,6 +1772,45 @@ private:
             return;
         }
 
+        const uint32 modifiers = x11keys::macModifiers(key.state, masks);
+        // Typed text comes through the input method, with shift and lock
+        // alone: with Control, Alt or Super the key is a command, named by its
+        // plain character below.
+        char typed = 0;
+        if (press && (key.state & (ControlMask | masks.alt | masks.super)) == 0)
+        {
+            std::string utf8;
+            KeySym symbol = NoSymbol;
+            std::u32string text;
+            if (inputMethod.lookup(key, topLevelOf(key.window), utf8, symbol) && decodeUtf8(utf8.c_str(), text) &&
+                !text.empty())
+            {
+                if (key.keycode == 0 || text.size() > 1)
+                {
+                    // Text of the method's own rather than of this key.
+                    postCommittedText(text, modifiers);
+                    if (key.keycode != 0)
+                        takenKeys.insert(key.keycode);
+                    return;
+                }
+                if (text[0] >= 0x20 && text[0] != 0x7F)
+                {
+                    typed = x11keys::macRomanCharacter(text[0]);
+                    if (typed == 0)
+                    {
+                        // A character the framework's encoding cannot hold:
+                        // refused, as the edit field refuses it.
+                        takenKeys.insert(key.keycode);
+                        return;
+                    }
+                }
+            }
+            else if (key.keycode == 0)
+                return;
+        }
+        else if (key.keycode == 0)
+            return;
+
         EventKind kind = kEventRawKeyUp;
         if (press)
         {
@@ -1670,17 +1821,20 @@ private:
         else
             keysDown.erase(key.keycode);
 
-        const uint32 modifiers = x11keys::macModifiers(key.state, masks);
-        // The character comes from shift and lock alone: Control is the
-        // command key, and a command key gives the plain character.
-        XKeyEvent plain = key;
-        plain.state &= ~(ControlMask | masks.alt | masks.super);
-        KeySym withShift = 0;
-        char latin[8] = {};
-        XLookupString(&plain, latin, int(sizeof(latin)), &withShift, nullptr);
-        if (withShift == NoSymbol)
-            withShift = base;
-        const char character = x11keys::macCharCode(withShift, macKey, modifiers);
+        // Otherwise the character comes from shift and lock alone: Control
+        // is the command key, and a command key gives the plain character.
+        char character = typed;
+        if (character == 0)
+        {
+            XKeyEvent plain = key;
+            plain.state &= ~(ControlMask | masks.alt | masks.super);
+            KeySym withShift = 0;
+            char latin[8] = {};
+            XLookupString(&plain, latin, int(sizeof(latin)), &withShift, nullptr);
+            if (withShift == NoSymbol)
+                withShift = base;
+            character = x11keys::macCharCode(withShift, macKey, modifiers);
+        }
 
         EventRef event = PlatformEvent::create(kEventClassKeyboard, kind);
         event->set(kEventParamKeyCode, typeUInt32, macKey);
@@ -1697,6 +1851,7 @@ private:
         WindowRef w = windowOfId(focus.window);
         if (w == nullptr)
             return;
+        inputMethod.focusChanged(topLevelOf(focus.window), in);
         if (in)
         {
             focusId = focus.window;
@@ -1708,6 +1863,7 @@ private:
             focusId = 0;
         // Keys held when the focus left are released elsewhere.
         keysDown.clear();
+        takenKeys.clear();
     }
 
     void onClientMessage(const XClientMessageEvent& message)
@@ -1753,6 +1909,10 @@ private:
     std::unordered_map<Window, WindowRef> windowsById;
     std::unordered_map<Window, ForeignChild> foreignViews;
     std::set<unsigned int> keysDown;
+    std::set<unsigned int> takenKeys;  // pressed keys the input method took or whose character was refused
+    X11InputMethod inputMethod;
+    WindowRef outsideClickWindow = nullptr;  // the pointer is grabbed for it
+    bool menuGrab = false;                   // a menu's grab holds pointer and keyboard
     ShortPoint mouse;
     uint16 buttons = 0;
     uint16 lastClickButton = 0;

@@ -71,8 +71,9 @@ char keypadCharacter(unsigned long keysym)
     }
 }
 
-// The Unicode character of a keysym, 0 when it has none.
-char32_t unicodeOf(unsigned long keysym)
+}  // namespace
+
+char32_t characterOfKeysym(unsigned long keysym)
 {
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
         return char32_t(keysym);
@@ -83,7 +84,7 @@ char32_t unicodeOf(unsigned long keysym)
     return 0;
 }
 
-char macRomanOf(char32_t c)
+char macRomanCharacter(char32_t c)
 {
     if (c == 0 || c > 0xFFFF)
         return 0;
@@ -98,8 +99,6 @@ char macRomanOf(char32_t c)
     text->release();
     return converted && bytes[1] == 0 ? bytes[0] : 0;
 }
-
-}  // namespace
 
 uint32 macKeyCode(unsigned long keysym)
 {
@@ -167,7 +166,7 @@ char macCharCode(unsigned long keysym, uint32 macKey, uint32 macModifierBits)
 {
     char character = keypadCharacter(keysym);
     if (character == 0)
-        character = macRomanOf(unicodeOf(keysym));
+        character = macRomanCharacter(characterOfKeysym(keysym));
     if (character == 0 && macKey != kUnknownMacKey)
         translateKeyUnmodified(macKey, character);  // return, arrows, function keys and the like
     if ((macModifierBits & controlKey) != 0)

@@ -31,5 +31,9 @@ unsigned int modifierMaskOfKey(unsigned long keysym, const ModifierMasks& masks)
 // shift and lock (never with control); with the Mac control bit a letter
 // becomes its control character. 0 when the key gives none.
 char macCharCode(unsigned long keysym, uint32 macKey, uint32 macModifierBits);
+// The Unicode character of a keysym, 0 when it has none.
+char32_t characterOfKeysym(unsigned long keysym);
+// A character in Mac Roman; 0 when Mac Roman has no form of it.
+char macRomanCharacter(char32_t character);
 
 }  // namespace tw::platform::x11keys

@@ -140,3 +140,22 @@ TEST_F(UPopupWindowTest, ABaseViewOfKindThreeGetsAPopupWindow)
     window->close();
     view->release();
 }
+
+TEST_F(UPopupWindowTest, OutsideClicksAreTakenWhileItIsOpenAndLetGoWhenItStaysOpenAfterOne)
+{
+    // (Closing lets go too: the X11 tests see the server's grab end.)
+    auto* open = new UPopupWindow(URect(100, 100, 200, 200), 0, "pop");
+    open->show();
+    EXPECT_TRUE(tp::getWindowTakesOutsideClicks(open->getWindowRef())) << "a click on no window of ours closes it too";
+    open->close();
+
+    // One that an outside click does not close stops keeping other
+    // programs' clicks: the user is never stuck behind it.
+    auto* staying = new UPopupWindow(URect(100, 100, 200, 200), 0, "pop");
+    staying->show();
+    click(450, 450);
+    UController::processPending();
+    EXPECT_EQ(popupCount(), 1);
+    EXPECT_FALSE(tp::getWindowTakesOutsideClicks(staying->getWindowRef()));
+    staying->close();
+}
