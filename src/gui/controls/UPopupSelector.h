@@ -12,6 +12,9 @@ class UView;
 // a click outside, the application's deactivation) and answers whether a
 // row was picked; *row and *column hold the highlighted pair. One pop-up
 // selector at a time: a second popup answers false at once. Main thread.
+// TODO: the tree viewers add GTreeViewPopupSelector: rows by the tree view's
+// row lookup, the highlight and current item of the tree viewer inside, and
+// clicks on expand boxes taken by the tree view itself.
 class UPopupSelector
 {
 public:

@@ -33,6 +33,9 @@ public:
 
     static int32 getMouseMode();
     static void setMouseMode(int32 mode);
+    // TODO: the preference tree adds registerMouseModePreference, offering the
+    // mode as "Value Box/Time Control Mode" (identifier 123, settings group
+    // "UValueBox", key "Mouse Mode", under "Editing" / "Controls").
 
     // n steps: continuous for wide ranges that are not discrete.
     void step(int32 n);
