@@ -777,14 +777,17 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
     // The shadow's device offset: the base space has v upward.
     const int dx = static_cast<int>(std::lround(state.shadowOffset.x));
     const int dy = static_cast<int>(std::lround(-state.shadowOffset.y));
+    const PixelBox clip = clipBox();
+    // The shape's own pixels inside the clip: all that casts a shadow.
+    const PixelBox shapeBox = intersectBoxes(box, clip);
     if (shadow)
     {
         const int reach = shadowReach(state);
         PixelBox moved{box.left + dx - reach, box.top + dy - reach, box.right + dx + reach, box.bottom + dy + reach};
         box = uniteBoxes(box, moved);
     }
-    box = intersectBoxes(box, clipBox());
-    if (box.isEmpty())
+    box = intersectBoxes(box, clip);
+    if (box.isEmpty() || shapeBox.isEmpty())
     {
         cairo_new_path(cr);
         return;
@@ -799,9 +802,24 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
         return;
     }
 
+    // Cairo sizes a group by the clip: clipped to the shape's box it holds
+    // the shape and no more, so the blur below works on that box and the
+    // blur's reach instead of the whole target.
+    cairo_save(cr);
+    {
+        PathKeeper keep(cr);
+        cairo_matrix_t current;
+        cairo_get_matrix(cr, &current);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, shapeBox.left, shapeBox.top, shapeBox.right - shapeBox.left, shapeBox.bottom - shapeBox.top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &current);
+    }
     cairo_push_group(cr);
     operation();
     cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_restore(cr);
     // The group's end brought back the source from before it.
     sourceKnown = false;
 
