@@ -142,6 +142,17 @@ TEST(UViewFrame, MovingInvalidatesOldThenNewAndMovesAfterTheSizeChange)
     EXPECT_EQ(view->getFrame(), URect(0, 0, 50, 50));
 }
 
+TEST(UViewFrame, AMoveAloneTellsOfTheMoveOnly)
+{
+    LayoutFixture f;
+    ProbeView* view = f.add(f.root, URect(10, 10, 110, 60), "v");
+    ProbeView* attached = f.add(view, URect(0, 0, 100, 10), "attached", UView::kAttachAll);
+    f.clear();
+    view->setFrame(URect(30, 40, 130, 90), false);
+    EXPECT_EQ(f.log, (ViewLog{"v moved", "attached moved"}));
+    EXPECT_EQ(attached->getFrame(), URect(0, 0, 100, 10));
+}
+
 TEST(UViewLayout, SubViewsFollowTheirSizeModes)
 {
     LayoutFixture f;

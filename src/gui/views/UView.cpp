@@ -1381,10 +1381,14 @@ bool UView::setFrame(const URect& rect, bool redraw)
             }
         }
     }
+    // A move alone leaves the sub-views and the dependents of the size alone.
+    const bool resized = int64(rect.right) - rect.left != int64(oldFrame.right) - oldFrame.left ||
+                         int64(rect.bottom) - rect.top != int64(oldFrame.bottom) - oldFrame.top;
     frame = rect;
     layoutChanged();
     syncBounds();
-    onSizeChanged(oldBounds);
+    if (resized)
+        onSizeChanged(oldBounds);
     if (moved)
         onMoved();
     return true;
