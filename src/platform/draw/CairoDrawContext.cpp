@@ -101,49 +101,6 @@ int ceilToInt(double value)
     return truncated < value ? truncated + 1 : truncated;
 }
 
-// Three passes of a box blur come close to a Gaussian; the radius follows the
-// blur value the way a shadow's blur is meant (a soft edge of about that many
-// pixels).
-void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius)
-{
-    if (radius < 1)
-        return;
-    std::vector<uint8_t> temp(alpha.size());
-    const int window = 2 * radius + 1;
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            int sum = 0;
-            const uint8_t* row = &alpha[size_t(y) * width];
-            for (int x = -radius; x <= radius; ++x)
-                sum += (x >= 0 && x < width) ? row[x] : 0;
-            for (int x = 0; x < width; ++x)
-            {
-                temp[size_t(y) * width + x] = uint8_t(sum / window);
-                const int out = x - radius;
-                const int in = x + radius + 1;
-                sum -= (out >= 0 && out < width) ? row[out] : 0;
-                sum += (in >= 0 && in < width) ? row[in] : 0;
-            }
-        }
-        for (int x = 0; x < width; ++x)
-        {
-            int sum = 0;
-            for (int y = -radius; y <= radius; ++y)
-                sum += (y >= 0 && y < height) ? temp[size_t(y) * width + x] : 0;
-            for (int y = 0; y < height; ++y)
-            {
-                alpha[size_t(y) * width + x] = uint8_t(sum / window);
-                const int out = y - radius;
-                const int in = y + radius + 1;
-                sum -= (out >= 0 && out < height) ? temp[size_t(out) * width + x] : 0;
-                sum += (in >= 0 && in < height) ? temp[size_t(in) * width + x] : 0;
-            }
-        }
-    }
-}
-
 int shadowReach(const DrawGState& state)
 {
     return static_cast<int>(std::ceil(state.shadowBlur * 2)) + 2;
@@ -192,6 +149,49 @@ bool setThemeFillFunction(DrawContext& context, int brush)
 }
 
 }  // namespace
+
+// Three passes of a box blur come close to a Gaussian; the radius follows the
+// blur value the way a shadow's blur is meant (a soft edge of about that many
+// pixels).
+void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius)
+{
+    if (radius < 1)
+        return;
+    std::vector<uint8_t> temp(alpha.size());
+    const int window = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            int sum = 0;
+            const uint8_t* row = &alpha[size_t(y) * width];
+            for (int x = -radius; x <= radius; ++x)
+                sum += (x >= 0 && x < width) ? row[x] : 0;
+            for (int x = 0; x < width; ++x)
+            {
+                temp[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum -= (out >= 0 && out < width) ? row[out] : 0;
+                sum += (in >= 0 && in < width) ? row[in] : 0;
+            }
+        }
+        for (int x = 0; x < width; ++x)
+        {
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y)
+                sum += (y >= 0 && y < height) ? temp[size_t(y) * width + x] : 0;
+            for (int y = 0; y < height; ++y)
+            {
+                alpha[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum -= (out >= 0 && out < height) ? temp[size_t(out) * width + x] : 0;
+                sum += (in >= 0 && in < height) ? temp[size_t(in) * width + x] : 0;
+            }
+        }
+    }
+}
 
 // ---- Impl ------------------------------------------------------------------
 
