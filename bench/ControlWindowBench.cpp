@@ -232,16 +232,9 @@ private:
     {
         if (!strip)
             strip = preparedSurface(pictures, tw::bench::keepPixel);
-        const URect at = placed(flip);
-        Op op;
-        op.kind = Op::Picture;
-        op.x = at.left;
-        op.y = at.top;
-        op.w = at.getWidth();
-        op.h = at.getHeight();
+        Op& op = rectOp(Op::Picture, placed(flip));
         op.sourceTop = flip->getFrameIndex() * flip->getFrameHeight();
         op.picture = strip;
-        ops.push_back(op);
     }
 
     void addOpenEdit(UTextEdit* edit)

@@ -119,17 +119,18 @@ protected:
         int sourceTop = 0;
     };
 
-    void fill(const URect& r, const UColor& color)
+    // An operation over a rectangle, recorded.
+    Op& rectOp(Op::Kind kind, const URect& r)
     {
-        Op op;
-        op.kind = Op::Fill;
+        Op& op = ops.emplace_back();
+        op.kind = kind;
         op.x = r.left;
         op.y = r.top;
         op.w = r.getWidth();
         op.h = r.getHeight();
-        rgbOf(color, op.rgb);
-        ops.push_back(op);
+        return op;
     }
+    void fill(const URect& r, const UColor& color) { rgbOf(color, rectOp(Op::Fill, r).rgb); }
     void line(double x0, double y0, double x1, double y1, const UColor& color)
     {
         Op op;
@@ -178,16 +179,7 @@ protected:
         if (!fits)
             unclip();
     }
-    void clip(const URect& r)
-    {
-        Op op;
-        op.kind = Op::Clip;
-        op.x = r.left;
-        op.y = r.top;
-        op.w = r.getWidth();
-        op.h = r.getHeight();
-        ops.push_back(op);
-    }
+    void clip(const URect& r) { rectOp(Op::Clip, r); }
     void unclip()
     {
         Op op;
