@@ -21,6 +21,7 @@
 
 #include "BoxWindowBenchSupport.h"
 #include "PictureBenchSupport.h"
+#include "StraightDrawing.h"
 #include "frame/UController.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
@@ -146,26 +147,16 @@ private:
 
 // ---- The straight side: Cairo and Pango by hand --------------------------------
 
-void rgbOf(const UColor& color, double* rgb)
-{
-    URGBColor c;
-    color.getRGBColor(c);
-    rgb[0] = c.red / 65535.0;
-    rgb[1] = c.green / 65535.0;
-    rgb[2] = c.blue / 65535.0;
-}
-
 // The selection behind an open field's text.
 constexpr uint32 kSelection = 0xB4D5FEu;
 
-class Straight
+class Straight : public tw::bench::StraightPicture
 {
 public:
-    Straight(ControlWindow& window, cairo_surface_t* target) : cr(cairo_create(target))
+    Straight(ControlWindow& window, cairo_surface_t* target)
+        : StraightPicture(target, window.window->getBackColor().getColor())
     {
-        rgbOf(window.window->getBackColor().getColor(), background);
         UScheme& scheme = *UScheme::getDefaultScheme();
-        border = scheme.getMetric(UScheme::kDataFieldBorder);
         for (UControl* control : window.controls)
         {
             const size_t first = ops.size();
@@ -173,84 +164,15 @@ public:
             clipToFrame(control, first);
         }
     }
-    ~Straight()
+    ~Straight() override
     {
-        for (Op& op : ops)
-            if (op.layout)
-                g_object_unref(op.layout);
         if (strip)
             cairo_surface_destroy(strip);
-        cairo_destroy(cr);
     }
     Straight(const Straight&) = delete;
     Straight& operator=(const Straight&) = delete;
 
-    void draw()
-    {
-        cairo_set_source_rgb(cr, background[0], background[1], background[2]);
-        cairo_paint(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_width(cr, 1);
-        for (const Op& op : ops)
-            switch (op.kind)
-            {
-            case Op::Fill:
-                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
-                cairo_rectangle(cr, op.x, op.y, op.w, op.h);
-                cairo_fill(cr);
-                break;
-            case Op::Line:
-                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
-                cairo_move_to(cr, op.x, op.y);
-                cairo_line_to(cr, op.w, op.h);
-                cairo_stroke(cr);
-                break;
-            case Op::Frame:
-                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
-                cairo_rectangle(cr, op.x, op.y, op.w, op.h);
-                cairo_stroke(cr);
-                break;
-            case Op::Text:
-                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
-                cairo_move_to(cr, op.x, op.y);
-                pango_cairo_show_layout(cr, op.layout);
-                break;
-            case Op::Clip:
-                cairo_save(cr);
-                cairo_rectangle(cr, op.x, op.y, op.w, op.h);
-                cairo_clip(cr);
-                break;
-            case Op::Unclip:
-                cairo_restore(cr);
-                break;
-            case Op::Picture:
-                cairo_set_source_surface(cr, strip, op.x, op.y - op.sourceTop);
-                cairo_rectangle(cr, op.x, op.y, op.w, op.h);
-                cairo_fill(cr);
-                break;
-            }
-        cairo_surface_flush(cairo_get_target(cr));
-    }
-
 private:
-    struct Op
-    {
-        enum Kind
-        {
-            Fill,
-            Line,   // x, y to w, h
-            Frame,  // a stroked rectangle
-            Text,   // at x, y: the layout's top left
-            Picture,
-            Clip,     // to x, y, w, h until the next Unclip
-            Unclip,
-        } kind = Fill;
-        double x = 0, y = 0, w = 0, h = 0;
-        double rgb[3] = {0, 0, 0};
-        PangoLayout* layout = nullptr;
-        int sourceTop = 0;
-    };
-
     void add(UControl* control, ControlWindow& window, UScheme& scheme)
     {
         if (control == window.edit)
@@ -265,191 +187,6 @@ private:
             addSwitch(flip, window.strip);
         else
             addDisplay(static_cast<UTextDisplay*>(control));
-    }
-
-    void fill(const URect& r, const UColor& color)
-    {
-        Op op;
-        op.kind = Op::Fill;
-        op.x = r.left;
-        op.y = r.top;
-        op.w = r.getWidth();
-        op.h = r.getHeight();
-        rgbOf(color, op.rgb);
-        ops.push_back(op);
-    }
-    void line(double x0, double y0, double x1, double y1, const UColor& color)
-    {
-        Op op;
-        op.kind = Op::Line;
-        op.x = x0;
-        op.y = y0;
-        op.w = x1;
-        op.h = y1;
-        rgbOf(color, op.rgb);
-        ops.push_back(op);
-    }
-    // A one-pixel line between pixel corners as a pen draws it: on the
-    // pixels' centres.
-    void penLine(int h0, int v0, int h1, int v1, const UColor& color) { line(h0 + 0.5, v0 + 0.5, h1 + 0.5, v1 + 0.5, color); }
-    void frame(const URect& r, const UColor& color)
-    {
-        Op op;
-        op.kind = Op::Frame;
-        op.x = r.left + 0.5;
-        op.y = r.top + 0.5;
-        op.w = r.getWidth() - 1;
-        op.h = r.getHeight() - 1;
-        rgbOf(color, op.rgb);
-        ops.push_back(op);
-    }
-    // A string placed in a rectangle as the draw port places it, clipped to
-    // the rectangle only when it does not fit.
-    void string(const char* chars, const UFont& font, const URect& r, int alignment, int margin)
-    {
-        UFont measured(font);
-        UFontInfo metrics;
-        UFont::getFontMetrics(measured, metrics);
-        const int width = UFont::getStringWidth(measured, chars);
-        const FTypes::Point at = UTextDrawing::getStringPosition(r, alignment, margin, width, metrics);
-        const bool fits = at.h >= r.left && at.h + width <= r.right && at.v - metrics.ascent >= r.top &&
-                          at.v + metrics.descent <= r.bottom;
-        if (!fits)
-            clip(r);
-        Op op;
-        op.kind = Op::Text;
-        op.layout = text.layout(font, chars);
-        op.x = at.h;
-        op.y = at.v - double(pango_layout_get_baseline(op.layout)) / PANGO_SCALE;
-        rgbOf(font.getColor(), op.rgb);
-        ops.push_back(op);
-        if (!fits)
-            unclip();
-    }
-    void clip(const URect& r)
-    {
-        Op op;
-        op.kind = Op::Clip;
-        op.x = r.left;
-        op.y = r.top;
-        op.w = r.getWidth();
-        op.h = r.getHeight();
-        ops.push_back(op);
-    }
-    void unclip()
-    {
-        Op op;
-        op.kind = Op::Unclip;
-        ops.push_back(op);
-    }
-    // The framework clips a view's drawing to its frame: so does the straight
-    // side, for the views whose drawing reaches outside it.
-    void clipToFrame(UView* view, size_t first)
-    {
-        const URect f = view->getFrame();
-        bool outside = false;
-        for (size_t i = first; i < ops.size(); ++i)
-        {
-            const Op& op = ops[i];
-            double l = op.x, t = op.y, r = op.x + op.w, b = op.y + op.h;
-            if (op.kind == Op::Line)
-            {
-                l = std::min(op.x, op.w) - 0.5;
-                r = std::max(op.x, op.w) + 0.5;
-                t = std::min(op.y, op.h) - 0.5;
-                b = std::max(op.y, op.h) + 0.5;
-            }
-            else if (op.kind == Op::Frame)
-            {
-                l -= 0.5;
-                t -= 0.5;
-                r += 0.5;
-                b += 0.5;
-            }
-            else if (op.kind == Op::Text || op.kind == Op::Clip || op.kind == Op::Unclip)
-                continue;
-            outside = outside || l < f.left || t < f.top || r > f.right || b > f.bottom;
-        }
-        if (!outside)
-            return;
-        clip(f);
-        std::rotate(ops.begin() + std::ptrdiff_t(first), ops.end() - 1, ops.end());
-        unclip();
-    }
-    // A view's own area in the window: its bounds lie in its frame.
-    static URect placed(UView* view)
-    {
-        URect r(view->getBounds());
-        r.offset(view->getFrame().left, view->getFrame().top);
-        return r;
-    }
-    UColor grey(int value) { return UColor(uint32(value) * 0x010101u); }
-    // A text field's themed frame around the field, as the scheme draws it.
-    void fieldFrame(const URect& field)
-    {
-        URect f(field);
-        f.inset(1 - border, 1 - border);
-        const double l = f.left + 0.5, t = f.top + 0.5, r = f.right - 0.5, b = f.bottom - 0.5;
-        line(l, b, l, t, grey(0x70));
-        line(l, t, r, t, grey(0x70));
-        line(r, t, r, b, grey(0xC0));
-        line(l, b, r, b, grey(0xC0));
-    }
-    void field(UTextDisplay* display, const URect& at)
-    {
-        fill(at, display->getBackgroundBrush()->getColor());
-        shownText(display, at);
-    }
-    void shownText(UTextDisplay* display, const URect& at)
-    {
-        FString shown;
-        display->getText(shown);
-        string(shown.text(), *display->getFont(), at, display->getAlignment(), display->getTextMargin());
-    }
-
-    void addDisplay(UTextDisplay* display) { shownText(display, placed(display)); }
-
-    void addValueBox(UValueBox* box, UScheme& scheme)
-    {
-        const URect at = placed(box);
-        const URect strip = box->getValueBarRect();
-        // The frame goes round the field and its value bar below.
-        URect framed(at);
-        framed.bottom += strip.bottom + 4 - box->getBounds().bottom;
-        fieldFrame(framed);
-        fill(URect(at.left, at.top - 2, at.right, at.bottom + 4), box->getBackgroundBrush()->getColor());
-        // The bar lies in the frame, as the bounds do.
-        const URect& f = box->getFrame();
-        const URect bar(f.left + strip.left, f.top + strip.top, f.left + strip.right, f.top + strip.bottom);
-        const int handle = f.left + box->getHandleLeft(strip);
-        UColor colour;
-        const auto skin = [&](const char* name) { return scheme.findSkinColor(name, colour) ? colour : UColor(15); };
-        fill(bar, skin("valuebarback"));
-        fill(URect(bar.left, bar.top, handle, bar.bottom), skin("valuebar"));
-        fill(URect(handle, bar.top, handle + 3, bar.bottom), skin("valuebarhandle"));
-        field(box, at);
-    }
-
-    void addOptionMenu(UOptionMenu* menu)
-    {
-        const URect at = placed(menu);
-        fieldFrame(at);
-        URect button(at.right, at.top, at.right + menu->getArrowWidth(), at.bottom);
-        button.inset(1 - border, 1 - border);
-        button.left = at.right + 3;
-        fill(button, grey(0xE4));
-        frame(button, grey(0x8C));
-        const double l = button.left + 1.5, t = button.top + 1.5;
-        const double r = button.right - 1.5, b = button.bottom - 1.5;
-        line(l, b, l, t, grey(0xFF));
-        line(l, t, r, t, grey(0xFF));
-        // The arrow pointing down, in rows of 6, 4 and 2 pixels.
-        const int h = button.left + (button.right - 1 - button.left) / 2 - 1;
-        const int v = button.top + button.getHeight() / 2;
-        penLine(h - 2, v - 1, h + 3, v - 1, UColor(0));
-        penLine(h - 1, v, h + 2, v, UColor(0));
-        penLine(h, v + 1, h + 1, v + 1, UColor(0));
-        field(menu, at);
     }
 
     void addCheckBox(UCheckBox* check, UScheme& scheme)
@@ -476,15 +213,9 @@ private:
     {
         if (!strip)
             strip = preparedSurface(pictures, tw::bench::keepPixel);
-        const URect at = placed(flip);
-        Op op;
-        op.kind = Op::Picture;
-        op.x = at.left;
-        op.y = at.top;
-        op.w = at.getWidth();
-        op.h = at.getHeight();
+        Op& op = rectOp(Op::Picture, placed(flip));
         op.sourceTop = flip->getFrameIndex() * flip->getFrameHeight();
-        ops.push_back(op);
+        op.picture = strip;
     }
 
     void addOpenEdit(UTextEdit* edit)
@@ -508,12 +239,7 @@ private:
         penLine(caret, at.top + 2, caret, at.bottom - 2, font.getColor());
     }
 
-    cairo_t* cr;
-    tw::bench::StraightText text;
     cairo_surface_t* strip = nullptr;
-    double background[3] = {0, 0, 0};
-    int border = 0;
-    std::vector<Op> ops;
 };
 
 // ---- Both sides give the same pixels -----------------------------------------------

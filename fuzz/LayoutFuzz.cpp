@@ -3,11 +3,8 @@
 // children is laid out, resized, clipped, fitted and laid out as a table.
 // Every sum must stay within 32 bits (the undefined-behaviour checks stop
 // the run on an overflow) and no child may be given a frame wider or higher
-// than 32 bits can measure. Metrics are "*" (the largest number) or within
-// 2^24 either way, positions within 2^24 and extents up to the largest
-// number: the view's own invalidation does not take edges at the very
-// bottom of the 32-bit range, which only a sum of huge negative metrics
-// would reach.
+// than 32 bits can measure. Metrics and positions take the whole 32-bit
+// range, extents up to the largest number.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -34,17 +31,13 @@ public:
     }
     bool more() const { return at < size; }
 
-    int32 metric()
-    {
-        const int32 value = next();
-        return value == INT32_MAX ? value : value % (int32(1) << 24);
-    }
+    int32 metric() { return next(); }
 
     // A frame whose extents 32 bits can hold, as views are made with.
     URect frame()
     {
-        const int32 left = next() % (int32(1) << 24);
-        const int32 top = next() % (int32(1) << 24);
+        const int32 left = next();
+        const int32 top = next();
         const int64_t width = int64_t(uint32_t(next()) & 0x7FFFFFFF);
         const int64_t height = int64_t(uint32_t(next()) & 0x7FFFFFFF);
         const int64_t right = std::min<int64_t>(int64_t(left) + width, INT32_MAX);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,42 @@ TEST(UViewFrame, TheStripReachesIntoTheOldBorder)
     EXPECT_EQ(f.root->invalidated, (Lines{"107,10,130,60"}));
 }
 
+TEST(UViewFrame, FramesAtTheEndsOfTheRangeInvalidateWithoutOverflow)
+{
+    // The strip's reach into the old border must not wrap around when the
+    // changing edge sits at the very bottom of the 32-bit range.
+    constexpr int32 kMin = INT32_MIN;
+    constexpr int32 kMax = INT32_MAX;
+    const std::string min = std::to_string(kMin);
+    struct Case
+    {
+        const char* what;
+        URect from;
+        URect to;
+        Lines strips;
+    };
+    const std::vector<Case> cases = {
+        {"bottom at the lowest, taller", URect(10, kMin, 110, kMin), URect(10, kMin, 130, kMin + 50),
+         {"109," + min + ",130," + std::to_string(kMin + 50), "10," + min + ",110," + std::to_string(kMin + 50)}},
+        {"right at the lowest, wider", URect(kMin, 10, kMin, 60), URect(kMin, 10, kMin + 20, 60),
+         {min + ",10," + std::to_string(kMin + 20) + ",60"}},
+        {"right at the highest, narrower", URect(kMax - 100, 10, kMax, 60), URect(kMax - 100, 10, kMax - 50, 60),
+         {std::to_string(kMax - 51) + ",10," + std::to_string(kMax) + ",60"}},
+        {"bottom at the highest, lower", URect(10, kMax - 50, 110, kMax), URect(10, kMax - 50, 110, kMax - 20),
+         {"10," + std::to_string(kMax - 21) + ",110," + std::to_string(kMax)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LayoutFixture f;
+        ProbeView* view = f.add(f.root, c.from, "v");
+        f.clear();
+        EXPECT_TRUE(view->setFrame(c.to, true));
+        EXPECT_EQ(f.root->invalidated, c.strips);
+        EXPECT_EQ(view->getFrame(), c.to);
+    }
+}
+
 TEST(UViewFrame, MovingInvalidatesOldThenNewAndMovesAfterTheSizeChange)
 {
     LayoutFixture f;
@@ -103,6 +140,17 @@ TEST(UViewFrame, MovingInvalidatesOldThenNewAndMovesAfterTheSizeChange)
     view->setFrame(URect(0, 0, 50, 50), false);    // no redraw: nothing invalidated
     EXPECT_TRUE(f.root->invalidated.empty());
     EXPECT_EQ(view->getFrame(), URect(0, 0, 50, 50));
+}
+
+TEST(UViewFrame, AMoveAloneTellsOfTheMoveOnly)
+{
+    LayoutFixture f;
+    ProbeView* view = f.add(f.root, URect(10, 10, 110, 60), "v");
+    ProbeView* attached = f.add(view, URect(0, 0, 100, 10), "attached", UView::kAttachAll);
+    f.clear();
+    view->setFrame(URect(30, 40, 130, 90), false);
+    EXPECT_EQ(f.log, (ViewLog{"v moved", "attached moved"}));
+    EXPECT_EQ(attached->getFrame(), URect(0, 0, 100, 10));
 }
 
 TEST(UViewLayout, SubViewsFollowTheirSizeModes)

@@ -201,6 +201,44 @@ TEST(DrawContextTest, BlurredShadowSpreadsAroundItsOffset)
     bitmap.writeSnapshot("shadow-blur");
 }
 
+TEST(DrawContextTest, ABlurredShadowIsTheSameInAContextMuchLargerThanTheShape)
+{
+    // The blur works on the shape's box and its reach: the soft edge must
+    // come out as in a context just large enough for it, with and without
+    // an offset and with a clip that cuts into the shape.
+    struct Case
+    {
+        const char* what;
+        DrawPoint offset;
+        bool clipped;
+    };
+    const Case cases[] = {{"offset", {4, -4}, false}, {"centred", {0, 0}, false}, {"clipped", {-3, 5}, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const DeviceColor shadow{0, 0, 0.5, 0.8};
+        DrawTestBitmap small(40, 40);
+        DrawTestBitmap large(300, 260);
+        const int dx = 170, dy = 90;  // where the small one's pixels lie in the large one
+        auto drawInto = [&](DrawTestBitmap& bitmap, double x, double y) {
+            auto context = bitmap.flippedContext();
+            if (c.clipped)
+                context->clipToRect({x - 10, y - 10, 22, 30});
+            context->setShadow(c.offset, 6, &shadow);
+            context->setFillColor(red);
+            context->fillRect({x, y, 10, 10});
+        };
+        drawInto(small, 10, 10);
+        drawInto(large, 10 + dx, 10 + dy);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                differing += small.pixel(x, y) == large.pixel(x + dx, y + dy) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(small.pixel(25, 16).a + small.pixel(14, 14).a, 0);
+    }
+}
+
 TEST(DrawContextTest, RestoreWithoutSaveIsHarmless)
 {
     DrawTestBitmap bitmap(8, 8);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "containers/CmContainer.h"
 #include "gui/graphics/URect.h"
@@ -52,14 +54,18 @@ URect boundedLayoutRect(int64 left, int64 top, int64 right, int64 bottom)
 }
 
 // Gives the view the bounded frame, unless it has it already: a relayout
-// that moves nothing costs four comparisons a child.
+// that moves nothing costs a few comparisons a child, without bounding
+// first what bounding would leave as it is.
 void setLayoutFrame(UView* view, int64 left, int64 top, int64 right, int64 bottom)
 {
+    const URect& old = view->getFrame();
+    if (left == old.left && top == old.top && right == old.right && bottom == old.bottom &&
+        right >= left && bottom >= top && right - left <= kLayoutMax && bottom - top <= kLayoutMax)
+        return;
     const int32 l = saturateLayoutValue(left);
     const int32 t = saturateLayoutValue(top);
     const int32 r = saturateLayoutValue(std::clamp<int64>(right, l, int64(l) + kLayoutMax));
     const int32 b = saturateLayoutValue(std::clamp<int64>(bottom, t, int64(t) + kLayoutMax));
-    const URect& old = view->getFrame();
     if (old.left != l || old.top != t || old.right != r || old.bottom != b)
         view->setFrame(URect(l, t, r, b), true);
 }
@@ -102,6 +108,50 @@ private:
     size_t count = 0;
 };
 
+// The row/columns of a table and where their children lie in one array.
+struct TableLine
+{
+    size_t first;
+    size_t count;
+    bool row;
+};
+
+// The table layout's arrays, kept from one layout to the next so that a
+// relayout allocates nothing. Main thread only; a table laid out while
+// another is (a child reacting to its new frame) finds them taken and uses
+// arrays of its own.
+class TableArrays
+{
+public:
+    TableArrays() : held(std::exchange(spare(), Held{}))
+    {
+        held.extents.clear();
+        held.cells.clear();
+        held.lines.clear();
+    }
+    ~TableArrays() { spare() = std::move(held); }
+    TableArrays(const TableArrays&) = delete;
+    TableArrays& operator=(const TableArrays&) = delete;
+
+    std::vector<int32>& extents() { return held.extents; }
+    std::vector<UView*>& cells() { return held.cells; }
+    std::vector<TableLine>& lines() { return held.lines; }
+
+private:
+    struct Held
+    {
+        std::vector<int32> extents;
+        std::vector<UView*> cells;
+        std::vector<TableLine> lines;
+    };
+    static Held& spare()
+    {
+        static Held arrays;
+        return arrays;
+    }
+    Held held;
+};
+
 }  // namespace
 
 UViewLayouter::UViewLayouter(int32 layoutStyle) : style(layoutStyle)
@@ -133,11 +183,14 @@ void UViewLayouter::layout(UView* container)
             hideOverflow(container);
         return;
     }
+    if ((style & kTable) && !(style & kDistribute))
+    {
+        layoutTable(container);
+        return;
+    }
     const LayoutViewList views(container);
     if (style & kDistribute)
         layoutDistributed(container, views.begin(), views.size());
-    else if (style & kTable)
-        layoutTable(container);
     else
         layoutStacked(container, views.begin(), views.size());
 }
@@ -293,37 +346,44 @@ void UViewLayouter::layoutTable(UView* container)
 {
     if (!container)
         return;
-    std::vector<int32> extents;
-    extents.reserve(10);
-    std::vector<URowColumn*> lines;
+    TableArrays arrays;
+    std::vector<int32>& extents = arrays.extents();
+    std::vector<UView*>& cells = arrays.cells();
+    std::vector<TableLine>& lines = arrays.lines();
+    // One walk over each row/column: its children go to one array, read
+    // again by the second pass, and its largest extents are taken on the way.
     for (UView* view : LayoutViewList(container))
-        if (view->isKindOf("URowColumn"))
-            lines.push_back(static_cast<URowColumn*>(view));
-    for (URowColumn* line : lines)
     {
-        size_t k = 0;
-        for (UView* child : LayoutViewList(line))
+        if (!view->isKindOf("URowColumn"))
+            continue;
+        const bool row = static_cast<URowColumn*>(view)->isRow();
+        const size_t first = cells.size();
+        CmIterator* walk = view->newSubViewIterator();
+        for (size_t k = 0; walk && !walk->isDone(); k++)
         {
+            auto* child = static_cast<UView*>(walk->next());
             const URect& frame = child->getFrame();
-            const int32 extent = saturateLayoutValue(line->isRow() ? rectWidth(frame) : rectHeight(frame));
+            const int32 extent = saturateLayoutValue(row ? rectWidth(frame) : rectHeight(frame));
             if (k == extents.size())
                 extents.push_back(extent);
             else
                 extents[k] = std::max(extents[k], extent);
-            k++;
+            cells.push_back(child);
         }
+        delete walk;
+        lines.push_back({first, cells.size() - first, row});
     }
-    for (URowColumn* line : lines)
+    for (const TableLine& line : lines)
     {
-        size_t k = 0;
-        for (UView* child : LayoutViewList(line))
+        const std::span<UView* const> children(cells.data() + line.first, line.count);
+        for (size_t k = 0; k < children.size(); k++)
         {
+            UView* child = children[k];
             const URect& old = child->getFrame();
-            if (line->isRow())
+            if (line.row)
                 setLayoutFrame(child, old.left, old.top, int64(old.left) + extents[k], old.bottom);
             else
                 setLayoutFrame(child, old.left, old.top, old.right, int64(old.top) + extents[k]);
-            k++;
         }
     }
 }

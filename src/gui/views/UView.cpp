@@ -1,6 +1,7 @@
 #include "gui/views/UView.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "archive/FAttributes.h"
@@ -1380,22 +1381,32 @@ bool UView::setFrame(const URect& rect, bool redraw)
                 right = URect(oR, t, nR, nB);
                 bottom = URect(l, nB, oR, oB);
             }
+            // In 64 bits and clamped: an edge at the bottom of the 32-bit
+            // range has nowhere further to reach.
+            const auto reachIntoOldBorder = [](int32 edge, int32 oldNear, int32 oldFar, int32 boundsFar) {
+                const int64 reached = int64(edge) - (int64(oldFar) - oldNear - boundsFar + 1);
+                return int32(std::clamp<int64>(reached, INT32_MIN, INT32_MAX));
+            };
             if (!right.isEmpty())
             {
-                right.left -= oldFrame.getWidth() - oldBounds.right + 1;
+                right.left = reachIntoOldBorder(right.left, l, oR, oldBounds.right);
                 parent->invalidate(right);
             }
             if (!bottom.isEmpty())
             {
-                bottom.top -= oldFrame.getHeight() - oldBounds.bottom + 1;
+                bottom.top = reachIntoOldBorder(bottom.top, t, oB, oldBounds.bottom);
                 parent->invalidate(bottom);
             }
         }
     }
+    // A move alone leaves the sub-views and the dependents of the size alone.
+    const bool resized = int64(rect.right) - rect.left != int64(oldFrame.right) - oldFrame.left ||
+                         int64(rect.bottom) - rect.top != int64(oldFrame.bottom) - oldFrame.top;
     frame = rect;
     layoutChanged();
     syncBounds();
-    onSizeChanged(oldBounds);
+    if (resized)
+        onSizeChanged(oldBounds);
     if (moved)
         onMoved();
     return true;

@@ -13,6 +13,11 @@
 
 namespace tw::platform {
 
+// Blurs a shadow's alpha mask of width × height bytes in place, as a shadow
+// drawn with that radius is blurred: what reaches beyond the mask is lost,
+// so a mask that must hold all of it is padded by three radii.
+void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius);
+
 // A call of something callable for the length of one call, without the
 // allocation std::function would make for its captures.
 class OperationRef

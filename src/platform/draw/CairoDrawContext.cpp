@@ -102,49 +102,6 @@ int ceilToInt(double value)
     return truncated < value ? truncated + 1 : truncated;
 }
 
-// Three passes of a box blur come close to a Gaussian; the radius follows the
-// blur value the way a shadow's blur is meant (a soft edge of about that many
-// pixels).
-void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius)
-{
-    if (radius < 1)
-        return;
-    std::vector<uint8_t> temp(alpha.size());
-    const int window = 2 * radius + 1;
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            int sum = 0;
-            const uint8_t* row = &alpha[size_t(y) * width];
-            for (int x = -radius; x <= radius; ++x)
-                sum += (x >= 0 && x < width) ? row[x] : 0;
-            for (int x = 0; x < width; ++x)
-            {
-                temp[size_t(y) * width + x] = uint8_t(sum / window);
-                const int out = x - radius;
-                const int in = x + radius + 1;
-                sum -= (out >= 0 && out < width) ? row[out] : 0;
-                sum += (in >= 0 && in < width) ? row[in] : 0;
-            }
-        }
-        for (int x = 0; x < width; ++x)
-        {
-            int sum = 0;
-            for (int y = -radius; y <= radius; ++y)
-                sum += (y >= 0 && y < height) ? temp[size_t(y) * width + x] : 0;
-            for (int y = 0; y < height; ++y)
-            {
-                alpha[size_t(y) * width + x] = uint8_t(sum / window);
-                const int out = y - radius;
-                const int in = y + radius + 1;
-                sum -= (out >= 0 && out < height) ? temp[size_t(out) * width + x] : 0;
-                sum += (in >= 0 && in < height) ? temp[size_t(in) * width + x] : 0;
-            }
-        }
-    }
-}
-
 int shadowReach(const DrawGState& state)
 {
     return static_cast<int>(std::ceil(state.shadowBlur * 2)) + 2;
@@ -193,6 +150,49 @@ bool setThemeFillFunction(DrawContext& context, int brush)
 }
 
 }  // namespace
+
+// Three passes of a box blur come close to a Gaussian; the radius follows the
+// blur value the way a shadow's blur is meant (a soft edge of about that many
+// pixels).
+void blurAlpha(std::vector<uint8_t>& alpha, int width, int height, int radius)
+{
+    if (radius < 1)
+        return;
+    std::vector<uint8_t> temp(alpha.size());
+    const int window = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            int sum = 0;
+            const uint8_t* row = &alpha[size_t(y) * width];
+            for (int x = -radius; x <= radius; ++x)
+                sum += (x >= 0 && x < width) ? row[x] : 0;
+            for (int x = 0; x < width; ++x)
+            {
+                temp[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum -= (out >= 0 && out < width) ? row[out] : 0;
+                sum += (in >= 0 && in < width) ? row[in] : 0;
+            }
+        }
+        for (int x = 0; x < width; ++x)
+        {
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y)
+                sum += (y >= 0 && y < height) ? temp[size_t(y) * width + x] : 0;
+            for (int y = 0; y < height; ++y)
+            {
+                alpha[size_t(y) * width + x] = uint8_t(sum / window);
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum -= (out >= 0 && out < height) ? temp[size_t(out) * width + x] : 0;
+                sum += (in >= 0 && in < height) ? temp[size_t(in) * width + x] : 0;
+            }
+        }
+    }
+}
 
 // ---- Impl ------------------------------------------------------------------
 
@@ -778,14 +778,17 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
     // The shadow's device offset: the base space has v upward.
     const int dx = static_cast<int>(std::lround(state.shadowOffset.x));
     const int dy = static_cast<int>(std::lround(-state.shadowOffset.y));
+    const PixelBox clip = clipBox();
+    // The shape's own pixels inside the clip: all that casts a shadow.
+    const PixelBox shapeBox = intersectBoxes(box, clip);
     if (shadow)
     {
         const int reach = shadowReach(state);
         PixelBox moved{box.left + dx - reach, box.top + dy - reach, box.right + dx + reach, box.bottom + dy + reach};
         box = uniteBoxes(box, moved);
     }
-    box = intersectBoxes(box, clipBox());
-    if (box.isEmpty())
+    box = intersectBoxes(box, clip);
+    if (box.isEmpty() || shapeBox.isEmpty())
     {
         cairo_new_path(cr);
         return;
@@ -800,9 +803,24 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
         return;
     }
 
+    // Cairo sizes a group by the clip: clipped to the shape's box it holds
+    // the shape and no more, so the blur below works on that box and the
+    // blur's reach instead of the whole target.
+    cairo_save(cr);
+    {
+        PathKeeper keep(cr);
+        cairo_matrix_t current;
+        cairo_get_matrix(cr, &current);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, shapeBox.left, shapeBox.top, shapeBox.right - shapeBox.left, shapeBox.bottom - shapeBox.top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &current);
+    }
     cairo_push_group(cr);
     operation();
     cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_restore(cr);
     // The group's end brought back the source from before it.
     sourceKnown = false;
 

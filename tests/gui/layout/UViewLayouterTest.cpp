@@ -129,6 +129,28 @@ TEST(UViewLayouterTest, TableGivesTheKthChildrenTheLargestExtent)
     table->release();
 }
 
+TEST(UViewLayouterTest, TableOfColumnsGivesTheKthChildrenTheLargestHeightAndKeepsItOnALaterLayout)
+{
+    auto* table = new URowColumn(URect(0, 0, 200, 100), UViewLayouter::kRow | UViewLayouter::kTable);
+    table->suspended = true;
+    auto* first = new URowColumn(URect(0, 0, 1, 1), UViewLayouter::kColumn);
+    first->addSubView(sized(10, 12));
+    first->addSubView(sized(10, 30));
+    auto* second = new URowColumn(URect(20, 0, 21, 1), UViewLayouter::kColumn);
+    second->addSubView(sized(10, 20));
+    table->addSubView(first);
+    table->addSubView(second);
+    table->suspended = false;
+    table->layout();
+    EXPECT_EQ(subViewFrames(*first), (std::vector<std::string>{"0,0,10,20", "0,12,10,42"}));
+    EXPECT_EQ(subViewFrames(*second), (std::vector<std::string>{"0,0,10,20"}));
+    // Once every line has restacked, laying out again moves nothing.
+    first->layout();
+    table->layout();
+    EXPECT_EQ(subViewFrames(*first), (std::vector<std::string>{"0,0,10,20", "0,20,10,50"}));
+    table->release();
+}
+
 TEST(UViewLayouterTest, SizeChangesRelayoutOnlyWhatWrapAndClipNeed)
 {
     auto* wrapping = new URowColumn(URect(0, 0, 100, 30), UViewLayouter::kRow | UViewLayouter::kWrap);
