@@ -244,9 +244,8 @@ UBitmapStandardFont::UBitmapStandardFont(UBitmap* glyphs, int32 gridColumns)
 // ---- the layout -------------------------------------------------------------
 
 UFormatBitmapFont::UFormatBitmapFont(UBitmapFont* font, const char* text, const URect& area, const UFont& baseFont)
-    : UFormatString(text, area, baseFont), bitmapFont(font)
+    : UFormatString(area, baseFont), bitmapFont(font)
 {
-    // The base laid the text out with its own measuring; now with the glyphs.
     layout(text);
 }
 

@@ -135,6 +135,8 @@ UFormatString::UFormatString(const char* text, const URect& area, const UFont& t
     layout(text);
 }
 
+UFormatString::UFormatString(const URect& area, const UFont& textFont) : font(textFont), rect(area) {}
+
 UFormatString::~UFormatString() = default;
 
 int32 UFormatString::getTextWidth(const char* text)
@@ -191,10 +193,15 @@ void UFormatString::emitLine(const std::string& text, size_t start, size_t end, 
 void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32 leading)
 {
     auto addEmpty = [this] { lines.emplace_back(); };
+    // The collected line is measured as the sum of its words and separators,
+    // each measured once, so a long line costs as much as its words.
+    const int32 spaceWidth = getTextWidth(" ");
+    const int32 tabWidth = getTextWidth(kTabAsSpaces);
     size_t lineStart = 0;
     while (lineStart < text.size())
     {
-        std::string measured;
+        int32 collected = 0;
+        size_t wordStart = lineStart;
         size_t lastFit = std::string::npos;
         size_t pos = lineStart;
         while (true)
@@ -202,11 +209,12 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
             const char c = pos < text.size() ? text[pos] : 0;
             if (c != 0 && !isFormatSeparator(c))
             {
-                measured += c;
                 ++pos;
                 continue;
             }
-            if (getTextWidth(measured.c_str()) > width)
+            if (pos > wordStart)
+                collected += getTextWidth(text.substr(wordStart, pos - wordStart).c_str());
+            if (collected > width)
             {
                 // Back to the last separator that still fitted, else this one
                 // (a word wider than the line stays whole).
@@ -231,9 +239,10 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
                                                 false, addEmpty);
                 break;
             }
-            measured += c == '\t' ? kTabAsSpaces : " ";
+            collected += c == '\t' ? tabWidth : spaceWidth;
             lastFit = pos;
             ++pos;
+            wordStart = pos;
         }
     }
 }
@@ -242,7 +251,8 @@ void UFormatString::layoutDoubleByte(const std::string& text, int32 width, int32
 {
     auto addEmpty = [this] { lines.emplace_back(); };
     size_t lineStart = 0;
-    std::string measured;
+    // The collected characters' widths, each character measured once.
+    int32 collected = 0;
     size_t pos = 0;
     while (pos < text.size())
     {
@@ -255,20 +265,21 @@ void UFormatString::layoutDoubleByte(const std::string& text, int32 width, int32
                                             breakChar == kCarriageReturn ? BreakState::AfterCr : BreakState::AfterLf,
                                             true, addEmpty);
             pos = lineStart;
-            measured.clear();
+            collected = 0;
             continue;
         }
         const bool pair = isDoubleByteLeadByte(language, uint8(text[pos])) && pos + 1 < text.size();
         const size_t length = pair ? 2 : 1;
-        measured.append(text, pos, length);
+        const int32 charWidth = getTextWidth(text.substr(pos, length).c_str());
         // A character that alone is wider than the line still gets a line.
-        if (pos > lineStart && getTextWidth(measured.c_str()) > width)
+        if (pos > lineStart && collected + charWidth > width)
         {
             emitLine(text, lineStart, pos, leading);
             lineStart = pos;
-            measured.clear();
+            collected = 0;
             continue;
         }
+        collected += charWidth;
         pos += length;
     }
     emitLine(text, lineStart, pos, leading);

@@ -19,7 +19,9 @@ class UDrawDevice;
 // break in a row adds an empty line. In a double-byte application language
 // lines break between characters (a lead byte keeps its trail byte), and the
 // escapes \n and \r break lines too. A tab counts as five spaces when
-// measured; tabs at the start of a line are written as five spaces each.
+// measured; tabs at the start of a line are written as five spaces each. A
+// line is measured as the sum of its words, separators (or characters) each
+// measured once, so the layout's cost grows with the text's length.
 //
 // It lives on the stack or inside its user. A subclass that measures and
 // draws otherwise (bitmap fonts) replaces getTextWidth, getTextRect and
@@ -76,6 +78,11 @@ public:
     static bool truncate(UDrawDevice* port, FString& text, const URect& rect, int32 mode);
     // The same, measured in a font without a port.
     static bool truncate(const UFont& font, FString& text, int32 width, int32 mode);
+
+protected:
+    // No lines yet: a subclass that measures otherwise lays the text out
+    // itself once it is built.
+    UFormatString(const URect& rect, const UFont& font);
 
 private:
     void layoutSingleByte(const std::string& text, int32 width, int32 leading);

@@ -15,7 +15,7 @@ namespace {
 class TenPixelFormat : public UFormatString
 {
 public:
-    TenPixelFormat(const char* text, const URect& rect) : UFormatString(text, rect, UFont()) { layout(text); }
+    TenPixelFormat(const char* text, const URect& rect) : UFormatString(rect, UFont()) { layout(text); }
     int32 getTextWidth(const char* text) override { return int32(std::string(text).size()) * 10; }
     void getTextRect(const char* text, URect& rect) override { rect = URect(0, 0, getTextWidth(text), 11); }
     void drawLine(UDrawDevice*, const char* text, const URect& rect, int32 alignment, int32 margin) override
