@@ -51,27 +51,9 @@ protected:
         window->addSubView(button);
         return button;
     }
-    // A click at the window's local point, dragged through the points, then
-    // released at the last one.
     void click(CountingButton* button, const std::vector<UPoint>& path)
     {
-        UPoint start = path.front();
-        button->localToGlobal(start);
-        tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, Script::point(start.h, start.v), 1, 0);
-        tp::flushEventQueue();
-        Script script;
-        double at = 0.05;
-        for (size_t i = 1; i < path.size(); ++i) {
-            UPoint p = path[i];
-            button->localToGlobal(p);
-            script.at(at, [p] { Script::mouse(tp::kEventMouseDragged, p.h, p.v); });
-            at += 0.05;
-        }
-        UPoint end = path.back();
-        button->localToGlobal(end);
-        script.at(at, [end] { Script::mouse(tp::kEventMouseUp, end.h, end.v); });
-        Watchdog watchdog(*controller, nullptr, 5000);
-        EXPECT_TRUE(button->onMouseDown(path.front()));
+        EXPECT_TRUE(pressDragRelease(*controller, button, path, [&] { return button->onMouseDown(path.front()); }));
     }
     DocWindow* window = nullptr;
 };
