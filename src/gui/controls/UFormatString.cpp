@@ -214,7 +214,9 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
             }
             if (pos > wordStart)
                 collected += getTextWidth(text.substr(wordStart, pos - wordStart).c_str());
-            if (collected > width)
+            // A separator at the line's very start always fits, so every line
+            // holds something and the layout moves on.
+            if (collected > width && pos > lineStart)
             {
                 // Back to the last separator that still fitted, else this one
                 // (a word wider than the line stays whole).
@@ -240,7 +242,8 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
                 break;
             }
             collected += c == '\t' ? tabWidth : spaceWidth;
-            lastFit = pos;
+            if (pos > lineStart)
+                lastFit = pos;
             ++pos;
             wordStart = pos;
         }

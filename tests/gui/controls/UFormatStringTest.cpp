@@ -84,6 +84,8 @@ TEST(UFormatString, LinesBreakAtWordsAndLineBreaks)
         {"a tab measures as five spaces", "ab\tcd", 70, {"ab", "     cd"}},
         {"a wrap before a line break makes one break", "aaaa bbbb\ncc", 50, {"aaaa", "bbbb", "cc"}},
         {"a null text has no lines", nullptr, 100, {}},
+        {"a wrapped tab and a word wider than the line", "ab\tcdefgh ij", 30, {"ab", "     cdefgh", "ij"}},
+        {"no width at all: a word a line", "ab cd", -10, {"ab", "cd"}},
     };
     for (const Case& c : cases) {
         TenPixelFormat format(c.text, URect(0, 0, c.width, 10));
