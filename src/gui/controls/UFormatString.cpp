@@ -306,12 +306,19 @@ void UFormatString::draw(UDrawDevice* port, int32 flags)
     if (alignment == 3)
         alignment = 0;
     constexpr int32 kLineMargin = 1;
+    // Lines that the port's clip leaves no pixel of need no drawing; the
+    // lines themselves are not clipped.
+    URect clip;
+    port->getClipRect(clip);
+    auto shows = [&clip](const URect& lineRect) {
+        return clip.isEmpty() || (lineRect.bottom > clip.top && lineRect.top < clip.bottom);
+    };
     if (flags & kFromBottom)
     {
         URect lineRect(rect.left, rect.bottom - lineHeight, rect.right, rect.bottom);
         for (auto line = lines.rbegin(); line != lines.rend(); ++line)
         {
-            if (!line->empty())
+            if (!line->empty() && shows(lineRect))
                 drawLine(port, line->c_str(), lineRect, alignment, kLineMargin);
             lineRect.offset(0, -lineHeight);
         }
@@ -322,7 +329,7 @@ void UFormatString::draw(UDrawDevice* port, int32 flags)
         lineRect.offset(0, (rect.getHeight() - getTextHeight()) / 2);
     for (const std::string& line : lines)
     {
-        if (!line.empty())
+        if (!line.empty() && shows(lineRect))
             drawLine(port, line.c_str(), lineRect, alignment, kLineMargin);
         lineRect.offset(0, lineHeight);
     }
