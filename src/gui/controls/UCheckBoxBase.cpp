@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16 kDottedPenStyle = 10;
-
 UScheme* checkBoxScheme(UView* view)
 {
     UScheme* scheme = view->getScheme();
@@ -208,15 +206,7 @@ void UCheckBoxBase::drawFocus(bool on)
     URect text;
     port.getStringRect(getTitle(), text);
     text.offset(getBoxWidth() + kTitleOffset, (getHeight() - text.getHeight()) / 2);
-    UPen pen{UColor(0, 0, 0)};
-    pen.setStyle(kDottedPenStyle);
-    pen.setAntialias(true);
-    port.setPen(pen);
-    port.moveTo(UPoint(text.left, text.top));
-    port.lineTo(UPoint(text.right, text.top));
-    port.lineTo(UPoint(text.right, text.bottom));
-    port.lineTo(UPoint(text.left, text.bottom));
-    port.lineTo(UPoint(text.left, text.top));
+    drawDottedFrame(port, text, true);
 }
 
 void UCheckBoxBase::sizeToContent(int32, int32)

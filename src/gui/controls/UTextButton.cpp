@@ -304,24 +304,7 @@ void UTextButton::sizeToContent(int32, int32)
         return;
     UScheme* scheme = getScheme();
     const UFont font = scheme ? scheme->getFont(UScheme::kMessageFont) : UFont();
-    const int32 needed = UFont::getStringWidth(font, getTitle()) + kTextButtonTitleMargin;
-    URect frame(getFrame());
-    if (frame.getWidth() >= needed)
-        return;
-    const uint32 sides = getSizeMode() & (kAttachLeft | kAttachRight);
-    if (sides == kAttachLeft)
-        frame.right = frame.left + needed;
-    else if (sides == kAttachRight)
-        frame.left = frame.right - needed;
-    else
-    {
-        frame.left = (frame.left + frame.right - needed) / 2;
-        frame.right = frame.left + needed;
-    }
-    if (UView* parent = getParent())
-        parent->placeSubView(this, frame, isVisible());
-    else
-        UView::setFrame(frame, false);
+    widenFrameTo(UFont::getStringWidth(font, getTitle()) + kTextButtonTitleMargin);
 }
 
 bool UTextButton::detached(UView* oldParent)

@@ -228,6 +228,19 @@ void addRoundedRect(DrawContext& context, const DrawRect& r, double radius)
     context.closePath();
 }
 
+// A rounded rectangle filled with face and outlined in frame, one pixel wide.
+void fillAndStrokeRounded(DrawContext& context, const DrawRect& r, double radius, const DeviceColor& face,
+                          const DeviceColor& frame)
+{
+    addRoundedRect(context, r, radius);
+    context.setFillColor(face);
+    context.fillPath();
+    addRoundedRect(context, r, radius);
+    context.setStrokeColor(frame);
+    context.setLineWidth(1);
+    context.strokePath();
+}
+
 // 0 at the pulse's start, 1 half a period later, back to 0 after a period.
 double themePulseLevel(double start, double now)
 {
@@ -253,13 +266,7 @@ void drawThemePushButton(DrawContext& context, const DrawRect& rect, const Theme
         face = {(0xC8 - 0x40 * level) / 255.0, (0xDC - 0x28 * level) / 255.0, 1.0, 1};
     }
     const DrawRect inner{rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1};
-    addRoundedRect(context, inner, radius);
-    context.setFillColor(face);
-    context.fillPath();
-    addRoundedRect(context, inner, radius);
-    context.setStrokeColor(grey(inactive ? 0xC0 : (isDefault || pressed ? 0x50 : 0x8C)));
-    context.setLineWidth(1);
-    context.strokePath();
+    fillAndStrokeRounded(context, inner, radius, face, grey(inactive ? 0xC0 : (isDefault || pressed ? 0x50 : 0x8C)));
     context.restoreState();
 }
 
@@ -297,13 +304,7 @@ void drawThemeCheckBox(DrawContext& context, const DrawRect& rect, const ThemeBu
     }
     else
     {
-        addRoundedRect(context, inner, 2);
-        context.setFillColor(face);
-        context.fillPath();
-        addRoundedRect(context, inner, 2);
-        context.setStrokeColor(frame);
-        context.setLineWidth(1);
-        context.strokePath();
+        fillAndStrokeRounded(context, inner, 2, face, frame);
         if (on)
         {
             // A tick: down to the lower third, then up to the top right.
