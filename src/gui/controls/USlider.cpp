@@ -70,6 +70,18 @@ USlider::USlider(const URect& frame, int32 style, UValue* value) : UControl(fram
     initHandle();
 }
 
+USlider::USlider(const URect& frame, int32 style, int32 initial, int32 min, int32 max)
+    : UControl(frame, nullptr, initial, min, max), sliderStyle(style)
+{
+    initHandle();
+}
+
+USlider::USlider(const URect& frame, int32 style, int32 initial, int32 min, int32 max, int32 defaultValue)
+    : UControl(frame, nullptr, initial, min, max, defaultValue), sliderStyle(style)
+{
+    initHandle();
+}
+
 USlider::~USlider() = default;
 
 int16 USlider::getSliderMode()

@@ -44,6 +44,9 @@ public:
     static constexpr uint32 kRampWait = 50;
 
     USlider(const URect& frame, int32 style, UValue* value);
+    // With an integer value of its own: initial value, range and default.
+    USlider(const URect& frame, int32 style, int32 initial, int32 min, int32 max);
+    USlider(const URect& frame, int32 style, int32 initial, int32 min, int32 max, int32 defaultValue);
     USlider(const USlider&) = delete;
     USlider& operator=(const USlider&) = delete;
     ~USlider() override;

@@ -40,6 +40,22 @@ constexpr ThemeEntry themeTextColors[] = {
     {22, 0x00, 0x00, 0x00},  // list view text
 };
 
+struct ThemeMetric
+{
+    int number;
+    int32_t value;
+};
+
+constexpr ThemeMetric themeMetrics[] = {
+    {0, 15},   // scroll bar width
+    {2, 14},   // check box height
+    {10, 23},  // large tab height
+    {19, 20},  // push button height
+    {35, 17},  // small push button height
+    {50, 14},  // check box width
+    {52, 14},  // radio button width
+};
+
 bool lookUp(const ThemeEntry* table, size_t count, int number, RgbColor16& color)
 {
     for (size_t i = 0; i < count; ++i)
@@ -117,32 +133,13 @@ RgbColor16 getHighlightColor()
 
 bool getThemeMetric(int metric, int32_t& value)
 {
-    switch (metric)
-    {
-    case 0:
-        value = 15;  // scroll bar width
-        return true;
-    case 2:
-        value = 14;  // check box height
-        return true;
-    case 10:
-        value = 23;  // large tab height
-        return true;
-    case 19:
-        value = 20;  // push button height
-        return true;
-    case 35:
-        value = 17;  // small push button height
-        return true;
-    case 50:
-        value = 14;  // check box width
-        return true;
-    case 52:
-        value = 14;  // radio button width
-        return true;
-    default:
-        return false;
-    }
+    for (const ThemeMetric& entry : themeMetrics)
+        if (entry.number == metric)
+        {
+            value = entry.value;
+            return true;
+        }
+    return false;
 }
 
 std::string getThemeSystemFontName()

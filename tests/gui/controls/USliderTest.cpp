@@ -177,6 +177,17 @@ TEST_F(USliderTest, RampingStepsWaitOnTheClock)
     value->release();
 }
 
+TEST_F(USliderTest, TheRangeFormsMakeAValueOfTheirOwn)
+{
+    USlider ranged(URect(0, 0, 116, 20), USlider::kHorizontal, 30, 10, 50);
+    EXPECT_EQ(ranged.getValue()->getValue(), 30);
+    EXPECT_EQ(ranged.getValue()->getMin(), 10);
+    EXPECT_EQ(ranged.getValue()->getMax(), 50);
+    USlider withDefault(URect(0, 0, 116, 20), USlider::kHorizontal, 30, 10, 50, 20);
+    withDefault.getValue()->resetToDefault();
+    EXPECT_EQ(withDefault.getValue()->getValue(), 20);
+}
+
 TEST_F(USliderTest, KeysStepJumpAndReset)
 {
     auto* value = new UIntDefValue(0, 100, 30);
