@@ -184,7 +184,7 @@ TEST_F(UAlertTest, LayoutOfTheSkinAlert)
     auto* checkBox = static_cast<UCheckBox*>(box);
     UScheme* boxScheme = checkBox->getScheme();
     const UFont boxFont = boxScheme ? boxScheme->getFont(UScheme::kLabelFont) : UFont();
-    const int32 boxWidth = checkBox->getBoxSize() + 1 + UFont::getStringWidth(boxFont, checkBox->getTitle()) + 10;
+    const int32 boxWidth = checkBox->getBoxSize() + 10 + UFont::getStringWidth(boxFont, checkBox->getTitle());
     EXPECT_EQ(box->getFrame(), URect(4 * m + 64, t + 8 * m, 4 * m + 64 + boxWidth, t + 8 * m + cbh));
     const int32 height = alert->getHeight();
     int32 right = width - 2 * m;

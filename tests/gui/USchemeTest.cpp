@@ -402,13 +402,13 @@ TEST(UScheme, CreateControlMakesTheStandardControls)
         ASSERT_NE(control, nullptr) << c.kind;
         EXPECT_STREQ(control->getClassName(), c.className);
         EXPECT_TRUE(control->isKindOf("UControl"));
-        if (c.kind == UScheme::kCheckBox)
+        if (c.kind == UScheme::kCheckBox || c.kind == UScheme::kRadioButton)
         {
-            // A check box is as wide as its box and title.
-            auto* box = static_cast<UCheckBox*>(control);
+            // Check boxes and radio buttons are as wide as their box and title.
+            auto* box = static_cast<UCheckBoxBase*>(control);
             UScheme* boxScheme = box->getScheme();
             const UFont font = boxScheme ? boxScheme->getFont(UScheme::kLabelFont) : UFont();
-            EXPECT_EQ(control->getFrame().getWidth(), box->getBoxSize() + 1 + UFont::getStringWidth(font, "Title") + 10);
+            EXPECT_EQ(control->getFrame().getWidth(), box->getBoxSize() + 10 + UFont::getStringWidth(font, "Title"));
         }
         else
             EXPECT_EQ(control->getFrame().getWidth(), 80);

@@ -112,3 +112,114 @@ TEST(DrawThemeTest, EachElementEntersOneLineInTheCallLog)
     EXPECT_EQ(log.named("themeSeparator"), (std::vector<std::string>{"themeSeparator(0, 30, 40, 4, 1)"}));
     EXPECT_GT(log.count("fillRect"), 0);  // the drawing follows its line
 }
+
+TEST(DrawThemeTest, ButtonMetricsAndTextColours)
+{
+    struct Metric
+    {
+        int number;
+        int32_t value;
+    };
+    for (const Metric m : {Metric{19, 20}, Metric{35, 17}, Metric{50, 14}, Metric{2, 14}, Metric{52, 14}})
+    {
+        int32_t value = -1;
+        EXPECT_TRUE(getThemeMetric(m.number, value)) << m.number;
+        EXPECT_EQ(value, m.value) << m.number;
+    }
+    RgbColor16 active, inactive;
+    ASSERT_TRUE(getThemeTextColor(12, active));
+    ASSERT_TRUE(getThemeTextColor(13, inactive));
+    EXPECT_NE(active, inactive);
+}
+
+TEST(DrawThemeTest, ButtonsLogKindStateValueAdornmentAndTimes)
+{
+    DrawTestBitmap bitmap(100, 40);
+    auto context = bitmap.flippedContext();
+    DrawCallLog log;
+    context->setCallLog(&log);
+    drawThemeButton(*context, {5, 5, 60, 20},
+                    {ThemeState::Pressed, ThemeButtonKind::SmallPushButton, 1, kThemeAdornmentDefault, 2.5, 3.25});
+    drawThemeButton(*context, {70, 5, 14, 14},
+                    {ThemeState::Inactive, ThemeButtonKind::RadioButton, 0, kThemeAdornmentFocus, 0, 0});
+    drawThemeButton(*context, {5, 30, 20, 8}, {ThemeState::Active, ThemeButtonKind::SmallBevelButton, 1, 0, 0, 0});
+    context->setCallLog(nullptr);
+    EXPECT_EQ(log.named("themeButton"), (std::vector<std::string>{
+                                             "themeButton(5, 5, 60, 20, 2, 26, 1, 1, 2.5, 3.25)",
+                                             "themeButton(70, 5, 14, 14, 0, 2, 0, 4, 0, 0)",
+                                             "themeButton(5, 30, 20, 8, 1, 8, 1, 0)",
+                                         }));
+}
+
+TEST(DrawThemeTest, ButtonStatesLookDifferent)
+{
+    // Each case draws one button into a fresh bitmap; the pixel at the probe
+    // tells the looks apart.
+    struct Case
+    {
+        const char* what;
+        ThemeButtonInfo info;
+        int x, y;  // the probe
+    };
+    const DrawRect rect{10, 10, 60, 20};
+    const DrawRect box{10, 10, 14, 14};
+    auto render = [](const DrawRect& r, const ThemeButtonInfo& info, int x, int y) {
+        DrawTestBitmap bitmap(90, 40);
+        auto context = bitmap.flippedContext();
+        drawThemeButton(*context, r, info);
+        return bitmap.pixel(x, y);
+    };
+    using K = ThemeButtonKind;
+    using S = ThemeState;
+    const Case pairs[][2] = {
+        {{"push active", {S::Active, K::PushButton, 1, 0, 0, 0}, 40, 20},
+         {"push pressed", {S::Pressed, K::PushButton, 1, 0, 0, 0}, 40, 20}},
+        {{"push active", {S::Active, K::PushButton, 1, 0, 0, 0}, 40, 20},
+         {"push inactive", {S::Inactive, K::PushButton, 1, 0, 0, 0}, 40, 20}},
+        {{"default at the pulse's start", {S::Active, K::PushButton, 1, kThemeAdornmentDefault, 5, 5}, 40, 20},
+         {"default half a period on", {S::Active, K::PushButton, 1, kThemeAdornmentDefault, 5, 5 + kThemePulsePeriod / 2},
+          40, 20}},
+        {{"no focus", {S::Active, K::PushButton, 1, 0, 0, 0}, 40, 8},
+         {"focus ring outside", {S::Active, K::PushButton, 1, kThemeAdornmentFocus, 0, 0}, 40, 8}},
+        {{"check box off", {S::Active, K::CheckBox, 0, 0, 0, 0}, 16, 20},
+         {"check box on", {S::Active, K::CheckBox, 1, 0, 0, 0}, 16, 20}},
+        {{"check box active", {S::Active, K::CheckBox, 0, 0, 0, 0}, 17, 17},
+         {"check box pressed", {S::Pressed, K::CheckBox, 0, 0, 0, 0}, 17, 17}},
+        {{"radio off", {S::Active, K::RadioButton, 0, 0, 0, 0}, 17, 17},
+         {"radio on", {S::Active, K::RadioButton, 1, 0, 0, 0}, 17, 17}},
+        {{"radio on", {S::Active, K::RadioButton, 1, 0, 0, 0}, 17, 17},
+         {"radio on, inactive", {S::Inactive, K::RadioButton, 1, 0, 0, 0}, 17, 17}},
+    };
+    for (const auto& pair : pairs)
+    {
+        const bool push = pair[0].info.kind == K::PushButton;
+        const DrawRect& r = push ? rect : box;
+        EXPECT_NE(render(r, pair[0].info, pair[0].x, pair[0].y), render(r, pair[1].info, pair[1].x, pair[1].y))
+            << pair[0].what << " / " << pair[1].what;
+    }
+    const ThemeButtonInfo pulsing{S::Active, K::PushButton, 1, kThemeAdornmentDefault, 5, 5};
+    ThemeButtonInfo later = pulsing;
+    later.animationNow = 5 + kThemePulsePeriod;
+    EXPECT_EQ(render(rect, pulsing, 40, 20), render(rect, later, 40, 20)) << "one period later the pulse is back";
+}
+
+TEST(DrawThemeTest, TheBackgroundBoundsHoldTheFocusRing)
+{
+    DrawRect bounds;
+    ASSERT_TRUE(getThemeButtonBackgroundBounds({10, 10, 60, 20},
+                                               {ThemeState::Active, ThemeButtonKind::PushButton, 1,
+                                                kThemeAdornmentFocus | kThemeAdornmentDefault, 0, 0},
+                                               bounds));
+    EXPECT_EQ(bounds.x, 7);
+    EXPECT_EQ(bounds.width, 66);
+    DrawTestBitmap bitmap(90, 40);
+    auto context = bitmap.flippedContext();
+    drawThemeButton(*context, {10, 10, 60, 20},
+                    {ThemeState::Active, ThemeButtonKind::PushButton, 1, kThemeAdornmentFocus, 0, 0});
+    for (int x = 0; x < 90; ++x)
+        for (int y = 0; y < 40; ++y)
+            if (x < 7 || x >= 73 || y < 7 || y >= 33)
+                ASSERT_EQ(bitmap.pixel(x, y).a, 0) << x << ", " << y;
+    EXPECT_FALSE(getThemeButtonBackgroundBounds(
+        {0, 0, 10, 10}, {ThemeState::Active, ThemeButtonKind::SmallBevelButton, 0, 0, 0, 0}, bounds));
+}

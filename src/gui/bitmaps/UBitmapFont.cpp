@@ -244,21 +244,22 @@ UBitmapStandardFont::UBitmapStandardFont(UBitmap* glyphs, int32 gridColumns)
 // ---- the layout -------------------------------------------------------------
 
 UFormatBitmapFont::UFormatBitmapFont(UBitmapFont* font, const char* text, const URect& area, const UFont& baseFont)
-    : UFormatString(text, area, baseFont), bitmapFont(font)
+    : UFormatString(area, baseFont), bitmapFont(font)
 {
+    layout(text);
 }
 
-int32 UFormatBitmapFont::getLineWidth(const char* line)
+int32 UFormatBitmapFont::getTextWidth(const char* line)
 {
     return bitmapFont ? bitmapFont->getStringWidth(line) : 0;
 }
 
-void UFormatBitmapFont::getLineRect(const char* line, URect& lineRect)
+void UFormatBitmapFont::getTextRect(const char* line, URect& lineRect)
 {
-    lineRect = URect(0, 0, getLineWidth(line), bitmapFont ? bitmapFont->getSize() : 0);
+    lineRect = URect(0, 0, getTextWidth(line), bitmapFont ? bitmapFont->getSize() : 0);
 }
 
-void UFormatBitmapFont::drawLine(const char* line, UDrawDevice* port, const URect& lineRect, int32 alignment,
+void UFormatBitmapFont::drawLine(UDrawDevice* port, const char* line, const URect& lineRect, int32 alignment,
                                  int32 margin)
 {
     if (bitmapFont)

@@ -91,9 +91,9 @@ class UFormatBitmapFont : public UFormatString
 public:
     UFormatBitmapFont(UBitmapFont* font, const char* text, const URect& rect, const UFont& baseFont);
 
-    int32 getLineWidth(const char* line) override;
-    void getLineRect(const char* line, URect& rect) override;
-    void drawLine(const char* line, UDrawDevice* port, const URect& rect, int32 alignment, int32 margin) override;
+    int32 getTextWidth(const char* line) override;
+    void getTextRect(const char* line, URect& rect) override;
+    void drawLine(UDrawDevice* port, const char* line, const URect& rect, int32 alignment, int32 margin) override;
 
 private:
     UBitmapFont* bitmapFont;

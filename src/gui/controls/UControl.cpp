@@ -6,6 +6,8 @@
 #include "editing/GEditModifiers.h"
 #include "frame/UController.h"
 #include "gui/controls/IModifierClickHandler.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UPen.h"
 #include "gui/graphics/URect.h"
 #include "gui/values/IController.h"
 #include "gui/values/UIntValue.h"
@@ -299,4 +301,39 @@ bool UControl::registerEditModifiers()
     group->addEntry(kResetEntry, 4);
     GEditModifierPool::instance().addGroup(group);
     return true;
+}
+
+void UControl::widenFrameTo(int32 needed)
+{
+    URect frame(getFrame());
+    if (frame.getWidth() >= needed)
+        return;
+    const uint32 sides = getSizeMode() & (kAttachLeft | kAttachRight);
+    if (sides == kAttachLeft)
+        frame.right = frame.left + needed;
+    else if (sides == kAttachRight)
+        frame.left = frame.right - needed;
+    else
+    {
+        frame.left = (frame.left + frame.right - needed) / 2;
+        frame.right = frame.left + needed;
+    }
+    if (UView* parent = getParent())
+        parent->placeSubView(this, frame, isVisible());
+    else
+        setFrame(frame, false);
+}
+
+void UControl::drawDottedFrame(UDrawPort& port, const URect& rect, bool antialias)
+{
+    constexpr int16 kDottedPenStyle = 10;
+    UPen pen{UColor(0, 0, 0)};
+    pen.setStyle(kDottedPenStyle);
+    pen.setAntialias(antialias);
+    port.setPen(pen);
+    port.moveTo(UPoint(rect.left, rect.top));
+    port.lineTo(UPoint(rect.right, rect.top));
+    port.lineTo(UPoint(rect.right, rect.bottom));
+    port.lineTo(UPoint(rect.left, rect.bottom));
+    port.lineTo(UPoint(rect.left, rect.top));
 }

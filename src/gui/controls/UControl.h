@@ -4,6 +4,7 @@
 class FMessage;
 struct UKeyCode;
 class UValue;
+class UDrawPort;
 class UWindow;
 
 // The base of every control: a view bound to exactly one value, which is its
@@ -88,6 +89,14 @@ protected:
     // The view's own enabled state, as the value's changes set it; text
     // displays redraw their title here.
     virtual void setViewEnabled(bool on);
+    // Widens the frame to needed pixels, never narrowing it: attached to the
+    // left edge only it grows to the right, to the right edge only to the
+    // left, else about its centre; through the parent's placeSubView, or
+    // setFrame without a redraw when there is no parent.
+    void widenFrameTo(int32 needed);
+    // A black dotted frame through the port, its four sides drawn clockwise
+    // from the top-left corner (a focus ring).
+    static void drawDottedFrame(UDrawPort& port, const URect& rect, bool antialias);
 
 private:
     void bind(UValue* newValue);

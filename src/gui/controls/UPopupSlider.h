@@ -1,25 +1,61 @@
 #pragma once
+#include "gui/controls/UPopupWindow.h"
 #include "gui/graphics/UPoint.h"
+#include "gui/values/IController.h"
 
 class UControl;
 class UValue;
 
-// A slider that pops up at a point for a coarse change of a value and
-// follows the mouse until the button is released: horizontal (style 8,
-// centred on the point horizontally) or vertical (style 1, centred
-// vertically), kept on the screen. The change is one user edit bracketed by
-// beginEdit and endEdit. Main thread.
-// TODO: the sliders add the slider's own look, its skin and hiding the
-// cursor while it tracks; until then it draws a plain track and handle.
-class UPopupSlider
+// A small window holding one slider, open for one press of the mouse button
+// to edit a value with more resolution than the control that was clicked
+// (a "popup" slider, a value box). It opens centred on a point next to the
+// control and within the desktop, hides the pointer and puts it on the
+// slider's handle, lets the slider drag until the release, closes, and puts
+// the pointer back where it was. At most one is open. Main thread.
+// TODO: the frame view work adds the frame (style 2) around the fallback
+// slider, and skin loading the "PopupSliderHorizontal"/"PopupSliderVertical"
+// templates whose view named "popupSlider" replaces it.
+class UPopupSlider : public UPopupWindow, public IController
 {
 public:
+    // Style bit 0x1 opens a vertical popup; any other a horizontal one.
     static constexpr int32 kHorizontal = 8;
     static constexpr int32 kVertical = 1;
-    // The pixels of travel from minimum to maximum.
-    static constexpr int32 kTravel = 128;
+    static constexpr int32 kLongSide = 150;
+    static constexpr int32 kShortSide = 20;
 
-    static void popup(UControl* control, const UPoint& global, UValue* value, int32 style);
-    // The normalised position for a pointer offset from the popping point.
-    static float positionFor(float start, int32 offset);
+    // A component may supply the slider view (rectangle, value, style).
+    using CreateSliderHook = UView* (*)(const URect& rect, UValue* value, int32 style);
+    static void setCreateSliderHook(CreateSliderHook hook);
+
+    UPopupSlider(UValue* value, int32 style);
+    UPopupSlider(const UPopupSlider&) = delete;
+    UPopupSlider& operator=(const UPopupSlider&) = delete;
+    ~UPopupSlider() override;
+
+    const char* getClassName() const override { return "UPopupSlider"; }
+    bool isA(const char* name) const override;
+    bool isKindOf(const char* name) const override;
+    CmObject* clone() const override;
+
+    // Runs the whole popup; control may be null, point is global.
+    static void popup(UControl* control, const UPoint& point, UValue* value, int32 style);
+
+    // Saves the pointer's position and moves it onto the handle's centre.
+    void moveMouseToHandle(int32 style);
+    void update(CmObject* subject, int32 code) override;
+    UValue* findValue(const char* name) override;
+    UView* onViewCreated(UView* view, FViewNode* node) override;
+    int32 addRef() override { return CmObject::addRef(); }
+    int32 release() override { return CmObject::release(); }
+    int32 notify(FMessage* message) override { return UPopupWindow::notify(message); }
+    CmObject* getObject() override { return this; }
+
+    UView* getSliderView() const { return sliderView; }
+    const UPoint& getSavedMouse() const { return savedMouse; }
+
+private:
+    UView* sliderView = nullptr;
+    UValue* editedValue = nullptr;
+    UPoint savedMouse;
 };

@@ -1,13 +1,14 @@
 #include "gui/controls/URadioButton.h"
 
-URadioButton::URadioButton(const URect& frame, UValue* value, const char* buttonTitle) : UControl(frame, 0, value)
+URadioButton::URadioButton(const URect& frame, UValue* value, const char* buttonTitle)
+    : UCustomRadioButton(frame, value, buttonTitle)
 {
-    title = buttonTitle ? buttonTitle : "";
+    sizeToContent();
 }
 
 URadioButton::~URadioButton() = default;
 
 CmObject* URadioButton::clone() const
 {
-    return new URadioButton(getFrame(), getValue(), title.text());
+    return copySettingsInto(new URadioButton(getFrame(), getValue(), getTitle()));
 }

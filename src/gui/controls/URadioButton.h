@@ -1,22 +1,15 @@
 #pragma once
-#include "core/FString.h"
-#include "gui/controls/UControl.h"
+#include "gui/controls/UCustomCheckBox.h"
 
-// A radio button with a title; without a value it makes its own. Main
-// thread.
-// TODO: the knobs, sliders and boxes add drawing and the group behaviour.
-class URadioButton : public UControl
+// The standard radio button the colour scheme hands out: the theme's radio
+// button, sized to its title when built. Main thread.
+class URadioButton : public UCustomRadioButton
 {
-    CM_CLASS(URadioButton, UControl)
+    CM_CLASS(URadioButton, UCustomRadioButton)
 
 public:
     URadioButton(const URect& frame, UValue* value, const char* title);
     URadioButton(const URadioButton&) = delete;
     URadioButton& operator=(const URadioButton&) = delete;
     ~URadioButton() override;
-
-    const char* getTitle() const { return title.text(); }
-
-private:
-    FString title;
 };

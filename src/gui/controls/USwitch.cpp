@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32 kOnSwitchOn = 4;
 constexpr int32 kOnSwitchOff = 5;
-// The pen style the draw device strokes dotted.
-constexpr int16 kDottedPen = 10;
 
 UBitmap* asBitmap(CmObject* object)
 {
@@ -419,14 +417,7 @@ void USwitchBase::drawFocus(bool on)
     URect ring(3, 3, getWidth() - 4, getHeight() - 4);
     if (isHilited() || getValue()->getValue() != 0)
         ring.offset(1, 1);
-    UPen pen(UColor(0));
-    pen.setStyle(kDottedPen);
-    port.setPen(pen);
-    port.moveTo(UPoint(ring.left, ring.top));
-    port.lineTo(UPoint(ring.right, ring.top));
-    port.lineTo(UPoint(ring.right, ring.bottom));
-    port.lineTo(UPoint(ring.left, ring.bottom));
-    port.lineTo(UPoint(ring.left, ring.top));
+    drawDottedFrame(port, ring, false);
 }
 
 // ---- the film-strip switch --------------------------------------------------------------------

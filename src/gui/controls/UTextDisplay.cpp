@@ -1,6 +1,7 @@
 #include "gui/controls/UTextDisplay.h"
 
 #include "core/FMessage.h"
+#include "gui/controls/UFormatString.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPen.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int32 kTitleGap = 4;
 // The width a titled field gets when nobody gave one.
 constexpr int32 kAutomaticFieldWidth = 100;
-// The shortest text that "fit-string" cuts.
-constexpr int32 kShortestAbbreviated = 8;
 
 // The font getFont answers: one for every display, overwritten by each call.
 UFont& sharedDisplayFont()
@@ -237,20 +236,7 @@ UFont* UTextDisplay::getFont()
 
 void UTextDisplay::abbreviate(FString& text, int32 width, const UFont& font)
 {
-    const int32 length = text.length();
-    if (length < kShortestAbbreviated || UFont::getStringWidth(font, text.text()) < width)
-        return;
-    const int32 half = length / 2;
-    const std::string whole(text.text());
-    for (int32 i = 2; i <= length && half - i >= 0 && half + i <= length; ++i)
-    {
-        const std::string cut = whole.substr(0, size_t(half - i)) + "..." + whole.substr(size_t(half + i));
-        if (UFont::getStringWidth(font, cut.c_str()) < width)
-        {
-            text = cut.c_str();
-            return;
-        }
-    }
+    UFormatString::truncate(font, text, width, UFormatString::kTruncateMiddle);
 }
 
 void UTextDisplay::getShownText(FString& text)

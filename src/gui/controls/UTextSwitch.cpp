@@ -213,22 +213,5 @@ void UTextSwitch::sizeToContent(int32, int32)
 {
     if (getImage() || getName().isEmpty())
         return;
-    const int32 needed = UFont::getStringWidth(font, getName().text()) + kTextSwitchPadding;
-    URect frame(getFrame());
-    if (frame.getWidth() >= needed)
-        return;
-    const uint32 sizeMode = getSizeMode() & 0x500;
-    if (sizeMode == 0x100)
-        frame.right = frame.left + needed;
-    else if (sizeMode == 0x400)
-        frame.left = frame.right - needed;
-    else
-    {
-        frame.left = (frame.left + frame.right - needed) / 2;
-        frame.right = frame.left + needed;
-    }
-    if (UView* parent = getParent())
-        parent->placeSubView(this, frame, isVisible());
-    else
-        setFrame(frame, false);
+    widenFrameTo(UFont::getStringWidth(font, getName().text()) + kTextSwitchPadding);
 }

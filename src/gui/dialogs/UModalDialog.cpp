@@ -36,6 +36,7 @@ UModalDialog::UModalDialog(const URect& frameRect, uint32 styleFlags, const char
     : UWindow(frameRect, styleFlags, title)
 {
     savedScheme = UScheme::getCurrentScheme();
+    schemeReplaced = true;
     UScheme::setCurrentScheme(UDialog::getDialogScheme());
     createWindow();
     syncFrame();
@@ -49,7 +50,7 @@ UModalDialog::~UModalDialog()
     if (defaultButton)
         defaultButton->release();
     defaultButton = nullptr;
-    if (savedScheme)
+    if (schemeReplaced)
         UScheme::setCurrentScheme(savedScheme);
     UView::detached(this);
     if (windowRef)

@@ -65,6 +65,8 @@ public:
 
 private:
     UScheme* savedScheme = nullptr;
+    // The current scheme (null too) comes back only from a dialog that set one.
+    bool schemeReplaced = false;
     UControl* defaultButton = nullptr;
     int32 modalResult = 0;
     bool modalRunning = false;

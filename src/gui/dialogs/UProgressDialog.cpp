@@ -63,14 +63,14 @@ void UProgressDialog::close()
 void UProgressDialog::setText(const char* text)
 {
     if (textView)
-        textView->setText(text);
+        textView->setName(text);
 }
 
 void UProgressDialog::getText(FString& out) const
 {
     out = "";
     if (textView)
-        textView->getText(out);
+        out = textView->getName();
 }
 
 void UProgressDialog::update(CmObject* changedObject, int32 code)

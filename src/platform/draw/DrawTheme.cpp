@@ -1,6 +1,9 @@
 #include "platform/draw/DrawTheme.h"
 #include "platform/draw/CairoDraw.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw::platform {
 namespace {
 
@@ -32,7 +35,25 @@ constexpr ThemeEntry themeBrushes[] = {
 constexpr ThemeEntry themeTextColors[] = {
     {1, 0x00, 0x00, 0x00},   // active label
     {2, 0x80, 0x80, 0x80},   // inactive label
+    {12, 0x00, 0x00, 0x00},  // active push button
+    {13, 0x8C, 0x8C, 0x8C},  // inactive push button
     {22, 0x00, 0x00, 0x00},  // list view text
+};
+
+struct ThemeMetric
+{
+    int number;
+    int32_t value;
+};
+
+constexpr ThemeMetric themeMetrics[] = {
+    {0, 15},   // scroll bar width
+    {2, 14},   // check box height
+    {10, 23},  // large tab height
+    {19, 20},  // push button height
+    {35, 17},  // small push button height
+    {50, 14},  // check box width
+    {52, 14},  // radio button width
 };
 
 bool lookUp(const ThemeEntry* table, size_t count, int number, RgbColor16& color)
@@ -112,17 +133,13 @@ RgbColor16 getHighlightColor()
 
 bool getThemeMetric(int metric, int32_t& value)
 {
-    switch (metric)
-    {
-    case 0:
-        value = 15;  // scroll bar width
-        return true;
-    case 10:
-        value = 23;  // large tab height
-        return true;
-    default:
-        return false;
-    }
+    for (const ThemeMetric& entry : themeMetrics)
+        if (entry.number == metric)
+        {
+            value = entry.value;
+            return true;
+        }
+    return false;
 }
 
 std::string getThemeSystemFontName()
@@ -184,6 +201,151 @@ void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState stat
         line(context, l, b, l, t, grey(pushed ? 0xB0 : 0xFF));
         line(context, l, t, r, t, grey(pushed ? 0xB0 : 0xFF));
     }
+}
+
+namespace {
+
+bool isThemePushButton(ThemeButtonKind kind)
+{
+    return kind == ThemeButtonKind::PushButton || kind == ThemeButtonKind::SmallPushButton ||
+           kind == ThemeButtonKind::MiniPushButton;
+}
+
+// A rectangle with corners of the radius, as a path.
+void addRoundedRect(DrawContext& context, const DrawRect& r, double radius)
+{
+    radius = std::min(radius, std::min(r.width, r.height) / 2);
+    const double right = r.x + r.width, bottom = r.y + r.height;
+    context.beginPath();
+    context.moveToPoint(r.x + radius, r.y);
+    context.addArcToPoint(right, r.y, right, bottom, radius);
+    context.addArcToPoint(right, bottom, r.x, bottom, radius);
+    context.addArcToPoint(r.x, bottom, r.x, r.y, radius);
+    context.addArcToPoint(r.x, r.y, right, r.y, radius);
+    context.closePath();
+}
+
+// A rounded rectangle filled with face and outlined in frame, one pixel wide.
+void fillAndStrokeRounded(DrawContext& context, const DrawRect& r, double radius, const DeviceColor& face,
+                          const DeviceColor& frame)
+{
+    addRoundedRect(context, r, radius);
+    context.setFillColor(face);
+    context.fillPath();
+    addRoundedRect(context, r, radius);
+    context.setStrokeColor(frame);
+    context.setLineWidth(1);
+    context.strokePath();
+}
+
+// 0 at the pulse's start, 1 half a period later, back to 0 after a period.
+double themePulseLevel(double start, double now)
+{
+    const double phase = std::fmod(std::max(0.0, now - start), kThemePulsePeriod) / kThemePulsePeriod;
+    return 0.5 - 0.5 * std::cos(2 * M_PI * phase);
+}
+
+void drawThemePushButton(DrawContext& context, const DrawRect& rect, const ThemeButtonInfo& info)
+{
+    const bool inactive = info.state == ThemeState::Inactive;
+    const bool pressed = info.state == ThemeState::Pressed;
+    const bool isDefault = (info.adornment & kThemeAdornmentDefault) && !inactive && !pressed;
+    const double radius = info.kind == ThemeButtonKind::PushButton ? 4 : 3;
+    context.saveState();
+    context.setShouldAntialias(true);
+    DeviceColor face = grey(inactive ? 0xF0 : 0xFA);
+    if (pressed)
+        face = {0x9C / 255.0, 0xBE / 255.0, 0xEC / 255.0, 1};
+    else if (isDefault)
+    {
+        // From a light to a deeper blue and back.
+        const double level = themePulseLevel(info.animationStart, info.animationNow);
+        face = {(0xC8 - 0x40 * level) / 255.0, (0xDC - 0x28 * level) / 255.0, 1.0, 1};
+    }
+    const DrawRect inner{rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1};
+    fillAndStrokeRounded(context, inner, radius, face, grey(inactive ? 0xC0 : (isDefault || pressed ? 0x50 : 0x8C)));
+    context.restoreState();
+}
+
+void drawThemeCheckBox(DrawContext& context, const DrawRect& rect, const ThemeButtonInfo& info)
+{
+    const bool inactive = info.state == ThemeState::Inactive;
+    const bool pressed = info.state == ThemeState::Pressed;
+    const bool on = info.value != 0;
+    context.saveState();
+    context.setShouldAntialias(true);
+    const DeviceColor face = pressed ? grey(0xC8) : grey(inactive ? 0xF4 : 0xFF);
+    const DeviceColor frame = grey(inactive ? 0xB8 : 0x70);
+    const DeviceColor mark = grey(inactive ? 0x98 : 0x10);
+    const DrawRect inner{rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1};
+    if (info.kind == ThemeButtonKind::RadioButton)
+    {
+        const double cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+        const double radius = std::min(rect.width, rect.height) / 2 - 0.5;
+        context.beginPath();
+        context.addArc(cx, cy, radius, 0, 2 * M_PI, 0);
+        context.setFillColor(face);
+        context.fillPath();
+        context.beginPath();
+        context.addArc(cx, cy, radius, 0, 2 * M_PI, 0);
+        context.setStrokeColor(frame);
+        context.setLineWidth(1);
+        context.strokePath();
+        if (on)
+        {
+            context.beginPath();
+            context.addArc(cx, cy, radius * 0.45, 0, 2 * M_PI, 0);
+            context.setFillColor(mark);
+            context.fillPath();
+        }
+    }
+    else
+    {
+        fillAndStrokeRounded(context, inner, 2, face, frame);
+        if (on)
+        {
+            // A tick: down to the lower third, then up to the top right.
+            context.beginPath();
+            context.moveToPoint(rect.x + rect.width * 0.22, rect.y + rect.height * 0.52);
+            context.addLineToPoint(rect.x + rect.width * 0.42, rect.y + rect.height * 0.75);
+            context.addLineToPoint(rect.x + rect.width * 0.80, rect.y + rect.height * 0.24);
+            context.setStrokeColor(mark);
+            context.setLineWidth(2);
+            context.strokePath();
+        }
+    }
+    context.restoreState();
+}
+
+}  // namespace
+
+void drawThemeButton(DrawContext& context, const DrawRect& rect, const ThemeButtonInfo& info)
+{
+    const bool push = isThemePushButton(info.kind);
+    if (!push && info.kind != ThemeButtonKind::CheckBox && info.kind != ThemeButtonKind::RadioButton)
+    {
+        drawThemeButton(context, rect, info.state, int(info.kind), info.value, info.adornment);
+        return;
+    }
+    context.impl().logCall("themeButton", {rect.x, rect.y, rect.width, rect.height, double(info.state),
+                                           double(info.kind), double(info.value), double(info.adornment),
+                                           info.animationStart, info.animationNow});
+    if (push)
+        drawThemePushButton(context, rect, info);
+    else
+        drawThemeCheckBox(context, rect, info);
+    if (info.adornment & kThemeAdornmentFocus)
+        drawThemeFocusRect(context, rect, true);
+}
+
+bool getThemeButtonBackgroundBounds(const DrawRect& rect, const ThemeButtonInfo& info, DrawRect& bounds)
+{
+    if (!isThemePushButton(info.kind) && info.kind != ThemeButtonKind::CheckBox &&
+        info.kind != ThemeButtonKind::RadioButton)
+        return false;
+    bounds = {rect.x - kThemeButtonOutset, rect.y - kThemeButtonOutset, rect.width + 2 * kThemeButtonOutset,
+              rect.height + 2 * kThemeButtonOutset};
+    return true;
 }
 
 void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState state, ThemeTabDirection direction,

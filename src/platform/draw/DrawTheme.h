@@ -32,11 +32,14 @@ struct RgbColor16
 // 32 to 35 button frame colours, 49 group box title background, 54 menu
 // background, -3 the primary highlight colour.
 bool getThemeBrushColor(int brush, RgbColor16& color);
-// Theme text colours: 1 active label, 2 inactive label, 22 list view text.
+// Theme text colours: 1 active label, 2 inactive label, 12 active push
+// button, 13 inactive push button, 22 list view text.
 bool getThemeTextColor(int textColor, RgbColor16& color);
 // The user's highlight colour.
 RgbColor16 getHighlightColor();
-// Theme metrics: 0 scroll bar width, 10 large tab height.
+// Theme metrics: 0 scroll bar width, 2 check box height, 10 large tab
+// height, 19 push button height, 35 small push button height, 50 check box
+// width, 52 radio button width.
 bool getThemeMetric(int metric, int32_t& value);
 // The face name of the theme's system font (a name for TextEngine::findFont).
 std::string getThemeSystemFontName();
@@ -72,6 +75,48 @@ void drawThemeGroupBox(DrawContext& context, const DrawRect& rect, ThemeState st
 // buttonKind 8 is the small bevel button; value 1 draws it pushed in.
 void drawThemeButton(DrawContext& context, const DrawRect& rect, ThemeState state, int buttonKind, int value,
                      int adornment);
+// The kinds of the theme's buttons drawn with a ThemeButtonInfo.
+enum class ThemeButtonKind
+{
+    PushButton = 0,
+    CheckBox = 1,
+    RadioButton = 2,
+    SmallBevelButton = 8,
+    SmallPushButton = 26,
+    MiniPushButton = 27,
+};
+
+// Adornment bits of a theme button.
+inline constexpr int kThemeAdornmentNone = 0;
+inline constexpr int kThemeAdornmentDefault = 1;
+inline constexpr int kThemeAdornmentFocus = 4;
+
+// A button in one state. value: 0 off, 1 on (a push button is always on).
+// A default push button pulses: its face brightens and darkens once every
+// kThemePulsePeriod seconds, phased by now minus start (seconds of any one
+// clock), so the caller decides when the pulse began.
+struct ThemeButtonInfo
+{
+    ThemeState state = ThemeState::Active;
+    ThemeButtonKind kind = ThemeButtonKind::PushButton;
+    int value = 0;
+    int adornment = kThemeAdornmentNone;
+    double animationStart = 0;
+    double animationNow = 0;
+};
+inline constexpr double kThemePulsePeriod = 1.6;
+
+// Push buttons (normal, small, mini), check boxes and radio buttons fill
+// their rectangle; the focus ring and a default button's glow lie up to
+// kThemeButtonOutset pixels outside it. Logged as "themeButton" with the
+// rectangle, state, kind, value, adornment, start and now. The small bevel
+// button goes to drawThemeButton above.
+void drawThemeButton(DrawContext& context, const DrawRect& rect, const ThemeButtonInfo& info);
+inline constexpr int kThemeButtonOutset = 3;
+// The area a button drawn into rect covers, its focus ring and default glow
+// included; false for a kind the theme does not draw this way.
+bool getThemeButtonBackgroundBounds(const DrawRect& rect, const ThemeButtonInfo& info, DrawRect& bounds);
+
 void drawThemeTabPane(DrawContext& context, const DrawRect& rect, ThemeState state, ThemeTabDirection direction,
                       int size);
 void drawThemeTab(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,

@@ -1,9 +1,11 @@
 // The input state: a US keyboard layout (the X11 backend maps keysyms to the
-// key codes of that layout, so it serves both backends), and the pointer and
-// buttons as the current backend last saw them.
+// key codes of that layout, so it serves both backends), the pointer and
+// buttons as the current backend last saw them, and the pointer's balanced
+// hiding over the cursor's visibility (Cursors.h).
 #include <array>
 
 #include "platform/window/InputState.h"
+#include "platform/window/Cursors.h"
 #include "platform/window/WindowInternals.h"
 #include "platform/window/WindowSystem.h"
 
@@ -45,6 +47,8 @@ constexpr std::array<char, 128> usLayout()
 
 constexpr std::array<char, 128> kUsLayout = usLayout();
 
+int32 pointerHiddenDepth = 0;
+
 }  // namespace
 
 bool translateKeyUnmodified(uint32 keyCode, char& character)
@@ -66,6 +70,25 @@ uint16 getCurrentEventButtonState()
 uint32 getDoubleClickTime()
 {
     return 30;  // half a second
+}
+
+void hidePointer()
+{
+    if (pointerHiddenDepth++ == 0)
+        setCursorVisible(false);
+}
+
+void showPointer()
+{
+    if (pointerHiddenDepth == 0)
+        return;
+    if (--pointerHiddenDepth == 0)
+        setCursorVisible(true);
+}
+
+int32 getPointerHiddenDepth()
+{
+    return pointerHiddenDepth;
 }
 
 }  // namespace tw::platform

@@ -24,4 +24,14 @@ uint16 getCurrentEventButtonState();
 // The longest time between the clicks of a double click, in 60 Hz ticks.
 uint32 getDoubleClickTime();
 
+// Balanced hiding of the pointer: each hidePointer is undone by one
+// showPointer, and the pointer shows again when the last is undone (on X11
+// through XFixes on the program's windows; headless it is recorded only).
+// A showPointer without a hidePointer before it does nothing. Moving the
+// pointer (warpPointer) works while it is hidden.
+void hidePointer();
+void showPointer();
+// How many hidePointer calls are not undone yet.
+int32 getPointerHiddenDepth();
+
 }  // namespace tw::platform

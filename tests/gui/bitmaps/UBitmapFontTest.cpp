@@ -139,8 +139,8 @@ TEST(UBitmapFont, WrappedTextGoesLineByLine)
     StandardFont f;
     f.font->drawString("AB AB", f.device.device, URect(0, 0, 30, 100), 0x51, 0, 4);
     ASSERT_EQ(4u, f.glyphs->pieces.size());
-    EXPECT_EQ(0, f.glyphs->pieces[2].dest.left);
-    EXPECT_EQ(20, f.glyphs->pieces[2].dest.top);  // the second line
+    EXPECT_EQ(1, f.glyphs->pieces[2].dest.left);   // the layout's margin of one pixel
+    EXPECT_EQ(21, f.glyphs->pieces[2].dest.top);  // the second line: 20 glyph rows and a leading of 1
 }
 
 TEST(UBitmapFont, DoubleByteTextNeedsTheFallback)

@@ -203,3 +203,41 @@ inline UDIBitmap* solidBitmap(int32 width, int32 height, uint32 rgb)
 }
 
 }  // namespace controltest
+
+namespace controltest {
+
+// Presses the primary button at the view's local point path[0], drags it
+// through the further points and releases it at the last one, on the event
+// clock, while press (the view's onMouseDown) runs its tracking loop; posted
+// with the platform modifier bits given. Answers what press answered.
+inline bool pressDragRelease(UController& controller, UView* view, const std::vector<UPoint>& path,
+                             const std::function<bool()>& press, uint32 modifiers = 0)
+{
+    auto global = [view](UPoint p) {
+        view->localToGlobal(p);
+        return p;
+    };
+    const UPoint start = global(path.front());
+    tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseDown, Script::point(start.h, start.v), 1,
+                                               modifiers);
+    tw::platform::flushEventQueue();
+    Script script;
+    double at = 0.05;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const UPoint p = global(path[i]);
+        script.at(at, [p, modifiers] {
+            tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseDragged, Script::point(p.h, p.v), 1,
+                                                       modifiers);
+        });
+        at += 0.05;
+    }
+    const UPoint end = global(path.back());
+    script.at(at, [end, modifiers] {
+        tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseUp, Script::point(end.h, end.v), 1,
+                                                   modifiers);
+    });
+    Watchdog watchdog(controller, nullptr, 5000);
+    return press();
+}
+
+}  // namespace controltest

@@ -41,7 +41,9 @@ TEST_F(SetupDialogControlsTest, ScriptedUseGivesTheTaggedOwnerUpdates)
     dialog.tempo->notify(&notch);  // a wide range: a hundredth of it
     dialog.numerator->onKeyDown(UKeyCode(0, 12, 0));    // up
     dialog.denominator->onKeyDown(UKeyCode(0, 14, 0));  // down
-    dialog.hybrid->onKeyDown(UKeyCode(' ', 7, 0));
+    // A click released inside (Space toggles check boxes in modal dialogs only).
+    tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, Script::point(115, 180), 1, 0);
+    dialog.hybrid->onMouseDown(UPoint(5, 9));
     dialog.closeSwitch->onKeyDown(UKeyCode(0, 4, 0));  // Return
     dialog.controlPanel->onKeyDown(UKeyCode(0, 4, 0));
     const std::vector<std::string> expected = {"1000=1", "1002=1", "1004=122", "1005=5", "1006=3",

@@ -18,13 +18,13 @@ TEST_F(UCheckBoxTest, ItsWidthAlwaysFollowsItsTitle)
     EXPECT_EQ(bare.getFrame(), URect(10, 10, 10 + box + 1, 30));
     UCheckBox titled(URect(10, 10, 400, 30), nullptr, "Sync");
     const int32 title = UFont::getStringWidth(UScheme::getScheme()->getFont(UScheme::kLabelFont), "Sync");
-    EXPECT_EQ(titled.getFrame().getWidth(), box + 1 + title + 10) << "narrower than it was made";
+    EXPECT_EQ(titled.getFrame().getWidth(), box + 10 + title) << "narrower than it was made";
     EXPECT_TRUE(titled.isKindOf("UCustomCheckBox"));
     EXPECT_TRUE(titled.isKindOf("UCheckBoxBase"));
     EXPECT_EQ(titled.getValue()->getMax(), 1) << "a plain switch value of its own";
 }
 
-TEST_F(UCheckBoxTest, AClickReleasedInsideAndSpaceToggle)
+TEST_F(UCheckBoxTest, AClickReleasedInsideTogglesSpaceOnlyInModalDialogs)
 {
     DocWindow* window = makeWindow(URect(100, 100, 300, 200));
     auto* box = new UCheckBox(URect(10, 10, 100, 30), nullptr, "Sync");
@@ -34,7 +34,10 @@ TEST_F(UCheckBoxTest, AClickReleasedInsideAndSpaceToggle)
     tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseUp, Script::point(115, 120), 1, 0);
     EXPECT_TRUE(box->onMouseDown(UPoint(5, 10)));
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(box->onKeyDown(UKeyCode(' ', UVirtualKeys::kSpace, 0)));
+    EXPECT_FALSE(box->onKeyDown(UKeyCode(' ', UVirtualKeys::kSpace, 0))) << "not in a modal dialog";
+    EXPECT_TRUE(box->isChecked());
+    tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseUp, Script::point(115, 120), 1, 0);
+    EXPECT_TRUE(box->onMouseDown(UPoint(5, 10)));
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(owner.log, (std::vector<std::string>{"update", "update"}));
     tw::platform::HeadlessWindowing::postMouse(tw::platform::kEventMouseUp, Script::point(290, 190), 1, 0);
