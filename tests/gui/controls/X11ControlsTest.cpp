@@ -476,7 +476,7 @@ TEST_F(X11Controls, TheSetupDialogsControlsShowOnTheDisplayAsTheyAreDrawn)
         {100, 11, 0x707070, "the ASIO menu's border"},
         {100, 20, 0xFFFFFF, "the ASIO menu's face"},
         {205, 20, 0x000000, "the ASIO menu's arrow"},
-        {10, 70, 0x000000, "the check box's frame"},
+        {10, 78, 0x707070, "the check box's frame"},
         {19, 79, 0xFFFFFF, "the check box's inside, not checked"},
         {80, 150, 0x00FF00, "the tempo box's value bar"},
         {286, 270, 0xE4E4E4, "the Close switch's face"},

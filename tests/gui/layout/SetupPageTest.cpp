@@ -182,9 +182,9 @@ TEST(SetupPageTest, PixelsAtChosenPoints)
         {"the tempo box past its value", UPoint(100, 377), 0xF3F3F3},
         {"Close's face", UPoint(268, 418), 0xE4E4E4},
         {"Close's text", UPoint(303, 418), 0x000000},
-        {"Close's right edge, at the page's margin", UPoint(342, 418), 0x8C8C8C},
+        {"Close's right edge, in line with the groups' right border", UPoint(337, 418), 0x8C8C8C},
         {"Close's bottom edge, at the page's margin", UPoint(300, 428), 0x8C8C8C},
-        {"right of Close", UPoint(345, 418), 0xFFFFFF},
+        {"right of Close", UPoint(340, 418), 0xFFFFFF},
     };
     for (const Point& point : points)
         EXPECT_EQ(rgbOf(pixels, width, point.at), point.rgb) << point.what;
@@ -245,7 +245,7 @@ TEST(SetupPageX11, TheScreenshotShowsTheHeadlessRendering)
         UView* tempoBox = app.page->getTempoGroup()->getFirstSubView()->getLastSubView()->getFirstSubView();
         tempoBox = tempoBox->getParent()->getNextSubView(tempoBox);
         EXPECT_EQ(rgbOf(screen, width, SetupPageApplication::inWindow(tempoBox, 6, 21)), 0x00FF00u);
-        EXPECT_EQ(rgbOf(screen, width, UPoint(342, 418)), 0x8C8C8Cu);
+        EXPECT_EQ(rgbOf(screen, width, UPoint(337, 418)), 0x8C8C8Cu);
     }
     XCloseDisplay(client);
     tp::X11Windowing::disconnect();
