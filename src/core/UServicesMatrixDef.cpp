@@ -4,6 +4,7 @@
 #include "core/FServiceManager.h"
 #include "frame/GHTMLBrowser.h"
 #include "frame/UTranslatableString.h"
+#include "gui/graphics/URect.h"
 #include "gui/views/UAlert.h"
 #include "io/FPath.h"
 
@@ -98,11 +99,11 @@ void UServicesMatrixDef::getCellText(int32 column, int32 row, FString& text) con
     }
 }
 
-int32 UServicesMatrixDef::onCellAction(int32 column, int32 row)
+bool UServicesMatrixDef::onCellAction(const URect&, int32 column, int32 row, bool byKeyboard)
 {
     FComponentDescription* description = getDescription(row);
-    if (!description)
-        return 0;
+    if (!description || byKeyboard)
+        return false;
     FServiceManager* manager = FServiceManager::getInstance();
     switch (column) {
     case 0: {
@@ -135,7 +136,7 @@ int32 UServicesMatrixDef::onCellAction(int32 column, int32 row)
     default:
         break;
     }
-    return 0;
+    return false;
 }
 
 void UServicesMatrixDef::setMatrixView(UMatrixView* view)

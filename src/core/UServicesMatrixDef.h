@@ -33,8 +33,10 @@ public:
     // address without a leading "http://", the mail address without
     // "mailto:", the file's folder without its final "/".
     void getCellText(int32 column, int32 row, FString& text) const;
+    using UMatrixDef::getCellText;
 
-    int32 onCellAction(int32 column, int32 row) override;
+    // Only clicks act; answers false, as the table does its selection.
+    bool onCellAction(const URect& cell, int32 column, int32 row, bool byKeyboard) override;
     void setMatrixView(UMatrixView* view) override;
 
 private:
