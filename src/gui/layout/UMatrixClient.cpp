@@ -54,6 +54,7 @@ UMatrixClient::UMatrixClient(const URect& frame, UMatrixView* owner, bool withKe
     if (UScheme* scheme = owner ? owner->getScheme() : UScheme::getScheme())
         for (int32 i = 0; i < kColorCount; ++i)
             colors[i] = scheme->getColor(kSchemeColors[i]);
+    backBrush = UBrush(colors[0]);
     setFocusable(true);
     if (withKeySelector)
         keySelector = new UKeySelector(this);
@@ -79,6 +80,8 @@ void UMatrixClient::setColor(int32 index, const UColor& color)
 {
     if (index >= 0 && index < kColorCount)
         colors[index] = color;
+    if (index == 0)
+        backBrush = UBrush(color);
 }
 
 // ---- geometry -------------------------------------------------------------------------------------
@@ -270,6 +273,16 @@ void UMatrixClient::drawCells(UDrawPort& port, const URect& rowRect, int32 row, 
         }
         x = right;
     }
+}
+
+// TODO: the completed scroll view's clip view takes colour 0 as its
+// background (setClientBackground); until then the cell area fills it.
+bool UMatrixClient::drawBackground(const URect& rect)
+{
+    UDrawPort port(this);
+    port.setBrush(UBrush(colors[0]));
+    port.fillRect(rect);
+    return true;
 }
 
 bool UMatrixClient::draw(const URect& updateRect)

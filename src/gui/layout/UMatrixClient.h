@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColor.h"
 #include "gui/controls/UKeySelector.h"
 #include "gui/views/UView.h"
@@ -39,6 +40,9 @@ public:
 
     void update(CmObject* subject, int32 message) override;
     int32 notify(FMessage* message) override;
+    bool drawBackground(const URect& rect) override;
+    // Colour 0.
+    const UBrush& getBackColor() override { return backBrush; }
     bool draw(const URect& updateRect) override;
     bool redraw(const URect& rect) override;
     bool onMouseDown(const UPoint& where) override;
@@ -109,4 +113,5 @@ private:
     int32 focusRow = -1;
     int32 anchorRow = -1;
     UColor colors[kColorCount];
+    UBrush backBrush;
 };
