@@ -15,6 +15,8 @@
 #include "core/UServicesMatrixDef.h"
 #include "frame/GHTMLBrowser.h"
 #include "gui/graphics/URect.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
 #include "platform/system/StandardFolders.h"
 
@@ -332,6 +334,23 @@ TEST_F(ServicesTableTest, SwitchingOnAServiceThatFailsShowsTheAlertAndStaysOff)
     table.onCellAction(URect(), 0, rowOf(table, service), false);
     EXPECT_TRUE(service->isAvailable());
     EXPECT_NE(manager()->getServiceObject(service->getClassID()), nullptr);
+}
+
+TEST_F(ServicesTableTest, TheViewListsEveryServiceAndKnowsItsLinks)
+{
+    FComponentDescription* linked = add("viewed", 0x5E000F, "http://www.example.com", "help@example.com");
+    FComponentDescription* unlinked = add("plain", 0x5E0010, "no address", "nobody");
+    UMatrixView* view = manager()->createServicesView(URect(0, 0, 600, 300));
+    ASSERT_NE(view, nullptr);
+    auto* table = static_cast<UServicesMatrixDef*>(view->getMatrixDef());
+    EXPECT_EQ(view->getRowCount(), table->countRows());
+    EXPECT_EQ(view->getColumnList()->getCount(), UServicesMatrixDef::kColumnCount);
+    EXPECT_STREQ(view->getColumnList()->getColumn(7)->title.text(), "Version");
+    EXPECT_TRUE(table->isLinkCell(5, rowOf(*table, linked)));
+    EXPECT_TRUE(table->isLinkCell(6, rowOf(*table, linked)));
+    EXPECT_FALSE(table->isLinkCell(5, rowOf(*table, unlinked)));
+    EXPECT_FALSE(table->isLinkCell(1, rowOf(*table, linked)));
+    view->release();
 }
 
 TEST_F(ServicesTableTest, ClickingAddressesOpensThemThroughTheBrowser)

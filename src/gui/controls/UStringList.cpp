@@ -82,17 +82,19 @@ const FString& UStringList::getString(int32 index) const
 
 void UStringList::setSelection(int32 row)
 {
-    selection.edit(row);
     // The table's highlight follows, so the list never shows one row while
-    // its value names another.
+    // its value names another; the owner hears only the new row.
     const int32 current = UMatrixView::getFirstSelectedRow();
-    if (current == row && (row < 0 || countSelectedRows() == 1))
-        return;
-    UMatrixView::deselectAll();
-    if (row >= 0 && row < getRowCount()) {
-        UMatrixView::selectRow(row);
-        showCell(0, row);
+    if (current != row || countSelectedRows() > 1) {
+        movingHighlight = true;
+        UMatrixView::deselectAll();
+        if (row >= 0 && row < getRowCount()) {
+            UMatrixView::selectRow(row);
+            showCell(0, row);
+        }
+        movingHighlight = false;
     }
+    selection.edit(row);
 }
 
 void UStringList::entriesChanged()
@@ -167,10 +169,12 @@ void UStringList::setString(int32 index, const char* text)
 
 void UStringList::removeString(int32 index)
 {
+    // Compared before the range shrinks, which may pull the selection down.
+    const bool removesSelection = index == selection.getValue();
     if (index >= 0 && index < strings.getCount())
         strings.removeAt(index);
     entriesChanged();
-    if (index == selection.getValue())
+    if (removesSelection)
         selection.edit(-1);
 }
 
@@ -187,20 +191,21 @@ bool UStringList::removeAll()
 void UStringList::selectRow(int32 row)
 {
     UMatrixView::selectRow(row);
-    selection.edit(row);
+    if (!movingHighlight)
+        selection.edit(row);
 }
 
 void UStringList::deselectRow(int32 row)
 {
     UMatrixView::deselectRow(row);
-    if (selection.getValue() != -1)
+    if (!movingHighlight && selection.getValue() != -1)
         selection.edit(-1);
 }
 
 void UStringList::deselectAll()
 {
     UMatrixView::deselectAll();
-    if (selection.getValue() != -1)
+    if (!movingHighlight && selection.getValue() != -1)
         selection.edit(-1);
 }
 

@@ -69,6 +69,8 @@ protected:
 private:
     int32 markedRow = -1;
     uint32 listFlags;
+    // While setSelection moves the table's highlight the value is left alone.
+    bool movingHighlight = false;
     UIntValue selection{0, 1};
     UFont font;
     CmLinkedList strings;
