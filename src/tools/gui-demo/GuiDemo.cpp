@@ -10,6 +10,7 @@
 //   gui-demo                 writes gui-demo.png, or shows the window
 //   gui-demo out.png         writes out.png
 //   gui-demo --seconds 5     on X11: closes the window after 5 seconds
+//   gui-demo --routing       the routing table page instead of the elements
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
 #include "tools/gui-demo/ElementView.h"
+#include "tools/gui-demo/RoutingTablePage.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -83,10 +85,13 @@ int main(int argc, char** argv)
 {
     std::string path = "gui-demo.png";
     double seconds = -1;  // on the display: until the window closes
+    bool routing = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--routing") == 0)
+            routing = true;
         else
             path = argv[i];
     }
@@ -100,7 +105,10 @@ int main(int argc, char** argv)
     auto* window = new UDocWindow(URect(60, 80, 540, 330), 0x10, "gui-demo");
     UWindowEventHandler::installWindowHandler(window);  // no change when the window has its handlers already
     window->setTitle("gui-demo");
-    buildTree(window);
+    if (routing)
+        routingdemo::addRoutingTable(window, URect(10, 10, 470, 240));
+    else
+        buildTree(window);
     window->show();
 
     // The platform's draw event draws the whole tree.
