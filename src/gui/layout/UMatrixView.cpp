@@ -425,7 +425,6 @@ void UMatrixView::update(CmObject* subject, int32 message)
                 const URect& header = headerView->getFrame();
                 headerView->setFrame(URect(left, header.top, left + header.getWidth(), header.bottom), true);
             }
-            invalidateAll();
         }
         if (matrixDef)
             matrixDef->update(subject, message);

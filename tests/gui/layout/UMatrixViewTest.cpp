@@ -157,6 +157,13 @@ TEST_F(MatrixViewTest, SelectAlwaysKeepsARowSelectedAsTheCountChanges)
     TearDownDefinition();
 }
 
+TEST(MatrixViewStyle, ASkinWordFillsTheUpperWordFromItsSign)
+{
+    EXPECT_EQ(UMatrixView::kExtendLastColumn, UMatrixView::styleFromSkin(int32(0x80000000u)) & UMatrixView::kExtendLastColumn);
+    EXPECT_EQ(0u, UMatrixView::styleFromSkin(0x6001A) & UMatrixView::kExtendLastColumn);
+    EXPECT_EQ(uint64(0x6001A), UMatrixView::styleFromSkin(0x6001A));
+}
+
 TEST_F(MatrixViewTest, ExclusiveSelectionKeepsOneRow)
 {
     UMatrixView* table = makeTable(UMatrixView::kSelect | UMatrixView::kExclusive, 5);
