@@ -230,6 +230,20 @@ TEST_F(MatrixViewTest, ShiftCommandAndPlainClicksSelect)
     TearDownDefinition();
 }
 
+TEST_F(MatrixViewTest, ASecondaryClickOnASelectedRowKeepsTheSelection)
+{
+    UMatrixView* table = makeTable(UMatrixView::kSelect, 6);
+    table->selectRow(2);
+    table->selectRow(3);
+    controller->setMouseButtons(4, 0);
+    table->getClient()->onMouseDown(UPoint(5, 3 * 20 + 5));
+    EXPECT_EQ((std::vector<int32>{2, 3}), selectedRows(*table));
+    table->getClient()->onMouseDown(UPoint(5, 5 * 20 + 5));
+    EXPECT_EQ(std::vector<int32>{5}, selectedRows(*table)) << "an unselected row is selected alone";
+    controller->setMouseButtons(0, 0);
+    TearDownDefinition();
+}
+
 TEST_F(MatrixViewTest, ADragSelectsTheRowsItCrosses)
 {
     UMatrixView* table = makeTable(UMatrixView::kSelect, 12);
