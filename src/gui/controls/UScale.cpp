@@ -191,16 +191,17 @@ void UScale::buildTabEnds() const
         return;
     const int32 count = tabs.getCount();
     tabEnds.resize(size_t(count));
+    tabRows.resize(size_t(count));
     int64 edge = 0;
     int32 previous = 0;
-    for (int32 i = 0; i < count; ++i)
-    {
+    for (int32 i = 0; i < count; ++i) {
         const UTab& tab = tabs.at(i);
         const int32 gap = tab.row - previous - 1;
         if (gap > 0)
             edge += int64(gap) * defaultSize;
         edge += tab.size;
         tabEnds[size_t(i)] = edge;
+        tabRows[size_t(i)] = tab.row;
         previous = tab.row;
     }
     tabEndsValid = true;
@@ -211,21 +212,11 @@ bool UScale::getPosition(int32 row, int32& pixels, int32&) const
     // The sum of the rows before it: the tabs up to the row through their
     // running ends, the uniform rows behind the last of them.
     int64 sum = 0;
-    if (row > 0)
-    {
+    if (row > 0) {
         buildTabEnds();
         // The number of tabs numbered at most `row`.
-        int32 lo = 0;
-        int32 hi = tabs.getCount();
-        while (lo < hi)
-        {
-            const int32 mid = lo + (hi - lo) / 2;
-            if (tabs.at(mid).row <= row)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        const int32 previous = lo > 0 ? tabs.at(lo - 1).row : 0;
+        const auto lo = int32(std::upper_bound(tabRows.begin(), tabRows.end(), row) - tabRows.begin());
+        const int32 previous = lo > 0 ? tabRows[size_t(lo - 1)] : 0;
         sum = (lo > 0 ? tabEnds[size_t(lo - 1)] : 0) + int64(row - previous) * defaultSize;
     }
     pixels = int32(std::clamp<int64>(sum, INT32_MIN, INT32_MAX));
@@ -239,21 +230,19 @@ bool UScale::getRowAt(int32 pixel, int32& row) const
     const auto uniformRows = [this](int64 span) -> int32 { return defaultSize > 0 ? int32(span / defaultSize) : 0; };
     buildTabEnds();
     // The first tab whose end lies beyond the pixel.
-    const int32 count = tabs.getCount();
-    const auto found = std::upper_bound(tabEnds.begin(), tabEnds.end(), int64(pixel));
-    const auto index = int32(found - tabEnds.begin());
-    const int32 previous = index > 0 ? tabs.at(index - 1).row : 0;
+    const auto count = int32(tabEnds.size());
+    const auto index = int32(std::upper_bound(tabEnds.begin(), tabEnds.end(), int64(pixel)) - tabEnds.begin());
+    const int32 previous = index > 0 ? tabRows[size_t(index - 1)] : 0;
     const int64 edge = index > 0 ? tabEnds[size_t(index - 1)] : 0;
-    if (index == count)
-    {
+    if (index == count) {
         row = previous + uniformRows(int64(pixel) - edge);
         return false;
     }
-    const int32 gap = tabs.at(index).row - previous - 1;
+    const int32 gap = tabRows[size_t(index)] - previous - 1;
     if (gap > 0 && int64(pixel) < edge + int64(gap) * defaultSize)
         row = previous + uniformRows(int64(pixel) - edge);
     else
-        row = tabs.at(index).row - 1;
+        row = tabRows[size_t(index)] - 1;
     return true;
 }
 

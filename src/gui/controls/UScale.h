@@ -92,8 +92,9 @@ public:
 
 private:
     void announce();
-    // The running end of each tab (the bottom edge of its row), rebuilt
-    // after a change: the look-ups are binary searches over it.
+    // The row number and running end (the bottom edge of its row) of each
+    // tab, rebuilt after a change: the look-ups are binary searches over
+    // them.
     void buildTabEnds() const;
 
     CmTOrderedArray<UTab> tabs{10, 10};
@@ -107,5 +108,6 @@ private:
     UIntValue* zoomValue;
     CmObject* editListener = nullptr;
     mutable std::vector<int64> tabEnds;
+    mutable std::vector<int32> tabRows;
     mutable bool tabEndsValid = false;
 };
