@@ -9,6 +9,28 @@
 
 // The scale's zoom value: an integer value whose edit-message flag the scale
 // may switch.
+namespace {
+
+// The index of the first element above the key in a sorted array; the
+// halving step chooses its half without a branch, so a look-up costs no
+// mispredictions however the keys fall.
+template <typename T>
+int32 firstAbove(const std::vector<T>& sorted, T key)
+{
+    size_t length = sorted.size();
+    if (length == 0)
+        return 0;
+    const T* base = sorted.data();
+    while (length > 1) {
+        const size_t half = length / 2;
+        base = base[half] <= key ? base + half : base;
+        length -= half;
+    }
+    return int32(base - sorted.data()) + (*base <= key ? 1 : 0);
+}
+
+}  // namespace
+
 class UScaleZoomPosition : public UIntValue
 {
     CM_CLASS(UScaleZoomPosition, UIntValue)
@@ -185,10 +207,9 @@ bool UScale::getPosition(int32 row, int32& pixels) const
     return getPosition(row, pixels, scratch);
 }
 
-void UScale::buildTabEnds() const
+void UScale::rebuildTabEnds() const
 {
-    if (tabEndsValid)
-        return;
+    inverseSize = defaultSize > 0 ? 1.0 / double(defaultSize) : 0.0;
     const int32 count = tabs.getCount();
     tabEnds.resize(size_t(count));
     tabRows.resize(size_t(count));
@@ -204,6 +225,22 @@ void UScale::buildTabEnds() const
         tabRows[size_t(i)] = tab.row;
         previous = tab.row;
     }
+    // Up to the last tab the top of every row is kept when that costs at
+    // most kDenseRows entries: a row's position is then one read.
+    topOfRow.clear();
+    if (count > 0 && tabRows.front() >= 1 && tabRows.back() <= kDenseRows) {
+        topOfRow.resize(size_t(tabRows.back()) + 1);
+        int64 top = 0;
+        int32 next = 0;
+        for (int32 row = 1; row <= tabRows.back(); ++row) {
+            int32 size = defaultSize;
+            if (next < count && tabRows[size_t(next)] == row)
+                size = tabs.at(next++).size;
+            topOfRow[size_t(row - 1)] = top;
+            top += size;
+        }
+        topOfRow[size_t(tabRows.back())] = top;
+    }
     tabEndsValid = true;
 }
 
@@ -214,8 +251,12 @@ bool UScale::getPosition(int32 row, int32& pixels, int32&) const
     int64 sum = 0;
     if (row > 0) {
         buildTabEnds();
+        if (size_t(row) < topOfRow.size()) {
+            pixels = int32(std::clamp<int64>(topOfRow[size_t(row)], INT32_MIN, INT32_MAX));
+            return true;
+        }
         // The number of tabs numbered at most `row`.
-        const auto lo = int32(std::upper_bound(tabRows.begin(), tabRows.end(), row) - tabRows.begin());
+        const int32 lo = firstAbove(tabRows, row);
         const int32 previous = lo > 0 ? tabRows[size_t(lo - 1)] : 0;
         sum = (lo > 0 ? tabEnds[size_t(lo - 1)] : 0) + int64(row - previous) * defaultSize;
     }
@@ -227,11 +268,24 @@ bool UScale::getRowAt(int32 pixel, int32& row) const
 {
     // Rows of size 0 hold no pixel: the uniform part then adds no rows
     // instead of dividing by nothing.
-    const auto uniformRows = [this](int64 span) -> int32 { return defaultSize > 0 ? int32(span / defaultSize) : 0; };
+    const auto uniformRows = [this](int64 span) -> int32 {
+        if (defaultSize <= 0)
+            return 0;
+        if (span < 0)
+            return int32(span / defaultSize);
+        // A multiplication by the cached reciprocal, corrected to the exact
+        // quotient: a division would cost more than the whole search.
+        int64 rows = int64(double(span) * inverseSize);
+        while (rows > 0 && rows * defaultSize > span)
+            --rows;
+        while ((rows + 1) * defaultSize <= span)
+            ++rows;
+        return int32(rows);
+    };
     buildTabEnds();
     // The first tab whose end lies beyond the pixel.
     const auto count = int32(tabEnds.size());
-    const auto index = int32(std::upper_bound(tabEnds.begin(), tabEnds.end(), int64(pixel)) - tabEnds.begin());
+    const int32 index = firstAbove(tabEnds, int64(pixel));
     const int32 previous = index > 0 ? tabRows[size_t(index - 1)] : 0;
     const int64 edge = index > 0 ? tabEnds[size_t(index - 1)] : 0;
     if (index == count) {

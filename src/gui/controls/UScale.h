@@ -95,7 +95,12 @@ private:
     // The row number and running end (the bottom edge of its row) of each
     // tab, rebuilt after a change: the look-ups are binary searches over
     // them.
-    void buildTabEnds() const;
+    void buildTabEnds() const
+    {
+        if (!tabEndsValid)
+            rebuildTabEnds();
+    }
+    void rebuildTabEnds() const;
 
     CmTOrderedArray<UTab> tabs{10, 10};
     bool notifyEnabled = false;
@@ -109,5 +114,8 @@ private:
     CmObject* editListener = nullptr;
     mutable std::vector<int64> tabEnds;
     mutable std::vector<int32> tabRows;
+    mutable double inverseSize = 0.0;
+    static constexpr int32 kDenseRows = 1 << 18;
+    mutable std::vector<int64> topOfRow;
     mutable bool tabEndsValid = false;
 };

@@ -95,6 +95,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleLookup,
                              return "case" + std::to_string(info.index);
                          });
 
+// Every look-up agrees with a plain walk over the rows, near tabs and far
+// behind them, with the rows' tops kept or searched.
+TEST(UScale, LookUpsAgreeWithAWalkOverTheRows)
+{
+    for (const int32 farRow : {0, 300000}) {
+        auto* scale = new UScale(1.0, 0.0, 1.0);
+        std::vector<int32> sizes(700, 20);
+        uint32 seed = 12345;
+        for (int32 i = 0; i < 60; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int32 row = int32(seed % 500) + 1;
+            const int32 size = int32((seed >> 16) % 40);
+            scale->setTab(row, size);
+            scale->removeTab(row + 1);  // keeps the numbering of the others
+            sizes[size_t(row - 1)] = size;
+        }
+        // A removeTab renumbers the tabs behind it: rebuild the expected
+        // sizes from the scale's own tabs.
+        std::fill(sizes.begin(), sizes.end(), 20);
+        for (int32 i = 0; i < scale->countTabs(); ++i)
+            sizes[size_t(scale->getTab(i).row - 1)] = scale->getTab(i).size;
+        if (farRow)
+            scale->setTab(farRow, 7);
+        int64 top = 0;
+        for (int32 row = 0; row < 650; ++row) {
+            int32 pixels = -1;
+            scale->getPosition(row, pixels);
+            ASSERT_EQ(top, pixels) << "row " << row << " far " << farRow;
+            const int32 size = sizes[size_t(row)];
+            if (size > 0) {
+                int32 hit = -1;
+                scale->getRowAt(int32(top + size - 1), hit);
+                ASSERT_EQ(row, hit) << "pixel of row " << row << " far " << farRow;
+            }
+            top += size;
+        }
+        scale->release();
+    }
+}
+
 TEST(UScale, SettingATabInsertsARowOrChangesItsSize)
 {
     UScale* scale = scaleWith({{1, 40}, {4, 10}});
