@@ -7,6 +7,8 @@
 class CmContainer;
 class FComponentDescription;
 class IPlugBase;
+class UMatrixView;
+class URect;
 
 // A service category: the classes of the component category with this name
 // are services, and each of them is initialized with the category's
@@ -89,8 +91,10 @@ public:
     void collectServices(CmContainer& container) const;
     void saveAvailability();
 
-    // TODO: createServicesView (the table of the services in a matrix view)
-    // comes with the matrix views.
+    // A table of every service class (UServicesMatrixDef) over the frame,
+    // filling its parent; null when no category has a class. The caller
+    // owns it.
+    UMatrixView* createServicesView(const URect& frame);
 
     const CmLinkedList& getCategories() const { return categories; }
     int32 countRunning() const { return services.getCount(); }

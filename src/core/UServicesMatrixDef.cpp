@@ -1,9 +1,19 @@
 #include "core/UServicesMatrixDef.h"
 
+#include <algorithm>
+
 #include "core/FComponentDescription.h"
 #include "core/FServiceManager.h"
 #include "frame/GHTMLBrowser.h"
 #include "frame/UTranslatableString.h"
+#include "gui/graphics/UBrush.h"
+#include "gui/graphics/UDrawPort.h"
+#include "gui/graphics/UFont.h"
+#include "gui/graphics/URect.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixClient.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
 #include "io/FPath.h"
 
@@ -98,11 +108,11 @@ void UServicesMatrixDef::getCellText(int32 column, int32 row, FString& text) con
     }
 }
 
-int32 UServicesMatrixDef::onCellAction(int32 column, int32 row)
+bool UServicesMatrixDef::onCellAction(const URect&, int32 column, int32 row, bool byKeyboard)
 {
     FComponentDescription* description = getDescription(row);
-    if (!description)
-        return 0;
+    if (!description || byKeyboard)
+        return false;
     FServiceManager* manager = FServiceManager::getInstance();
     switch (column) {
     case 0: {
@@ -117,7 +127,8 @@ int32 UServicesMatrixDef::onCellAction(int32 column, int32 row)
         }
         if (manager)
             manager->saveAvailability();
-        // TODO: redraw the row (UMatrixView::redrawRow) once matrix views exist.
+        if (UMatrixView* view = getMatrixView())
+            view->redrawRow(row);
         break;
     }
     case 5: {
@@ -135,12 +146,99 @@ int32 UServicesMatrixDef::onCellAction(int32 column, int32 row)
     default:
         break;
     }
-    return 0;
+    return false;
 }
 
 void UServicesMatrixDef::setMatrixView(UMatrixView* view)
 {
-    // TODO: tell the view the row count (UMatrixView::setRowCount) once
-    // matrix views exist.
+    if (view)
+        view->setRowCount(countRows());
     UMatrixDef::setMatrixView(view);
+}
+
+bool UServicesMatrixDef::isLinkCell(int32 column, int32 row) const
+{
+    FComponentDescription* description = getDescription(row);
+    if (!description)
+        return false;
+    if (column == 5)
+        return GHTMLBrowser::isValidURL(description->getUrl());
+    if (column == 6)
+        return GHTMLBrowser::isValidMailAddress(description->getEmail());
+    return false;
+}
+
+bool UServicesMatrixDef::drawCell(UDrawPort& port, const URect& cell, int32 column, int32 row)
+{
+    FComponentDescription* description = getDescription(row);
+    UMatrixView* view = getMatrixView();
+    UScheme* scheme = view ? view->getScheme() : UScheme::getScheme();
+    if (!description || !scheme)
+        return true;
+    UFont list(scheme->getFont(UScheme::kListFont));
+    list.setColor(port.getFont().getColor());
+    port.setFont(list);
+    if (column == 0) {
+        const bool available = description->isAvailable();
+        scheme->drawBevel(port, cell, !available);
+        URect inner(cell);
+        inner.left += 1;
+        inner.top += 1;
+        inner.right -= 1;
+        inner.bottom -= 1;
+        port.setBrush(view ? view->getClient()->getBackColor() : UBrush(UColor(UColor::kWhite)));
+        port.fillRect(inner);
+        if (available)
+            scheme->drawCheckMark(port, inner, UColor(UColor::kBlack));
+        return true;
+    }
+    if ((column == 5 || column == 6) && isLinkCell(column, row)) {
+        UFont link(list);
+        link.setStyle(UFont::kUnderline);
+        if (!(view && view->isRowSelected(row)))
+            link.setColor(scheme->getColor(UScheme::kHyperlink));
+        port.setFont(link);
+    }
+    FString text;
+    getCellText(column, row, text);
+    port.drawString(text.text(), cell, 1, 2);
+    return true;
+}
+
+bool UServicesMatrixDef::onMouseOverCell(int32 column, int32 row)
+{
+    UMatrixView* view = getMatrixView();
+    if (!view)
+        return false;
+    view->getClient()->setCursor(isLinkCell(column, row) ? kLinkCursor : -1);
+    return true;
+}
+
+UMatrixView* FServiceManager::createServicesView(const URect& frame)
+{
+    auto* definition = new UServicesMatrixDef;
+    if (definition->countRows() == 0) {
+        definition->release();
+        return nullptr;
+    }
+    UScheme* scheme = UScheme::getScheme();
+    auto* columns = new UColumnList(UColumnList::kMove | UColumnList::kSize);
+    FString text;
+    for (int32 column = 0; column < UServicesMatrixDef::kColumnCount; ++column) {
+        int32 width = 0;
+        if (scheme && column == 0) {
+            width = UFont::getStringWidth(scheme->getFont(UScheme::kDataFont),
+                                          UServicesMatrixDef::getColumnTitle(0)) + 8;
+        } else if (scheme) {
+            for (int32 row = 0; row < definition->countRows(); ++row) {
+                definition->getCellText(column, row, text);
+                width = std::max(width, UFont::getStringWidth(scheme->getFont(UScheme::kListFont), text.text()));
+            }
+            width += 8;
+        }
+        columns->addColumn(std::max(width, 1), UServicesMatrixDef::getColumnTitle(column), -1, 0);
+    }
+    auto* view = new UMatrixView(frame, 0x6001B, definition, columns, 16, 0);
+    view->setSizeMode(0xF00);
+    return view;
 }

@@ -10,10 +10,9 @@ class FComponentDescription;
 // without a manager), eight columns: "Active", "Name", "Vendor", "File",
 // "Path", "Website", "Contact", "Version". Clicking "Active" switches the
 // service on or off and stores the choice; clicking a web or mail address
-// opens it. The descriptions belong to the component registry; the
+// opens it. Web and mail addresses are drawn as links, with the link
+// cursor over them. The descriptions belong to the component registry; the
 // definition holds no reference. Main thread.
-// TODO: drawing the cells, the cursor over links and the view itself come
-// with the matrix views.
 class UServicesMatrixDef : public UMatrixDef
 {
     CM_CLASS(UServicesMatrixDef, UMatrixDef)
@@ -33,9 +32,19 @@ public:
     // address without a leading "http://", the mail address without
     // "mailto:", the file's folder without its final "/".
     void getCellText(int32 column, int32 row, FString& text) const;
+    using UMatrixDef::getCellText;
 
-    int32 onCellAction(int32 column, int32 row) override;
+    // Only clicks act; answers false, as the table does its selection.
+    bool onCellAction(const URect& cell, int32 column, int32 row, bool byKeyboard) override;
+    // Tells the view the row count.
     void setMatrixView(UMatrixView* view) override;
+    bool drawCell(UDrawPort& port, const URect& cell, int32 column, int32 row) override;
+    // The link cursor over a valid web or mail address, else the view's own.
+    bool onMouseOverCell(int32 column, int32 row) override;
+    // Whether the cell holds a web (column 5) or mail (column 6) address.
+    bool isLinkCell(int32 column, int32 row) const;
+
+    static constexpr int32 kLinkCursor = 4;
 
 private:
     CmArray descriptions;

@@ -14,6 +14,9 @@
 #include "core/UPluginContext.h"
 #include "core/UServicesMatrixDef.h"
 #include "frame/GHTMLBrowser.h"
+#include "gui/graphics/URect.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
 #include "platform/system/StandardFolders.h"
 
@@ -274,7 +277,7 @@ TEST_F(ServiceManagerTest, TableIsEmptyWithoutManager)
     FServiceManager::destroy();
     UServicesMatrixDef table;
     EXPECT_EQ(table.countRows(), 0);
-    EXPECT_EQ(table.onCellAction(0, 0), 0);
+    EXPECT_FALSE(table.onCellAction(URect(), 0, 0, false));
 }
 
 class ServicesTableTest : public ServiceManagerTest
@@ -302,13 +305,13 @@ TEST_F(ServicesTableTest, SwitchingOffAServiceWhoseTerminateFailsLeavesItOn)
     of(service).terminateResult = 1;
     UServicesMatrixDef table;
 
-    EXPECT_EQ(table.onCellAction(0, rowOf(table, service)), 0);
+    EXPECT_FALSE(table.onCellAction(URect(), 0, rowOf(table, service), false));
     EXPECT_TRUE(service->isAvailable());
     EXPECT_NE(manager()->getServiceObject(service->getClassID()), nullptr);
     EXPECT_EQ(storedAvailability(service), 1);
 
     of(service).terminateResult = 0;
-    table.onCellAction(0, rowOf(table, service));
+    table.onCellAction(URect(), 0, rowOf(table, service), false);
     EXPECT_FALSE(service->isAvailable());
     EXPECT_EQ(storedAvailability(service), 0);
 }
@@ -321,16 +324,33 @@ TEST_F(ServicesTableTest, SwitchingOnAServiceThatFailsShowsTheAlertAndStaysOff)
     UAlert::show("");
     UServicesMatrixDef table;
 
-    table.onCellAction(0, rowOf(table, service));
+    table.onCellAction(URect(), 0, rowOf(table, service), false);
     EXPECT_STREQ(UAlert::getLastMessage(), "The Component failed to initialize!");
     EXPECT_FALSE(service->isAvailable());
     EXPECT_EQ(storedAvailability(service), 0);
     EXPECT_EQ(of(service).live, 0);
 
     of(service).initializeResult = 0;
-    table.onCellAction(0, rowOf(table, service));
+    table.onCellAction(URect(), 0, rowOf(table, service), false);
     EXPECT_TRUE(service->isAvailable());
     EXPECT_NE(manager()->getServiceObject(service->getClassID()), nullptr);
+}
+
+TEST_F(ServicesTableTest, TheViewListsEveryServiceAndKnowsItsLinks)
+{
+    FComponentDescription* linked = add("viewed", 0x5E000F, "http://www.example.com", "help@example.com");
+    FComponentDescription* unlinked = add("plain", 0x5E0010, "no address", "nobody");
+    UMatrixView* view = manager()->createServicesView(URect(0, 0, 600, 300));
+    ASSERT_NE(view, nullptr);
+    auto* table = static_cast<UServicesMatrixDef*>(view->getMatrixDef());
+    EXPECT_EQ(view->getRowCount(), table->countRows());
+    EXPECT_EQ(view->getColumnList()->getCount(), UServicesMatrixDef::kColumnCount);
+    EXPECT_STREQ(view->getColumnList()->getColumn(7)->title.text(), "Version");
+    EXPECT_TRUE(table->isLinkCell(5, rowOf(*table, linked)));
+    EXPECT_TRUE(table->isLinkCell(6, rowOf(*table, linked)));
+    EXPECT_FALSE(table->isLinkCell(5, rowOf(*table, unlinked)));
+    EXPECT_FALSE(table->isLinkCell(1, rowOf(*table, linked)));
+    view->release();
 }
 
 TEST_F(ServicesTableTest, ClickingAddressesOpensThemThroughTheBrowser)
@@ -347,10 +367,10 @@ TEST_F(ServicesTableTest, ClickingAddressesOpensThemThroughTheBrowser)
         &opened);
     UServicesMatrixDef table;
 
-    table.onCellAction(5, rowOf(table, linked));
-    table.onCellAction(6, rowOf(table, linked));
-    table.onCellAction(5, rowOf(table, unlinked));
-    table.onCellAction(6, rowOf(table, unlinked));
+    table.onCellAction(URect(), 5, rowOf(table, linked), false);
+    table.onCellAction(URect(), 6, rowOf(table, linked), false);
+    table.onCellAction(URect(), 5, rowOf(table, unlinked), false);
+    table.onCellAction(URect(), 6, rowOf(table, unlinked), false);
 
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "http://www.example.com");

@@ -440,7 +440,7 @@ void UOptionMenu::popupList(UValue* value, UMenuValue* menuValue)
     width += currentScheme().getMetric(UScheme::kScrollBarWidth);
     const int32 height = popupSize.getHeight() > 0 ? popupSize.getHeight() : kDefaultListHeight;
 
-    auto* strings = new UStringListValue;
+    auto* list = new UStringList(URect(0, 0, width, height), UStringList::kPopupListStyle, 0, 0, nullptr);
     int32 selected = 0;
     const bool tagged = menuValue && menuValue->isUseTags();
     const int32 low = value->getMin();
@@ -450,7 +450,7 @@ void UOptionMenu::popupList(UValue* value, UMenuValue* menuValue)
         for (int32 i = 0; i < menu->getItemCount(); ++i)
         {
             UMenuItem* item = menu->getItem(i);
-            strings->addString(item ? item->getTitle() : "");
+            list->addString(item ? item->getTitle() : "");
             if (item && item->getTag() == value->getValue() && selected == 0)
                 selected = i;
         }
@@ -462,12 +462,10 @@ void UOptionMenu::popupList(UValue* value, UMenuValue* menuValue)
         for (int64 v = low; v <= high; ++v)
         {
             value->formatValue(int32(v), title);
-            strings->addString(title.text());
+            list->addString(title.text());
         }
         selected = value->getValue() - low;
     }
-    auto* list = new UStringList(URect(0, 0, width, height), UStringList::kPopupListStyle, strings);
-    strings->release();
     list->selectRow(selected);
     list->showCell(0, selected);
     UPoint anchor(0, getHeight());

@@ -8,6 +8,8 @@
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/controls/UMouseTracking.h"
+#include "gui/controls/USprite.h"
+#include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UWindow.h"
@@ -15,6 +17,13 @@
 namespace {
 
 UTranslatableString resetToolTip("Reset Position with a Double Click");
+
+// The separator's drag image: its rectangle in grey.
+void drawSeparatorSprite(UDrawPort& port, USprite& sprite)
+{
+    port.setBrush(UBrush(UColor(0x808080u)));
+    port.fillRect(sprite.getRect());
+}
 
 // One chain move at a time for all separators.
 bool chainMoveRunning = false;
@@ -433,7 +442,17 @@ bool USeparatorView::onMouseDown(const UPoint& where)
     else if (style & kBottomRightMax)
         lo = hi - firstMinimum;
 
+    // Without "update" a grey copy of the bar, drawn above the parent,
+    // shows where the bar goes; the views are resized at the release.
     int32 spriteOffset = 0;
+    USprite* sprite = nullptr;
+    if (!(style & kUpdate) && parent)
+    {
+        const URect& frame = getFrame();
+        sprite = new USprite(parent, frame, 0, drawSeparatorSprite, UPoint(frame.left, frame.top), nullptr);
+        sprite->setPosition(UPoint(frame.left, frame.top));
+        sprite->show();
+    }
     for (bool pressed = true; pressed;)
     {
         UPoint mouse;
@@ -451,13 +470,26 @@ bool USeparatorView::onMouseDown(const UPoint& where)
                 moveBy(p - current, true);
         }
         else
+        {
             spriteOffset = p - p0;
+            if (sprite)
+            {
+                const URect& frame = getFrame();
+                sprite->moveTo(stacked ? UPoint(frame.left, frame.top + spriteOffset)
+                                       : UPoint(frame.left + spriteOffset, frame.top));
+            }
+        }
         pressed = UMouseTracking::isButtonDown();
         if (pressed)
         {
             UMouseTracking::pause();
             UController::updateModifiers();
         }
+    }
+    if (sprite)
+    {
+        sprite->hide();
+        sprite->release();
     }
     if (!(style & kUpdate) && spriteOffset != 0)
         moveBy(spriteOffset, true);

@@ -92,7 +92,4 @@ private:
     int32 resetPos = -1;
     CmObject* image = nullptr;
     DrawFunction drawFunction = nullptr;
-    // TODO: a grey drag sprite (USprite, not built yet) shows where the bar
-    // goes while it is dragged without "update"; the views are resized at
-    // the release either way.
 };

@@ -11,6 +11,7 @@
 //   gui-demo out.png         writes out.png
 //   gui-demo --seconds 5     on X11: closes the window after 5 seconds
 //   gui-demo --setup         the set-up page instead of the elements
+//   gui-demo --routing       the routing table page instead of the elements
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "gui/views/UWindowEventHandler.h"
 #include "tools/gui-demo/ElementView.h"
 #include "tools/gui-demo/SetupPage.h"
+#include "tools/gui-demo/RoutingTablePage.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -86,12 +88,15 @@ int main(int argc, char** argv)
     std::string path = "gui-demo.png";
     double seconds = -1;  // on the display: until the window closes
     bool setupPage = false;
+    bool routing = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--setup") == 0)
             setupPage = true;
+        else if (std::strcmp(argv[i], "--routing") == 0)
+            routing = true;
         else
             path = argv[i];
     }
@@ -107,6 +112,8 @@ int main(int argc, char** argv)
     window->setTitle("gui-demo");
     if (setupPage)
         SetupPage::addTo(window);
+    else if (routing)
+        routingdemo::addRoutingTable(window, URect(10, 10, 470, 240));
     else
         buildTree(window);
     window->show();

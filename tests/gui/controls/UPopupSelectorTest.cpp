@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UPopupSelector.h"
 #include "gui/controls/UStringList.h"
@@ -14,14 +16,12 @@ namespace {
 constexpr uint32 kEscapeCode = 0x35;
 constexpr uint32 kReturnCode = 0x24;
 
-// A list of count rows "Row 0", "Row 1", ... (16 pixels a row).
+// A list of count rows "Row 0", "Row 1", ... (the scheme's 14 pixels a row).
 UStringList* makeList(int32 count)
 {
-    auto* strings = new UStringListValue;
+    auto* list = new UStringList(URect(0, 0, 120, count * 14), UStringList::kPopupListStyle, 0, 0, nullptr);
     for (int32 i = 0; i < count; ++i)
-        strings->addString(("Row " + std::to_string(i)).c_str());
-    auto* list = new UStringList(URect(0, 0, 120, count * 16), UStringList::kPopupListStyle, strings);
-    strings->release();
+        list->addString(("Row " + std::to_string(i)).c_str());
     return list;
 }
 
@@ -30,15 +30,24 @@ UStringList* makeList(int32 count)
 class UPopupSelectorTest : public ControlFixture
 {
 protected:
+    // The list is made once the scheme that gives its row height is set.
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        list = makeList(10);
+        selectorOwned = std::make_unique<UMatrixPopupSelector>(list);
+    }
     void TearDown() override
     {
+        selectorOwned.reset();
         list->release();
         ControlFixture::TearDown();
     }
     // The pop-up's window while it is open.
     UWindow* openWindow() { return static_cast<UWindow*>(desktop->getPopupPlane()->getFirstSubView()); }
-    UStringList* list = makeList(10);
-    UMatrixPopupSelector selector{list};
+    UStringList* list = nullptr;
+    std::unique_ptr<UMatrixPopupSelector> selectorOwned;
+    UMatrixPopupSelector& selector() { return *selectorOwned; }
 };
 
 TEST_F(UPopupSelectorTest, AReleaseOverARowPicksIt)
@@ -50,7 +59,7 @@ TEST_F(UPopupSelectorTest, AReleaseOverARowPicksIt)
     Watchdog watchdog(*controller, nullptr, 5000);
     int32 row = -1;
     int32 column = -1;
-    EXPECT_TRUE(selector.popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_TRUE(selector().popup(UPoint(100, 100), &row, &column, 0));
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 0);
     EXPECT_TRUE(list->isRowSelected(3));
@@ -72,7 +81,7 @@ TEST_F(UPopupSelectorTest, AReleaseOutsideTheListKeepsItOpenAndEscCancels)
     Watchdog watchdog(*controller, nullptr, 5000);
     int32 row = -1;
     int32 column = -1;
-    EXPECT_FALSE(selector.popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_FALSE(selector().popup(UPoint(100, 100), &row, &column, 0));
     EXPECT_TRUE(stillOpen);
 }
 
@@ -91,7 +100,7 @@ TEST_F(UPopupSelectorTest, ReturnPicksTheSelectionAndASecondPopupIsRefused)
     Watchdog watchdog(*controller, nullptr, 5000);
     int32 row = -1;
     int32 column = -1;
-    EXPECT_TRUE(selector.popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_TRUE(selector().popup(UPoint(100, 100), &row, &column, 0));
     EXPECT_EQ(row, 5);
     EXPECT_FALSE(second);
 }
@@ -103,7 +112,7 @@ TEST_F(UPopupSelectorTest, AClickOutsideTheWindowCancels)
     Watchdog watchdog(*controller, nullptr, 5000);
     int32 row = -1;
     int32 column = -1;
-    EXPECT_FALSE(selector.popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_FALSE(selector().popup(UPoint(100, 100), &row, &column, 0));
     EXPECT_FALSE(UPopupSelector::isOpen());
 }
 
@@ -118,10 +127,10 @@ TEST_F(UPopupSelectorTest, NearTheScreensBottomThePopupMovesUp)
     Watchdog watchdog(*controller, nullptr, 5000);
     int32 row = -1;
     int32 column = -1;
-    selector.popup(UPoint(300, 850), &row, &column, 0);
+    selector().popup(UPoint(300, 850), &row, &column, 0);
     const URect screen = UDesktop::getMainScreenRect();
     EXPECT_EQ(placed.bottom, screen.bottom - 8);
-    EXPECT_EQ(placed.getHeight(), 160);
+    EXPECT_EQ(placed.getHeight(), 140);
 }
 
 TEST_F(UPopupSelectorTest, ScrollingSpeedsUpWithTheDistance)

@@ -4,6 +4,7 @@
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/USeparatorView.h"
 #include "platform/window/EventManager.h"
+#include "platform/window/NativeWindows.h"
 
 using namespace controltest;
 namespace tp = tw::platform;
@@ -130,6 +131,36 @@ TEST_F(USeparatorViewTest, DraggingStopsAtTheMinimums)
         EXPECT_FALSE(bar->getStyle() & USeparatorView::kDragging);
         parent->removeAllSubViews();
     }
+}
+
+TEST_F(USeparatorViewTest, WithoutUpdateAGreySpriteFollowsTheDragAndGoesAtTheRelease)
+{
+    USeparatorView* bar = split(URect(0, 0, 100, 50), URect(100, 0, 200, 50), 0);
+    // An overlay over the window puts the window into a group of its own.
+    const tp::WindowGroupRef before = tp::getWindowGroup(window->getWindowRef());
+    tp::WindowGroupRef during = nullptr;
+    URect leftDuring;
+    UPoint start(1, 10);
+    bar->localToGlobal(start);
+    UPoint target(140, 10);
+    parent->localToGlobal(target);
+    tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, Script::point(start.h, start.v), 1, 0);
+    tp::flushEventQueue();
+    Script script;
+    script.at(0.1, [&] { Script::mouse(tp::kEventMouseDragged, target.h, target.v); });
+    script.at(0.2, [&] {
+        during = tp::getWindowGroup(window->getWindowRef());
+        leftDuring = left->getFrame();
+    });
+    script.at(0.3, [&] { Script::mouse(tp::kEventMouseUp, target.h, target.v); });
+    controller->setMouseButtons(1, 1);
+    Watchdog watchdog(*controller, nullptr, 5000);
+    EXPECT_TRUE(bar->onMouseDown(UPoint(1, 10)));
+    controller->setMouseButtons(0, 0);
+    EXPECT_NE(before, during) << "the sprite's overlay is up while dragging";
+    EXPECT_EQ(URect(0, 0, 98, 50), leftDuring) << "the views wait for the release";
+    EXPECT_EQ(before, tp::getWindowGroup(window->getWindowRef())) << "and gone after the release";
+    EXPECT_EQ(URect(0, 0, 139, 50), left->getFrame());
 }
 
 TEST_F(USeparatorViewTest, ThePositionIsStoredAndRestored)
