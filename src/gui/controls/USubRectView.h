@@ -11,8 +11,8 @@ public:
     USubRects(const USubRects&) = default;
     USubRects& operator=(const USubRects&) = default;
 
-    // The cell's rectangle. A line length below 1 counts as 1, so a grid
-    // without a line length is one line of cells.
+    // The cell's rectangle. A line length below 1 counts as 1 (one cell per
+    // line) rather than dividing by nothing.
     virtual void getSubRect(URect& rect, int16 index) const;
     // The union of (0, 0, 0, 0) and every cell.
     virtual void getBounds(URect& rect) const;
