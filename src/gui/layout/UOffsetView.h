@@ -1,0 +1,40 @@
+#pragma once
+#include "gui/controls/UControl.h"
+#include "gui/layout/UAxisValues.h"
+
+class FControlNode;
+class IController;
+
+// Shifts all its sub-views together: a normalised x and y value (0 to 1)
+// place the common bounding box of the sub-views at that fraction of the
+// free room inside the view (content wider than the view moves left as the
+// value grows). The control's own value plays no part. Main thread.
+class UOffsetView : public UControl
+{
+    CM_CLASS(UOffsetView, UControl)
+
+public:
+    static constexpr int32 kInvertX = 0x1;  // "invert-xvalue"
+    static constexpr int32 kInvertY = 0x2;  // "invert-yvalue"
+
+    // Each value given gets a reference and is observed.
+    UOffsetView(const URect& frame, UValue* xValue, UValue* yValue, int32 style);
+    UOffsetView(const UOffsetView&) = delete;
+    UOffsetView& operator=(const UOffsetView&) = delete;
+    ~UOffsetView() override;
+
+    // Message 1 from either value lays out; nothing else is heard.
+    void update(CmObject* subject, int32 code) override;
+    bool attached(UView* newParent) override;
+    bool detached(UView* oldParent) override;
+
+    void layout();
+    int32 getOffsetStyle() const { return offsetStyle; }
+
+    static UView* create(FControlNode* node, IController* controller);
+    static bool registerControlClass();
+
+private:
+    UAxisValues values;
+    int32 offsetStyle = 0;
+};
