@@ -34,7 +34,7 @@ public:
     UFloatValue y{0.0f, 1.0f};
 };
 
-void deliverChanges()
+void deliverAxisChanges()
 {
     FDependencies::instance()->deliverDeferredChanges();
 }
@@ -80,7 +80,7 @@ TEST(UOffsetViewTest, MovesAllSubViewsTogetherOnAChangeOfEitherValue)
     view->addSubView(new UView(URect(0, 0, 20, 10)));
     view->addSubView(new UView(URect(30, 20, 50, 40)));
     y->setNormalized(1.0f);
-    deliverChanges();
+    deliverAxisChanges();
     EXPECT_EQ(subViewFrames(*view), (std::vector<std::string>{"0,60,20,70", "30,80,50,100"}));
     view->update(x, 2);  // another message changes nothing
     EXPECT_EQ(view->getFirstSubView()->getFrame().top, 60);
