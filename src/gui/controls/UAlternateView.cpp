@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "containers/CmLinkedList.h"
+#include "core/FInitializer.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "gui/layout/URowColumn.h"
@@ -23,6 +24,8 @@ constexpr FlagWord alternativeStyleWords[] = {
     {"limitLast", UAlternateView::kLimitLast},
     {nullptr, 0},
 };
+
+const FInitializer alternateViewRegistration(UAlternateView::registerControlClass, "UAlternateView", nullptr);
 
 }  // namespace
 

@@ -94,7 +94,7 @@ int32 UTabRow::computeTabWidth(UScheme* scheme, int32 rowWidth) const
         widest += kTabTitlePadding;
     const int32 count = getPaneCount();
     if (rowWidth < widest * count)
-        widest = rowWidth / count;
+        widest = std::max(rowWidth, int32(0)) / count;
     return widest;
 }
 

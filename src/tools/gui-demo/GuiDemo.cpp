@@ -11,6 +11,7 @@
 //   gui-demo out.png         writes out.png
 //   gui-demo --seconds 5     on X11: closes the window after 5 seconds
 //   gui-demo --setup         the set-up page instead of the elements
+//   gui-demo --tabs          the tabs and panes page instead of the elements
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "gui/views/UWindowEventHandler.h"
 #include "tools/gui-demo/ElementView.h"
 #include "tools/gui-demo/SetupPage.h"
+#include "tools/gui-demo/TabsPage.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -86,12 +88,15 @@ int main(int argc, char** argv)
     std::string path = "gui-demo.png";
     double seconds = -1;  // on the display: until the window closes
     bool setupPage = false;
+    bool tabsPage = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--setup") == 0)
             setupPage = true;
+        else if (std::strcmp(argv[i], "--tabs") == 0)
+            tabsPage = true;
         else
             path = argv[i];
     }
@@ -105,7 +110,9 @@ int main(int argc, char** argv)
     auto* window = new UDocWindow(URect(60, 80, 540, 330), 0x10, "gui-demo");
     UWindowEventHandler::installWindowHandler(window);  // no change when the window has its handlers already
     window->setTitle("gui-demo");
-    if (setupPage)
+    if (tabsPage)
+        TabsPage::addTo(window);
+    else if (setupPage)
         SetupPage::addTo(window);
     else
         buildTree(window);

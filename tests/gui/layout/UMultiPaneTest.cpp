@@ -7,6 +7,7 @@
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/layout/LayoutTestSupport.h"
+#include "gui/controls/UTabView.h"
 #include "gui/layout/UMultiPane.h"
 #include "gui/values/UIntValue.h"
 #include "platform/system/SystemVersion.h"
@@ -199,4 +200,28 @@ TEST_F(UMultiPaneTest, HiddenPanesFollowSizeChangesAndContentSizesTheView)
     const URect& f = view->getFrame();
     EXPECT_EQ(f.right, 500 + (450 - 434) + 8);
     EXPECT_EQ(f.bottom, 288 + (320 - 288) + 8);
+}
+
+TEST_F(UMultiPaneTest, EmptyAndNegativeFramesDrawNothingAndDoNotFail)
+{
+    for (const URect& frame : {URect(0, 0, 0, 0), URect(0, 0, -20, -10), URect(5, 5, 12, 9)})
+    {
+        SCOPED_TRACE(rectText(frame));
+        auto* view = new UMultiPane(frame, UTabRow::kTabsTop);
+        window->addSubView(view);
+        view->addSubView(new Pane("a", URect(0, 0, 0, 0)));
+        view->addSubView(new Pane("a rather long name"));
+        auto* tabs = new UTabView(frame, 0);
+        window->addSubView(tabs);
+        tabs->addSubView(new Pane("b"));
+        render(window);
+        EXPECT_GE(view->getTabWidth(), 0);
+        EXPECT_FALSE(tabs->onMouseDown(UPoint(1, 1)) && tabs->getActivePane() != 0);
+        view->setFrame(URect(0, 0, 30, 20), true);
+        UView* shown = view->getFirstSubView();
+        view->removeSubView(shown);
+        shown->release();
+        window->removeSubView(view);
+        view->release();
+    }
 }
