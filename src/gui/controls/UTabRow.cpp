@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FMessage.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UScheme.h"
@@ -164,4 +165,97 @@ void UTabRow::releaseAll(CmObject* observer)
         pane->release();
     panes.clear();
     bindIndexValue(nullptr, observer);
+}
+
+UTabRowView::UTabRowView(const URect& frame, int32 style, int16 derivableFlags, int32 activeIndex,
+                         bool windowActive)
+    : UView(frame), row(style, derivableFlags, activeIndex, windowActive)
+{
+}
+
+UTabRowView::UTabRowView() : row(0, 0, -1, false) {}
+
+UTabRowView::~UTabRowView()
+{
+    while (UView* view = getFirstSubView())
+    {
+        UView::removeSubView(view);
+        view->release();
+    }
+    row.releaseAll(this);
+}
+
+void UTabRowView::update(CmObject* subject, int32)
+{
+    if (!subject || subject != row.indexValue)
+        return;
+    const int32 index = row.indexValue->getValue();
+    if (index == row.activeIndex)
+        return;
+    setActivePane(index);
+    invalidateTabs();
+}
+
+bool UTabRowView::onActivate(bool active)
+{
+    if (active != row.windowActive)
+    {
+        row.windowActive = active;
+        invalidateTabs();
+    }
+    return UView::onActivate(active);
+}
+
+bool UTabRowView::addSubView(UView* view)
+{
+    if (!view)
+        return false;
+    row.addPane(view);
+    if (!(row.tabFlags & UTabRow::kFlagRespectValue) && countSubViews() == 0)
+        setActivePane(0);
+    layoutTabs();
+    row.raiseValueMaximum();
+    return true;
+}
+
+bool UTabRowView::clickTab(const UPoint& point)
+{
+    if (row.isValueDisabled())
+        return true;
+    const int32 tab = row.findTab(point);
+    if (tab < 0)
+        return false;
+    setActivePane(tab);
+    invalidateTabs();
+    return true;
+}
+
+void UTabRowView::prepareAttachment()
+{
+    if ((row.tabFlags & UTabRow::kFlagRespectValue) && row.indexValue)
+        setActivePane(row.indexValue->getValue());
+    layoutTabs();
+    row.windowActive = true;
+    if (UView* shown = getFirstSubView())
+        sendActivePane(shown, nullptr, row.activeIndex, true);
+}
+
+void UTabRowView::sendActivePane(UView* to, UView* subject, int32 index, bool onAttach)
+{
+    auto* message = new FMessage("SetActivePane");
+    if (subject)
+        message->setObjectAttr("View", subject, 0);
+    message->setIntAttr("Index", index);
+    if (onAttach)
+        message->setIntAttr("onAttach", 1);
+    to->notify(message);
+    message->release();
+}
+
+void UTabRowView::copyRowSettings(UTabRowView& copy) const
+{
+    copy.setName(getName().text());
+    copy.row.fixedTabWidth = row.fixedTabWidth;
+    copy.row.tabWidth = row.tabWidth;
+    copy.row.tabArea = row.tabArea;
 }

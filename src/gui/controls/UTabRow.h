@@ -2,13 +2,12 @@
 #include <vector>
 
 #include "gui/graphics/URect.h"
+#include "gui/views/UView.h"
 
-class CmObject;
 class UDrawPort;
 class UFont;
 class UScheme;
 class UValue;
-class UView;
 
 // What the tab view and the multi-pane view share: the panes added as tabs,
 // the option word and the flags derived from it, the tab widths and the tab
@@ -87,4 +86,55 @@ public:
 
 private:
     std::vector<UView*> panes;
+};
+
+// The view side both tab containers share: panes added as tabs, the index
+// value binding, the window's active state and the click on a tab. It
+// declares no class name of its own, so its subclasses answer as views.
+// Main thread.
+class UTabRowView : public UView
+{
+public:
+    UTabRowView(const URect& frame, int32 style, int16 derivableFlags, int32 activeIndex, bool windowActive);
+    UTabRowView();
+    UTabRowView(const UTabRowView&) = delete;
+    UTabRowView& operator=(const UTabRowView&) = delete;
+    ~UTabRowView() override;
+
+    // A change of the index value activates its pane.
+    void update(CmObject* subject, int32 code) override;
+    bool onActivate(bool active) override;
+    // The view becomes a pane; its reference goes to the pane list. Unless
+    // the value is respected, the first pane activates while no pane is
+    // shown.
+    bool addSubView(UView* view) override;
+
+    virtual void setActivePane(int32 index) = 0;
+    virtual void layoutTabs() = 0;
+
+    int32 getActivePane() const { return row.activeIndex; }
+    int32 getPaneCount() const { return row.getPaneCount(); }
+    UView* getPane(int32 index) const { return row.getPane(index); }
+    void getTabRect(int32 index, URect& rect) const { row.getTabRect(index, rect); }
+    int32 getTabWidth() const { return row.tabWidth; }
+    const URect& getTabArea() const { return row.tabArea; }
+    void setFixedTabWidth(int32 width) { row.fixedTabWidth = width; }
+    int32 getStyle() const { return row.style; }
+
+protected:
+    // The part of the view that shows the tabs needs drawing.
+    virtual void invalidateTabs() = 0;
+    // A click at the point: a disabled index value swallows it (true); a
+    // click on a tab activates it (true); anything else is not handled.
+    bool clickTab(const UPoint& point);
+    // With "respectValue" the value's index, then the tab layout; the window
+    // counts as active and the view tells the shown view of the attachment.
+    void prepareAttachment();
+    // "SetActivePane" with "Index" (and "View" when given, "onAttach" when
+    // asked) to the view.
+    static void sendActivePane(UView* to, UView* subject, int32 index, bool onAttach);
+    // Copies the settings a clone carries.
+    void copyRowSettings(UTabRowView& copy) const;
+
+    UTabRow row;
 };

@@ -1,6 +1,5 @@
 #include "gui/controls/UTabView.h"
 
-#include "core/FMessage.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UScheme.h"
@@ -14,41 +13,19 @@ constexpr int32 kTabViewBackTab = 14;
 }  // namespace
 
 UTabView::UTabView(const URect& frame, int32 style)
-    : UView(frame), row(style, UTabRow::kFlagSkipResize | UTabRow::kFlagRespectValue, 0, true)
+    : UTabRowView(frame, style, UTabRow::kFlagSkipResize | UTabRow::kFlagRespectValue, 0, true)
 {
     syncBounds();
 }
 
-UTabView::~UTabView()
-{
-    while (UView* view = getFirstSubView())
-    {
-        UView::removeSubView(view);
-        row.removePane(view);
-        view->release();
-    }
-    row.releaseAll(this);
-}
+UTabView::~UTabView() = default;
 
 CmObject* UTabView::clone() const
 {
     // The copy has tabs of its own to receive; it shares nothing.
     auto* copy = new UTabView(getFrame(), row.style);
-    copy->setName(getName().text());
-    copy->row.fixedTabWidth = row.fixedTabWidth;
-    copy->row.tabWidth = row.tabWidth;
+    copyRowSettings(*copy);
     return copy;
-}
-
-void UTabView::update(CmObject* subject, int32)
-{
-    if (!subject || subject != row.indexValue)
-        return;
-    const int32 index = row.indexValue->getValue();
-    if (index == row.activeIndex)
-        return;
-    setActivePane(index);
-    invalidateAll();
 }
 
 bool UTabView::draw(const URect&)
@@ -74,38 +51,9 @@ bool UTabView::draw(const URect&)
     return true;
 }
 
-bool UTabView::onActivate(bool active)
-{
-    if (active != row.windowActive)
-    {
-        row.windowActive = active;
-        invalidateAll();
-    }
-    return UView::onActivate(active);
-}
-
 bool UTabView::onMouseDown(const UPoint& point)
 {
-    if (row.isValueDisabled())
-        return true;
-    const int32 tab = row.findTab(point);
-    if (tab < 0)
-        return false;
-    setActivePane(tab);
-    invalidateAll();
-    return true;
-}
-
-bool UTabView::addSubView(UView* view)
-{
-    if (!view)
-        return false;
-    row.addPane(view);
-    if (!(row.tabFlags & UTabRow::kFlagRespectValue) && countSubViews() == 0)
-        setActivePane(0);
-    layoutTabs();
-    row.raiseValueMaximum();
-    return true;
+    return clickTab(point);
 }
 
 bool UTabView::removeSubView(UView* view)
@@ -115,18 +63,7 @@ bool UTabView::removeSubView(UView* view)
 
 bool UTabView::attached(UView* newParent)
 {
-    if ((row.tabFlags & UTabRow::kFlagRespectValue) && row.indexValue)
-        setActivePane(row.indexValue->getValue());
-    layoutTabs();
-    row.windowActive = true;
-    if (UView* first = getFirstSubView())
-    {
-        auto* message = new FMessage("SetActivePane");
-        message->setIntAttr("Index", row.activeIndex);
-        message->setIntAttr("onAttach", 1);
-        first->notify(message);
-        message->release();
-    }
+    prepareAttachment();
     return UView::attached(newParent);
 }
 

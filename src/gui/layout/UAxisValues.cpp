@@ -5,38 +5,54 @@
 #include "gui/values/UValue.h"
 #include "skin/FViewNode.h"
 
-UAxisValues::UAxisValues(UValue* x, UValue* y, CmObject* observer) : xValue(x), yValue(y), observer(observer)
+UAxisValuesControl::UAxisValuesControl(const URect& frame, UValue* x, UValue* y)
+    : UControl(frame, nullptr, nullptr), xValue(x), yValue(y)
 {
     for (UValue* value : {xValue, yValue})
         if (value)
         {
-            value->addDependent(observer);
+            value->addDependent(this);
             value->addRef();
         }
 }
 
-UAxisValues::~UAxisValues()
+UAxisValuesControl::~UAxisValuesControl()
 {
     for (UValue* value : {xValue, yValue})
         if (value)
         {
-            value->removeDependent(observer);
+            value->removeDependent(this);
             value->release();
         }
 }
 
-bool UAxisValues::isOneOf(const CmObject* subject) const
+void UAxisValuesControl::update(CmObject* subject, int32 code)
 {
-    return subject && (subject == xValue || subject == yValue);
+    if (code == 1 && subject && (subject == xValue || subject == yValue))
+        layout();
 }
 
-float UAxisValues::fractionOf(UValue* value, bool inverted)
+bool UAxisValuesControl::attached(UView* newParent)
+{
+    const bool result = UControl::attached(newParent);
+    layout();
+    return result;
+}
+
+bool UAxisValuesControl::detached(UView* oldParent)
+{
+    const bool result = UView::detached(oldParent);
+    layout();
+    return result;
+}
+
+float UAxisValuesControl::fractionOf(UValue* value, bool inverted)
 {
     const float a = value->getNormalized();
     return inverted ? 1.0f - a : a;
 }
 
-UValue* UAxisValues::findNamed(FControlNode* node, IController* controller, const char* attribute)
+UValue* UAxisValuesControl::findNamed(FControlNode* node, IController* controller, const char* attribute)
 {
     FString name;
     if (!node || !controller || !node->copyAttribute(attribute, name))

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/FMessage.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/graphics/UDrawPort.h"
@@ -82,18 +81,6 @@ void followSizeChange(UView* pane, int32 dw, int32 dh)
         pane->setFrame(r, false);
 }
 
-void sendActivePane(UView* pane, UView* subject, int32 index, bool onAttach)
-{
-    auto* message = new FMessage("SetActivePane");
-    if (subject)
-        message->setObjectAttr("View", subject, 0);
-    message->setIntAttr("Index", index);
-    if (onAttach)
-        message->setIntAttr("onAttach", 1);
-    pane->notify(message);
-    message->release();
-}
-
 UWindow* windowOf(UView* view)
 {
     UView* window = view->getWindow();
@@ -102,36 +89,25 @@ UWindow* windowOf(UView* view)
 
 }  // namespace
 
-UMultiPane::UMultiPane() : row(0, 0, -1, false) {}
+UMultiPane::UMultiPane() = default;
 
 UMultiPane::UMultiPane(const URect& frame, int32 style)
-    : UView(frame),
-      row(style,
-          UTabRow::kFlagSkipResize | UTabRow::kFlagHideTabs | UTabRow::kFlagHideFrame | UTabRow::kFlagRespectValue,
-          -1, false)
+    : UTabRowView(frame, style,
+                  UTabRow::kFlagSkipResize | UTabRow::kFlagHideTabs | UTabRow::kFlagHideFrame |
+                      UTabRow::kFlagRespectValue,
+                  -1, false)
 {
     syncBounds();
     setFocusable(true);
 }
 
-UMultiPane::~UMultiPane()
-{
-    while (UView* view = getFirstSubView())
-    {
-        UView::removeSubView(view);
-        view->release();
-    }
-    row.releaseAll(this);
-}
+UMultiPane::~UMultiPane() = default;
 
 CmObject* UMultiPane::clone() const
 {
     // The copy has panes of its own to receive; it shares nothing.
     auto* copy = new UMultiPane(getFrame(), row.style);
-    copy->setName(getName().text());
-    copy->row.fixedTabWidth = row.fixedTabWidth;
-    copy->row.tabWidth = row.tabWidth;
-    copy->row.tabArea = row.tabArea;
+    copyRowSettings(*copy);
     return copy;
 }
 
@@ -139,17 +115,6 @@ int32 UMultiPane::tabHeight()
 {
     UScheme* scheme = getScheme();
     return scheme ? scheme->getMetric(UTabRow::kTabHeightMetric) : 0;
-}
-
-void UMultiPane::update(CmObject* subject, int32)
-{
-    if (!subject || subject != row.indexValue)
-        return;
-    const int32 index = row.indexValue->getValue();
-    if (index == row.activeIndex)
-        return;
-    setActivePane(index);
-    invalidateFrame();
 }
 
 void UMultiPane::syncBounds()
@@ -270,16 +235,6 @@ int32 UMultiPane::getTabPosition(int32 index, int32 count)
     return index < count - 1 ? 1 : 2;
 }
 
-bool UMultiPane::onActivate(bool active)
-{
-    if (active != row.windowActive)
-    {
-        row.windowActive = active;
-        invalidateFrame();
-    }
-    return UView::onActivate(active);
-}
-
 const UBrush& UMultiPane::getBackColor()
 {
     if (UScheme* scheme = getScheme())
@@ -298,18 +253,6 @@ bool UMultiPane::onKeyDown(const UKeyCode& key)
     const int32 step = (key.modifiers & UKeyCode::kShift) ? count - 1 : 1;
     setActivePane((row.activeIndex + step) % count);
     invalidateFrame();
-    return true;
-}
-
-bool UMultiPane::addSubView(UView* view)
-{
-    if (!view)
-        return false;
-    row.addPane(view);
-    if (!(row.tabFlags & UTabRow::kFlagRespectValue) && countSubViews() == 0)
-        setActivePane(0);
-    layoutTabs();
-    row.raiseValueMaximum();
     return true;
 }
 
@@ -379,11 +322,8 @@ bool UMultiPane::onMouseDownOutsideBounds(const UPoint& point)
 {
     if (row.isValueDisabled())
         return true;
-    const int32 tab = row.findTab(point);
-    if (tab < 0)
+    if (!clickTab(point))
         return false;
-    setActivePane(tab);
-    invalidateFrame();
     if (UWindow* window = windowOf(this))
         window->redrawWindow(true);
     return true;
@@ -391,12 +331,7 @@ bool UMultiPane::onMouseDownOutsideBounds(const UPoint& point)
 
 bool UMultiPane::attached(UView* newParent)
 {
-    if ((row.tabFlags & UTabRow::kFlagRespectValue) && row.indexValue)
-        setActivePane(row.indexValue->getValue());
-    layoutTabs();
-    row.windowActive = true;
-    if (UView* active = getFirstSubView())
-        sendActivePane(active, nullptr, row.activeIndex, true);
+    prepareAttachment();
     return UView::attached(newParent);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "gui/controls/UTabRow.h"
-#include "gui/views/UView.h"
 
 class UValue;
 
@@ -12,7 +11,7 @@ class UValue;
 // choose the active pane. The bounds are the content area inside the frame;
 // panes are placed in them, tabs and frame are drawn around them. Main
 // thread.
-class UMultiPane : public UView
+class UMultiPane : public UTabRowView
 {
     CM_CLASS(UMultiPane, UView)
 
@@ -26,13 +25,9 @@ public:
     UMultiPane& operator=(const UMultiPane&) = delete;
     ~UMultiPane() override;
 
-    void update(CmObject* subject, int32 code) override;
     bool drawBackground(const URect& rect) override;
-    bool onActivate(bool active) override;
     const UBrush& getBackColor() override;
     bool onKeyDown(const UKeyCode& key) override;
-    // The view becomes a pane; its reference goes to the pane list.
-    bool addSubView(UView* view) override;
     // Hands the pane's reference back to the caller; the active pane leaves
     // the screen and pane 0 becomes active.
     bool removeSubView(UView* view) override;
@@ -44,23 +39,16 @@ public:
 
     // Shows the pane at the index (none when out of range) and edits the
     // index value to it.
-    virtual void setActivePane(int32 index);
-    int32 getActivePane() const { return row.activeIndex; }
-    int32 getPaneCount() const { return row.getPaneCount(); }
-    UView* getPane(int32 index) const { return row.getPane(index); }
-    void getTabRect(int32 index, URect& rect) const { row.getTabRect(index, rect); }
-    int32 getTabWidth() const { return row.tabWidth; }
-    const URect& getTabArea() const { return row.tabArea; }
-    void layoutTabs();
+    void setActivePane(int32 index) override;
+    void layoutTabs() override;
     void setIndexValue(UValue* value);
-    void setFixedTabWidth(int32 width) { row.fixedTabWidth = width; }
-    int32 getStyle() const { return row.style; }
     // 3 (only) for fewer than 2 tabs, else 0 first, 1 middle, 2 last.
     static int32 getTabPosition(int32 index, int32 count);
+
+protected:
+    void invalidateTabs() override { invalidateFrame(); }
 
 private:
     int32 tabHeight();
     void drawTabs(UDrawPort& port, int32 direction);
-
-    UTabRow row;
 };

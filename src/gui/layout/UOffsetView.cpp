@@ -22,7 +22,7 @@ const FInitializer offsetViewRegistration(UOffsetView::registerControlClass, "UO
 }  // namespace
 
 UOffsetView::UOffsetView(const URect& frame, UValue* xValue, UValue* yValue, int32 style)
-    : UControl(frame, nullptr, nullptr), values(xValue, yValue, this), offsetStyle(style)
+    : UAxisValuesControl(frame, xValue, yValue), offsetStyle(style)
 {
     layout();
 }
@@ -31,29 +31,9 @@ UOffsetView::~UOffsetView() = default;
 
 CmObject* UOffsetView::clone() const
 {
-    auto* copy = new UOffsetView(getFrame(), values.x(), values.y(), offsetStyle);
+    auto* copy = new UOffsetView(getFrame(), getXValue(), getYValue(), offsetStyle);
     copy->setName(getName().text());
     return copy;
-}
-
-void UOffsetView::update(CmObject* subject, int32 code)
-{
-    if (code == 1 && values.isOneOf(subject))
-        layout();
-}
-
-bool UOffsetView::attached(UView* newParent)
-{
-    const bool result = UControl::attached(newParent);
-    layout();
-    return result;
-}
-
-bool UOffsetView::detached(UView* oldParent)
-{
-    const bool result = UView::detached(oldParent);
-    layout();
-    return result;
 }
 
 void UOffsetView::layout()
@@ -69,14 +49,14 @@ void UOffsetView::layout()
     }
     int32 dx = 0;
     int32 dy = 0;
-    if (UValue* x = values.x())
+    if (UValue* x = getXValue())
     {
-        const float a = UAxisValues::fractionOf(x, (offsetStyle & kInvertX) != 0);
+        const float a = UAxisValuesControl::fractionOf(x, (offsetStyle & kInvertX) != 0);
         dx = int32(a * float(getFrame().getWidth() - all.getWidth()) - float(all.left));
     }
-    if (UValue* y = values.y())
+    if (UValue* y = getYValue())
     {
-        const float a = UAxisValues::fractionOf(y, (offsetStyle & kInvertY) != 0);
+        const float a = UAxisValuesControl::fractionOf(y, (offsetStyle & kInvertY) != 0);
         dy = int32(a * float(getFrame().getHeight() - all.getHeight()) - float(all.top));
     }
     if (dx == 0 && dy == 0)
@@ -95,8 +75,8 @@ UView* UOffsetView::create(FControlNode* node, IController* controller)
         return nullptr;
     FString words;
     node->copyAttribute("style", words);
-    return new UOffsetView(node->getRect(), UAxisValues::findNamed(node, controller, "xvalue"),
-                           UAxisValues::findNamed(node, controller, "yvalue"),
+    return new UOffsetView(node->getRect(), UAxisValuesControl::findNamed(node, controller, "xvalue"),
+                           UAxisValuesControl::findNamed(node, controller, "yvalue"),
                            parseFlagWords(words.text(), offsetStyleWords));
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "gui/controls/UControl.h"
 #include "gui/layout/UAxisValues.h"
 
 class FControlNode;
@@ -9,7 +8,7 @@ class IController;
 // place the common bounding box of the sub-views at that fraction of the
 // free room inside the view (content wider than the view moves left as the
 // value grows). The control's own value plays no part. Main thread.
-class UOffsetView : public UControl
+class UOffsetView : public UAxisValuesControl
 {
     CM_CLASS(UOffsetView, UControl)
 
@@ -23,18 +22,12 @@ public:
     UOffsetView& operator=(const UOffsetView&) = delete;
     ~UOffsetView() override;
 
-    // Message 1 from either value lays out; nothing else is heard.
-    void update(CmObject* subject, int32 code) override;
-    bool attached(UView* newParent) override;
-    bool detached(UView* oldParent) override;
-
-    void layout();
+    void layout() override;
     int32 getOffsetStyle() const { return offsetStyle; }
 
     static UView* create(FControlNode* node, IController* controller);
     static bool registerControlClass();
 
 private:
-    UAxisValues values;
     int32 offsetStyle = 0;
 };

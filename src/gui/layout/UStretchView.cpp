@@ -56,7 +56,7 @@ void stretchAxis(int32& lo, int32& hi, int32 extent, float a, float m, bool from
 
 UStretchView::UStretchView(const URect& frame, UValue* xValue, UValue* yValue, int32 style, float xMinFraction,
                            float yMinFraction)
-    : UControl(frame, nullptr, nullptr), values(xValue, yValue, this), stretchStyle(style),
+    : UAxisValuesControl(frame, xValue, yValue), stretchStyle(style),
       xMinFraction(xMinFraction), yMinFraction(yMinFraction)
 {
     layout();
@@ -67,29 +67,9 @@ UStretchView::~UStretchView() = default;
 CmObject* UStretchView::clone() const
 {
     auto* copy =
-        new UStretchView(getFrame(), values.x(), values.y(), stretchStyle, xMinFraction, yMinFraction);
+        new UStretchView(getFrame(), getXValue(), getYValue(), stretchStyle, xMinFraction, yMinFraction);
     copy->setName(getName().text());
     return copy;
-}
-
-void UStretchView::update(CmObject* subject, int32 code)
-{
-    if (code == 1 && values.isOneOf(subject))
-        layout();
-}
-
-bool UStretchView::attached(UView* newParent)
-{
-    const bool result = UControl::attached(newParent);
-    layout();
-    return result;
-}
-
-bool UStretchView::detached(UView* oldParent)
-{
-    const bool result = UView::detached(oldParent);
-    layout();
-    return result;
 }
 
 void UStretchView::layout()
@@ -98,13 +78,13 @@ void UStretchView::layout()
     if (!content)
         return;
     URect r(content->getFrame());
-    if (UValue* x = values.x())
+    if (UValue* x = getXValue())
         stretchAxis(r.left, r.right, getFrame().getWidth(),
-                    UAxisValues::fractionOf(x, (stretchStyle & kInvertX) != 0), minimumFractionOf(x, xMinFraction),
+                    UAxisValuesControl::fractionOf(x, (stretchStyle & kInvertX) != 0), minimumFractionOf(x, xMinFraction),
                     (stretchStyle & kStretchLeft) != 0, (stretchStyle & kStretchRight) != 0);
-    if (UValue* y = values.y())
+    if (UValue* y = getYValue())
         stretchAxis(r.top, r.bottom, getFrame().getHeight(),
-                    UAxisValues::fractionOf(y, (stretchStyle & kInvertY) != 0), minimumFractionOf(y, yMinFraction),
+                    UAxisValuesControl::fractionOf(y, (stretchStyle & kInvertY) != 0), minimumFractionOf(y, yMinFraction),
                     (stretchStyle & kStretchTop) != 0, (stretchStyle & kStretchBottom) != 0);
     content->setFrame(r, true);
 }
@@ -117,8 +97,8 @@ UView* UStretchView::create(FControlNode* node, IController* controller)
     node->copyAttribute("style", words);
     FString xPercent(node->getAttribute("xminpercent"));
     FString yPercent(node->getAttribute("yminpercent"));
-    return new UStretchView(node->getRect(), UAxisValues::findNamed(node, controller, "xvalue"),
-                            UAxisValues::findNamed(node, controller, "yvalue"),
+    return new UStretchView(node->getRect(), UAxisValuesControl::findNamed(node, controller, "xvalue"),
+                            UAxisValuesControl::findNamed(node, controller, "yvalue"),
                             parseFlagWords(words.text(), stretchStyleWords), float(xPercent.getInt64()) / 100.0f,
                             float(yPercent.getInt64()) / 100.0f);
 }

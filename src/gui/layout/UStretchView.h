@@ -1,5 +1,4 @@
 #pragma once
-#include "gui/controls/UControl.h"
 #include "gui/layout/UAxisValues.h"
 
 class FControlNode;
@@ -9,7 +8,7 @@ class IController;
 // minimum fraction and the full extent of the view, from a fixed edge or
 // symmetrically about the centre. The control's own value plays no part.
 // Main thread.
-class UStretchView : public UControl
+class UStretchView : public UAxisValuesControl
 {
     CM_CLASS(UStretchView, UControl)
 
@@ -30,12 +29,7 @@ public:
     UStretchView& operator=(const UStretchView&) = delete;
     ~UStretchView() override;
 
-    // Message 1 from either value lays out; nothing else is heard.
-    void update(CmObject* subject, int32 code) override;
-    bool attached(UView* newParent) override;
-    bool detached(UView* oldParent) override;
-
-    void layout();
+    void layout() override;
     int32 getStretchStyle() const { return stretchStyle; }
     float getXMinFraction() const { return xMinFraction; }
     float getYMinFraction() const { return yMinFraction; }
@@ -44,7 +38,6 @@ public:
     static bool registerControlClass();
 
 private:
-    UAxisValues values;
     int32 stretchStyle = 0;
     float xMinFraction = 0;
     float yMinFraction = 0;

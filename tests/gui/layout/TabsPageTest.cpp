@@ -7,16 +7,11 @@
 #include <filesystem>
 
 #include "core/FDependencies.h"
-#include "frame/UController.h"
 #include "gui/controls/UAlternateView.h"
 #include "gui/controls/UTabView.h"
-#include "gui/graphics/UScheme.h"
 #include "gui/layout/UMultiPane.h"
 #include "gui/values/UIntValue.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
-#include "gui/views/UDocWindow.h"
-#include "gui/views/UWindowEventHandler.h"
+#include "gui/RunningApplicationTestSupport.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "tools/gui-demo/TabsPage.h"
@@ -30,35 +25,14 @@ namespace tp = tw::platform;
 namespace {
 
 // The page in a document window, as gui-demo shows it.
-class TabsPageApplication
+class TabsPageApplication : public RunningApplication
 {
 public:
-    TabsPageApplication()
+    TabsPageApplication() : RunningApplication(URect(40, 60, 380, 400), "tabs", false)
     {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        UScheme::setDefaultScheme(scheme);
-        window = new UDocWindow(URect(40, 60, 380, 400), 0x10, "tabs");
-        UWindowEventHandler::installWindowHandler(window);
         page = TabsPage::addTo(window);
         window->show();
     }
-    ~TabsPageApplication()
-    {
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
-    }
-    TabsPageApplication(const TabsPageApplication&) = delete;
-    TabsPageApplication& operator=(const TabsPageApplication&) = delete;
     void drawAll()
     {
         window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
@@ -71,11 +45,6 @@ public:
         view->frameToWindow(point);
         return point;
     }
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
     TabsPage* page = nullptr;
 };
 
@@ -164,9 +133,7 @@ TEST(TabsPageX11, TheScreenshotShowsTheHeadlessRendering)
     ASSERT_NE(client, nullptr);
     {
         TabsPageApplication app;
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && app.glue->hasPendingEvents(); ++i)
-            app.glue->runEventLoopPass();
+        app.runLoop();
         app.drawAll();
         tp::X11Windowing::sync();
         const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
