@@ -438,4 +438,34 @@ bool eraseWithThemeBackground(DrawContext& context, int brush, int top, int left
     return true;
 }
 
+void drawThemeTabAt(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
+                    int size, int adornment, ThemeTabPosition position)
+{
+    context.impl().logCall("themeTabAt", {rect.x, rect.y, rect.width, rect.height, double(style), double(direction),
+                                          double(size), double(adornment), double(position)});
+    if (rect.width < 1 || rect.height < 1)
+        return;
+    Crisp crisp(context);
+    const bool front = style == ThemeTabStyle::Front || style == ThemeTabStyle::FrontInactive;
+    const bool inactive = style == ThemeTabStyle::NonFrontInactive || style == ThemeTabStyle::FrontInactive;
+    context.setFillColor(grey(front ? (inactive ? 0xEE : 0xF5) : (inactive ? 0xE4 : 0xD8)));
+    context.fillRect(rect);
+    const DeviceColor border = grey(inactive ? 0xC0 : 0x9A);
+    const double l = rect.x + 0.5, t = rect.y + 0.5;
+    const double r = rect.x + rect.width - 0.5, b = rect.y + rect.height - 0.5;
+    const bool north = direction == ThemeTabDirection::North;
+    // The row's outer edge, away from the pane.
+    line(context, l, north ? t : b, r, north ? t : b, border);
+    // A tab behind the front one is closed toward the pane too.
+    if (!front)
+        line(context, l, north ? b : t, r, north ? b : t, border);
+    // The row's ends are closed; inside the row the separators part the tabs.
+    const bool first = position == ThemeTabPosition::First || position == ThemeTabPosition::Only;
+    const bool last = position == ThemeTabPosition::Last || position == ThemeTabPosition::Only;
+    if (first || (adornment & kThemeTabLeadingSeparator) != 0)
+        line(context, l, t, l, b, border);
+    if (last || (adornment & kThemeTabTrailingSeparator) != 0)
+        line(context, r, t, r, b, border);
+}
+
 }  // namespace tw::platform

@@ -67,6 +67,9 @@ enum class ThemeTabStyle
 {
     NonFront = 0,
     Front = 3,
+    // The same in a window that is not active.
+    NonFrontInactive = 2,
+    FrontInactive = 4,
 };
 
 void drawThemeFrame(DrawContext& context, const DrawRect& rect, ThemeFrameKind kind, ThemeState state, bool focused);
@@ -132,5 +135,26 @@ bool setThemeFill(DrawContext& context, int brush);
 // of the context's memory (top-left origin, v downward, top, left, bottom,
 // right) whatever the transform, with the theme brush, inside the clip.
 bool eraseWithThemeBackground(DrawContext& context, int brush, int top, int left, int bottom, int right);
+
+// A tab's place in its row: it draws its outer edges only where the row
+// ends.
+enum class ThemeTabPosition
+{
+    First = 0,
+    Middle = 1,
+    Last = 2,
+    Only = 3,
+};
+
+// Tab adornment bits: a separator line on the tab's leading (left) or
+// trailing (right) edge.
+constexpr int kThemeTabLeadingSeparator = 8;
+constexpr int kThemeTabTrailingSeparator = 16;
+
+// A tab of a row: front or behind, active or inactive, with its separator
+// adornments, at its position in the row. Logged as "themeTabAt" with the
+// rectangle, style, direction, size, adornment and position.
+void drawThemeTabAt(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
+                    int size, int adornment, ThemeTabPosition position);
 
 }  // namespace tw::platform

@@ -12,6 +12,7 @@
 //   gui-demo --seconds 5     on X11: closes the window after 5 seconds
 //   gui-demo --setup         the set-up page instead of the elements
 //   gui-demo --routing       the routing table page instead of the elements
+//   gui-demo --tabs          the tabs and panes page instead of the elements
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "tools/gui-demo/ElementView.h"
 #include "tools/gui-demo/SetupPage.h"
 #include "tools/gui-demo/RoutingTablePage.h"
+#include "tools/gui-demo/TabsPage.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
     double seconds = -1;  // on the display: until the window closes
     bool setupPage = false;
     bool routing = false;
+    bool tabsPage = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
@@ -97,6 +100,8 @@ int main(int argc, char** argv)
             setupPage = true;
         else if (std::strcmp(argv[i], "--routing") == 0)
             routing = true;
+        else if (std::strcmp(argv[i], "--tabs") == 0)
+            tabsPage = true;
         else
             path = argv[i];
     }
@@ -110,7 +115,9 @@ int main(int argc, char** argv)
     auto* window = new UDocWindow(URect(60, 80, 540, 330), 0x10, "gui-demo");
     UWindowEventHandler::installWindowHandler(window);  // no change when the window has its handlers already
     window->setTitle("gui-demo");
-    if (setupPage)
+    if (tabsPage)
+        TabsPage::addTo(window);
+    else if (setupPage)
         SetupPage::addTo(window);
     else if (routing)
         routingdemo::addRoutingTable(window, URect(10, 10, 470, 240));

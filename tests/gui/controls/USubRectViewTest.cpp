@@ -1,0 +1,217 @@
+// Palettes of cells: the grid in both orders, its bounds, a grid without a
+// line length, the pop-up's choice and the option controls that use it.
+#include <gtest/gtest.h>
+
+#include "core/FMessage.h"
+#include "gui/controls/ControlTestSupport.h"
+#include "gui/controls/UPopupWindowControl.h"
+#include "gui/controls/USubRectView.h"
+#include "gui/views/UDesktop.h"
+#include "gui/values/UIntValue.h"
+
+using namespace controltest;
+
+namespace {
+
+// A palette that records the cells it paints: "i" plain, "i*" highlighted.
+class RecordingPalette : public USubRectView
+{
+public:
+    RecordingPalette(int16 perLine, int16 count) : USubRectView(perLine, count, 10, 8, 0) {}
+    CmObject* clone() const override { return nullptr; }
+    void drawSubRect(int16 index, bool highlighted) override
+    {
+        painted.push_back(std::to_string(index) + (highlighted ? "*" : ""));
+    }
+    std::vector<std::string> painted;
+};
+
+// Moves the controller's mouse to a global point and then lets the button
+// go, one step per timer tick, as a user does while a palette is up.
+class MouseSteps : public CmObject
+{
+public:
+    MouseSteps(UController& controller, const UPoint& over)
+        : controller(controller), over(over), timer(controller.createTimer(this, 1, 20))
+    {
+    }
+    ~MouseSteps() override { controller.destroyTimer(timer); }
+    MouseSteps(const MouseSteps&) = delete;
+    MouseSteps& operator=(const MouseSteps&) = delete;
+    CmObject* clone() const override { return nullptr; }
+    int32 notify(FMessage* message) override
+    {
+        if (!message->is("Timer"))
+            return 0;
+        ++ticks;
+        if (ticks == 1 && palette)
+        {
+            // A point given in the palette's own coordinates, wherever it
+            // opened.
+            palette->localToGlobal(over);
+            URect opened(over.h - 35, over.v - 20, over.h + 5, over.v + 4);
+            insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
+        }
+        if (ticks == 1)
+            controller.setMouseLocation(over);
+        else if (ticks == 3)
+            controller.setMouseButtons(0, 0);
+        return 1;
+    }
+
+private:
+    UController& controller;
+    UPoint over;
+    UTimer* timer;
+    int ticks = 0;
+public:
+    UView* palette = nullptr;
+    bool insideDesktop = false;
+};
+
+// An option popup that counts its pop-ups.
+class CountingPopup : public UOptionPopup
+{
+public:
+    CountingPopup(UValue* value) : UOptionPopup(URect(0, 0, 80, 20), 0, value, nullptr, 0) {}
+    CmObject* clone() const override { return nullptr; }
+    bool popup() override
+    {
+        ++popups;
+        return false;
+    }
+    int popups = 0;
+};
+
+}  // namespace
+
+TEST(USubRectsTest, CellsRunAlongRowsOrDownColumns)
+{
+    const USubRects rows(4, 10, 10, 8, 0);
+    const USubRects columns(4, 10, 10, 8, 1);
+    URect cell;
+    rows.getSubRect(cell, 5);
+    EXPECT_EQ(cell, URect(10, 8, 20, 16));
+    columns.getSubRect(cell, 5);
+    EXPECT_EQ(cell, URect(10, 8, 20, 16));
+    columns.getSubRect(cell, 6);
+    EXPECT_EQ(cell, URect(10, 16, 20, 24));
+    URect bounds;
+    rows.getBounds(bounds);
+    EXPECT_EQ(bounds, URect(0, 0, 40, 24));
+}
+
+TEST(USubRectsTest, AGridWithoutALineLengthHasOneCellPerLine)
+{
+    for (int16 perLine : {int16(0), int16(-3)})
+    {
+        const USubRects grid(perLine, 3, 10, 8, 0);
+        URect cell;
+        grid.getSubRect(cell, 2);
+        EXPECT_EQ(cell, URect(0, 16, 10, 24));
+        URect bounds;
+        grid.getBounds(bounds);
+        EXPECT_EQ(bounds, URect(0, 0, 10, 24));
+    }
+    const USubRects none(4, 0, 10, 8, 0);
+    URect bounds(1, 2, 3, 4);
+    none.getBounds(bounds);
+    EXPECT_EQ(bounds, URect(0, 0, 0, 0));
+}
+
+TEST(USubRectViewTest, TheFrameIsTheGridAndDrawingPaintsEveryCellPlain)
+{
+    auto* palette = new RecordingPalette(4, 6);
+    EXPECT_EQ(palette->getFrame(), URect(0, 0, 40, 16));
+    EXPECT_EQ(palette->findSubRect(UPoint(35, 12)), -1) << "the gap after the last cell";
+    EXPECT_EQ(palette->findSubRect(UPoint(15, 12)), 5);
+    EXPECT_TRUE(palette->isKindOf("USubRectView"));
+    palette->release();
+}
+
+class USubRectPopupTest : public ControlFixture
+{
+};
+
+TEST_F(USubRectPopupTest, TheCellUnderThePointerAtReleaseIsTheChoice)
+{
+    auto* palette = new RecordingPalette(4, 12);
+    const URect& desktop = UDesktop::getDesktopRect();
+    const UPoint at(desktop.left + 100, desktop.top + 100);
+    controller->setMouseButtons(1, 1);
+    MouseSteps steps(*controller, UPoint(at.h + 15, at.v + 12));
+    Watchdog watchdog(*controller, nullptr, 5000);
+    EXPECT_EQ(USubRectView::trackPopup(palette, at), 5);
+    EXPECT_EQ(palette->painted.back(), "5*");
+
+    controller->setMouseButtons(1, 1);
+    MouseSteps outside(*controller, UPoint(at.h + 500, at.v + 500));
+    EXPECT_EQ(USubRectView::trackPopup(palette, at), -1);
+    controller->setMouseButtons(0, 0);
+    palette->release();
+}
+
+TEST_F(USubRectPopupTest, APopupNearTheCornerOpensInsideTheDesktop)
+{
+    auto* palette = new RecordingPalette(4, 12);
+    const URect& desktop = UDesktop::getDesktopRect();
+    controller->setMouseButtons(1, 1);
+    // Over the last cell, where the shifted palette put it.
+    MouseSteps steps(*controller, UPoint(35, 20));
+    steps.palette = palette;
+    Watchdog watchdog(*controller, nullptr, 5000);
+    EXPECT_EQ(USubRectView::trackPopup(palette, UPoint(desktop.right - 2, desktop.bottom - 2)), 11);
+    EXPECT_TRUE(steps.insideDesktop);
+    controller->setMouseButtons(0, 0);
+    palette->release();
+}
+
+TEST_F(USubRectPopupTest, ThePopupWindowControlEditsTheValueToTheChoice)
+{
+    auto* value = new UIntValue(0, 100);
+    Owner owner;
+    value->setController(&owner, 1, false);
+    auto* control = new UPopupWindowControl(URect(10, 10, 90, 30), "Colour", new RecordingPalette(4, 12), value);
+    EXPECT_EQ(value->getMin(), 0);
+    EXPECT_EQ(value->getMax(), 11);
+    DocWindow* window = makeWindow(URect(100, 100, 400, 300));
+    window->addSubView(control);
+    UPoint below(0, UPopupWindowControl::kPopupOffset);
+    control->localToGlobal(below);
+
+    controller->setMouseButtons(1, 1);
+    {
+        MouseSteps outside(*controller, UPoint(below.h - 50, below.v - 50));
+        Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_TRUE(control->onMouseDown(UPoint(5, 5)));
+    }
+    EXPECT_EQ(value->getValue(), 0);
+    EXPECT_TRUE(owner.log.empty()) << "no cell: nothing changes";
+
+    controller->setMouseButtons(1, 1);
+    {
+        MouseSteps steps(*controller, UPoint(below.h + 25, below.v + 12));
+        Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_TRUE(control->onMouseDown(UPoint(5, 5)));
+    }
+    EXPECT_EQ(value->getValue(), 6);
+    EXPECT_EQ(owner.log, std::vector<std::string>{"update"});
+    controller->setMouseButtons(0, 0);
+    value->setController(nullptr, 0, false);
+    value->release();
+}
+
+TEST_F(USubRectPopupTest, AnOptionPopupIgnoresClicksOnADisabledValue)
+{
+    auto* value = new UIntValue(0, 3);
+    auto* popup = new CountingPopup(value);
+    EXPECT_FALSE(popup->onMouseDown(UPoint(1, 1)));
+    EXPECT_EQ(popup->popups, 1);
+    value->setEnabled(false);
+    EXPECT_TRUE(popup->onMouseDown(UPoint(1, 1))) << "consumed";
+    EXPECT_EQ(popup->popups, 1);
+    EXPECT_TRUE(popup->isKindOf("UOptionPopup"));
+    EXPECT_TRUE(popup->isKindOf("UTextDisplay"));
+    popup->release();
+    value->release();
+}
