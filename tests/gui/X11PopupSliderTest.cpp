@@ -4,18 +4,14 @@
 // pointer is back where the press was (XQueryPointer).
 #include <gtest/gtest.h>
 
-#include "frame/UController.h"
 #include "gui/controls/UValueBox.h"
-#include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
-#include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
-#include "gui/views/UWindowEventHandler.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/InputState.h"
 #include "platform/window/WindowSystem.h"
-#include "platform/window/X11Windowing.h"
+#include "RunningApplicationTestSupport.h"
 #include "X11TestSupport.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -42,24 +38,15 @@ struct OneShot
 
 TEST_F(X11PopupSlider, APressOnAValueBoxDragsThePopupAndGivesThePointerBack)
 {
-    auto* controller = new UController;
-    auto* desktop = new UDesktop;
-    auto* glue = new UCarbonEventHandler;
-    glue->installApplicationHandlers();
-    auto* scheme = new UScheme;
-    UScheme::setDefaultScheme(scheme);
-    auto* window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "popup");
-    UWindowEventHandler::installWindowHandler(window);
+    RunningApplication app(URect(60, 80, 420, 300), "popup", false);
+    UDesktop* desktop = app.desktop;
+    UDocWindow* window = app.window;
     window->show();
     auto* value = new UIntValue(0, 100);
     value->setValue(50);
     auto* box = new UValueBox(URect(20, 20, 80, 40), UValueBox::kPopupSlider, value, nullptr, -1);
     window->addSubView(box);
-    auto runLoop = [&] {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    };
+    auto runLoop = [&] { app.runLoop(); };
     runLoop();
 
     UPoint press(10, 10);
@@ -113,14 +100,6 @@ TEST_F(X11PopupSlider, APressOnAValueBoxDragsThePopupAndGivesThePointerBack)
     EXPECT_EQ(rootY, press.v);
 
     value->release();
-    window->close();
-    glue->removeHandlers();
-    glue->release();
-    desktop->release();
-    UScheme::setDefaultScheme(nullptr);
-    UScheme::setCurrentScheme(nullptr);
-    scheme->release();
-    controller->release();
 }
 
 }  // namespace
