@@ -5,12 +5,12 @@
 #include "core/FString.h"
 #include "gui/bitmaps/UBitmapFont.h"
 #include "gui/bitmaps/UDIBitmap.h"
+#include "gui/controls/UWindowRepaint.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UOffscreen.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/ULanguageInfo.h"
-#include "gui/views/UWindow.h"
 
 namespace {
 
@@ -123,18 +123,8 @@ bool UBitmapTextDisplay::draw(const URect&)
 
 bool UBitmapTextDisplay::redraw(const URect& rect)
 {
-    if (!isVisible())
-        return true;
-    if (isDrawingDeferred())
-    {
-        invalidate(rect);
-        return true;
-    }
     // Bitmap lettering may leave what lies behind it showing.
-    invalidateAll();
-    if (UWindow* window = getControlWindow())
-        window->redrawWindow(true);
-    return true;
+    return UWindowRepaint::redrawWithBackground(*this, rect, true);
 }
 
 void UBitmapTextDisplay::sizeToContent(int32 marginH, int32 marginV)

@@ -8,11 +8,11 @@
 #include "frame/UController.h"
 #include "gui/controls/UMouseTracking.h"
 #include "gui/controls/UPopupSlider.h"
+#include "gui/controls/UWindowRepaint.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPen.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UKeyCode.h"
-#include "gui/views/UWindow.h"
 
 namespace {
 
@@ -131,14 +131,8 @@ bool UKnob::draw(const URect&)
 
 bool UKnob::redraw(const URect& rect)
 {
-    if (!isVisible())
-        return true;
     // A knob is never painted alone: what lies behind it is repainted with it.
-    invalidate(rect);
-    if (!isDrawingDeferred())
-        if (UWindow* window = getControlWindow())
-            window->redrawWindow(true);
-    return true;
+    return UWindowRepaint::redrawWithBackground(*this, rect, false);
 }
 
 bool UKnob::onMouseDown(const UPoint& point)

@@ -6,13 +6,13 @@
 #include "gui/bitmaps/UBitmapFont.h"
 #include "gui/controls/UBitmapTextDisplay.h"
 #include "gui/controls/UMouseTracking.h"
+#include "gui/controls/UWindowRepaint.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/layout/UScrollView.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
-#include "gui/views/UWindow.h"
 
 namespace {
 
@@ -301,17 +301,7 @@ int32 UScrollDisplay::notify(FMessage* message)
 
 bool UScrollDisplay::redraw(const URect& rect)
 {
-    if (!isVisible())
-        return true;
-    if (isDrawingDeferred())
-    {
-        invalidate(rect);
-        return true;
-    }
-    invalidateAll();
-    if (UWindow* window = getControlWindow())
-        window->redrawWindow(true);
-    return true;
+    return UWindowRepaint::redrawWithBackground(*this, rect, true);
 }
 
 bool UScrollDisplay::onMouseDown(const UPoint& point)

@@ -5,32 +5,12 @@
 #include "gui/bitmaps/BitmapTestSupport.h"
 #include "gui/bitmaps/UBitmapFont.h"
 #include "gui/bitmaps/UDIBitmap.h"
+#include "gui/controls/BitmapFontTestSupport.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UBitmapTextDisplay.h"
 #include "gui/values/UStringValue.h"
 
 namespace {
-
-// The standard set in 95 cells of 10 × 20; only the cell of 'A' is red,
-// every other glyph transparent.
-UBitmapFont* redAFont()
-{
-    auto* glyphs = new UDIBitmap(FTypes::Point(950, 20), 32);
-    const int32 cell = 'A' - 0x20;
-    for (int32 y = 0; y < 20; ++y)
-        for (int32 x = cell * 10; x < cell * 10 + 10; ++x)
-        {
-            uint8* pixel = glyphs->getBits() + size_t(y) * glyphs->getRowBytes() + size_t(x) * 4;
-            pixel[0] = 255;
-            pixel[1] = 255;
-            pixel[2] = 0;
-            pixel[3] = 0;
-        }
-    glyphs->pixelsChanged();
-    UBitmapFont* font = new UBitmapStandardFont(glyphs, 95);
-    glyphs->release();
-    return font;
-}
 
 bool isRed(UDIBitmap* image, int32 x, int32 y)
 {
@@ -108,7 +88,7 @@ TEST_F(UBitmapTextDisplayTest, AnotherFontReleasesTheOldOneOnce)
 
 TEST_F(UBitmapTextDisplayTest, RotatedTextTurnsSoThatItReadsUpDownOrUpsideDown)
 {
-    UBitmapFont* font = redAFont();
+    UBitmapFont* font = controltest::redLetterAFont();
     struct Case
     {
         int32 style;

@@ -6,6 +6,7 @@
 #include "gui/bitmaps/BitmapTestSupport.h"
 #include "gui/bitmaps/ImageViewTestSupport.h"
 #include "gui/bitmaps/UBitmapFont.h"
+#include "gui/controls/BitmapFontTestSupport.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UScrollDisplay.h"
 #include "gui/layout/UScrollView.h"
@@ -21,24 +22,11 @@ protected:
     void SetUp() override
     {
         ControlFixture::SetUp();
-        glyphs = new UDIBitmap(FTypes::Point(950, 20), 32);
-        const int32 cell = 'A' - 0x20;
-        for (int32 y = 0; y < 20; ++y)
-            for (int32 x = cell * 10; x < cell * 10 + 10; ++x)
-            {
-                uint8* pixel = glyphs->getBits() + size_t(y) * glyphs->getRowBytes() + size_t(x) * 4;
-                pixel[0] = 255;
-                pixel[1] = 255;
-                pixel[2] = 0;
-                pixel[3] = 0;
-            }
-        glyphs->pixelsChanged();
-        font = new UBitmapStandardFont(glyphs, 95);
+        font = controltest::redLetterAFont();
     }
     void TearDown() override
     {
         font->release();
-        glyphs->release();
         ControlFixture::TearDown();
     }
     UScrollDisplay* ticker(const char* text, int32 width, UIntValue* mode = nullptr)
@@ -54,7 +42,6 @@ protected:
         FMessage timer("Timer");
         EXPECT_EQ(display->notify(&timer), 1);
     }
-    UDIBitmap* glyphs = nullptr;
     UBitmapFont* font = nullptr;
 };
 
