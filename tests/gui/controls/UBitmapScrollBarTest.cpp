@@ -272,3 +272,54 @@ TEST_F(UBitmapScrollBarTrackingTest, WithoutAThumbArrowsStepAndTheTrackCentres)
     value->release();
     bitmaps->release();
 }
+
+TEST(UBitmapScrollBarTest, PixelsOfArrowsTrackAndThumb)
+{
+    // Arrows red over green (normal over pressed), the track grey, the thumb
+    // blue with black caps.
+    auto* collection = new UBitmapCollection;
+    for (int32 i = 0; i < 6; ++i)
+    {
+        UDIBitmap* bitmap = nullptr;
+        if (i < 2)
+        {
+            bitmap = controltest::solidBitmap(16, 24, 0xff0000);
+            for (int32 y = 12; y < 24; ++y)
+                for (int32 x = 0; x < 16; ++x)
+                {
+                    uint8* pixel = bitmap->getBits() + size_t(y) * bitmap->getRowBytes() + size_t(x) * 4;
+                    pixel[1] = 0;
+                    pixel[2] = 255;
+                }
+            bitmap->pixelsChanged();
+        }
+        else if (i == 2)
+            bitmap = controltest::solidBitmap(16, 16, 0x808080);
+        else if (i == 3)
+            bitmap = controltest::solidBitmap(16, 16, 0x0000ff);
+        else
+            bitmap = controltest::solidBitmap(16, 3, 0x000000);
+        collection->add(bitmap);
+    }
+    auto* value = new UScrollValue(0, 100);
+    value->setVisibleSize(100);
+    value->setValue(50);
+    UBitmapScrollBar bar(URect(0, 0, 16, 100), collection, UBitmapScrollBar::kVertical, value);
+    ViewPixels pixels(&bar, 16, 100);
+    bar.draw(bar.getBounds());
+    pixels.writeSnapshot("bitmap-scroll-bar");
+    // Track 76 long, thumb 38 long from 12 + 19 = 31 to 69.
+    struct Probe
+    {
+        int32 y;
+        uint32 rgb;
+    };
+    for (const Probe& p : {Probe{5, 0xff0000}, Probe{95, 0xff0000}, Probe{20, 0x808080}, Probe{32, 0x000000},
+                           Probe{50, 0x0000ff}, Probe{67, 0x000000}, Probe{80, 0x808080}})
+    {
+        const auto px = pixels.pixel(8, p.y);
+        EXPECT_EQ((uint32(px.r) << 16) | (uint32(px.g) << 8) | uint32(px.b), p.rgb) << "row " << p.y;
+    }
+    value->release();
+    collection->release();
+}

@@ -331,3 +331,30 @@ TEST_F(UKnobDragTest, OptionOpensThePopupSliderAndOptionShiftInvertsTheLinearCho
     }
     value->release();
 }
+
+TEST(UKnobTest, SnapshotsAtSeveralValuesShowThePointerWhereTheAngleSays)
+{
+    struct Case
+    {
+        float value;
+        const char* name;
+        UPoint onPointer;
+        UPoint offPointer;
+    };
+    // Half way along the pointer from the centre (20, 20), and a point the
+    // other pointers cross.
+    for (const Case& c : {Case{0.0f, "knob-minimum", UPoint(13, 27), UPoint(20, 10)},
+                          Case{0.25f, "knob-quarter", UPoint(11, 18), UPoint(27, 27)},
+                          Case{1.0f, "knob-maximum", UPoint(27, 27), UPoint(13, 27)}})
+    {
+        auto* value = new UFloatValue(0.0f, 1.0f);
+        value->setNormalized(c.value);
+        UKnob knob(URect(0, 0, kKnobSize, kKnobSize), 0, value);
+        ViewPixels pixels(&knob, kKnobSize, kKnobSize);
+        knob.draw(URect(0, 0, kKnobSize, kKnobSize));
+        pixels.writeSnapshot(c.name);
+        EXPECT_GT(pixels.pixel(c.onPointer.h, c.onPointer.v).a, 0) << c.name;
+        EXPECT_EQ(pixels.pixel(c.offPointer.h, c.offPointer.v).a, 0) << c.name;
+        value->release();
+    }
+}
