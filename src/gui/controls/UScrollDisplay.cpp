@@ -105,9 +105,13 @@ void UFullTextDisplay::drawText(UDrawPort& port, const URect& rect)
     applyBrush(port);
     applyFont(port);
     const int32 margin = (getAlignment() & 1) ? 3 : 1;
-    UFont plain(port.getFont());
-    plain.setStyle(int16(plain.getStyle() & ~UFont::kUnderline));
-    port.setFont(plain);
+    // Ticker text is never underlined.
+    if (port.getFont().getStyle() & UFont::kUnderline)
+    {
+        UFont plain(port.getFont());
+        plain.setStyle(int16(plain.getStyle() & ~UFont::kUnderline));
+        port.setFont(plain);
+    }
     port.drawString(text.text(), rect, getAlignment(), margin);
 }
 
