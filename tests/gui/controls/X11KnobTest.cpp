@@ -3,12 +3,11 @@
 // pointer until the button comes up.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 #include "../RunningApplicationTestSupport.h"
 #include "core/FDependencies.h"
+#include "gui/controls/EventLoopOneShot.h"
 #include "gui/controls/UKnob.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/views/UDocWindow.h"
@@ -24,24 +23,7 @@ namespace tp = tw::platform;
 
 namespace {
 
-// A timer on the event loop that runs an action once, while the knob's
-// drag waits for the pointer.
-class KnobOneShot
-{
-public:
-    KnobOneShot(double seconds, std::function<void()> what) : action(std::move(what))
-    {
-        tp::installEventLoopTimer(seconds, 0, fire, this, &timer);
-    }
-    ~KnobOneShot() { tp::removeEventLoopTimer(timer); }
-    KnobOneShot(const KnobOneShot&) = delete;
-    KnobOneShot& operator=(const KnobOneShot&) = delete;
-
-private:
-    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<KnobOneShot*>(self)->action(); }
-    std::function<void()> action;
-    tp::EventLoopTimerRef timer = nullptr;
-};
+using KnobOneShot = controltest::OneShot;
 
 class X11Knob : public tw::test::XvfbClientSuite
 {
