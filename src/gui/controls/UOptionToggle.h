@@ -1,25 +1,23 @@
 #pragma once
-#include "gui/controls/UControl.h"
+#include "gui/controls/UTextDisplay.h"
 
-class UStringListValue;
-
-// A text display over a string-list value that steps to the list's next
-// entry on each click. It takes a reference to the value (or makes its own
-// without one). Main thread.
-// TODO: the base controls complete it: drawing of the entry text, the
-// click that steps the value, the style bits and the text width argument.
-class UOptionToggle : public UControl
+// A text display that steps its value on every click: a value at its
+// maximum wraps to its minimum, a boolean toggles, any other value advances
+// by one. Over a string-list value a click walks through the entries. It
+// shows the value's text as the text display does and takes the display's
+// style words. Without a value it makes a boolean of its own. A value that
+// asks for edit messages gets one bracket lasting until every button is up.
+// Main thread.
+class UOptionToggle : public UTextDisplay
 {
-    CM_CLASS(UOptionToggle, UControl)
+    CM_CLASS(UOptionToggle, UTextDisplay)
 
 public:
-    UOptionToggle(const URect& frame, int32 style, UStringListValue* value, const char* name, int32 textWidth);
+    UOptionToggle(const URect& frame, int32 style, UValue* value, const char* name, int32 textWidth);
     UOptionToggle(const UOptionToggle&) = delete;
     UOptionToggle& operator=(const UOptionToggle&) = delete;
     ~UOptionToggle() override;
 
-    int32 getTextWidth() const { return textWidth; }
-
-private:
-    int32 textWidth;
+    bool onMouseDown(const UPoint& where) override;
+    bool isEditable() const override { return true; }
 };

@@ -14,6 +14,7 @@
 #include "../layout/BandViewTestSupport.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
+#include "gui/controls/EventLoopOneShot.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UScrollValue.h"
 #include "gui/graphics/UScheme.h"
@@ -37,24 +38,7 @@ namespace tp = tw::platform;
 
 namespace {
 
-// A timer on the event loop that runs an action once (on the client's
-// connection, while the backend's tracking loop waits).
-class OneShot
-{
-public:
-    OneShot(double seconds, std::function<void()> what) : action(std::move(what))
-    {
-        tp::installEventLoopTimer(seconds, 0, fire, this, &timer);
-    }
-    ~OneShot() { tp::removeEventLoopTimer(timer); }
-    OneShot(const OneShot&) = delete;
-    OneShot& operator=(const OneShot&) = delete;
-
-private:
-    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
-    std::function<void()> action;
-    tp::EventLoopTimerRef timer = nullptr;
-};
+using controltest::OneShot;
 
 class X11ScrollBar : public tw::test::XvfbClientSuite
 {
