@@ -6,6 +6,7 @@
 #include "gui/bitmaps/ImageViewTestSupport.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UKnob.h"
+#include "gui/controls/UMouseTracking.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "platform/window/EventManager.h"
@@ -192,9 +193,13 @@ protected:
             script.at(at + 0.04, [&seen, value] { seen.push_back(value->getNormalized()); });
             at += 0.1;
         }
-        const UPoint last = d.moves.empty() ? press : global(d.moves.back());
+        // Without moves the release comes where the pointer is: a popup slider
+        // moves it onto its handle, and a release there leaves the value.
+        const bool releaseWherePointerIs = d.moves.empty();
+        const UPoint last = releaseWherePointerIs ? press : global(d.moves.back());
         script.at(at, [=] {
-            tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, Script::point(last.h, last.v), 1, d.modifiers);
+            const UPoint at = releaseWherePointerIs ? UMouseTracking::getGlobalMouse() : last;
+            tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, Script::point(at.h, at.v), 1, d.modifiers);
         });
         controller->setMouseButtons(1, 1);
         controltest::Watchdog watchdog(*controller, nullptr, 5000);
