@@ -6,13 +6,8 @@
 // positions, each group title's blurred shadow as a mask). Target: at most
 // 1.5 times the straight drawing.
 //
-// The straight side draws the parts whose looks are settled: the window's
-// background, the group frames with their shadowed titles, the work area's
-// frame, labels, option menus and the value boxes' fields and bars. The
-// pixels are compared outside the rest, whose looks are being reworked.
-// TODO: add the push switches ("ASIO Control Panel", "Reset MIDI", "Close"),
-// the hybrid-mode check box and the value boxes' popup-slider buttons to the
-// straight side once their looks are final, then compare the whole window.
+// Both sides must give the same pixels, within one step per channel, over
+// the whole window before anything is timed.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -97,9 +92,6 @@ public:
     StraightSetupPage(const StraightSetupPage&) = delete;
     StraightSetupPage& operator=(const StraightSetupPage&) = delete;
 
-    // The window areas of the views the straight side leaves out.
-    const std::vector<URect>& leftOut() const { return pending; }
-
 private:
     void addSubViews(UView* parent)
     {
@@ -110,17 +102,15 @@ private:
             if (!view->isShown())
                 continue;
             const size_t first = ops.size();
-            if (!addView(view, origin))
-                continue;
+            addView(view);
             clipToFrame(view, first);
             moveOps(first, origin);
             addSubViews(view);
         }
     }
 
-    // Records the view's own drawing in its parent's coordinates; false for
-    // a view left out, whose sub-views are left out with it.
-    bool addView(UView* view, const UPoint& origin)
+    // Records the view's own drawing in its parent's coordinates.
+    void addView(UView* view)
     {
         if (auto* frame = dynamic_cast<UFrame*>(view))
             addFrame(frame);
@@ -129,33 +119,17 @@ private:
         else if (auto* box = dynamic_cast<UValueBox*>(view))
         {
             addValueBox(box, scheme);
-            leaveOut(popupButtonOf(box), origin);
+            addValueBoxArrows(box);
         }
         else if (auto* menu = dynamic_cast<UOptionMenu*>(view))
         {
             addOptionMenu(menu);
             addMenuTitle(menu);
         }
-        else if (dynamic_cast<UTextSwitch*>(view) || dynamic_cast<UCheckBox*>(view))
-        {
-            leaveOut(view->getFrame(), origin);
-            return false;
-        }
-        return true;
-    }
-
-    void leaveOut(URect area, const UPoint& origin)
-    {
-        area.offset(origin.h, origin.v);
-        pending.push_back(area);
-    }
-
-    // The part of a value box right of its field: the popup slider's button.
-    static URect popupButtonOf(UValueBox* box)
-    {
-        const URect& f = box->getFrame();
-        const URect strip = box->getValueBarRect();
-        return URect(f.left + strip.right, f.top, f.right, f.bottom);
+        else if (dynamic_cast<UTextSwitch*>(view))
+            addPushSwitch(view);
+        else if (auto* check = dynamic_cast<UCheckBox*>(view))
+            addCheckBox(check);
     }
 
     // Moves what was recorded in a parent's coordinates into the window's.
@@ -284,20 +258,9 @@ private:
 
     UScheme& scheme;
     std::vector<cairo_surface_t*> masks;
-    std::vector<URect> pending;
 };
 
-// ---- Both sides give the same pixels where the straight side draws -------------
-
-std::vector<uint32_t> withoutLeftOut(std::vector<uint32_t> words, int width, const std::vector<URect>& leftOut)
-{
-    const int height = int(words.size() / size_t(width));
-    for (const URect& area : leftOut)
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, height); ++y)
-            for (int x = std::max(area.left, 0); x < std::min(area.right, width); ++x)
-                words[size_t(y) * size_t(width) + size_t(x)] = 0;
-    return words;
-}
+// ---- Both sides give the same pixels -------------------------------------------
 
 std::string checkSameAsStraight(SetupPageWindow& page)
 {
@@ -306,8 +269,7 @@ std::string checkSameAsStraight(SetupPageWindow& page)
     StraightSetupPage straight(page, page.surface());
     straight.draw();
     const std::vector<uint32_t> theirs = surfaceWords(page.surface(), page.width(), page.height());
-    return pixelDifference(withoutLeftOut(ours, page.width(), straight.leftOut()),
-                           withoutLeftOut(theirs, page.width(), straight.leftOut()), page.width());
+    return pixelDifference(ours, theirs, page.width());
 }
 
 void redrawSetupPage(benchmark::State& state)

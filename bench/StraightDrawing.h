@@ -8,14 +8,17 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "PictureBenchSupport.h"
+#include "gui/controls/UCheckBoxBase.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/graphics/UTextDrawing.h"
+#include "gui/values/UValue.h"
 
 namespace tw::bench {
 
@@ -93,11 +96,45 @@ public:
                 cairo_set_source_rgba(cr, op.rgb[0], op.rgb[1], op.rgb[2], op.alpha);
                 cairo_mask_surface(cr, op.picture, op.x, op.y);
                 break;
+            case Op::SmoothRound:
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+                roundedPath(op);
+                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
+                cairo_fill_preserve(cr);
+                cairo_set_source_rgb(cr, op.edge[0], op.edge[1], op.edge[2]);
+                cairo_stroke(cr);
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+                break;
+            case Op::SmoothTick:
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+                cairo_set_line_width(cr, 2);
+                cairo_set_source_rgb(cr, op.rgb[0], op.rgb[1], op.rgb[2]);
+                cairo_move_to(cr, op.x + op.w * 0.22, op.y + op.h * 0.52);
+                cairo_line_to(cr, op.x + op.w * 0.42, op.y + op.h * 0.75);
+                cairo_line_to(cr, op.x + op.w * 0.80, op.y + op.h * 0.24);
+                cairo_stroke(cr);
+                cairo_set_line_width(cr, 1);
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+                break;
             }
         cairo_surface_flush(cairo_get_target(cr));
     }
 
 protected:
+    struct Op;
+    // The outline of a SmoothRound op: its corners' radius at most half its
+    // shorter side.
+    void roundedPath(const Op& op)
+    {
+        const double r = std::min(op.radius, std::min(op.w, op.h) / 2);
+        const double right = op.x + op.w, bottom = op.y + op.h;
+        cairo_new_path(cr);
+        cairo_arc(cr, right - r, op.y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, right - r, bottom - r, r, 0, M_PI / 2);
+        cairo_arc(cr, op.x + r, bottom - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, op.x + r, op.y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
     struct Op
     {
         enum Kind
@@ -110,9 +147,13 @@ protected:
             Mask,     // the colour through the picture's alpha, at x, y
             Clip,     // to x, y, w, h until the next Unclip
             Unclip,
+            SmoothRound,  // a rectangle with round corners filled in rgb and outlined in edge, anti-aliased
+            SmoothTick,   // a check mark in the box x, y, w, h, anti-aliased
         } kind = Fill;
         double x = 0, y = 0, w = 0, h = 0;
         double rgb[3] = {0, 0, 0};
+        double edge[3] = {0, 0, 0};
+        double radius = 0;
         double alpha = 1;
         PangoLayout* layout = nullptr;
         cairo_surface_t* picture = nullptr;  // not owned
@@ -274,6 +315,104 @@ protected:
         field(box, at);
     }
 
+    // The theme's bevelled button face: light grey, a darker border and a
+    // white top-left highlight inside it.
+    void themeButton(const URect& button)
+    {
+        fill(button, grey(0xE4));
+        frame(button, grey(0x8C));
+        if (button.getWidth() <= 3 || button.getHeight() <= 3)
+            return;
+        const double l = button.left + 1.5, t = button.top + 1.5;
+        const double r = button.right - 1.5, b = button.bottom - 1.5;
+        line(l, b, l, t, grey(0xFF));
+        line(l, t, r, t, grey(0xFF));
+    }
+
+    // A push switch: the button face over its whole area, the title centred
+    // in the label font.
+    void addPushSwitch(UView* view)
+    {
+        const URect at = placed(view);
+        themeButton(at);
+        UScheme& scheme = *UScheme::getDefaultScheme();
+        UFont font(scheme.getFont(UScheme::kLabelFont));
+        font.setColor(scheme.getColor(UScheme::kLabelColor));
+        font.setMode(0);
+        string(view->getName().text(), font, at, 0, 0);
+    }
+
+    // A bordered value box's arrows right of its field, 13 pixels wide and
+    // grown with the field's border: two button faces, each with a three-row
+    // arrow drawn with a one-pixel pen.
+    void addValueBoxArrows(UValueBox* box)
+    {
+        constexpr int kArrowsWidth = 13;
+        const URect at = placed(box);
+        const int grow = border - 1;
+        const URect area(at.right + 3, at.top - grow, at.right + kArrowsWidth + grow, at.bottom + grow);
+        const int middle = area.top + area.getHeight() / 2;
+        const URect up(area.left, area.top, area.right, middle);
+        const URect down(area.left, middle, area.right, area.bottom);
+        themeButton(up);
+        themeButton(down);
+        const UColor ink = box->getValue()->isEnabled() ? UColor(0)
+                                                        : UScheme::getDefaultScheme()->getColor(UScheme::kLabelColorInactive);
+        const int h = area.left + area.getWidth() / 2;
+        const auto row = [&](int v, int half) { penLine(h - half, v, h + half, v, ink); };
+        const int upMiddle = up.top + up.getHeight() / 2;
+        row(upMiddle - 2, 0);
+        row(upMiddle - 1, 1);
+        row(upMiddle, 2);
+        const int downMiddle = down.top + down.getHeight() / 2;
+        row(downMiddle - 1, 2);
+        row(downMiddle, 1);
+        row(downMiddle + 1, 0);
+    }
+
+    // The theme's check box: a 14-pixel box with round corners centred
+    // vertically, a tick when checked, the title after it on the baseline
+    // that centres the label font's line.
+    void addCheckBox(UCheckBoxBase* box)
+    {
+        constexpr int kSide = 14;
+        const URect& f = box->getFrame();
+        const bool live = box->isEnabled() && (box->getFlags() & UCheckBoxBase::kWindowActive);
+        const bool pressed = live && box->isHilited();
+        Op& face = ops.emplace_back();
+        face.kind = Op::SmoothRound;
+        face.x = f.left + 0.5;
+        face.y = f.top + (f.getHeight() - kSide) / 2 + 0.5;
+        face.w = kSide - 1;
+        face.h = kSide - 1;
+        face.radius = 2;
+        rgbOf(grey(pressed ? 0xC8 : (live ? 0xFF : 0xF4)), face.rgb);
+        rgbOf(grey(live ? 0x70 : 0xB8), face.edge);
+        if (box->getControlValue() != 0)
+        {
+            Op& tick = ops.emplace_back();
+            tick.kind = Op::SmoothTick;
+            tick.x = f.left;
+            tick.y = f.top + (f.getHeight() - kSide) / 2;
+            tick.w = kSide;
+            tick.h = kSide;
+            rgbOf(grey(live ? 0x10 : 0x98), tick.rgb);
+        }
+        UScheme& scheme = *UScheme::getDefaultScheme();
+        UFont font(scheme.getFont(UScheme::kLabelFont));
+        font.setColor(scheme.getColor(box->isEnabled() ? UScheme::kLabelColor : UScheme::kLabelColorInactive));
+        font.setMode(0);
+        UFontInfo metrics;
+        UFont::getFontMetrics(font, metrics);
+        const int baseline = f.top + metrics.ascent + (f.getHeight() - metrics.ascent - metrics.descent) / 2;
+        Op& title = ops.emplace_back();
+        title.kind = Op::Text;
+        title.layout = text.layout(font, box->getTitle());
+        title.x = f.left + box->getBoxWidth() + UCheckBoxBase::kTitleOffset;
+        title.y = baseline - double(pango_layout_get_baseline(title.layout)) / PANGO_SCALE;
+        rgbOf(font.getColor(), title.rgb);
+    }
+
     void addOptionMenu(UOptionMenu* menu)
     {
         const URect at = placed(menu);
@@ -281,12 +420,7 @@ protected:
         URect button(at.right, at.top, at.right + menu->getArrowWidth(), at.bottom);
         button.inset(1 - border, 1 - border);
         button.left = at.right + 3;
-        fill(button, grey(0xE4));
-        frame(button, grey(0x8C));
-        const double l = button.left + 1.5, t = button.top + 1.5;
-        const double r = button.right - 1.5, b = button.bottom - 1.5;
-        line(l, b, l, t, grey(0xFF));
-        line(l, t, r, t, grey(0xFF));
+        themeButton(button);
         // The arrow pointing down, in rows of 6, 4 and 2 pixels.
         const int h = button.left + (button.right - 1 - button.left) / 2 - 1;
         const int v = button.top + button.getHeight() / 2;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "platform/DrawTestBitmap.h"
 #include "platform/draw/DrawContext.h"
@@ -237,6 +239,58 @@ TEST(DrawContextTest, ABlurredShadowIsTheSameInAContextMuchLargerThanTheShape)
         EXPECT_EQ(differing, 0);
         EXPECT_GT(small.pixel(25, 16).a + small.pixel(14, 14).a, 0);
     }
+}
+
+TEST(DrawContextTest, AShadowDrawnAgainIsTheSameAndADifferentShapeGetsItsOwn)
+{
+    // Blurred masks are kept, per thread, for shapes drawn again: a shape
+    // drawn after others, after many others, or with the same box but other
+    // coverage must come out as on a thread that never drew a shadow.
+    struct Shape
+    {
+        DrawRect rect;
+        double alpha;
+    };
+    const DeviceColor shadow{0, 0, 0.5, 0.8};
+    auto draw = [&](const Shape& shape) {
+        auto bitmap = std::make_unique<DrawTestBitmap>(48, 48);
+        auto context = bitmap->flippedContext();
+        context->setShadow({2, -2}, 3, &shadow);
+        context->setFillColor({1, 0, 0, shape.alpha});
+        context->fillRect(shape.rect);
+        return bitmap;
+    };
+    auto drawnFresh = [&](const Shape& shape) {
+        std::unique_ptr<DrawTestBitmap> bitmap;
+        std::thread([&] { bitmap = draw(shape); }).join();
+        return bitmap;
+    };
+    auto same = [](const DrawTestBitmap& a, const DrawTestBitmap& b) {
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                if (!(a.pixel(x, y) == b.pixel(x, y)))
+                    return false;
+        return true;
+    };
+    const Shape square{{10, 10, 10, 10}, 1};
+    const Shape faint{{10, 10, 10, 10}, 0.5};
+    const Shape wide{{8, 12, 20, 6}, 1};
+    struct Step
+    {
+        const char* what;
+        const Shape& shape;
+    };
+    const Step steps[] = {{"first", square},
+                          {"another shape", wide},
+                          {"the same box with other coverage", faint},
+                          {"drawn again", square},
+                          {"drawn again after another shape", wide},
+                          {"drawn again", faint}};
+    for (const Step& step : steps)
+        EXPECT_TRUE(same(*draw(step.shape), *drawnFresh(step.shape))) << step.what;
+    for (int i = 0; i < 12; ++i)
+        draw(Shape{{4, 4, double(6 + i), 5}, 1});
+    EXPECT_TRUE(same(*draw(square), *drawnFresh(square))) << "drawn again after many others";
 }
 
 TEST(DrawContextTest, RestoreWithoutSaveIsHarmless)

@@ -8,6 +8,7 @@
 #include "gui/controls/USlider.h"
 #include "gui/graphics/URect.h"
 #include "gui/graphics/UScheme.h"
+#include "gui/layout/UFrame.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UDesktop.h"
 #include "platform/window/InputState.h"
@@ -114,6 +115,9 @@ UPopupSlider::UPopupSlider(UValue* value, int32 style) : UPopupWindow(popupSlide
         sliderView = scheme->createControl(kSchemeSliderKind, rect, style, value, nullptr);
     if (sliderView)
         addSubView(sliderView);
+    // The frame lies over the window's bounds; it passes clicks on and the
+    // popup hands its press to the slider itself.
+    addSubView(new UFrame(URect(0, 0, getWidth(), getHeight()), UFrame::kDialogFrame, nullptr));
 }
 
 UPopupSlider::~UPopupSlider()

@@ -12,9 +12,10 @@ class UValue;
 // control and within the desktop, hides the pointer and puts it on the
 // slider's handle, lets the slider drag until the release, closes, and puts
 // the pointer back where it was. At most one is open. Main thread.
-// TODO: the frame view work adds the frame (style 2) around the fallback
-// slider, and skin loading the "PopupSliderHorizontal"/"PopupSliderVertical"
-// templates whose view named "popupSlider" replaces it.
+// Without a skin template the window shows the scheme's slider inside a
+// group-box frame.
+// TODO: skin loading registers the "PopupSliderHorizontal"/"PopupSliderVertical"
+// templates whose view named "popupSlider" replaces the fallback slider.
 class UPopupSlider : public UPopupWindow, public IController
 {
 public:

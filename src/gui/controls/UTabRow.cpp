@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/FMessage.h"
+#include "core/FString.h"
+#include "gui/controls/UFormatString.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UScheme.h"
@@ -128,9 +130,9 @@ void UTabRow::drawTitle(UDrawPort& port, UFont& font, const URect& rect, const c
     }
     URect narrowed(rect);
     narrowed.inset(kTabTitleInset, 0);
-    // TODO: text fitting's truncate shortens the name with three dots to the
-    // narrowed width; until then the tab's clip cuts it off.
-    port.drawString(name, narrowed, kTabTitleLeft, 0);
+    FString shortened(name);
+    UFormatString::truncate(&port, shortened, narrowed, UFormatString::kTruncateEnd);
+    port.drawString(shortened.text(), narrowed, kTabTitleLeft, 0);
 }
 
 void UTabRow::bindIndexValue(UValue* value, CmObject* observer)

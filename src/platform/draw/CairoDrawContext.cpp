@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace tw::platform {
 namespace {
@@ -132,6 +134,91 @@ private:
     cairo_t* cr_;
     cairo_path_t* path_;
 };
+
+// The alpha blurred, as an A8 surface (a new reference), or null when no
+// surface could be made.
+cairo_surface_t* makeBlurredMask(std::vector<uint8_t>& alpha, int width, int height, int radius)
+{
+    blurAlpha(alpha, width, height, radius);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(mask);
+        return nullptr;
+    }
+    uint8_t* maskData = cairo_image_surface_get_data(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(maskData + size_t(y) * size_t(maskStride), &alpha[size_t(y) * size_t(width)], size_t(width));
+    cairo_surface_mark_dirty(mask);
+    return mask;
+}
+
+// The blurred masks of the last shadows drawn on this thread, keyed by the
+// shape's alpha before the blur: a window redraws the same shadowed titles
+// and boxes again and again, and the blur is the costly part of a shadow.
+// Small shapes only, so that what is kept stays within a few hundred
+// kilobytes.
+class ShadowMaskCache
+{
+public:
+    ShadowMaskCache() = default;
+    ShadowMaskCache(const ShadowMaskCache&) = delete;
+    ShadowMaskCache& operator=(const ShadowMaskCache&) = delete;
+    ~ShadowMaskCache()
+    {
+        for (Entry& entry : entries)
+            cairo_surface_destroy(entry.mask);
+    }
+
+    // A new reference to the blurred mask of the alpha (which may be blurred
+    // in place), or null.
+    cairo_surface_t* maskFor(std::vector<uint8_t>& alpha, int width, int height, int radius)
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const Entry& entry = entries[i];
+            if (entry.width == width && entry.height == height && entry.radius == radius && entry.source == alpha)
+            {
+                // The most recent first.
+                std::rotate(entries.begin(), entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(i) + 1);
+                return cairo_surface_reference(entries.front().mask);
+            }
+        }
+        if (alpha.size() > kMostPixelsKept)
+            return makeBlurredMask(alpha, width, height, radius);
+        std::vector<uint8_t> source(alpha);
+        cairo_surface_t* mask = makeBlurredMask(alpha, width, height, radius);
+        if (!mask)
+            return nullptr;
+        if (entries.size() == kEntriesKept)
+        {
+            cairo_surface_destroy(entries.back().mask);
+            entries.pop_back();
+        }
+        entries.insert(entries.begin(), Entry{width, height, radius, std::move(source), cairo_surface_reference(mask)});
+        return mask;
+    }
+
+private:
+    static constexpr size_t kEntriesKept = 8;
+    static constexpr size_t kMostPixelsKept = 16384;
+    struct Entry
+    {
+        int width;
+        int height;
+        int radius;
+        std::vector<uint8_t> source;
+        cairo_surface_t* mask;
+    };
+    std::vector<Entry> entries;
+};
+
+cairo_surface_t* blurredShadowMask(std::vector<uint8_t>& alpha, int width, int height, int radius)
+{
+    thread_local ShadowMaskCache cache;
+    return cache.maskFor(alpha, width, height, radius);
+}
 
 std::set<std::string>& hiddenFunctions()
 {
@@ -850,23 +937,16 @@ void DrawContext::Impl::paint(PixelBox box, OperationRef operation, const PixelB
             for (int x = 0; x < groupWidth; ++x)
                 alpha[size_t(y + pad) * maskWidth + x + pad] = uint8_t(row[x] >> 24);
         }
-        blurAlpha(alpha, maskWidth, maskHeight, radius);
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
-        if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS)
+        if (cairo_surface_t* mask = blurredShadowMask(alpha, maskWidth, maskHeight, radius))
         {
-            uint8_t* maskData = cairo_image_surface_get_data(mask);
-            const int maskStride = cairo_image_surface_get_stride(mask);
-            for (int y = 0; y < maskHeight; ++y)
-                std::memcpy(maskData + size_t(y) * maskStride, &alpha[size_t(y) * maskWidth], size_t(maskWidth));
-            cairo_surface_mark_dirty(mask);
             cairo_pattern_t* maskPattern = cairo_pattern_create_for_surface(mask);
             cairo_matrix_t matrix;
             cairo_matrix_init_translate(&matrix, offsetX + pad - dx, offsetY + pad - dy);
             cairo_pattern_set_matrix(maskPattern, &matrix);
             cairo_mask(cr, maskPattern);
             cairo_pattern_destroy(maskPattern);
+            cairo_surface_destroy(mask);
         }
-        cairo_surface_destroy(mask);
     }
     else
     {

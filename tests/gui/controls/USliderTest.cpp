@@ -10,6 +10,7 @@
 #include "gui/controls/USlider.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/controls/UVirtualKeys.h"
+#include "gui/layout/UFrame.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UDesktop.h"
@@ -265,6 +266,26 @@ TEST_F(USliderTest, APopupSliderOpensCentredHidesThePointerAndPutsItBack)
     const UPoint back = UMouseTracking::getGlobalMouse();
     EXPECT_EQ(back, global) << "the pointer back where the click was";
     EXPECT_EQ(desktop->findWindowForModel("UPopupSlider", nullptr), nullptr);
+    value->release();
+}
+
+TEST_F(USliderTest, ThePopupsSchemeSliderSitsInsideAGroupBoxFrame)
+{
+    auto* value = new UIntValue(0, 100);
+    auto* popup = new UPopupSlider(value, UPopupSlider::kHorizontal);
+    ASSERT_EQ(popup->countSubViews(), 2);
+    UView* frame = popup->getLastSubView();
+    ASSERT_TRUE(frame->isKindOf("UFrame"));
+    EXPECT_EQ(static_cast<UFrame*>(frame)->getFrameStyle(), UFrame::kDialogFrame);
+    EXPECT_EQ(frame->getFrame(), URect(0, 0, 150, 20)) << "over the whole window";
+    EXPECT_EQ(popup->getSliderView()->getFrame(), URect(3, 3, 147, 17)) << "the slider inside the frame";
+    popup->show();
+    render(popup);
+    // The group box's one-pixel border in the window's outermost pixels.
+    for (const UPoint& edge : {UPoint(0, 10), UPoint(75, 0), UPoint(149, 10), UPoint(75, 19)})
+        EXPECT_EQ(rgbAt(popup, edge.h, edge.v), 0xB0B0B0u) << edge.h << "," << edge.v;
+    EXPECT_NE(rgbAt(popup, 1, 10), 0xB0B0B0u) << "one pixel wide";
+    popup->close();
     value->release();
 }
 

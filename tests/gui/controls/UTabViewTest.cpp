@@ -2,6 +2,9 @@
 // "respectValue", clicks, and the message to the first real sub-view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/FMessage.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTabView.h"
@@ -149,4 +152,40 @@ TEST_F(UTabViewTest, DrawsFrontAndBackTabsWithTheirNames)
     ASSERT_GT(w, 0);
     EXPECT_NE(rgbAt(window, w / 2, 2), rgbAt(window, w + w / 2, 2)) << "the front tab differs from a back tab";
     EXPECT_EQ(rgbAt(window, w + 3, 3), rgbAt(window, 2 * w + 3, 3)) << "back tabs look alike";
+}
+
+TEST_F(UTabViewTest, ANameWiderThanItsTabIsShortenedInsideItsMargins)
+{
+    // The fixed-metric engine draws each character but a blank as a box, so
+    // a name without blanks inks every stretch of its width.
+    auto tabWithName = [&](const char* name, int32 top) {
+        auto* tabs = new UTabView(URect(0, top, 300, top + 30), 0);
+        window->addSubView(tabs);
+        tabs->setFixedTabWidth(80);
+        tabs->addSubView(named(name));
+        return tabs;
+    };
+    tabWithName("Abcdefghijklmnopqrstuvwxyz", 0);
+    tabWithName("", 40);
+    render(window);
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    ASSERT_TRUE(tp::copyWindowPixels(window->getWindowRef(), pixels, width, height));
+    ASSERT_GE(height, 70);
+    // The upper tab's pixel and the blank tab's below it differ where ink is.
+    auto differs = [&](int32 h, int32 v) {
+        const size_t upper = (size_t(v) * size_t(width) + size_t(h)) * 4;
+        const size_t lower = (size_t(v + 40) * size_t(width) + size_t(h)) * 4;
+        return !std::equal(&pixels[upper], &pixels[upper] + 3, &pixels[lower]);
+    };
+    bool inked = false;
+    for (int32 v = 0; v < 30; ++v)
+    {
+        for (int32 h = 78; h < 80; ++h)
+            EXPECT_FALSE(differs(h, v)) << "nothing drawn in the right margin at " << h << "," << v;
+        for (int32 h = 2; h < 78; ++h)
+            inked = inked || differs(h, v);
+    }
+    EXPECT_TRUE(inked) << "the shortened name is drawn";
 }
