@@ -1,5 +1,8 @@
 #include "gui/controls/URadioGroup.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/bitmaps/UBitmapCollection.h"
 #include "gui/controls/URadioButton.h"
@@ -272,4 +275,94 @@ void URadioGroupControl::update(CmObject* subject, int32 code)
     }
     if (found >= 0 && found != own->getValue())
         editInsideGesture(own, found);
+}
+
+// ---- URadioValueGroup ----
+
+URadioValueGroup::URadioValueGroup() : indexValue(new UStringListValue)
+{
+    entries.setOwnership(CmContainer::kNotOwned);
+    indexValue->setController(this, kIndexTag);
+}
+
+URadioValueGroup::~URadioValueGroup()
+{
+    for (int32 i = 0; i < entries.getCount(); ++i)
+    {
+        UValue* entry = entryAt(i);
+        entry->removeDependent(this);
+        entry->release();
+    }
+    entries.removeAll();
+    // Whoever still holds the index value must not reach the group.
+    indexValue->setController(nullptr, kIndexTag);
+    indexValue->release();
+}
+
+CmObject* URadioValueGroup::clone() const
+{
+    auto* copy = new URadioValueGroup;
+    for (int32 i = 0; i < entries.getCount(); ++i)
+        copy->addEntry(entryAt(i), indexValue->getStringAt(i));
+    return copy;
+}
+
+UValue* URadioValueGroup::entryAt(int32 index) const
+{
+    return static_cast<UValue*>(entries.at(index));
+}
+
+void URadioValueGroup::addEntry(UValue* value, const char* name)
+{
+    if (!value)
+        return;
+    value->addRef();
+    value->addDependent(this);
+    entries.append(value);
+    FString text;
+    if (name && *name)
+        text = name;
+    else
+        text.format("%d", int(entries.getCount() - 1));
+    indexValue->addString(text.text());
+}
+
+UValue* URadioValueGroup::findValue(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "index") == 0)
+        return indexValue;
+    // A leading decimal number names an entry by its position.
+    char* end = nullptr;
+    const long position = std::strtol(name, &end, 10);
+    if (end == name || position < 0 || position >= entries.getCount())
+        return nullptr;
+    return entryAt(int32(position));
+}
+
+void URadioValueGroup::update(CmObject* subject, int32 code)
+{
+    if (code != 1 || !subject || !subject->isKindOf("UValue"))
+        return;
+    auto* value = static_cast<UValue*>(subject);
+    if (value == indexValue)
+    {
+        if (UValue* chosen = entryAt(indexValue->getValue()))
+            editInsideGesture(chosen, chosen->getMax());
+        return;
+    }
+    if (isOff(value))
+        return;
+    int32 position = -1;
+    for (int32 i = 0; i < entries.getCount(); ++i)
+    {
+        UValue* entry = entryAt(i);
+        if (entry == value)
+            position = i;
+        else
+            entry->setValue(entry->getMin());
+    }
+    if (position >= 0)
+        indexValue->setValue(position);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "containers/CmLinkedList.h"
 #include "gui/controls/UControl.h"
+#include "gui/values/IController.h"
 
 class UBitmapCollection;
 
@@ -72,4 +73,44 @@ private:
 
     int32 groupStyle = 0;
     UBitmapCollection* bitmaps = nullptr;
+};
+
+class UStringListValue;
+
+// The same one-of-many choice for a skin template without any view: a
+// controller that owns an index value ("index") and a list of per-entry
+// on/off values (found by their position, "0", "1", ...). Switching an
+// entry on switches the others off and moves the index; editing the index
+// switches its entry on. Holds one reference on every value. Main thread.
+class URadioValueGroup : public CmObject, public IController
+{
+    CM_CLASS(URadioValueGroup, CmObject)
+
+public:
+    // The index value's tag under the group.
+    static constexpr int32 kIndexTag = 100;
+
+    URadioValueGroup();
+    URadioValueGroup(const URadioValueGroup&) = delete;
+    URadioValueGroup& operator=(const URadioValueGroup&) = delete;
+    ~URadioValueGroup() override;
+
+    // Appends an entry; an empty or null name stands as its position.
+    void addEntry(UValue* value, const char* name);
+    int32 countEntries() const { return entries.getCount(); }
+    UStringListValue* getIndexValue() const { return indexValue; }
+
+    // IController
+    int32 addRef() override { return CmObject::addRef(); }
+    int32 release() override { return CmObject::release(); }
+    CmObject* getObject() override { return this; }
+    UValue* findValue(const char* name) override;
+
+    void update(CmObject* subject, int32 code) override;
+
+private:
+    UValue* entryAt(int32 index) const;
+
+    CmLinkedList entries;
+    UStringListValue* indexValue = nullptr;
 };

@@ -278,4 +278,49 @@ TEST_F(URadioGroupControlTest, BitmapSwitchesTakeTheirImageSizeAndAShortCollecti
     value->release();
 }
 
+TEST_F(URadioGroupControlTest, AValueGroupWithoutViewsKeepsOneEntryOn)
+{
+    auto* group = new URadioValueGroup;
+    UIntValue* entries[3];
+    for (UIntValue*& entry : entries)
+        entry = new UIntValue(0, 1);
+    group->addEntry(entries[0], "Low");
+    group->addEntry(entries[1], nullptr);
+    group->addEntry(entries[2], "High");
+    UStringListValue* index = group->getIndexValue();
+    EXPECT_EQ(index->countStrings(), 3);
+    EXPECT_STREQ(index->getStringAt(1), "1");
+    EXPECT_EQ(group->findValue("index"), index);
+    EXPECT_EQ(group->findValue("2"), entries[2]);
+    EXPECT_EQ(group->findValue("3"), nullptr);
+    EXPECT_EQ(group->findValue("-1"), nullptr);
+    EXPECT_EQ(group->findValue("High"), nullptr);
+
+    // Editing the index switches its entry on, and the others off.
+    entries[0]->setValue(1);
+    deliver();
+    index->beginEdit();
+    index->edit(2);
+    index->endEdit();
+    deliver();
+    EXPECT_EQ(entries[2]->getValue(), 1);
+    EXPECT_EQ(entries[0]->getValue(), 0);
+
+    // An entry switched on moves the index.
+    entries[1]->setValue(1);
+    deliver();
+    EXPECT_EQ(index->getValue(), 1);
+    EXPECT_EQ(entries[2]->getValue(), 0);
+
+    // The index value outlives the group without reaching it.
+    index->addRef();
+    group->release();
+    EXPECT_EQ(index->getController(), nullptr);
+    index->release();
+    for (UIntValue* entry : entries) {
+        EXPECT_EQ(entry->getRefCount(), 1);
+        entry->release();
+    }
+}
+
 }  // namespace
