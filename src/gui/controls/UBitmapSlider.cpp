@@ -181,34 +181,25 @@ void UBitmapSlider::drawValueBarBack(UDrawPort& port, const URect& rect, bool)
 void UBitmapSlider::drawTiled(UDrawPort& port)
 {
     // Without a handle bitmap the caps are empty and the tiles are whole.
-    const int32 bw = backgroundBitmap->getWidth();
-    const int32 bh = backgroundBitmap->getHeight();
-    const int32 width = getWidth();
-    const int32 height = getHeight();
-    if (!isVertical())
-    {
-        const int32 k = handleBitmap ? handleBitmap->getWidth() / 2 : 0;
-        blit(port, backgroundBitmap, URect(0, 0, k, bh), URect(0, 0, k, bh));
-        const int32 step = bw - 2 * k;
-        if (step > 0)
-            for (int32 x = k; x < width - k; x += step)
-            {
-                const int32 piece = std::min(step, width - k - x);
-                blit(port, backgroundBitmap, URect(k, 0, k + piece, bh), URect(x, 0, x + piece, bh));
-            }
-        blit(port, backgroundBitmap, URect(bw - k, 0, bw, bh), URect(width - k, 0, width, bh));
-        return;
-    }
-    const int32 k = handleBitmap ? handleBitmap->getHeight() / 2 : 0;
-    blit(port, backgroundBitmap, URect(0, 0, bw, k), URect(0, 0, bw, k));
-    const int32 step = bh - 2 * k;
+    const bool vertical = isVertical();
+    const int32 along = vertical ? backgroundBitmap->getHeight() : backgroundBitmap->getWidth();
+    const int32 across = vertical ? backgroundBitmap->getWidth() : backgroundBitmap->getHeight();
+    const int32 length = vertical ? getHeight() : getWidth();
+    const int32 handleExtent = handleBitmap ? (vertical ? handleBitmap->getHeight() : handleBitmap->getWidth()) : 0;
+    const int32 k = handleExtent / 2;
+    // The band from one place along the travel to another.
+    auto band = [vertical, across](int32 from, int32 to) {
+        return vertical ? URect(0, from, across, to) : URect(from, 0, to, across);
+    };
+    blit(port, backgroundBitmap, band(0, k), band(0, k));
+    const int32 step = along - 2 * k;
     if (step > 0)
-        for (int32 y = k; y < height - k; y += step)
+        for (int32 at = k; at < length - k; at += step)
         {
-            const int32 piece = std::min(step, height - k - y);
-            blit(port, backgroundBitmap, URect(0, k, bw, k + piece), URect(0, y, bw, y + piece));
+            const int32 piece = std::min(step, length - k - at);
+            blit(port, backgroundBitmap, band(k, k + piece), band(at, at + piece));
         }
-    blit(port, backgroundBitmap, URect(0, bh - k, bw, bh), URect(0, height - k, bw, height));
+    blit(port, backgroundBitmap, band(along - k, along), band(length - k, length));
 }
 
 void UBitmapSlider::drawSplit(UDrawPort& port)

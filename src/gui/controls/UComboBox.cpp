@@ -227,8 +227,7 @@ int32 UComboBox::popup()
     UMenu* menu = menuOfValue->getUMenu();
     ComboHeld heldMenu(menu);
     menuOfValue->buildMenu();
-    UPoint anchor(0, getHeight());
-    localToGlobal(anchor);
+    const UPoint anchor = popupAnchor();
     int32 tag = 0;
     const int32 chosen = menu->popup(anchor, -1, &tag, kComboNoMarkedEntry);
     if (chosen >= 0)
@@ -274,8 +273,7 @@ int32 UComboBox::popupList()
     menu->setValue(current);
     menu->enableChanges(true);
 
-    UPoint anchor(0, getHeight());
-    localToGlobal(anchor);
+    const UPoint anchor = popupAnchor();
     UMatrixPopupSelector selector(list);
     int32 row = -1;
     int32 column = -1;
@@ -309,8 +307,7 @@ int32 UComboBox::popupMenu()
             item->setChecked(true);
             break;
         }
-    UPoint anchor(0, getHeight());
-    localToGlobal(anchor);
+    const UPoint anchor = popupAnchor();
     int32 tag = 0;
     const int32 chosen = menu->popup(anchor, -1, &tag, kComboNoMarkedEntry);
     menu->release();
@@ -321,6 +318,13 @@ int32 UComboBox::popupMenu()
         writeChoice(text.text(), true);
     }
     return chosen;
+}
+
+UPoint UComboBox::popupAnchor()
+{
+    UPoint anchor(0, getHeight());
+    localToGlobal(anchor);
+    return anchor;
 }
 
 void UComboBox::writeChoice(const char* text, bool throughOwner)

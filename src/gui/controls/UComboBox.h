@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/controls/UControl.h"
+#include "gui/graphics/UPoint.h"
 
 class FControlNode;
 class IController;
@@ -71,6 +72,8 @@ private:
     // Writes text into the field's value, telling its owner or not.
     void writeChoice(const char* text, bool throughOwner);
     void focusTextEdit();
+    // The bottom-left corner in global coordinates, where pop-ups open.
+    UPoint popupAnchor();
 
     UValue* menuValue = nullptr;
     UTextEdit* textEdit = nullptr;
