@@ -11,8 +11,9 @@
 // frame, labels, option menus and the value boxes' fields and bars. The
 // pixels are compared outside the rest, whose looks are being reworked.
 // TODO: add the push switches ("ASIO Control Panel", "Reset MIDI", "Close"),
-// the hybrid-mode check box and the value boxes' popup-slider buttons to the
-// straight side once their looks are final, then compare the whole window.
+// the hybrid-mode check box, the value boxes' popup-slider buttons and the
+// routing table to the straight side once their looks are final, then
+// compare the whole window.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -136,7 +137,7 @@ private:
             addOptionMenu(menu);
             addMenuTitle(menu);
         }
-        else if (dynamic_cast<UTextSwitch*>(view) || dynamic_cast<UCheckBox*>(view))
+        else if (dynamic_cast<UTextSwitch*>(view) || dynamic_cast<UCheckBox*>(view) || view->isKindOf("UMatrixView"))
         {
             leaveOut(view->getFrame(), origin);
             return false;
