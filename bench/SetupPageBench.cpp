@@ -1,6 +1,7 @@
 // The player's set-up page laid out in code (group frames, option menus,
 // push switches, the check box, popup-slider value boxes, labels, the
-// aligned "Close" row) in a shown window: the whole window invalidated,
+// aligned "Close" row; the routing table hidden, measured by the table
+// benchmark) in a shown window: the whole window invalidated,
 // redrawn and presented through the framework, against the same pixels
 // drawn straight with Cairo and Pango, worked out once (colours, layouts,
 // positions, each group title's blurred shadow as a mask). Target: at most
@@ -49,6 +50,10 @@ struct SetupPageWindow : tw::bench::HeadlessWithDisplayText, tw::bench::BenchWin
         scheme->loadFonts();
         UScheme::setDefaultScheme(scheme);
         page = SetupPage::addTo(window);
+        // The routing table is measured on its own (the table benchmark's
+        // scroll against its rows drawn straight); here its place stays empty
+        // on both sides.
+        page->getRoutingTable()->hide();
         redrawAll();
         redrawAll();  // labels fit their text at their first drawing
     }

@@ -4,8 +4,8 @@
 // edited, the change delivered, the content moved, the uncovered rows drawn)
 // against drawing a page of newly visible rows straight with Cairo and Pango
 // on the same surface, layouts made per row as a careful hand-written
-// renderer would. The screen copy of a scroll comes with the scroll view's
-// completed form; until then the table redraws the whole visible part.
+// renderer would. The scroll view copies the rows still visible on screen
+// and draws only the uncovered ones.
 // Target: at most 1.5 times the straight drawing.
 // Row look-ups: UScale answering the row under a pixel and the top of a row
 // over 100,000 rows with 1,000 rows of their own size, against a binary

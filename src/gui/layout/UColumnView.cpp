@@ -10,6 +10,7 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UColumnList.h"
 #include "gui/layout/UColumnSetup.h"
+#include "gui/layout/UScrollView.h"
 #include "gui/views/UWindow.h"
 
 CM_REGISTER_CLASS(UColumnView, CmObject, 0);
@@ -22,6 +23,12 @@ UWindow* windowOfHeader(UView* view)
 {
     UView* window = view->getWindow();
     return window && window->isKindOf("UWindow") ? static_cast<UWindow*>(window) : nullptr;
+}
+
+bool scrollsWithoutScreenCopy(const UView* view)
+{
+    const UView* scroller = view->findScrollView();
+    return scroller && (static_cast<const UScrollView*>(scroller)->getStyle() & UScrollView::kNoScreenCopy) != 0;
 }
 
 }  // namespace
@@ -156,11 +163,13 @@ bool UColumnView::draw(const URect& updateRect)
     if (!scheme)
         return true;
     UDrawPort port(this);
-    // TODO: skip this fill inside a scroll view of style "noscreencopy"
-    // (0x800) once scroll views carry their style.
-    if (UWindow* window = windowOfHeader(this))
-        port.setBrush(window->getBackColor());
-    port.fillRect(updateRect);
+    // Inside a scroll view that copies no pixels the window's background
+    // already shows behind the header.
+    if (!scrollsWithoutScreenCopy(this)) {
+        if (UWindow* window = windowOfHeader(this))
+            port.setBrush(window->getBackColor());
+        port.fillRect(updateRect);
+    }
     port.setFont(font);
     const URect whole(0, 0, getFrame().getWidth(), getFrame().getHeight());
     const int32 visible = columnList->countVisible();

@@ -80,8 +80,10 @@ void UMatrixClient::setColor(int32 index, const UColor& color)
 {
     if (index >= 0 && index < kColorCount)
         colors[index] = color;
-    if (index == 0)
+    if (index == 0) {
         backBrush = UBrush(color);
+        matrixView->setClientBackground(backBrush);
+    }
 }
 
 // ---- geometry -------------------------------------------------------------------------------------
@@ -275,16 +277,6 @@ void UMatrixClient::drawCells(UDrawPort& port, const URect& rowRect, int32 row, 
     }
 }
 
-// TODO: the completed scroll view's clip view takes colour 0 as its
-// background (setClientBackground); until then the cell area fills it.
-bool UMatrixClient::drawBackground(const URect& rect)
-{
-    UDrawPort port(this);
-    port.setBrush(UBrush(colors[0]));
-    port.fillRect(rect);
-    return true;
-}
-
 bool UMatrixClient::draw(const URect& updateRect)
 {
     const int32 rows = matrixView->getRowCount();
@@ -379,9 +371,9 @@ void UMatrixClient::drawRow(int32 row)
     URect rowRect(0, geometry.top, getWidth(), geometry.bottom);
     UWindow* window = cellAreaWindow(this);
     const bool editorOnRow = editControl && editControl->getFrame().intersects(rowRect);
-    if (!window || isDrawingDeferred() || editorOnRow || (matrixView->getStyle() & UMatrixView::kInvalidateOnChange)) {
+    if (!window || isDrawingDeferred() || editorOnRow || (matrixView->getStyle() & UMatrixView::kTransparent)) {
         invalidate(rowRect);
-        if (window && (matrixView->getStyle() & UMatrixView::kInvalidateOnChange) && !isDrawingDeferred())
+        if (window && (matrixView->getStyle() & UMatrixView::kTransparent) && !isDrawingDeferred())
             window->redrawWindow(true);
         return;
     }
@@ -425,9 +417,9 @@ bool UMatrixClient::redraw(const URect& rect)
         return false;
     if (isDrawingDeferred())
         return invalidate(rect);
-    if (!(matrixView->getStyle() & 0x3)) {
+    if (!(matrixView->getStyle() & (UMatrixView::kHorizontalBar | UMatrixView::kVerticalBar))) {
         UDrawPort port(this);
-        port.setBrush(UBrush(colors[0]));
+        port.setBrush(matrixView->getClientBackground());
         port.fillRect(rect);
     }
     return draw(rect);
@@ -472,7 +464,7 @@ void UMatrixClient::onFocusGained()
 
 bool UMatrixClient::onMoved()
 {
-    if (!(matrixView->getStyle() & UMatrixView::kKeepEditorOnScroll))
+    if (!(matrixView->getStyle() & UMatrixView::kKeepEditing))
         setEditControl(nullptr, true);
     return UView::onMoved();
 }
@@ -1103,6 +1095,7 @@ bool UMatrixClient::attached(UView* newParent)
         definition->updateRowCount();
         definition->prepare();
     }
+    matrixView->setClientBackground(backBrush);
     if (cellAreaWindow(this))
         if (UController* controller = UController::getController(); controller && !UController::getFocusView())
             controller->setFocusView(this);

@@ -40,7 +40,6 @@ public:
 
     void update(CmObject* subject, int32 message) override;
     int32 notify(FMessage* message) override;
-    bool drawBackground(const URect& rect) override;
     // Colour 0.
     const UBrush& getBackColor() override { return backBrush; }
     bool draw(const URect& updateRect) override;

@@ -14,6 +14,7 @@
 #include "gui/layout/UColumnView.h"
 #include "gui/layout/UMatrixClient.h"
 #include "gui/layout/UMatrixDef.h"
+#include "gui/layout/UScrollClient.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UWindow.h"
 
@@ -32,14 +33,25 @@ int32 schemeRowHeight(UView* view)
     return height > 0 ? height : 16;
 }
 
+// The scroll-view word of a table's options: "vlines to the bottom" implies
+// "vlines", and a header follows horizontal scrolling.
+uint32 tableScrollStyle(uint64 style)
+{
+    if (style & UMatrixView::kLinesToBottom)
+        style |= UMatrixView::kVerticalLines;
+    if (style & UScrollView::kHeader)
+        style |= UScrollView::kHeaderFollows;
+    return uint32(style);
+}
+
 }  // namespace
 
 UMatrixView::UMatrixView(const URect& frame, uint64 tableStyle, UMatrixDef* definition, UColumnList* columns,
                          int32 titleHeight, uint32 options)
-    : UScrollView(frame), columnList(columns), drawOptions(options), style(tableStyle)
+    : UScrollView(frame, tableScrollStyle(tableStyle), uint32(tableStyle >> 32), nullptr,
+                  (tableStyle & kHeader) ? titleHeight : 0),
+      columnList(columns), drawOptions(options)
 {
-    if (style & kLinesToBottom)
-        style |= kVerticalLines;
     if (!columnList) {
         columnList = new UColumnList(UColumnList::kMove | UColumnList::kSize);
         columnList->addColumn(100, nullptr, -1, 0);
@@ -50,22 +62,16 @@ UMatrixView::UMatrixView(const URect& frame, uint64 tableStyle, UMatrixDef* defi
     scale->setDefaultSize(schemeRowHeight(this));
     scale->setNotify(true);
     scale->addDependent(this);
-    headerHeight = (style & kTitle) ? titleHeight : 0;
     const int32 width = std::max(getAvailableWidth(), columnList->getVisibleWidth());
-    client = new UMatrixClient(URect(0, headerHeight, width, headerHeight + 100), this, (style & kTypeAhead) != 0);
-    client->setFocusable((style & (kFocusCell | kSelect)) != 0);
-    addSubView(client);
-    if ((style & kFocusCell) && definition && definition->isCellFocusable(0, 0)) {
+    client = new UMatrixClient(URect(0, 0, width, 100), this, hasStyle(kTypeAhead));
+    client->setFocusable(hasStyle(kFocusCell | kSelect));
+    setContentView(client);
+    if (hasStyle(kFocusCell) && definition && definition->isCellFocusable(0, 0)) {
         client->setFocusColumn(0);
         client->setFocusRow(0);
     }
-    if (style & kTitle) {
-        style |= kHeaderFollows;
-        headerView = new UColumnView(URect(0, 0, getWidth(), headerHeight), columnList, client);
-        addSubView(headerView);
-    }
-    getVerticalScrollValue()->addDependent(this);
-    getHorizontalScrollValue()->addDependent(this);
+    if (hasStyle(kHeader))
+        setHeaderView(new UColumnView(URect(0, 0, getWidth(), getHeaderHeight()), columnList, client));
     updateContentFrame();
     if (definition)
         setMatrixDef(definition);
@@ -73,8 +79,6 @@ UMatrixView::UMatrixView(const URect& frame, uint64 tableStyle, UMatrixDef* defi
 
 UMatrixView::~UMatrixView()
 {
-    getVerticalScrollValue()->removeDependent(this);
-    getHorizontalScrollValue()->removeDependent(this);
     if (matrixDef) {
         matrixDef->setMatrixView(nullptr);
         matrixDef->release();
@@ -119,7 +123,7 @@ void UMatrixView::setRowCount(int32 count)
         return;
     int32 chosen = -1;
     if (count >= 1) {
-        if (!(style & kDefinitionSelects) && (style & kSelectAlways)) {
+        if (!hasStyle(kDefinitionSelects) && hasStyle(kSelectAlways)) {
             if (rowCount == 0)
                 chosen = 0;
             else if (count < rowCount) {
@@ -127,7 +131,7 @@ void UMatrixView::setRowCount(int32 count)
                 if (first >= count)
                     chosen = count - 1;
             }
-        } else if ((style & kDefinitionSelects) && matrixDef) {
+        } else if (hasStyle(kDefinitionSelects) && matrixDef) {
             if (client->getFocusRow() < 0) {
                 int32 found = -1;
                 for (int32 row = 0; row < count && found < 0; ++row)
@@ -135,7 +139,7 @@ void UMatrixView::setRowCount(int32 count)
                         found = row;
                 if (found >= 0)
                     client->setFocusRow(found);
-                else if ((style & kSelectAlways) && rowCount == 0)
+                else if (hasStyle(kSelectAlways) && rowCount == 0)
                     chosen = 0;
             }
         }
@@ -169,7 +173,7 @@ bool UMatrixView::isRowSelected(int32 row) const
 {
     if (row < 0)
         return false;
-    if (style & kDefinitionSelects)
+    if (hasStyle(kDefinitionSelects))
         return matrixDef && matrixDef->isRowSelected(row);
     return row < selection.getSize() && selection.test(row);
 }
@@ -178,9 +182,9 @@ void UMatrixView::selectRow(int32 row)
 {
     if (row < 0 || row >= rowCount)
         return;
-    if (style & kExclusive)
+    if (hasStyle(kExclusive))
         deselectAll();
-    if (style & kDefinitionSelects) {
+    if (hasStyle(kDefinitionSelects)) {
         if (matrixDef)
             matrixDef->onRowSelected(row);
         return;
@@ -200,7 +204,7 @@ void UMatrixView::deselectRow(int32 row)
 {
     if (row < 0)
         return;
-    if (style & kDefinitionSelects) {
+    if (hasStyle(kDefinitionSelects)) {
         if (matrixDef)
             matrixDef->onRowDeselected(row);
         return;
@@ -257,7 +261,7 @@ void UMatrixView::redrawRow(int32 row)
 
 int32 UMatrixView::getFirstSelectedRow() const
 {
-    if (style & kDefinitionSelects) {
+    if (hasStyle(kDefinitionSelects)) {
         for (int32 row = 0; matrixDef && row < rowCount; ++row)
             if (matrixDef->isRowSelected(row))
                 return row;
@@ -269,7 +273,7 @@ int32 UMatrixView::getFirstSelectedRow() const
 
 int32 UMatrixView::countSelectedRows() const
 {
-    if (style & kDefinitionSelects) {
+    if (hasStyle(kDefinitionSelects)) {
         int32 count = 0;
         for (int32 row = 0; matrixDef && row < rowCount; ++row)
             count += matrixDef->isRowSelected(row) ? 1 : 0;
@@ -348,14 +352,14 @@ void UMatrixView::setColumnList(UColumnList* list)
         columnList->addDependent(this);
     }
     update(columnList, 1);
-    if (headerView)
-        headerView->setColumnList(columnList);
+    if (UColumnView* header = getHeaderView())
+        header->setColumnList(columnList);
 }
 
 int32 UMatrixView::getAvailableWidth()
 {
     int32 width = getWidth();
-    if (style & 0x2)
+    if (hasStyle(kVerticalBar))
         if (UScheme* scheme = getScheme())
             width -= scheme->getMetric(UScheme::kScrollBarWidth);
     return width;
@@ -363,7 +367,7 @@ int32 UMatrixView::getAvailableWidth()
 
 bool UMatrixView::extendsLastColumn() const
 {
-    return (style & kExtendLastColumn) != 0 || columnList->countVisible() == 1;
+    return hasStyle(kExtendLastColumn) || columnList->countVisible() == 1;
 }
 
 void UMatrixView::getContentRect(URect& rect)
@@ -374,7 +378,11 @@ void UMatrixView::getContentRect(URect& rect)
     scale->getPosition(rowCount, height);
     // The cell area fills the visible part, and a click below the last row
     // still lands in it.
-    const int32 least = getHeight() - getRowHeight() - headerHeight;
+    int32 least = getHeight() - getRowHeight();
+    if (UView* bar = getHorizontalBar())
+        least -= bar->getFrame().getHeight();
+    if (UView* header = UScrollView::getHeaderView())
+        least -= header->getFrame().getHeight();
     height = std::max(height, least);
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
@@ -386,21 +394,7 @@ void UMatrixView::placeContent()
     getContentRect(content);
     if (content != client->getFrame())
         client->setFrame(content, true);
-    layoutScrolling();
-}
-
-// TODO: the completed scroll view's clip view and bars scroll the content;
-// until then the table keeps its scroll values' ranges and moves its cell
-// area (and header) itself.
-void UMatrixView::layoutScrolling()
-{
-    const int32 visibleHeight = std::max(0, getHeight() - headerHeight);
-    const int32 unitV = getVerticalUnit() > 0 ? getVerticalUnit() : 1;
-    const int32 rangeV = std::max(0, client->getFrame().getHeight() - visibleHeight);
-    getVerticalScrollValue()->setMax((rangeV + unitV - 1) / unitV);
-    const int32 unitH = getHorizontalUnit() > 0 ? getHorizontalUnit() : 1;
-    const int32 rangeH = std::max(0, client->getFrame().getWidth() - getWidth());
-    getHorizontalScrollValue()->setMax((rangeH + unitH - 1) / unitH);
+    updateScrollBars();
 }
 
 void UMatrixView::updateContentFrame()
@@ -409,28 +403,17 @@ void UMatrixView::updateContentFrame()
     invalidateAll();
 }
 
+UColumnView* UMatrixView::getHeaderView() const
+{
+    return static_cast<UColumnView*>(UScrollView::getHeaderView());
+}
+
 void UMatrixView::update(CmObject* subject, int32 message)
 {
-    if (subject == getVerticalScrollValue() || subject == getHorizontalScrollValue()) {
-        if (message != 1)
-            return;
-        const int32 unitV = getVerticalUnit() > 0 ? getVerticalUnit() : 1;
-        const int32 unitH = getHorizontalUnit() > 0 ? getHorizontalUnit() : 1;
-        const int32 top = headerHeight - getVerticalScrollValue()->getValue() * unitV;
-        const int32 left = -getHorizontalScrollValue()->getValue() * unitH;
-        const URect& frame = client->getFrame();
-        if (frame.top != top || frame.left != left) {
-            client->setFrame(URect(left, top, left + frame.getWidth(), top + frame.getHeight()), true);
-            if (headerView && (style & kHeaderFollows)) {
-                const URect& header = headerView->getFrame();
-                headerView->setFrame(URect(left, header.top, left + header.getWidth(), header.bottom), true);
-            }
-        }
-        if (matrixDef)
-            matrixDef->update(subject, message);
-        return;
-    }
     if (subject != columnList && subject != scale) {
+        // The scroll values, in practice: the cell area moves, then the
+        // definition hears of it.
+        UScrollView::update(subject, message);
         if (matrixDef)
             matrixDef->update(subject, message);
         return;
@@ -439,7 +422,7 @@ void UMatrixView::update(CmObject* subject, int32 message)
         matrixDef->update(subject, message);
     withDrawingDeferred([this] {
         placeContent();
-        if (style & kInvalidateOnChange)
+        if (hasStyle(kTransparent))
             invalidateAll();
         else
             client->update(columnList, 1);
@@ -448,10 +431,11 @@ void UMatrixView::update(CmObject* subject, int32 message)
 
 void UMatrixView::setName(const char* text)
 {
-    if (headerView && columnList->getCount() == 1) {
+    UColumnView* header = getHeaderView();
+    if (header && columnList->getCount() == 1) {
         columnList->getColumn(0)->name = text ? text : "";
         columnList->getColumn(0)->title = text ? text : "";
-        headerView->invalidateAll();
+        header->invalidateAll();
     }
     UView::setName(text);
 }
@@ -459,16 +443,16 @@ void UMatrixView::setName(const char* text)
 bool UMatrixView::onSizeChanged(const URect& oldBounds)
 {
     UScrollView::onSizeChanged(oldBounds);
-    if (headerView) {
-        const URect& header = headerView->getFrame();
-        if (header.getWidth() < getWidth())
-            headerView->setFrame(URect(header.left, header.top, header.left + getWidth(), header.bottom), false);
+    if (UColumnView* header = getHeaderView()) {
+        const URect& frame = header->getFrame();
+        if (frame.getWidth() < getWidth())
+            header->setFrame(URect(frame.left, frame.top, frame.left + getWidth(), frame.bottom), false);
     }
     URect content;
     getContentRect(content);
     if (content != client->getFrame()) {
         client->setFrame(content, true);
-        layoutScrolling();
+        updateScrollBars();
         if (isAttached())
             client->redrawVisible();
     }
@@ -543,10 +527,13 @@ bool UMatrixView::getCellRect(int32 column, int32 row, URect& rect)
 
 bool UMatrixView::cellAtPoint(const UPoint& where, int32& column, int32& row)
 {
-    const URect& frame = client->getFrame();
-    if (where.v < headerHeight || where.h < 0 || where.v >= getHeight() || where.h >= getWidth())
+    // Only where the clip view shows the cells: a point on the header or a
+    // bar is no cell, whatever lies scrolled out beneath it.
+    if (!getClientView()->getFrame().pointInside(where) || !contentContainsPoint(where))
         return false;
-    UPoint local(where.h - frame.left, where.v - frame.top);
+    UPoint local(where);
+    getClientView()->parentToLocal(local);
+    client->parentToLocal(local);
     URect cell;
     return client->cellAt(local, column, row, cell);
 }

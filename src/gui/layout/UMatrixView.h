@@ -21,11 +21,10 @@ class UMatrixView : public UScrollView
     CM_CLASS(UMatrixView, UScrollView)
 
 public:
-    // The table's options (the scroll view's own bits lie below 0x20000).
-    static constexpr uint64 kTitle = 0x8;
-    static constexpr uint64 kHeaderFollows = 0x40;
-    static constexpr uint64 kInvalidateOnChange = 0x80;
-    static constexpr uint64 kKeepEditorOnScroll = 0x4000;
+    // The table's options: the scroll view's style holds the lower word (its
+    // own bits lie below 0x20000), its second word the upper one. "title"
+    // asks for the column header.
+    static constexpr uint64 kTitle = UScrollView::kHeader;
     static constexpr uint64 kVerticalLines = 0x20000;
     static constexpr uint64 kHorizontalLines = 0x40000;
     static constexpr uint64 kSelect = 0x80000;
@@ -91,13 +90,14 @@ public:
     void setName(const char* text) override;
     bool onSizeChanged(const URect& oldBounds) override;
 
-    uint64 getStyle() const { return style; }
+    // Both words of the table's options.
+    uint64 getStyle() const { return uint64(getStyle2()) << 32 | UScrollView::getStyle(); }
     uint32 getDrawOptions() const { return drawOptions; }
     UMatrixDef* getMatrixDef() const { return matrixDef; }
     UColumnList* getColumnList() const { return columnList; }
     // Takes over the caller's reference; null changes nothing.
     void setColumnList(UColumnList* list);
-    UColumnView* getHeaderView() const { return headerView; }
+    UColumnView* getHeaderView() const;
     UMatrixClient* getClient() const { return client; }
     const CmBitSet& getSelection() const { return selection; }
     int32 getFirstSelectedRow() const;
@@ -130,15 +130,14 @@ public:
     // The same with pointers, for the pop-up selectors.
     bool findCell(const UPoint& where, int32* column, int32* row);
     void updateContentFrame();
-    int32 getHeaderHeight() const { return headerHeight; }
 
 private:
-    bool hasStyle(uint64 bits) const { return (style & bits) != 0; }
+    bool hasStyle(uint64 bits) const { return (getStyle() & bits) != 0; }
     // Runs with the window's drawing deferred, then redraws the window.
     template <typename Action>
     void withDrawingDeferred(Action action);
+    // The cell area's frame from getContentRect, then the bars and ranges.
     void placeContent();
-    void layoutScrolling();
 
     UScale* scale = nullptr;
     int32 rowCount = 0;
@@ -148,8 +147,5 @@ private:
     UColumnList* columnList = nullptr;
     CmBitSet selection;
     uint32 drawOptions = 0;
-    uint64 style = 0;
-    int32 headerHeight = 0;
-    UColumnView* headerView = nullptr;
     UMatrixClient* client = nullptr;
 };

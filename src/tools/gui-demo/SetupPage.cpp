@@ -12,6 +12,7 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UWindow.h"
+#include "tools/gui-demo/RoutingTablePage.h"
 
 namespace {
 
@@ -79,9 +80,7 @@ UView* SetupPage::buildAudioGroup()
 {
     URowColumn* column = groupColumn();
     column->addSubView(new UOptionMenu(URect(0, 0, 300, 22), kMenuStyle, values.findValue("asioDevice"), "ASIO Device", 200));
-    // TODO: the routing table (a matrix view over the routing definition)
-    // takes this work area's place once tables have landed.
-    column->addSubView(new UFrame(URect(0, 0, 300, 100), UFrame::kWorkArea, "routingMatrix"));
+    routingTable = routingdemo::addRoutingTable(column, URect(0, 0, 300, 100));
     column->addSubView(new UTextSwitch(URect(0, 0, 160, 22), nullptr, "ASIO Control Panel", USwitchBase::kPush,
                                        values.findValue("asioControlPanel")));
     return groupAround("AUDIO", column);

@@ -2,14 +2,16 @@
 #include "gui/layout/URowColumn.h"
 #include "gui/values/UValueContainer.h"
 
+class UMatrixView;
 class UWindow;
 
 // The player's set-up page laid out in code: the "AUDIO", "MIDI" and
-// "TEMPO" group frames with their rows (option menus, the hybrid-mode check
-// box, push switches, popup-slider value boxes), and the "Close" switch
-// aligned at the bottom right, over a value table of its own (tags 1000 to
-// 1008 by the names the controls bind to). The page owns its values; it is a
-// column that fits itself to its content. Main thread.
+// "TEMPO" group frames with their rows (option menus, the output routing
+// table, the hybrid-mode check box, push switches, popup-slider value
+// boxes), and the "Close" switch aligned at the bottom right, over a value
+// table of its own (tags 1000 to 1008 by the names the controls bind to).
+// The page owns its values; it is a column that fits itself to its
+// content. Main thread.
 class SetupPage : public URowColumn
 {
 public:
@@ -27,6 +29,8 @@ public:
     UView* getMidiGroup() const { return midi; }
     UView* getTempoGroup() const { return tempo; }
     UView* getCloseRow() const { return closeRow; }
+    // The output routing table in the AUDIO group.
+    UMatrixView* getRoutingTable() const { return routingTable; }
 
 private:
     void makeValues();
@@ -40,4 +44,5 @@ private:
     UView* midi = nullptr;
     UView* tempo = nullptr;
     UView* closeRow = nullptr;
+    UMatrixView* routingTable = nullptr;
 };

@@ -9,15 +9,19 @@
 
 #include "frame/UController.h"
 #include "gui/controls/UControl.h"
+#include "gui/graphics/UColor.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/LayoutTestSupport.h"
 #include "gui/layout/UFrame.h"
+#include "gui/layout/UMatrixClient.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
+#include "tools/gui-demo/RoutingTablePage.h"
 #include "tools/gui-demo/SetupPage.h"
 
 #include "gui/X11TestSupport.h"
@@ -87,8 +91,25 @@ uint32 rgbOf(const std::vector<uint8>& argb, int32 width, const UPoint& point)
     return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
 }
 
+// Where the routing table shows chosen parts, in window coordinates.
+struct RoutingPoints
+{
+    UPoint firstRow;       // inside row 0's first cell, clear of its text
+    UPoint fourthRow;      // the same in row 3
+    UPoint verticalLine;   // the grid line right of the first column
+    uint32 gridRgb = 0;
+};
+
+// A point of the routing table's cell area in window coordinates.
+UPoint inRoutingCells(UMatrixView* table, int32 h, int32 v)
+{
+    UPoint point(h, v);
+    table->getClient()->frameToWindow(point);
+    return point;
+}
+
 // The page's pixels drawn headless, as A, R, G, B.
-std::vector<uint8> headlessPage(int32& width, int32& height)
+std::vector<uint8> headlessPage(int32& width, int32& height, RoutingPoints* routing = nullptr)
 {
     tp::HeadlessWindowing::reset();
     EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
@@ -100,6 +121,17 @@ std::vector<uint8> headlessPage(int32& width, int32& height)
         app.drawAll();
         app.drawAll();
         EXPECT_TRUE(tp::copyWindowPixels(app.window->getWindowRef(), pixels, width, height));
+        if (routing) {
+            UMatrixView* table = app.page->getRoutingTable();
+            URect first;
+            URect fourth;
+            EXPECT_TRUE(table->getCellRect(0, 0, first));
+            EXPECT_TRUE(table->getCellRect(0, 3, fourth));
+            routing->firstRow = inRoutingCells(table, first.right - 10, first.top + 2);
+            routing->fourthRow = inRoutingCells(table, fourth.right - 10, fourth.top + 2);
+            routing->verticalLine = inRoutingCells(table, first.right - 1, first.top + 2);
+            routing->gridRgb = table->getColor(5).getRGB();
+        }
     }
     tp::HeadlessWindowing::reset();
     return pixels;
@@ -152,6 +184,17 @@ TEST(SetupPageTest, GroupFramesStackWithTheirRowsAndTheCloseRowAligned)
     EXPECT_EQ(align->getFrame().bottom + 10, page->getHeight());
     EXPECT_EQ(app.window->getWidth(), page->getWidth());
     EXPECT_EQ(app.window->getHeight(), page->getHeight());
+    // The routing table in the AUDIO group, between the device menu and the
+    // control-panel switch: three columns under a header, a vertical bar.
+    UMatrixView* table = page->getRoutingTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getParent(), page->getAudioGroup()->getFirstSubView());
+    EXPECT_EQ(table->getColumnCount(), 3);
+    EXPECT_EQ(table->getRowCount(), 8);
+    EXPECT_NE(table->getHeaderView(), nullptr);
+    EXPECT_NE(table->getVerticalBar(), nullptr);
+    EXPECT_EQ(table->getFrame().getWidth(), 300);
+    EXPECT_EQ(table->getFrame().getHeight(), 100);
     // Bound by name to the page's own values.
     EXPECT_EQ(static_cast<UControl*>(close)->getValue(), page->getValues().findValue("close"));
 }
@@ -161,7 +204,8 @@ TEST(SetupPageTest, PixelsAtChosenPoints)
     tw::test::TextEngineScope fixed{tp::TextEngineKind::FixedMetric};
     int32 width = 0;
     int32 height = 0;
-    const std::vector<uint8> pixels = headlessPage(width, height);
+    RoutingPoints routing;
+    const std::vector<uint8> pixels = headlessPage(width, height, &routing);
     ASSERT_EQ(pixels.size(), size_t(width) * size_t(height) * 4);
     std::filesystem::create_directories(kSnapshots);
     EXPECT_TRUE(tw::test::writePng(pixels, width, height, (kSnapshots / "setup-page.png").string()));
@@ -176,7 +220,11 @@ TEST(SetupPageTest, PixelsAtChosenPoints)
         {"window background right of the groups", UPoint(345, 100), 0xFFFFFF},
         {"AUDIO group's border", UPoint(11, 100), 0xB0B0B0},
         {"AUDIO group's inside", UPoint(14, 100), 0xF3F3F3},
-        {"the routing work area", UPoint(100, 100), 0xF3F3F3},
+        {"the routing table's first row, in its speaker's colour", routing.firstRow,
+         UColor(routingdemo::speakerColorIndex("L")).getRGB()},
+        {"the routing table's fourth row, in its speaker's colour", routing.fourthRow,
+         UColor(routingdemo::speakerColorIndex("Lfe")).getRGB()},
+        {"the routing table's grid line right of the first column", routing.verticalLine, routing.gridRgb},
         {"the check box", UPoint(25, 244), 0xFFFFFF},
         {"the tempo box's value bar", UPoint(60, 377), 0x00FF00},
         {"the tempo box past its value", UPoint(100, 377), 0xF3F3F3},

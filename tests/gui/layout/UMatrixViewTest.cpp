@@ -14,6 +14,8 @@
 #include "gui/layout/UMatrixClient.h"
 #include "gui/layout/UMatrixDef.h"
 #include "gui/layout/UMatrixView.h"
+#include "gui/layout/UScrollClient.h"
+#include "gui/layout/UColumnView.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/window/EventManager.h"
 
@@ -446,6 +448,95 @@ TEST_F(MatrixViewTest, DrawsSelectionGridAndTheFocusCell)
     render(window);
     EXPECT_EQ(UColor(UColor::kRed).getRGB(), rgbAt(window, 60, 65));
     TearDownDefinition();
+}
+
+// A table wider and higher than its view: six columns 80 wide, 40 rows of
+// 20 pixels, a header 16 high and both bars, at (0, 0) of the window.
+UMatrixView* makeScrollingTable(DocWindow* window, uint64 style)
+{
+    auto* columns = new UColumnList(UColumnList::kMove | UColumnList::kSize);
+    for (int32 i = 0; i < 6; ++i)
+        columns->addColumn(80, "Column", -1, 0);
+    auto* table = new UMatrixView(URect(0, 0, 300, 200),
+                                  style | UMatrixView::kTitle | UMatrixView::kHorizontalBar |
+                                      UMatrixView::kVerticalBar,
+                                  new RecordingDef(rowNames(40)), columns, 16, 0);
+    window->addSubView(table);
+    table->setRowHeight(20);
+    table->setRowCount(40);
+    return table;
+}
+
+TEST_F(MatrixViewTest, TheCellAreaScrollsInsideTheClipViewAndTheHeaderFollowsHorizontally)
+{
+    UMatrixView* table = makeScrollingTable(window, 0);
+    const int32 bar = UScheme::getScheme()->getMetric(UScheme::kScrollBarWidth);
+    UMatrixClient* cells = table->getClient();
+    EXPECT_EQ(table->getContentView(), cells);
+    EXPECT_EQ(cells->getParent(), table->getClientView());
+    EXPECT_EQ(table->getClientView()->getFrame(), URect(0, 16, 300 - bar, 200 - bar));
+    ASSERT_NE(table->getHeaderView(), nullptr);
+    EXPECT_EQ(table->getHeaderView()->getParent(), table);
+    EXPECT_EQ(table->getHeaderView()->getFrame().top, 0);
+    EXPECT_NE(table->UScrollView::getStyle() & UScrollView::kHeaderFollows, 0u);
+    ASSERT_NE(table->getVerticalBar(), nullptr);
+    ASSERT_NE(table->getHorizontalBar(), nullptr);
+    // The scroll view manages the ranges from the cell area and the clip view.
+    EXPECT_EQ(40 * 20 - (200 - bar - 16), table->getVerticalScrollValue()->getMax());
+    EXPECT_EQ(6 * 80 - (300 - bar), table->getHorizontalScrollValue()->getMax());
+
+    table->getHorizontalScrollValue()->setValue(50);
+    table->getVerticalScrollValue()->setValue(40);
+    deliver();
+    EXPECT_EQ(cells->getFrame().left, -50);
+    EXPECT_EQ(cells->getFrame().top, -40);
+    EXPECT_EQ(table->getHeaderView()->getFrame().left, -50) << "the header follows horizontally";
+    EXPECT_EQ(table->getHeaderView()->getFrame().top, 0) << "but not vertically";
+    // A point of the view lands on the cell scrolled under it.
+    int32 column = -1;
+    int32 row = -1;
+    ASSERT_TRUE(table->cellAtPoint(UPoint(5, 16 + 5), column, row));
+    EXPECT_EQ(0, column);
+    EXPECT_EQ(2, row);
+    EXPECT_FALSE(table->cellAtPoint(UPoint(5, 8), column, row)) << "the header is no cell";
+    table->getVerticalScrollValue()->setValue(0);
+    table->getHorizontalScrollValue()->setValue(0);
+    deliver();
+}
+
+TEST_F(MatrixViewTest, TheClipViewShowsColourZeroBelowTheRows)
+{
+    UMatrixView* table = makeTable(0, 3, 200);
+    ASSERT_EQ(180, table->getClient()->getFrame().getHeight());
+    table->setColor(0, UColor(0x20C040u));
+    render(window);
+    EXPECT_EQ(0x20C040u, rgbAt(window, 30, 70)) << "the cell area below the rows";
+    EXPECT_EQ(0x20C040u, rgbAt(window, 30, 190)) << "the clip view below the cell area";
+    EXPECT_EQ(0x20C040u, table->getClientBackground().getColor().getRGB());
+    TearDownDefinition();
+}
+
+TEST_F(MatrixViewTest, AHeaderInsideANoScreenCopyTableLeavesTheWindowBehindItUnfilled)
+{
+    for (const bool copies : {true, false}) {
+        // Three columns 180 wide under a header as wide as the view: right of
+        // them the header shows what lies behind it.
+        UMatrixView* table = makeTable(UMatrixView::kTitle | (copies ? 0 : UMatrixView::kNoScreenCopy), 3, 200, 16);
+        render(window);
+        {
+            UDrawPort port(window);
+            port.setBrush(UBrush(UColor(0xC02080u)));
+            port.fillRect(URect(0, 0, 300, 16));
+        }
+        table->getHeaderView()->draw(URect(200, 0, 300, 16));
+        if (copies)
+            EXPECT_NE(0xC02080u, rgbAt(window, 290, 8)) << "filled with the window's background";
+        else
+            EXPECT_EQ(0xC02080u, rgbAt(window, 290, 8)) << "left as the window drew it";
+        window->removeSubView(table);
+        table->release();
+        TearDownDefinition();
+    }
 }
 
 }  // namespace
