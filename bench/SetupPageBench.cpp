@@ -30,6 +30,7 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/graphics/UShadow.h"
 #include "gui/layout/UFrame.h"
+#include "gui/layout/UMatrixView.h"
 #include "platform/draw/CairoDraw.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
