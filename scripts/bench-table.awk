@@ -27,6 +27,14 @@ function load(program,    file, line, name, key, value, n) {
                 skip = 1
             continue
         }
+        # A case that stopped with an error has no figure, whatever its
+        # timers say.
+        if (name != "" && line ~ /^ *"error_occurred": true/) {
+            key = name
+            sub(/_(mean|median|stddev|cv)$/, "", key)
+            failedCase[program SUBSEP key] = 1
+            continue
+        }
         if (name != "" && !skip && line ~ /^ *"time_unit": "/) {
             value = line
             sub(/^ *"time_unit": "/, "", value)
@@ -60,6 +68,8 @@ function lookup(program, spec,    name, field, at) {
     lastUnit = ""
     if (field == "cpu_time" || field == "real_time")
         lastUnit = unit[program SUBSEP name]
+    if ((program SUBSEP name) in failedCase)
+        return "error"
     if (!((program SUBSEP name SUBSEP field) in have))
         return "none"
     return figure[program SUBSEP name SUBSEP field]
@@ -110,7 +120,11 @@ BEGIN {
     target = $4
     ratio = ""
     result = ""
-    if (ours == "none" || base == "none") {
+    if (ours == "error" || base == "error") {
+        result = "error"
+        ours = (ours == "error") ? "none" : ours
+        base = (base == "error") ? "none" : base
+    } else if (ours == "none" || base == "none") {
         result = "no figure"
     } else if (base != "") {
         ratio = (base != 0) ? ours / base : 0
@@ -125,11 +139,11 @@ BEGIN {
             result = meets(value, target) ? "met" : "MISSED"
     }
     if (result == "met") met++
-    if (result == "MISSED" || result == "no figure") missed++
+    if (result == "MISSED" || result == "no figure" || result == "error") missed++
     printf format, program, $2, shown(ours, oursUnit), (base == "") ? "-" : shown(base, baseUnit),
            (ratio == "") ? "-" : sprintf("%.2fx", ratio), target, result
 }
 
 END {
-    printf "\n%d targets met, %d missed or without a figure\n", met, missed
+    printf "\n%d targets met, %d missed, failed or without a figure\n", met, missed
 }
