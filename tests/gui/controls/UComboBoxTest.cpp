@@ -13,6 +13,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UVirtualKeys.h"
+#include "gui/layout/UMatrixClient.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/values/IController.h"
 #include "gui/values/UIntValue.h"
