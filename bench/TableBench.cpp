@@ -103,26 +103,7 @@ public:
     UDIBitmap* icon;
 };
 
-struct SchemeInstalled : tw::bench::HeadlessWithDisplayText
-{
-    SchemeInstalled()
-    {
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
-    ~SchemeInstalled()
-    {
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-    }
-    SchemeInstalled(const SchemeInstalled&) = delete;
-    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
-    UScheme* scheme = nullptr;
-};
-
-class TableWindow : private SchemeInstalled, public tw::bench::BenchWindowHost
+class TableWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchWindowHost
 {
 public:
     TableWindow() : BenchWindowHost(URect(0, 0, kWidth, kHeight), "table"), icon(iconBitmap())

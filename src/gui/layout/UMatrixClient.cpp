@@ -1038,19 +1038,24 @@ bool UMatrixClient::onKeyUp(const UKeyCode& key)
 
 // ---- drag and drop --------------------------------------------------------------------------------
 
-bool UMatrixClient::onDragEnter(UDragPack* drag)
+void UMatrixClient::dropCellUnderMouse(int32& column, int32& row)
 {
-    if (!(matrixView->getStyle() & UMatrixView::kDragAndDrop))
-        return false;
     UPoint where;
     getMousePosition(where);
-    int32 column = -1;
-    int32 row = -1;
     URect cell;
     if (!cellAt(where, column, row, cell)) {
         column = -1;
         row = -1;
     }
+}
+
+bool UMatrixClient::onDragEnter(UDragPack* drag)
+{
+    if (!(matrixView->getStyle() & UMatrixView::kDragAndDrop))
+        return false;
+    int32 column = -1;
+    int32 row = -1;
+    dropCellUnderMouse(column, row);
     UMatrixDef* definition = matrixView->getMatrixDef();
     dragAccepted = definition && definition->canDrop(drag, column, row);
     return dragAccepted;
@@ -1070,15 +1075,9 @@ bool UMatrixClient::onDrop(UDragPack* drag)
 {
     if (!(matrixView->getStyle() & UMatrixView::kDragAndDrop))
         return false;
-    UPoint where;
-    getMousePosition(where);
     int32 column = -1;
     int32 row = -1;
-    URect cell;
-    if (!cellAt(where, column, row, cell)) {
-        column = -1;
-        row = -1;
-    }
+    dropCellUnderMouse(column, row);
     if (UMatrixDef* definition = matrixView->getMatrixDef())
         definition->drop(drag, column, row);
     if (drag)

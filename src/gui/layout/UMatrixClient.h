@@ -77,6 +77,8 @@ public:
     UKeySelector* getKeySelector() const { return keySelector; }
 
 private:
+    // The cell under the mouse for a drop, or column and row -1 outside every cell.
+    void dropCellUnderMouse(int32& column, int32& row);
     struct RowGeometry
     {
         int32 top = 0;
