@@ -11,6 +11,7 @@
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "platform/window/NativeViews.h"
 #include "platform/window/X11Windowing.h"
 
 class RunningApplication
@@ -53,6 +54,20 @@ public:
         tw::platform::X11Windowing::sync();
         for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
             glue->runEventLoopPass();
+    }
+
+    // Invalidates the whole window and draws it, as its draw event would.
+    void drawAll()
+    {
+        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
+        tw::platform::renderView(window->getRootView());
+    }
+    // A point of a view's frame (0,0 its top left) in window coordinates.
+    static UPoint inWindow(UView* view, int32 h, int32 v)
+    {
+        UPoint point(h, v);
+        view->frameToWindow(point);
+        return point;
     }
 
     RecordingUController* controller = nullptr;

@@ -24,6 +24,7 @@
 #include "tools/gui-demo/RoutingTablePage.h"
 #include "tools/gui-demo/SetupPage.h"
 
+#include "gui/RunningApplicationTestSupport.h"
 #include "gui/X11TestSupport.h"
 
 #include <X11/Xutil.h>
@@ -34,54 +35,14 @@ using namespace layouttest;
 namespace {
 
 // The page in a document window, as gui-demo shows it.
-class SetupPageApplication
+class SetupPageApplication : public RunningApplication
 {
 public:
-    SetupPageApplication()
+    SetupPageApplication() : RunningApplication(URect(40, 60, 380, 400), "setup", false)
     {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        UScheme::setDefaultScheme(scheme);
-        window = new UDocWindow(URect(40, 60, 380, 400), 0x10, "setup");
-        UWindowEventHandler::installWindowHandler(window);
         page = SetupPage::addTo(window);
         window->show();
     }
-    ~SetupPageApplication()
-    {
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
-    }
-    SetupPageApplication(const SetupPageApplication&) = delete;
-    SetupPageApplication& operator=(const SetupPageApplication&) = delete;
-
-    void drawAll()
-    {
-        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
-        tp::renderView(window->getRootView());
-    }
-    // A point of a view's frame (0,0 its top left) in window coordinates.
-    static UPoint inWindow(UView* view, int32 h, int32 v)
-    {
-        UPoint point(h, v);
-        view->frameToWindow(point);
-        return point;
-    }
-
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
     SetupPage* page = nullptr;
 };
 
@@ -255,9 +216,7 @@ TEST(SetupPageX11, TheScreenshotShowsTheHeadlessRendering)
     ASSERT_NE(client, nullptr);
     {
         SetupPageApplication app;
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && app.glue->hasPendingEvents(); ++i)
-            app.glue->runEventLoopPass();
+        app.runLoop();
         app.drawAll();
         tp::X11Windowing::sync();
         const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());

@@ -33,18 +33,6 @@ public:
         page = TabsPage::addTo(window);
         window->show();
     }
-    void drawAll()
-    {
-        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
-        tp::renderView(window->getRootView());
-    }
-    // A point of the view's frame (0,0 its top left) in window coordinates.
-    static UPoint inWindow(UView* view, int32 h, int32 v)
-    {
-        UPoint point(h, v);
-        view->frameToWindow(point);
-        return point;
-    }
     TabsPage* page = nullptr;
 };
 
