@@ -62,37 +62,6 @@ constexpr int kSteps = 1000;
 constexpr int kDragged = 9;  // the second row's second knob
 const char* const kTickerText = "Grand Piano - preset 12 of 128 - 44.1 kHz - latency 5.8 ms - CPU 3 % - 16 voices";
 
-UDIBitmap* panelBackground()
-{
-    return paintedBitmap(kPanelWidth, kPanelHeight, [](int x, int y, uint8* p) {
-        p[0] = 255;
-        p[1] = uint8(30 + (x * 5 + y * 3) % 40);
-        p[2] = uint8(36 + (x + y) % 28);
-        p[3] = uint8(48 + ((x / 8) ^ (y / 8)) % 24);
-    });
-}
-
-// A disc with a pointer turned from -135° to 135° over the frames, its edge
-// anti-aliased through alpha.
-UDIBitmap* knobStrip()
-{
-    return paintedBitmap(kKnobSide, kKnobSide * kKnobFrames, [](int x, int yy, uint8* p) {
-        const int frameIndex = yy / kKnobSide;
-        const double dx = x + 0.5 - kKnobSide / 2.0;
-        const double dy = yy % kKnobSide + 0.5 - kKnobSide / 2.0;
-        const double angle = -2.4 + 4.8 * frameIndex / (kKnobFrames - 1);
-        const double r = std::hypot(dx, dy);
-        const double disc = std::clamp(20.5 - r, 0.0, 1.0);
-        const double along = dx * std::sin(angle) - dy * std::cos(angle);
-        const double across = std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
-        const double mark = along > 4 && r < 18 ? std::clamp(2.0 - across, 0.0, 1.0) : 0.0;
-        p[0] = uint8(255 * disc);
-        p[1] = uint8(std::clamp(255 * (disc * 0.5 + mark * 0.5), 0.0, 255.0));
-        p[2] = uint8(std::clamp(255 * (disc * 0.55 + mark * 0.4), 0.0, 255.0));
-        p[3] = uint8(std::clamp(255 * (disc * 0.6), 0.0, 255.0));
-    });
-}
-
 // Ten 7 × 11 digits, each a block with a notch that moves with the digit.
 UDIBitmap* digitGlyphs()
 {
@@ -135,8 +104,8 @@ class PanelWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchW
 public:
     PanelWindow()
         : BenchWindowHost(URect(0, 0, kPanelWidth, kPanelHeight), "panel"),
-          background(panelBackground()),
-          knobs(knobStrip()),
+          background(tw::bench::texturedBackground(kPanelWidth, kPanelHeight)),
+          knobs(tw::bench::knobFilmStrip(kKnobSide, kKnobFrames)),
           glyphs(digitGlyphs())
     {
         window->addSubView(new UImage(URect(0, 0, kPanelWidth, kPanelHeight), background));
