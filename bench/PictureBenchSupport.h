@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,6 +43,39 @@ UDIBitmap* paintedBitmap(int w, int h, Paint paint)
     }
     bitmap->pixelsChanged();
     return bitmap;
+}
+
+// An opaque panel background of w × h with a fine checked texture.
+inline UDIBitmap* texturedBackground(int w, int h)
+{
+    return paintedBitmap(w, h, [](int x, int y, uint8* p) {
+        p[0] = 255;
+        p[1] = uint8(30 + (x * 5 + y * 3) % 40);
+        p[2] = uint8(36 + (x + y) % 28);
+        p[3] = uint8(48 + ((x / 8) ^ (y / 8)) % 24);
+    });
+}
+
+// A vertical film strip of frames knob pictures of side × side (side 48):
+// a disc whose edge is anti-aliased through alpha, with a pointer turned
+// from about -137° to 137° over the frames.
+inline UDIBitmap* knobFilmStrip(int side, int frames)
+{
+    return paintedBitmap(side, side * frames, [side, frames](int x, int yy, uint8* p) {
+        const int frameIndex = yy / side;
+        const double dx = x + 0.5 - side / 2.0;
+        const double dy = yy % side + 0.5 - side / 2.0;
+        const double angle = -2.4 + 4.8 * frameIndex / (frames - 1);
+        const double r = std::hypot(dx, dy);
+        const double disc = std::clamp(20.5 - r, 0.0, 1.0);
+        const double along = dx * std::sin(angle) - dy * std::cos(angle);
+        const double across = std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
+        const double mark = along > 4 && r < 18 ? std::clamp(2.0 - across, 0.0, 1.0) : 0.0;
+        p[0] = uint8(255 * disc);
+        p[1] = uint8(std::clamp(255 * (disc * 0.5 + mark * 0.5), 0.0, 255.0));
+        p[2] = uint8(std::clamp(255 * (disc * 0.55 + mark * 0.4), 0.0, 255.0));
+        p[3] = uint8(std::clamp(255 * (disc * 0.6), 0.0, 255.0));
+    });
 }
 
 inline void keepPixel(uint8*) {}

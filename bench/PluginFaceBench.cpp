@@ -62,12 +62,7 @@ struct FacePictures
 {
     FacePictures()
     {
-        background = paintedBitmap(kFaceWidth, kFaceHeight, [](int x, int y, uint8* p) {
-            p[0] = 255;
-            p[1] = uint8(30 + (x * 5 + y * 3) % 40);
-            p[2] = uint8(36 + (x + y) % 28);
-            p[3] = uint8(48 + ((x / 8) ^ (y / 8)) % 24);
-        });
+        background = tw::bench::texturedBackground(kFaceWidth, kFaceHeight);
         frame = paintedBitmap(kFrameSide, kFrameSide, [](int x, int y, uint8* p) {
             const bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
             p[0] = uint8(edge ? 230 : 90);
@@ -75,21 +70,7 @@ struct FacePictures
             p[2] = uint8(edge ? 150 + y : 64);
             p[3] = uint8(edge ? 170 : 72);
         });
-        knobs = paintedBitmap(kKnobSide, kKnobSide * kKnobFrames, [](int x, int yy, uint8* p) {
-            const int frameIndex = yy / kKnobSide;
-            const double dx = x + 0.5 - kKnobSide / 2.0;
-            const double dy = yy % kKnobSide + 0.5 - kKnobSide / 2.0;
-            const double angle = -2.4 + 4.8 * frameIndex / (kKnobFrames - 1);
-            const double r = std::hypot(dx, dy);
-            const double disc = std::clamp(20.5 - r, 0.0, 1.0);
-            const double along = dx * std::sin(angle) - dy * std::cos(angle);
-            const double across = std::fabs(dx * std::cos(angle) + dy * std::sin(angle));
-            const double mark = along > 4 && r < 18 ? std::clamp(2.0 - across, 0.0, 1.0) : 0.0;
-            p[0] = uint8(255 * disc);
-            p[1] = uint8(std::clamp(255 * (disc * 0.5 + mark * 0.5), 0.0, 255.0));
-            p[2] = uint8(std::clamp(255 * (disc * 0.55 + mark * 0.4), 0.0, 255.0));
-            p[3] = uint8(std::clamp(255 * (disc * 0.6), 0.0, 255.0));
-        });
+        knobs = tw::bench::knobFilmStrip(kKnobSide, kKnobFrames);
         icon = paintedBitmap(kIconSide, kIconSide, [](int x, int y, uint8* p) {
             const bool inside = std::hypot(x - 11.5, y - 11.5) < 10;
             p[0] = 255;

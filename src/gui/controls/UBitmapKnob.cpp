@@ -155,6 +155,15 @@ CmObject* UAnimatedKnob::clone() const
     return new UAnimatedKnob(getFrame(), getKnobStyle(), getValue(), filmStrip);
 }
 
+void UAnimatedKnob::update(CmObject* subject, int32 code)
+{
+    UValue* value = getValue();
+    if (code == 1 && subject == value && filmStrip && drawnFrame >= 0 && value->isEnabled() == UView::isEnabled() &&
+        filmStrip->getFrameForValue(value->getNormalized()) == drawnFrame)
+        return;
+    UKnob::update(subject, code);
+}
+
 bool UAnimatedKnob::redraw(const URect& rect)
 {
     return UKnob::redraw(rect);
@@ -167,7 +176,9 @@ void UAnimatedKnob::drawFace(UDrawPort&, bool) {}
 void UAnimatedKnob::drawIndicator(UDrawPort& port, const UPoint& point, bool)
 {
     if (filmStrip)
-        filmStrip->drawFrame(&port, UPoint(0, 0), filmStrip->getFrameForValue(getValue()->getNormalized()),
-                             kKnobCopyMode);
+    {
+        drawnFrame = filmStrip->getFrameForValue(getValue()->getNormalized());
+        filmStrip->drawFrame(&port, UPoint(0, 0), drawnFrame, kKnobCopyMode);
+    }
     setLastIndicator(point);
 }

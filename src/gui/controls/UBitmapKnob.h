@@ -62,6 +62,10 @@ public:
 
     UFilmStrip* getFilmStrip() const { return filmStrip; }
 
+    // A value change that leaves the shown frame and the enabled state as
+    // they are repaints nothing: a drag moves the value far more often than
+    // the strip's frame.
+    void update(CmObject* subject, int32 code) override;
     bool redraw(const URect& rect) override;
     void drawContent(UDrawPort& port, bool flag) override;
     void drawFace(UDrawPort& port, bool flag) override;
@@ -69,4 +73,5 @@ public:
 
 private:
     UFilmStrip* filmStrip = nullptr;
+    int32 drawnFrame = -1;  // none drawn yet
 };

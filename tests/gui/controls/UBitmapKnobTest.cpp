@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "core/FDependencies.h"
 #include "gui/bitmaps/ImageViewTestSupport.h"
 #include "gui/bitmaps/UFilmStrip.h"
 #include "gui/controls/ControlTestSupport.h"
@@ -159,6 +160,51 @@ TEST(UAnimatedKnobTest, ShowsTheFrameNearestTheValue)
     // Nothing to show draws nothing.
     UAnimatedKnob empty(URect(0, 0, 10, 10), 0, value, nullptr);
     empty.draw(URect(0, 0, 10, 10));
+    value->release();
+    strip->release();
+    source->release();
+}
+
+TEST(UAnimatedKnobTest, AValueChangeRepaintsOnlyWhenTheFrameOrTheEnabledStateChanges)
+{
+    struct CountingKnob : UAnimatedKnob
+    {
+        using UAnimatedKnob::UAnimatedKnob;
+        bool redraw(const URect&) override
+        {
+            ++repaints;
+            return true;
+        }
+        int repaints = 0;
+    };
+    auto* source = new RecordingBitmap(10, 310);
+    auto* strip = new UFilmStrip(source, 31, UFilmStrip::kVertical, 0, 0);
+    auto* value = new UFloatValue(0.0f, 1.0f);
+    value->setNormalized(0.5f);
+    CountingKnob knob(URect(0, 0, 10, 10), 0, value, strip);
+    const auto deliver = [] { FDependencies::instance()->deliverDeferredChanges(); };
+    value->setNormalizedNotify(0.501f, true);
+    deliver();
+    EXPECT_EQ(knob.repaints, 1) << "before the first drawing every change repaints";
+    ViewPixels pixels(&knob, 10, 10);
+    knob.draw(URect(0, 0, 10, 10));
+    struct Step
+    {
+        float normalized;
+        int repaints;  // the count after the change
+    };
+    const Step steps[] = {{0.505f, 1}, {0.6f, 2}, {0.6f, 2}};
+    for (const Step& step : steps)
+    {
+        value->setNormalizedNotify(step.normalized, true);
+        deliver();
+        EXPECT_EQ(knob.repaints, step.repaints) << step.normalized;
+    }
+    knob.draw(URect(0, 0, 10, 10));
+    value->setEnabled(false);
+    deliver();
+    EXPECT_EQ(knob.repaints, 3) << "the same frame, disabled";
+    value->setEnabled(true);
     value->release();
     strip->release();
     source->release();

@@ -176,6 +176,33 @@ TEST_F(UComboBoxTest, DownArrowAndTheArrowButtonPopUp)
     menu->release();
 }
 
+TEST_F(UComboBoxTest, AClickOnTheArrowPopsUpTheList)
+{
+    auto* menu = new UIntValue(0, 3);
+    UComboBox* box = add(menu);
+    UUpDownBox* arrow = box->getArrowButton();
+    // The click enters at the window, which finds the arrow under it.
+    UPoint where(arrow->getFrame().getWidth() / 2, arrow->getFrame().getHeight() / 2);
+    arrow->localToGlobal(where);
+    Script script;
+    pickRow(script, 2);
+    // The arrow is held until the pick; the button then comes up.
+    script.at(0.3, [where] { Script::mouse(tp::kEventMouseUp, where.h, where.v); });
+    Script::mouse(tp::kEventMouseDown, where.h, where.v);
+    tp::flushEventQueue();
+    controller->setMouseButtons(1, 1);
+    Watchdog watchdog(*controller, nullptr, 5000);
+    UPoint inWindow(where);
+    window->globalToLocal(inWindow);
+    EXPECT_TRUE(window->onMouseDown(inWindow));
+    controller->setMouseButtons(0, 0);
+    EXPECT_EQ(rows, 4) << "the list showed";
+    EXPECT_EQ(shown(), "2");
+    EXPECT_EQ(menu->getValue(), 2);
+    EXPECT_EQ(arrow->getValue()->getValue(), 0) << "the arrow is up again";
+    menu->release();
+}
+
 TEST_F(UComboBoxTest, WithoutAMenuValueNothingPopsUp)
 {
     UComboBox* box = add(nullptr);
