@@ -5,6 +5,9 @@
 
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
+#include "containers/CmBitSet.h"
+#include "frame/UMenu.h"
+#include "gui/controls/UContextMenu.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UVirtualKeys.h"
@@ -15,6 +18,7 @@
 #include "gui/layout/UMatrixDef.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/layout/UScrollClient.h"
+#include "gui/layout/USelectAllNoneView.h"
 #include "gui/layout/UColumnView.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/window/EventManager.h"
@@ -533,6 +537,80 @@ TEST_F(MatrixViewTest, AHeaderInsideANoScreenCopyTableLeavesTheWindowBehindItUnf
             EXPECT_NE(0xC02080u, rgbAt(window, 290, 8)) << "filled with the window's background";
         else
             EXPECT_EQ(0xC02080u, rgbAt(window, 290, 8)) << "left as the window drew it";
+        window->removeSubView(table);
+        table->release();
+        TearDownDefinition();
+    }
+}
+
+// "Select All" and "Select None" offered after what the menu already holds,
+// each enabled only when it would change something, acting on the table's
+// selection or on a set of the caller's own.
+TEST_F(MatrixViewTest, SelectAllNoneItemsFollowTheSelectionTheyActOn)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownSet;
+        std::vector<int32> selected;  // before the menu opens
+        bool menuHasItems;
+        int32 tag;  // chosen afterwards
+        bool allEnabled, noneEnabled;
+        int32 selectedAfter;
+    };
+    const Case cases[] = {
+        {"none selected, select all", false, {}, false, 0, true, false, 4},
+        {"some selected, select none", false, {1, 2}, true, 1, true, true, 0},
+        {"all selected", false, {0, 1, 2, 3}, false, 1, false, true, 0},
+        {"own set, select all", true, {3}, false, 0, true, true, 4},
+        {"own set full, select none", true, {0, 1, 2, 3}, true, 1, false, true, 0},
+        {"unknown tag changes nothing", false, {2}, false, 7, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UMatrixView* table = makeTable(UMatrixView::kSelect, 4);
+        CmBitSet own(4);
+        for (const int32 row : c.selected) {
+            if (c.ownSet)
+                own.set(row);
+            else
+                table->selectRow(row);
+        }
+        auto* view = new USelectAllNoneView(table, c.ownSet ? &own : nullptr);
+        EXPECT_EQ(URect(0, 0, 300, 200), view->getFrame());
+        EXPECT_EQ(uint32(UView::kAttachAll), view->getSizeMode());
+
+        FMessage withoutMenu("ContextMenu");
+        withoutMenu.setObjectAttr("Where", new UPoint(5, 5), 1);
+        EXPECT_EQ(-1, view->notify(&withoutMenu));
+
+        auto* menu = new UContextMenu("table", nullptr);
+        if (c.menuHasItems)
+            menu->appendItem("Rename", 5, nullptr, nullptr, 0);
+        FMessage open("ContextMenu");
+        open.setObjectAttr("ContextMenu", menu, 0);
+        open.setObjectAttr("Where", new UPoint(5, 5), 1);
+        EXPECT_EQ(2, view->notify(&open));
+        const UMenu& items = menu->getItems();
+        const int32 first = c.menuHasItems ? 2 : 0;
+        ASSERT_EQ(first + 2, items.getItemCount());
+        if (c.menuHasItems)
+            EXPECT_TRUE(items.getItem(1)->isSeparator());
+        EXPECT_STREQ("Select All", items.getItem(first)->getTitle());
+        EXPECT_STREQ("Select None", items.getItem(first + 1)->getTitle());
+        EXPECT_EQ(c.allEnabled, items.getItem(first)->canSelect());
+        EXPECT_EQ(c.noneEnabled, items.getItem(first + 1)->canSelect());
+        EXPECT_EQ(view, items.getItem(first)->getTarget());
+
+        FMessage chosen("MenuSelect");
+        chosen.setIntAttr("Tag", c.tag);
+        EXPECT_EQ(1, view->notify(&chosen));
+        EXPECT_EQ(c.selectedAfter, c.ownSet ? own.countSet() : int32(selectedRows(*table).size()));
+        if (c.ownSet)
+            EXPECT_TRUE(selectedRows(*table).empty()) << "the table's own selection is left alone";
+
+        menu->release();
+        view->release();
         window->removeSubView(table);
         table->release();
         TearDownDefinition();
