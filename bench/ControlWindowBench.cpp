@@ -182,31 +182,11 @@ private:
         else if (auto* menu = dynamic_cast<UOptionMenu*>(control))
             addOptionMenu(menu);
         else if (auto* check = dynamic_cast<UCheckBox*>(control))
-            addCheckBox(check, scheme);
+            addCheckBox(check);
         else if (auto* flip = dynamic_cast<USwitch*>(control))
             addSwitch(flip, window.strip);
         else
             addDisplay(static_cast<UTextDisplay*>(control));
-    }
-
-    void addCheckBox(UCheckBox* check, UScheme& scheme)
-    {
-        const URect at = placed(check);
-        const int size = scheme.getMetric(UScheme::kCheckBoxHeight);
-        const int top = at.top + (at.getHeight() - size) / 2;
-        const URect box(at.left, top, at.left + size, top + size);
-        fill(box, UColor(1));
-        const UColor ink = scheme.getColor(UScheme::kLabelColor);
-        frame(box, ink);
-        if (check->isChecked())
-        {
-            penLine(box.left + 3, box.top + size / 2, box.left + size / 2 - 1, box.bottom - 4, ink);
-            penLine(box.left + size / 2 - 1, box.bottom - 4, box.right - 3, box.top + 3, ink);
-        }
-        UFont font = scheme.getFont(UScheme::kLabelFont);
-        font.setColor(ink);
-        string(check->getTitle(), font, URect(at.left + size + 1, at.top, at.right, at.bottom), UDrawDevice::kAlignLeft,
-               4);
     }
 
     void addSwitch(USwitch* flip, UDIBitmap* pictures)
