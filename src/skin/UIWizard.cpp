@@ -1,9 +1,12 @@
 #include "skin/UIWizard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "gui/values/IController.h"
 #include "gui/views/UView.h"
 #include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
@@ -156,6 +159,55 @@ bool UIWizard::hasCondition(const char* name) const
         if (condition.compare(name, 1) == 0)
             return true;
     return false;
+}
+
+bool UIWizard::evaluateCondition(const char* text, IController* controller) const
+{
+    if (!text)
+        return false;
+    enum class Join
+    {
+        None,
+        And,
+        Or
+    };
+    bool result = false;
+    bool negate = false;
+    Join join = Join::None;
+    const char* p = text;
+    while (*p)
+    {
+        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        const char* start = p;
+        while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p == start)
+            continue;
+        const FString word(start, int32(p - start));
+        if (word.compare("NOT", 0) == 0)
+            negate = !negate;
+        else if (word.compare("AND", 0) == 0)
+            join = Join::And;
+        else if (word.compare("OR", 0) == 0)
+            join = Join::Or;
+        else
+        {
+            bool value = (controller && controller->checkCondition(word.text())) || hasCondition(word.text()) ||
+                         std::strcmp(word.text(), "MAC") == 0;
+            if (negate)
+                value = !value;
+            if (join == Join::And)
+                result = result && value;
+            else if (join == Join::Or)
+                result = result || value;
+            else
+                result = value;
+            negate = false;
+            join = Join::None;
+        }
+    }
+    return result;
 }
 
 bool UIWizard::loadSkin(FNPath* path)

@@ -71,6 +71,13 @@ public:
     // TODO: skin loading tests these in the descriptions' conditional parts.
     void addCondition(const char* name);
     bool hasCondition(const char* name) const;
+    // A condition of blank-separated words, strictly left to right: "NOT"
+    // negates the next term, "AND" and "OR" join it to the result so far,
+    // any other word is a term: true when the controller's checkCondition
+    // holds it, when it is a condition name, or when it is "MAC" (the
+    // platform word skins test). An empty text is false.
+    // TODO: skin loading substitutes the loop variables in each term.
+    bool evaluateCondition(const char* text, IController* controller) const;
 
     // Loads the skin at path into the wizard's description; false, with the
     // last error and context texts telling why, when it could not.
