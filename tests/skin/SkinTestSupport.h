@@ -1,5 +1,6 @@
 #pragma once
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 // description written back as text, and the byte form of a record built
 // field by field from the record tables.
 namespace skintest {
+
+struct Released
+{
+    void operator()(UIDescription* description) const { description->release(); }
+};
+// A description with the reference it came with.
+using Description = std::unique_ptr<UIDescription, Released>;
 
 // The description of text (null when the parse stopped), templates
 // resolved; the caller releases it.

@@ -28,12 +28,7 @@ namespace {
 
 using skintest::childNames;
 using skintest::named;
-
-struct Released
-{
-    void operator()(UIDescription* description) const { description->release(); }
-};
-using Description = std::unique_ptr<UIDescription, Released>;
+using skintest::Description;
 
 // Runs a test with the sorted-children option set, then restores the word.
 struct OptionGuard
