@@ -270,3 +270,15 @@ TEST(UIParser, DescriptionIsHandedOnOnce)
     EXPECT_NE(taken, nullptr);
     EXPECT_EQ(parser.takeDescription(false), nullptr);
 }
+
+TEST(UIParser, WizardMergesOnlyTextThatParsedWhole)
+{
+    auto* wizard = new UIWizard;
+    EXPECT_TRUE(wizard->parseDescription("<skin><templates><template name=\"Extra\"/></templates></skin>"));
+    EXPECT_NE(wizard->getDescription()->findTemplate("Extra"), nullptr);
+    EXPECT_FALSE(wizard->parseDescription("<skin><templates><template name=\"Half\"/></templates>\n<view/></skin>"));
+    EXPECT_STREQ(wizard->getLastError(), "Unexpected Tag!");
+    EXPECT_STREQ(wizard->getLastContext(), "Line 2");
+    EXPECT_EQ(wizard->getDescription()->findTemplate("Half"), nullptr);
+    wizard->release();
+}
