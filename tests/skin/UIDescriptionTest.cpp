@@ -86,6 +86,7 @@ TEST(UIDescription, LookupsAnswerOnlyEntriesOfTheirKind)
     EXPECT_EQ(description->findBitmapNode("Knob"), bitmap);
     EXPECT_EQ(description->findShapeNode("Knob"), nullptr);
     EXPECT_EQ(description->getScript("onLoad"), nullptr);
+    EXPECT_EQ(description->getCursor("no such cursor"), nullptr);
 }
 
 TEST(UIDescription, InfoLivesInTheHeaderOnly)
