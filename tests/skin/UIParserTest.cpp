@@ -6,6 +6,8 @@
 #include <string>
 
 #include "containers/CmArray.h"
+#include "gui/graphics/UColor.h"
+#include "gui/graphics/UScheme.h"
 #include "skin/FCommentNode.h"
 #include "skin/FDefinitionNode.h"
 #include "skin/FHeaderNode.h"
@@ -281,4 +283,17 @@ TEST(UIParser, WizardMergesOnlyTextThatParsedWhole)
     EXPECT_STREQ(wizard->getLastContext(), "Line 2");
     EXPECT_EQ(wizard->getDescription()->findTemplate("Half"), nullptr);
     wizard->release();
+}
+
+TEST(UIParser, SchemeEntriesReachTheDefaultSchemeWhenTheSchemeCloses)
+{
+    UScheme scheme;
+    UScheme* saved = UScheme::getDefaultScheme();
+    UScheme::setDefaultScheme(&scheme);
+    UColor color;
+    Parsed parsed("<skin><scheme><color name=\"skintestbrand\"/></scheme></skin>");
+    EXPECT_TRUE(scheme.findSkinColor("skintestbrand", color));
+    Parsed masked("<skin><scheme><color name=\"skintestmasked\"/></scheme></skin>", UIParser::kHeader);
+    EXPECT_FALSE(scheme.findSkinColor("skintestmasked", color));
+    UScheme::setDefaultScheme(saved);
 }
