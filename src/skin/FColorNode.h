@@ -4,16 +4,16 @@
 
 // The "color" element of a skin (kind 22): a named colour, black with
 // palette index -1 when new. Main thread.
-// TODO: the skin description model adds reading and writing the "value"
+// TODO: the scheme and font elements add reading and writing the "value"
 // attribute and the binary record.
 class FColorNode : public FTagNode
 {
+    TW_SKIN_ELEMENT(FColorNode, FTagNode, 22)
+
 public:
     FColorNode();
     explicit FColorNode(const char* name);
 
-    int32 getTagIndex() const override { return kColor; }
-    bool isKindOf(int32 kind) const override { return kind == kColor || FTagNode::isKindOf(kind); }
 
     const UColor& getColor() const { return color; }
     void setColor(const UColor& newColor) { color = newColor; }

@@ -8,16 +8,16 @@ class UFont;
 // The "font" element of a skin (kind 38): a comma-separated face list, a
 // point size (12 when new), style bits, a text mode (1 opaque) and a text
 // colour (Black). Main thread.
-// TODO: the skin description model adds the attribute and binary forms and
+// TODO: the scheme and font elements add the attribute and binary forms and
 // getFont with its scheme-font fallback.
 class FFontNode : public FTagNode
 {
+    TW_SKIN_ELEMENT(FFontNode, FTagNode, 38)
+
 public:
     FFontNode() = default;
     explicit FFontNode(const char* name) : FTagNode(name) {}
 
-    int32 getTagIndex() const override { return kFont; }
-    bool isKindOf(int32 kind) const override { return kind == kFont || FTagNode::isKindOf(kind); }
 
     const char* getFace() const { return face.text(); }
     void setFace(const char* text) { face = text ? text : ""; }

@@ -7,10 +7,12 @@
 // the face ("background", shown from "offset") and its "handle", the knob
 // option words of "style" and the process-wide drag mode of "knobmode".
 // Main thread.
-// TODO: the skin description model reads these attributes from the element
+// TODO: the skin's slider, knob and scroll bar elements read these attributes
 // and the view factory builds the knob from them.
 class FKnobNode : public FViewNode
 {
+    TW_SKIN_ELEMENT(FKnobNode, FViewNode, 59)
+
 public:
     FKnobNode() = default;
     FKnobNode(const char* name, const URect& rect) : FViewNode(name, rect) {}

@@ -1,12 +1,16 @@
 #include "skin/UIWizard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "gui/values/IController.h"
 #include "gui/views/UView.h"
 #include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
+#include "skin/UIParser.h"
 
 namespace {
 
@@ -96,8 +100,22 @@ void UIWizard::setDescription(UIDescription* newDescription)
 
 bool UIWizard::parseDescription(const char* xmlText)
 {
-    (void)xmlText;
-    return false;
+    if (!xmlText)
+        return false;
+    UIParser parser(xmlText, int32(std::strlen(xmlText)), "description");
+    parser.parse(this);
+    // A text that did not parse whole adds nothing.
+    UIDescription* parsed = parser.takeDescription(true);
+    if (!parsed)
+    {
+        lastError = parser.getErrorMessage();
+        parser.getErrorLine(lastContext);
+        return false;
+    }
+    getDescription()->merge(parsed);
+    lastError = "";
+    lastContext = "";
+    return true;
 }
 
 UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)
@@ -156,6 +174,55 @@ bool UIWizard::hasCondition(const char* name) const
         if (condition.compare(name, 1) == 0)
             return true;
     return false;
+}
+
+bool UIWizard::evaluateCondition(const char* text, IController* controller) const
+{
+    if (!text)
+        return false;
+    enum class Join
+    {
+        None,
+        And,
+        Or
+    };
+    bool result = false;
+    bool negate = false;
+    Join join = Join::None;
+    const char* p = text;
+    while (*p)
+    {
+        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        const char* start = p;
+        while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p == start)
+            continue;
+        const FString word(start, int32(p - start));
+        if (word.compare("NOT", 0) == 0)
+            negate = !negate;
+        else if (word.compare("AND", 0) == 0)
+            join = Join::And;
+        else if (word.compare("OR", 0) == 0)
+            join = Join::Or;
+        else
+        {
+            bool value = (controller && controller->checkCondition(word.text())) || hasCondition(word.text()) ||
+                         std::strcmp(word.text(), "MAC") == 0;
+            if (negate)
+                value = !value;
+            if (join == Join::And)
+                result = result && value;
+            else if (join == Join::Or)
+                result = result || value;
+            else
+                result = value;
+            negate = false;
+            join = Join::None;
+        }
+    }
+    return result;
 }
 
 bool UIWizard::loadSkin(FNPath* path)

@@ -39,8 +39,8 @@ public:
     void setDescription(UIDescription* description);
 
     // Parses a GUI description (skin XML text) and merges it into the
-    // wizard's description; false when nothing could be taken from it.
-    // TODO: skin loading parses the description's templates.
+    // wizard's description; false, with the last error and its line, when
+    // the text did not parse (then nothing of it is merged).
     bool parseDescription(const char* xmlText);
     // The root view built from the named template for the controller (added
     // to base when given), with the caller's reference; null when there is
@@ -71,6 +71,13 @@ public:
     // TODO: skin loading tests these in the descriptions' conditional parts.
     void addCondition(const char* name);
     bool hasCondition(const char* name) const;
+    // A condition of blank-separated words, strictly left to right: "NOT"
+    // negates the next term, "AND" and "OR" join it to the result so far,
+    // any other word is a term: true when the controller's checkCondition
+    // holds it, when it is a condition name, or when it is "MAC" (the
+    // platform word skins test). An empty text is false.
+    // TODO: skin loading substitutes the loop variables in each term.
+    bool evaluateCondition(const char* text, IController* controller) const;
 
     // Loads the skin at path into the wizard's description; false, with the
     // last error and context texts telling why, when it could not.

@@ -11,7 +11,7 @@
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UWindow.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 #include "skin/FlagWords.h"
 #include "skin/UIWizard.h"
 

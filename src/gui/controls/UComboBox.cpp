@@ -17,7 +17,7 @@
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UKeyCode.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 #include "skin/FlagWords.h"
 #include "skin/UIWizard.h"
 

@@ -3,7 +3,7 @@
 #include "core/FString.h"
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 
 UAxisValuesControl::UAxisValuesControl(const URect& frame, UValue* x, UValue* y)
     : UControl(frame, nullptr, nullptr), xValue(x), yValue(y)

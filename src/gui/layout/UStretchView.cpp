@@ -3,7 +3,7 @@
 #include "core/FInitializer.h"
 #include "core/FString.h"
 #include "gui/values/UValue.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 #include "skin/FlagWords.h"
 #include "skin/UIWizard.h"
 

@@ -8,7 +8,7 @@
 #include "gui/layout/URowColumn.h"
 #include "gui/values/IController.h"
 #include "gui/values/UIntValue.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 #include "skin/UIWizard.h"
 
 using namespace controltest;

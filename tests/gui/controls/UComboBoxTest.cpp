@@ -21,7 +21,7 @@
 #include "gui/views/UKeyCode.h"
 #include "gui/views/UWindowPlane.h"
 #include "platform/window/MenuWindows.h"
-#include "skin/FViewNode.h"
+#include "skin/FControlNode.h"
 #include "skin/UIWizard.h"
 
 using namespace controltest;
