@@ -41,11 +41,6 @@ int32 schemeMetric(int32 id)
     return scheme ? scheme->getMetric(id) : UScheme::getDefaultMetric(id);
 }
 
-const char* textOf(const FString& text)
-{
-    return text.text() ? text.text() : "";
-}
-
 PPort* registeredPort(int32 number)
 {
     PPortRegistry* registry = PPortRegistry::existingInstance();
@@ -264,7 +259,7 @@ void PPortValue::buildMenu()
         entry->getDisplayName(name);
         // Port names come from other programs: one named like the separator
         // text still shows as a port.
-        menu->addItem(new PPortMenuItem(textOf(name), entry->getPortNumber()));
+        menu->addItem(new PPortMenuItem(name.text(), entry->getPortNumber()));
         previous = entry;
     }
     updateRange();
@@ -294,7 +289,7 @@ UColumnList* PPortValue::makeColumns()
         nameWidth = std::max(nameWidth, UFont::getStringWidth(bold, item->getTitle()) + rowHeight + kTextPadding);
         if (getConnectionsText(registeredPort(item->getTag()), connections))
             connectionsWidth =
-                std::max(connectionsWidth, UFont::getStringWidth(plain, textOf(connections)) + kTextPadding);
+                std::max(connectionsWidth, UFont::getStringWidth(plain, connections.text()) + kTextPadding);
     }
     auto* columns = new UColumnList;
     columns->addColumn(nameWidth, nullptr, -1, 0);
@@ -434,7 +429,7 @@ bool PPortSelectionDef::drawCell(UDrawPort& port, const URect& cell, int32 colum
     } else if (column == 1) {
         FString connections;
         if (PPortValue::getConnectionsText(shown, connections))
-            port.drawString(textOf(connections), cell, 1, 0);
+            port.drawString(connections.text(), cell, 1, 0);
     }
     return true;
 }

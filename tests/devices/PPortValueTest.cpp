@@ -18,9 +18,8 @@
 #include "devices/PMidiInput.h"
 #include "devices/PPortRegistry.h"
 #include "devices/POSXMidi.h"
-#include "devices/PortTestKit.h"
+#include "devices/PortGuiTestKit.h"
 #include "devices/StudioTestKit.h"
-#include "gui/controls/ControlTestSupport.h"
 #include "gui/layout/UMatrixClient.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/views/UWindowPlane.h"
@@ -48,41 +47,9 @@ std::string textOf(const FString& text)
     return text.text() ? text.text() : "";
 }
 
-// Ports on the global registry (the one port values follow), and windows.
-class PortValueTest : public ControlFixture
+class PortValueTest : public porttest::RegisteredPortsFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (PPort* port : owned) {
-            port->disconnectAll();
-            PPortRegistry::instance()->unregisterPort(port);
-        }
-        FMessenger::instance()->processMessages();
-        deliver();
-        for (PPort* port : owned)
-            port->release();
-        ControlFixture::TearDown();
-    }
-    TestPort* registered(CmObject* device, const char* name, bool input, const char* type = "midi",
-                         const char* subtype = "system")
-    {
-        auto* made = new TestPort(device, name, input, type, subtype);
-        owned.push_back(made);
-        PPortRegistry::instance()->registerPort(made);
-        return made;
-    }
-    TestPort* unregistered(const char* name, bool input)
-    {
-        auto* made = new TestPort(nullptr, name, input);
-        owned.push_back(made);
-        return made;
-    }
-    void gone(PPort* port)
-    {
-        port->disconnectAll();
-        PPortRegistry::instance()->unregisterPort(port);
-    }
     // The pop-up's window while it is open.
     UWindow* popupWindow() { return static_cast<UWindow*>(desktop->getPopupPlane()->getFirstSubView()); }
     UMatrixView* popupTable()
@@ -90,10 +57,6 @@ protected:
         UWindow* window = popupWindow();
         return window ? static_cast<UMatrixView*>(window->getFirstSubView()) : nullptr;
     }
-
-    Ref<PDevice> dev{new PDevice("Dev", "Dev")};
-    Ref<PDevice> box{new PDevice("Box", "Box")};
-    std::vector<TestPort*> owned;
 };
 
 }  // namespace
