@@ -92,7 +92,10 @@ PPortSetupDef::~PPortSetupDef()
 
 PPort* PPortSetupDef::getPort(int32 row) const
 {
-    return row >= 0 && row < ports.getCount() ? static_cast<PPort*>(ports.at(row)) : nullptr;
+    // A port that left the registry waits only for the next rebuild; its
+    // device may be gone already, so the row shows and edits nothing.
+    auto* port = row >= 0 && row < ports.getCount() ? static_cast<PPort*>(ports.at(row)) : nullptr;
+    return port && port->hasFlag(PPort::kRegistered) ? port : nullptr;
 }
 
 UColumnList* PPortSetupDef::makeColumns()

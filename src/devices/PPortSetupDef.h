@@ -53,7 +53,7 @@ public:
     bool onCellAction(const URect& cell, int32 column, int32 row, bool byKeyboard) override;
 
     int32 countPorts() const { return ports.getCount(); }
-    // The port of a row, or null.
+    // The port of a row while it is registered, or null.
     PPort* getPort(int32 row) const;
     const PPortQuery& getQuery() const { return query; }
 

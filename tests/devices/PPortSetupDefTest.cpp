@@ -194,6 +194,7 @@ TEST_F(PortSetupTableTest, RowsFollowTheRegistry)
     EXPECT_EQ(table->getRowCount(), 2);
     EXPECT_EQ(definition->getPort(1), pads);
     gone(pads);
+    EXPECT_EQ(definition->getPort(1), nullptr) << "a port that went shows nothing before the rebuild";
     deliver();
     EXPECT_EQ(table->getRowCount(), 1);
     EXPECT_EQ(definition->getPort(1), nullptr);
