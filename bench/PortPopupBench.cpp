@@ -3,7 +3,8 @@
 // query offers, sorts them, fills its menu with group separators and the
 // port names, and measures the two columns (bold names, connections texts in
 // the list font), then empties the menu again; against collecting the same
-// ports from the registry and sorting them alone.
+// ports from the registry and sorting them alone. Texts are measured by the
+// fixed-metric engine, so the figure is the port value's own work.
 // Target: at most twice collecting and sorting.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "devices/PPortValue.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UColumnList.h"
+#include "platform/draw/TextEngine.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ class BenchPort : public PPort
 public:
     BenchPort(CmObject* device, const char* name, bool input) : PPort(device, name)
     {
-        setFlags(kMulti | (input ? kInput : 0));
+        setFlags(input ? uint32(kMulti | kInput) : uint32(kMulti));
     }
     BenchPort(const BenchPort& other) = default;
     CmObject* clone() const override { return new BenchPort(*this); }
@@ -45,6 +47,9 @@ class PortSet
 public:
     PortSet()
     {
+        // The port value's own work: texts measured by the fixed-metric
+        // engine, whatever display the run has.
+        tw::platform::selectTextEngine(tw::platform::TextEngineKind::FixedMetric);
         scheme = new UScheme;
         scheme->loadFonts();
         UScheme::setDefaultScheme(scheme);
@@ -114,8 +119,9 @@ void collectAndSortPorts(benchmark::State& state)
     PPortQuery query(PPortQuery::kOutputs, "midi");
     query.excludeSubtype("alias");
     for (auto _ : state) {
-        CmArray found(0, 10);
-        PPortRegistry::instance()->collectPorts(query, found);
+        PPortRegistry* registry = PPortRegistry::instance();
+        CmArray found(registry->countPorts() + 1, 10);
+        registry->collectPorts(query, found);
         CmTOrderedArray<PPortSorterT<PPortValueSorterComparer>> sorted(found.getCount(), 10);
         for (int32 i = 0; i < found.getCount(); ++i)
             sorted.add(PPortSorterT<PPortValueSorterComparer>{static_cast<PPort*>(found.at(i))});

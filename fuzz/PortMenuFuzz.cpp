@@ -31,7 +31,7 @@ class FuzzPort : public PPort
 public:
     FuzzPort(const char* name, bool input, const char* subtypeName) : PPort(nullptr, name), subtype(subtypeName)
     {
-        setFlags(kMulti | (input ? kInput : 0));
+        setFlags(input ? uint32(kMulti | kInput) : uint32(kMulti));
     }
     FuzzPort(const FuzzPort& other) = default;
     CmObject* clone() const override { return new FuzzPort(*this); }

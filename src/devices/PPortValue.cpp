@@ -1,6 +1,7 @@
 #include "devices/PPortValue.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "containers/CmArray.h"
 #include "containers/CmTOrderedArray.h"
@@ -12,6 +13,7 @@
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UPen.h"
 #include "gui/graphics/UScheme.h"
+#include "gui/graphics/UTextDrawing.h"
 #include "gui/layout/UColumnList.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/views/UDesktop.h"
@@ -45,6 +47,22 @@ PPort* registeredPort(int32 number)
 {
     PPortRegistry* registry = PPortRegistry::existingInstance();
     return registry && number != 0 ? registry->findPortByNumber(number) : nullptr;
+}
+
+// Calls visit(item) for each leaf of the menu in deep-index order, sub-menus
+// included, in one pass.
+template <typename Visit>
+void forEachLeaf(const UMenu& menu, Visit&& visit)
+{
+    for (int32 i = 0; i < menu.getItemCount(); ++i) {
+        UMenuItem* item = menu.getItem(i);
+        if (!item)
+            continue;
+        if (UMenu* sub = item->getSubMenu())
+            forEachLeaf(*sub, visit);
+        else
+            visit(item);
+    }
 }
 
 // The usable bottom of the screen under the point.
@@ -231,9 +249,9 @@ bool PPortValue::getConnectionsText(PPort* port, FString& text)
 
 void PPortValue::buildMenu()
 {
-    CmArray found(0, 10);
-    if (PPortRegistry* registry = PPortRegistry::instance())
-        registry->collectPorts(query, found);
+    PPortRegistry* registry = PPortRegistry::instance();
+    CmArray found(registry->countPorts() + 1, 10);
+    registry->collectPorts(query, found);
     // What the port is connected to is offered even when the query would not.
     if (PPort* connection = port ? port->findRegisteredConnection(port) : nullptr)
         if (found.indexOf(connection) < 0)
@@ -272,6 +290,7 @@ void PPortValue::releaseMenu()
 
 UColumnList* PPortValue::makeColumns()
 {
+    // Measured in place: the fonts are this call's own copies.
     UFont plain;
     if (UScheme* scheme = UScheme::getScheme())
         plain = scheme->getFont(UScheme::kListFont);
@@ -280,17 +299,22 @@ UColumnList* PPortValue::makeColumns()
     const int32 rowHeight = schemeMetric(UScheme::kListRowHeight);
     int32 nameWidth = kMinNameColumnWidth;
     int32 connectionsWidth = 0;
-    UMenu* menu = getUMenu();
+    // The ports by number, looked up once rather than once per entry.
+    std::unordered_map<int32, PPort*> byNumber;
+    if (PPortRegistry* registry = PPortRegistry::existingInstance())
+        for (int32 i = 0; i < registry->countPorts(); ++i)
+            if (PPort* port = registry->getPort(i))
+                byNumber.emplace(port->getPortNumber(), port);
     FString connections;
-    for (int32 i = 0; i < menu->countItemsDeep(); ++i) {
-        UMenuItem* item = menu->getItemAtDeepIndex(i);
-        if (!item || item->isSeparator())
-            continue;
-        nameWidth = std::max(nameWidth, UFont::getStringWidth(bold, item->getTitle()) + rowHeight + kTextPadding);
-        if (getConnectionsText(registeredPort(item->getTag()), connections))
+    forEachLeaf(*getUMenu(), [&](UMenuItem* item) {
+        if (item->isSeparator())
+            return;
+        nameWidth = std::max(nameWidth, UTextDrawing::getStringWidth(nullptr, bold, item->getTitle(), true) + rowHeight + kTextPadding);
+        const auto found = byNumber.find(item->getTag());
+        if (found != byNumber.end() && getConnectionsText(found->second, connections))
             connectionsWidth =
-                std::max(connectionsWidth, UFont::getStringWidth(plain, connections.text()) + kTextPadding);
-    }
+                std::max(connectionsWidth, UTextDrawing::getStringWidth(nullptr, plain, connections.text(), true) + kTextPadding);
+    });
     auto* columns = new UColumnList;
     columns->addColumn(nameWidth, nullptr, -1, 0);
     if (connectionsWidth > 0)
@@ -344,14 +368,15 @@ int32 PPortValue::popup(UPoint* where)
     if (PPort* chosen = getPort()) {
         focus = std::max(0, menu->getDeepIndexOf(menu->findItemByTag(chosen->getPortNumber())));
     } else {
-        for (int32 i = 0; i < rows; ++i) {
-            UMenuItem* item = menu->getItemAtDeepIndex(i);
-            PPort* candidate = item && !item->isSeparator() ? registeredPort(item->getTag()) : nullptr;
-            if (candidate && candidate->getConnectionCount() == 0) {
-                focus = i;
-                break;
-            }
-        }
+        int32 row = 0;
+        int32 free = -1;
+        forEachLeaf(*menu, [&](UMenuItem* item) {
+            PPort* candidate = free < 0 && !item->isSeparator() ? registeredPort(item->getTag()) : nullptr;
+            if (candidate && candidate->getConnectionCount() == 0)
+                free = row;
+            ++row;
+        });
+        focus = std::max(0, free);
     }
     view->selectRow(focus);
     view->showCell(0, focus);
