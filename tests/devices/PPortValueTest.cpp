@@ -164,8 +164,9 @@ TEST_F(PortValueTest, ConnectionsTexts)
             ASSERT_TRUE(hub->connect(port));
         FString text;
         EXPECT_EQ(PPortValue::getConnectionsText(hub, text), each.has) << each.connected.size();
-        if (each.has)
+        if (each.has) {
             EXPECT_EQ(textOf(text), each.text);
+        }
     }
     FString text;
     EXPECT_FALSE(PPortValue::getConnectionsText(nullptr, text));
