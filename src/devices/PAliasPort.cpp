@@ -109,12 +109,27 @@ PPortMapping::PPortMapping(const PPortMapping& other)
 {
     if (alias)
         alias->addRef();
+    if (target)
+        target->addRef();
 }
 
 PPortMapping::~PPortMapping()
 {
+    if (target)
+        target->release();
     if (alias)
         alias->release();
+}
+
+void PPortMapping::setTarget(PPort* port)
+{
+    if (port == target)
+        return;
+    if (port)
+        port->addRef();
+    if (target)
+        target->release();
+    target = port;
 }
 
 CmObject* PPortMapping::clone() const
@@ -124,7 +139,9 @@ CmObject* PPortMapping::clone() const
 
 bool PPortMapping::apply(PPortRegistry& registry)
 {
-    if (!alias || !target)
+    // A port that went while the row was shown takes nothing: its device
+    // let it go, and connections to it would lead nowhere.
+    if (!alias || !target || !target->hasFlag(PPort::kRegistered))
         return false;
     target->takeConnections(alias);
     if (mapAlways) {

@@ -43,7 +43,8 @@ private:
 };
 
 // One row of the missing-port mapping: an alias port (referenced), the port
-// chosen to replace it (null: "Unmapped"; not referenced) and whether the
+// chosen to replace it (null: "Unmapped"; referenced, so a port that goes
+// while the row is shown is never used after it was freed) and whether the
 // choice is remembered for later runs ("Map Always"). Main thread.
 class PPortMapping : public CmObject
 {
@@ -57,13 +58,14 @@ public:
 
     PAliasPort* getAlias() const { return alias; }
     PPort* getTarget() const { return target; }
-    void setTarget(PPort* port) { target = port; }
+    // Takes a reference to the port; null: "Unmapped".
+    void setTarget(PPort* port);
     bool isMapAlways() const { return mapAlways; }
     void setMapAlways(bool state) { mapAlways = state; }
 
-    // Moves the alias's connections to the target (when there is one) and,
-    // with "Map Always", records the mapping with the registry. Answers
-    // whether anything changed.
+    // Moves the alias's connections to the target (when there is one and it
+    // is still registered) and, with "Map Always", records the mapping with
+    // the registry. Answers whether anything changed.
     bool apply(PPortRegistry& registry);
 
 private:

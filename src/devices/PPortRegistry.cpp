@@ -19,6 +19,7 @@
 #include "devices/PDevice.h"
 #include "devices/PPort.h"
 #include "devices/PPortQuery.h"
+#include "devices/PPortValue.h"
 #include "devices/PStudio.h"
 
 CM_REGISTER_CLASS(PPortIDMapping, CmObject, 0);
@@ -339,8 +340,8 @@ PPortIDMapping* PPortRegistry::getMapping(int32 index) const
 
 void PPortRegistry::notifyPortChange(PPort* port, int32 code)
 {
-    // TODO: the live port values re-select their port here once the port
-    // value (the port pop-up menus) exists.
+    // The port choices first: their dependents then see the new selection.
+    PPortValue::updateValues(port, code);
     deferChanged(code);
     // A listener may remove itself (or others) while being told: walk a copy.
     CmTArray<IPortRegistryNotification*> listeners(notifications);

@@ -435,6 +435,29 @@ TEST_F(RegistryTest, MappingRowsMoveConnectionsAndRememberThem)
     EXPECT_EQ(target, registry->findPort(PPortID("I|Gone|Keys"), true));
 }
 
+TEST_F(RegistryTest, AMappingToAPortThatWentAppliesNothing)
+{
+    setDescriptors({describe("I|Gone|Keys")});
+    auto* alias = static_cast<PAliasPort*>(registry->findPort(PPortID("I|Gone|Keys"), true));
+    TestPort* sink = registered(dev.get(), "Sink", true);
+    ASSERT_TRUE(alias->connect(sink));
+    // The chosen port's device lets it go while the row still shows it.
+    auto* target = new TestPort(other.get(), "Pads", false);
+    registry->registerPort(target);
+    Ref<PPortMapping> mapping(new PPortMapping(alias));
+    mapping->setTarget(target);
+    mapping->setMapAlways(true);
+    registry->unregisterPort(target);
+    target->release();
+    ASSERT_EQ(1, mapping->getTarget()->getRefCount()) << "the row keeps the port alive";
+
+    EXPECT_FALSE(mapping->apply(*registry));
+    EXPECT_TRUE(alias->isConnectedTo(sink)) << "the connection stays with the alias";
+    EXPECT_EQ(0, mapping->getTarget()->getConnectionCount());
+    EXPECT_EQ(0, registry->countMappings());
+    mapping->setTarget(nullptr);
+}
+
 TEST_F(RegistryTest, ResolvingMissingPortsWithoutDialogMovesToMatchingPorts)
 {
     setDescriptors({describe("I|Gone|Keys", "Piano"), describe("O|Gone|Out")});
