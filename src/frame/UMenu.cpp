@@ -518,8 +518,16 @@ bool UMenu::removeItem(UMenuItem* item)
 
 void UMenu::removeAllItems()
 {
-    while (items.getCount() > 0)
-        removeItem(itemAt(items, 0));
+    // From the back: each removal is then constant work instead of a search
+    // and a shift of the whole array, and the platform positions of the items
+    // still in front stay as they are.
+    for (int32 i = items.getCount() - 1; i >= 0; --i) {
+        UMenuItem* item = itemAt(items, i);
+        if (platformMenu)
+            bindItem(item, false);
+        item->setParent(nullptr);
+        items.removeAt(i);  // releases the menu's reference
+    }
 }
 
 UMenuItem* UMenu::getItem(int32 index) const
