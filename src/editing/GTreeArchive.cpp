@@ -181,9 +181,9 @@ bool GTreeEntry::storeAttributes(FAttributes& attributes)
 bool GTreeEntry::restoreAttributes(FAttributes& attributes)
 {
     const ReadScope scope(this);
+    observe(false);
     if (CmObject* object = attributes.getObject("DataObject"))
     {
-        observe(false);
         if (dataObject && hasFlag(kHoldsData))
             dataObject->release();
         dataObject = object == this || isBeingRead(object) ? (object->release(), nullptr) : object;

@@ -368,9 +368,10 @@ void GTreeEntry::update(CmObject* changedObject, int32 message)
         GTreeEntry* parentEntry = getParentEntry();
         if (!parentEntry)
             return;
-        // The object is going: stop observing it before this entry goes.
+        // The object is going: this entry lets go of it before it goes too.
         observe(false);
-        flags = uint16(flags & ~kObserves);
+        flags = uint16(flags & ~(kObserves | kHoldsData));
+        dataObject = nullptr;
         parentEntry->removeSubEntry(this);
         informer->entryChanged(parentEntry, true, true);
         return;

@@ -774,11 +774,11 @@ bool GViewer::resolveSelectionPackage(UDataPackage* package, GViewer* viewer)
         return false;
     // The package holds the selection: keep it alive while it is replaced.
     dragged->addRef();
-    if (CmObject* object = source->packageSelection(dragged))
+    if (CmObject* packaged = source->packageSelection(dragged))
     {
         package->clear();
-        package->add(object);
-        object->release();
+        package->add(packaged);
+        packaged->release();
     }
     else if (dragged->getSelectionKind() == 2)
     {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,6 +65,12 @@ const Bytes kVersion1 =
             record(-2, "CmContainer", 0), record(-1, "CmIDLinkedList", 0), int32le(30), {0x01, 0x00}, int32le(1),
             kEntryRef, int32le(16), kNull, kFlags260, kNull, text("a"), text("Top"), int32le(0)});
 
+Bytes fixture(const char* name)
+{
+    std::ifstream file(std::string(TW_TEST_DATA_DIR) + "/tree-archive/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 Bytes write(CmObject* object)
 {
     FMemoryStream stream;
@@ -114,6 +122,13 @@ TEST(GTreeArchive, TheBinaryFormIsWrittenByteForByte)
     GTree tree("Top", nullptr, 0);
     tree.addEntry(tree.getRoot(), "a");
     EXPECT_EQ(write(&tree), kVersion3);
+}
+
+TEST(GTreeArchive, TheStoredFixturesAreTheFormsByteForByte)
+{
+    EXPECT_EQ(fixture("tree-v3.bin"), kVersion3);
+    EXPECT_EQ(fixture("tree-v2.bin"), kVersion2);
+    EXPECT_EQ(fixture("tree-v1.bin"), kVersion1);
 }
 
 TEST(GTreeArchive, EveryStoredVersionReadsBack)
@@ -280,6 +295,8 @@ TEST(GTreeArchive, TheAttributeFormWritesTheKeysInOrder)
     tree.addEntry(tree.getRoot(), "a");
     // Object ids are addresses: left out of the comparison.
     std::string xml = std::regex_replace(xmlOf(tree), std::regex(" ID=\"[0-9]+\""), "");
+    const Bytes stored = fixture("tree.xml");
+    EXPECT_EQ(xml, std::string(stored.begin(), stored.end()));
     EXPECT_EQ(xml, "<Tree>\r"
                    "   <obj class=\"GTreeEntry\" name=\"Root\">\r"
                    "      <int name=\"Flags\" value=\"610\"/>\r"

@@ -188,3 +188,24 @@ TEST(GTreeInformer, SelectedObjectsComeFromTheViewersSelections)
     informer.removeViewer(&a);
     informer.removeViewer(&b);
 }
+
+TEST(GTreeInformer, ObservedDataObjectsReportTheirChangesAndTheirEnd)
+{
+    GTree tree("Top", nullptr, GTree::kObservesData);
+    TestInformer informer(&tree);
+    RecordingViewer viewer;
+    informer.addViewer(&viewer);
+    auto* model = new GModel("m");
+    GTreeEntry* folder = tree.addEntry(tree.getRoot(), "folder");
+    GTreeEntry* entry = tree.addEntry(folder, model, nullptr);
+    EXPECT_TRUE(entry->hasFlag(GTreeEntry::kObserves));
+    model->changed(1);
+    EXPECT_EQ(viewer.notices,
+              (std::vector<RecordingViewer::Notice>{{GTreeInformer::kRedrawNotice | GTreeInformer::kSizeNotice, 0}}));
+    viewer.notices.clear();
+    model->changed(2);  // the object announces its end
+    EXPECT_FALSE(folder->hasSubEntries());
+    EXPECT_EQ(viewer.notices.size(), 1u);
+    model->release();
+    informer.removeViewer(&viewer);
+}
