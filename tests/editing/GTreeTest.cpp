@@ -119,9 +119,9 @@ TEST(GTree, SortedInsertionFollowsTheTreeRules)
         GTreeEntry* root = tree.getRoot();
         if (c.descending)
             root->setSortKey(-1);
-        for (const std::string& spec : c.names)
+        for (const std::string& label : c.names)
         {
-            std::string name = spec;
+            std::string name = label;
             auto* entry = new GTreeEntry(&tree, nullptr, root, nullptr);
             entry->setFlag(GTreeEntry::kMayHaveEntries, false);
             if (!name.empty() && name[0] == '+')
