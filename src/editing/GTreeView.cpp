@@ -4,6 +4,7 @@
 
 #include "editing/GTree.h"
 #include "editing/GTreeInformer.h"
+#include "editing/GTreeIterator.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
@@ -46,9 +47,10 @@ bool GTreeView::doubleClick(CmObject* object)
 {
     if (!informer || !informer->getTree())
         return false;
-    GTreeIterator iterator(informer->getTree(), 1);
+    GTree* tree = informer->getTree();
+    GTreeIterator iterator(tree, tree->getRoot(), GTreeIterator::kDeep);
     while (GTreeEntry* entry = iterator.next())
-        if (entry->data == object)
+        if (entry->getDataObject() == object)
             return informer->onEntryAction(entry, 0, 0, this, 1);
     return false;
 }
@@ -63,22 +65,15 @@ std::vector<FString> GTreeView::getLines()
     std::vector<FString> lines;
     if (!informer || !informer->getTree())
         return lines;
-    struct Walk
+    GTree* tree = informer->getTree();
+    GTreeIterator iterator(tree, tree->getRoot(), GTreeIterator::kDeep | GTreeIterator::kExpandedOnly);
+    while (!iterator.isDone())
     {
-        GTreeInformer* informer;
-        std::vector<FString>& lines;
-        void operator()(GTreeEntry* entry, int32 depth)
-        {
-            FString name;
-            informer->getName(entry->data, name);
-            lines.push_back(FString((std::string(size_t(depth) * 2, ' ') + name.text()).c_str()));
-            if (entry->expanded)
-                for (GTreeEntry* child : entry->children)
-                    (*this)(child, depth + 1);
-        }
-    } walk{informer, lines};
-    for (GTreeEntry* child : informer->getTree()->getRoot()->children)
-        walk(child, 0);
+        const int32 depth = iterator.getDepth();
+        GTreeEntry* entry = iterator.next();
+        const char* name = tree->getEntryName(entry);
+        lines.push_back(FString((std::string(size_t(depth) * 2, ' ') + (name ? name : "")).c_str()));
+    }
     return lines;
 }
 

@@ -4,7 +4,7 @@
 #include "gui/views/UView.h"
 
 class GTreeInformer;
-struct GTreeEntry;
+class GTreeEntry;
 
 // Shows the tree of an informer: one line per visible entry with its name,
 // a selection of entries and a current entry. Registers itself as a viewer
