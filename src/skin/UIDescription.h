@@ -1,45 +1,122 @@
 #pragma once
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "core/CmObject.h"
 #include "core/FString.h"
 #include "gui/graphics/FTypesGeometry.h"
+#include "io/FPath.h"
 
+class FFileSystem;
+class FInfoNode;
+class FNPath;
+class FSkinNode;
+class FStream;
+class FTagNode;
+class FXmlWriter;
 class IWindowShape;
 class UBitmap;
 class UBitmapCollection;
 class UColor;
+class UIScript;
+class UProgressHook;
+class UScheme;
 
-// The in-memory description of a loaded skin. So far it answers the skin's
-// named colours: getColor copies the colour of that name (palette index and
-// channels) and answers false when the skin has none; setColor sets it,
-// adding the entry when absent. Main thread.
-// TODO: the skin description model replaces the colour list with its tag
-// node tree (colour entries are nodes of kind 22) and adds templates,
-// fonts, sizes and the rest of the description.
+// One parsed skin description: the tree under its root FSkinNode (owned),
+// the file system its files are read from (a counted reference) and the
+// path of the description file. Entries are found by name in their section
+// (FTagNode::lookupChild, so by binary search while skinOptions keeps
+// children sorted; "linear" lookups always scan). Lookups answer null or
+// false and never report. Counted: merge takes over the reference it is
+// given and releases it, so a description that someone else still holds
+// lives on (with its sections emptied). Main thread.
 class UIDescription : public CmObject
 {
     CM_CLASS(UIDescription, CmObject)
 
 public:
     UIDescription();
+    // A deep copy: the copy's tree is made of new nodes holding what each
+    // node writes as attributes (and its text), the same file system and
+    // base path; the two never share a node.
     UIDescription(const UIDescription& other);
     UIDescription& operator=(const UIDescription&) = delete;
     ~UIDescription() override;
 
-    bool getColor(const char* name, UColor& color) const;
-    void setColor(const char* name, const UColor& color);
+    FSkinNode* getRoot() const { return root; }
+    // Takes a reference on fileSystem (may be null) and keeps path (null:
+    // empty).
+    void setFileSystem(FFileSystem* fileSystem, const FPath* path);
+    FFileSystem* getFileSystem() const { return fileSystem; }
+    const FPath& getBasePath() const { return basePath; }
 
-    // The description's info entries ("Skin-Name", ...); false when absent.
+    // ---- lookups ----
+    // The templates entry when it is a template (kind 47).
+    FTagNode* findTemplate(const char* name) const;
+    // Colour entries of the scheme section (linear): the colour's palette
+    // index and channels; false when absent.
+    bool getColor(const char* name, UColor& color) const;
+    // Sets the colour entry of that name, appending one when absent.
+    void setColor(const char* name, const UColor& color);
+    // The definitions entry's value (linear); false when absent.
+    bool getDefinition(const char* name, int32& value) const;
+    FInfoNode* findInfoNode(const char* name) const;
+    // The header's info value of that name; false without header or entry.
+    // TODO: the skin's bitmap resources answer a header bitmap's file name
+    // when there is no info entry of the name.
     bool getInfo(const char* name, FString& text) const;
-    void setInfo(const char* name, const char* text);
+    // Sets the value of the header's info entry; true when it existed, else
+    // the create flag (then a new entry is appended, making the header).
+    bool setInfo(const char* name, const char* value, bool create = true);
+    FTagNode* findBitmapNode(const char* name) const;
+    FTagNode* findShapeNode(const char* name) const;
+    FTagNode* findScriptNode(const char* name) const;
+    // TODO: the scripting layer compiles the entry's text under
+    // "<base name>@<script name>" and keeps the script; until then null.
+    UIScript* getScript(const char* name) const;
+    // Runs the "onLoad" script once; nothing without a script engine.
+    void runOnLoad();
+
+    // ---- document operations ----
+    // Moves the children of other's header, templates (sorted when the
+    // option says so), resources, scheme and definitions into this
+    // description, empties those sections of other and releases the
+    // reference the caller handed over. Null does nothing.
+    void merge(UIDescription* other);
+    // Resolves every template of the templates section.
+    void resolveTemplates();
+    // The files of the header's "include" entries whose condition is empty
+    // or holds for the global wizard.
+    int32 collectIncludes(std::vector<std::unique_ptr<FPath>>& list) const;
+    // The files of every "translations" entry of the header.
+    int32 collectTranslations(std::vector<std::unique_ptr<FPath>>& list) const;
+    // Reads each translations file through the file system into the
+    // translator. A file outside the description's file system (an absolute
+    // path or one with a ".." part), an empty one or one larger than
+    // kMaxTranslationFileSize is skipped. Answers how many were read.
+    int32 loadTranslations();
+    static constexpr int64 kMaxTranslationFileSize = 4 * 1024 * 1024;
+    // Whether a file name of a skin stays inside the skin's file system.
+    static bool isInsideSkin(const char* path);
+    // The scheme section exists and has an entry.
+    bool hasSchemeEntries() const;
+    // Loads the scheme section into scheme (null: the default scheme).
+    void applyScheme(UScheme* scheme);
+
+    // ---- XML output ----
+    // The whole tree as skin XML; false when a write failed.
+    bool writeXml(FStream& stream, UProgressHook* progress = nullptr) const;
+    // Replaces the file at path whole with writeXml's text; false, the old
+    // file kept, when it could not be opened or written.
+    bool saveXml(FNPath& path, UProgressHook* progress = nullptr) const;
+
+    // ---- bitmap resources so far ----
     // Bitmap resource elements: a bitmap (often a film strip) and the part
     // of it the element names (null: the whole); a "reference" element is
     // given to views as a section of the bitmap, any other as a copy of the
     // part. The description takes a reference on source.
-    // TODO: the skin description model reads the bitmap, collection and
-    // shape elements from the skin's files into these.
+    // TODO: the skin's bitmap resources read the bitmap, collection and
+    // shape elements of the tree into these.
     void addBitmap(const char* name, UBitmap* source, const FTypes::Rect* part, bool reference);
     // The element's bitmap, made on first use (load true); lent, null when
     // there is no such element or it cannot be made.
@@ -65,7 +142,7 @@ public:
     IWindowShape* getShape(const char* name);
 
     // Makes the description's resources ready after a load.
-    // TODO: the skin description model prepares its bitmaps and fonts here.
+    // TODO: the skin's bitmap resources prepare their bitmaps and fonts here.
     void prepareResources() { ++preparedCount; }
     int32 countPrepared() const { return preparedCount; }
 
@@ -74,12 +151,24 @@ private:
     struct CollectionElement;
     struct ShapeElement;
     BitmapElement* findBitmap(const char* name);
+    // The section of that kind, or null; never makes one.
+    FTagNode* findSection(int32 kind) const;
+    // An entry of the section by the lookup rule (sorted or linear).
+    FTagNode* lookupEntry(int32 sectionKind, const char* name, int32 kind) const;
+    FTagNode* linearEntry(int32 sectionKind, const char* name, int32 kind) const;
+    void copyResourcesFrom(const UIDescription& other);
 
-    std::vector<std::pair<FString, FString>> infos;
+    FSkinNode* root = nullptr;
+    FFileSystem* fileSystem = nullptr;
+    FPath basePath;
     std::vector<BitmapElement*> bitmaps;
     std::vector<CollectionElement*> collections;
     std::vector<ShapeElement*> shapes;
     int32 preparedCount = 0;
-    struct NamedColor;
-    NamedColor* colors = nullptr;  // a singly linked list, owned
 };
+
+// Writes node and its subtree as skin XML: a comment node as a comment,
+// every other node as its tag with the attributes it writes (titles and
+// tips of views back in their source text under SkinOption kTranslate),
+// its text and its children. False when a write failed.
+bool writeNode(FXmlWriter& writer, const FTagNode& node);
