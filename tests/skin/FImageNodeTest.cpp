@@ -16,15 +16,6 @@ using namespace skintest;
 
 namespace image_node_test {
 
-struct OptionCase
-{
-    int32 kind;
-    const char* attribute;
-    const char* in;
-    int32 field;
-    const char* out;
-};
-
 int32 optionField(const FTagNode& node, const char* attribute)
 {
     const std::string name(attribute);
@@ -78,13 +69,7 @@ class DecorationOptionTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(DecorationOptionTest, ReadsTheFieldAndWritesItBack)
 {
-    const OptionCase& c = GetParam();
-    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
-    ASSERT_NE(node, nullptr);
-    AttributeList list(c.in ? Pairs{{c.attribute, c.in}} : Pairs{});
-    node->parseAttributes(list.get());
-    EXPECT_EQ(optionField(*node, c.attribute), c.field);
-    EXPECT_EQ(writtenValue(*node, c.attribute), c.out);
+    checkOptionCase(GetParam(), optionField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecorationOptionTest, testing::ValuesIn(kOptionCases));

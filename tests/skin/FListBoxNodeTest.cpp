@@ -14,16 +14,7 @@ using namespace skintest;
 
 namespace list_box_node_test {
 
-struct OptionCase
-{
-    int32 kind;
-    const char* attribute;
-    const char* in;
-    int32 field;
-    const char* out;
-};
-
-int32 optionField(const FTagNode& node)
+int32 optionField(const FTagNode& node, const char*)
 {
     switch (node.getTagIndex()) {
     case FTextViewNode::kKind:
@@ -65,13 +56,7 @@ class EditorOptionTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(EditorOptionTest, ReadsTheFieldAndWritesItBack)
 {
-    const OptionCase& c = GetParam();
-    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
-    ASSERT_NE(node, nullptr);
-    AttributeList list(c.in ? Pairs{{c.attribute, c.in}} : Pairs{});
-    node->parseAttributes(list.get());
-    EXPECT_EQ(optionField(*node), c.field);
-    EXPECT_EQ(writtenValue(*node, c.attribute), c.out);
+    checkOptionCase(GetParam(), optionField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditorOptionTest, testing::ValuesIn(kOptionCases));

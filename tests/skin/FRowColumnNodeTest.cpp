@@ -17,15 +17,7 @@ using namespace skintest;
 
 namespace row_column_node_test {
 
-struct OptionCase
-{
-    int32 kind;
-    const char* in;
-    int32 field;
-    const char* out;
-};
-
-int32 styleOf(const FTagNode& node)
+int32 styleOf(const FTagNode& node, const char*)
 {
     switch (node.getTagIndex()) {
     case FRowColumnNode::kKind:
@@ -49,26 +41,26 @@ int32 styleOf(const FTagNode& node)
 
 const OptionCase kStyleCases[] = {
     // The first "clip" lies inside "clipfirst".
-    {72, "clipfirst clip", 0x40, "clipfirst"},
-    {72, "clip clipfirst", 0x60, "clip|clipfirst"},
-    {72, "vertical|table", 0x402, "vertical|table"},
-    {73, "horizontal equalsize", 0x101, "horizontal|equalsize"},
-    {49, nullptr, 3, "hcenter|vcenter"},
-    {49, "middle", 3, "hcenter|vcenter"},
-    {49, "right bottom", 0xC, "right|bottom"},
-    {50, "resizeToChild limitLast", 0x9, "resizeToChild|limitLast"},
+    {72, "style", "clipfirst clip", 0x40, "clipfirst"},
+    {72, "style", "clip clipfirst", 0x60, "clip|clipfirst"},
+    {72, "style", "vertical|table", 0x402, "vertical|table"},
+    {73, "style", "horizontal equalsize", 0x101, "horizontal|equalsize"},
+    {49, "style", nullptr, 3, "hcenter|vcenter"},
+    {49, "style", "middle", 3, "hcenter|vcenter"},
+    {49, "style", "right bottom", 0xC, "right|bottom"},
+    {50, "style", "resizeToChild limitLast", 0x9, "resizeToChild|limitLast"},
     // A hyphen is no letter, so "title" stands whole in "title-expand".
-    {71, "title-expand", 0x11, "title|title-expand"},
-    {71, "exchange start-expand", 0x6, "exchange|start-expand"},
-    {90, "left|separator", 0x21, "left|separator"},
+    {71, "style", "title-expand", 0x11, "title|title-expand"},
+    {71, "style", "exchange start-expand", 0x6, "exchange|start-expand"},
+    {90, "style", "left|separator", 0x21, "left|separator"},
     // "top" comes before "bottom" in the side table.
-    {90, "bottom top", 0x8, "top"},
-    {90, "resize remember-ext", 0x204, "resize|remember-ext"},
-    {41, "horizontal", 0, ""},
-    {41, "vertical keep-br", 0x11, "vertical|keep-br"},
+    {90, "style", "bottom top", 0x8, "top"},
+    {90, "style", "resize remember-ext", 0x204, "resize|remember-ext"},
+    {41, "style", "horizontal", 0, ""},
+    {41, "style", "vertical keep-br", 0x11, "vertical|keep-br"},
     // Without "style" a multipane reads 0, not its initial 2.
-    {77, nullptr, 0, ""},
-    {77, "tabsBottom|hideFrame", 0xA, "tabsBottom|hideFrame"},
+    {77, "style", nullptr, 0, ""},
+    {77, "style", "tabsBottom|hideFrame", 0xA, "tabsBottom|hideFrame"},
 };
 
 class LayoutStyleTest : public testing::TestWithParam<OptionCase>
@@ -77,13 +69,7 @@ class LayoutStyleTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(LayoutStyleTest, ReadsTheStyleAndWritesItBack)
 {
-    const OptionCase& c = GetParam();
-    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
-    ASSERT_NE(node, nullptr);
-    AttributeList list(c.in ? Pairs{{"style", c.in}} : Pairs{});
-    node->parseAttributes(list.get());
-    EXPECT_EQ(styleOf(*node), c.field);
-    EXPECT_EQ(writtenValue(*node, "style"), c.out);
+    checkOptionCase(GetParam(), styleOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LayoutStyleTest, testing::ValuesIn(kStyleCases));

@@ -11,17 +11,6 @@ using namespace skintest;
 
 namespace switch_node_test {
 
-// One option attribute of one element: the text read (null: absent), the
-// field it gives and the text written back.
-struct OptionCase
-{
-    int32 kind;
-    const char* attribute;
-    const char* in;
-    int32 field;
-    const char* out;
-};
-
 int32 optionField(const FTagNode& node, const char* attribute)
 {
     const std::string name(attribute);
@@ -75,18 +64,7 @@ class SwitchOptionTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(SwitchOptionTest, ReadsTheFieldAndWritesItBack)
 {
-    const OptionCase& c = GetParam();
-    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
-    ASSERT_NE(node, nullptr);
-    AttributeList list(c.in ? Pairs{{c.attribute, c.in}} : Pairs{});
-    node->parseAttributes(list.get());
-    EXPECT_EQ(optionField(*node, c.attribute), c.field);
-    EXPECT_EQ(writtenValue(*node, c.attribute), c.out);
-    // The written text reads back to the same field.
-    AttributeList again({{c.attribute, writtenValue(*node, c.attribute)}});
-    std::unique_ptr<FTagNode> second(createTagNode(c.kind));
-    second->parseAttributes(again.get());
-    EXPECT_EQ(optionField(*second, c.attribute), c.field);
+    checkOptionCase(GetParam(), optionField, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwitchOptionTest, testing::ValuesIn(kOptionCases));

@@ -14,15 +14,6 @@ using namespace skintest;
 
 namespace text_display_node_test {
 
-struct OptionCase
-{
-    int32 kind;
-    const char* attribute;
-    const char* in;
-    int32 field;
-    const char* out;
-};
-
 int32 optionField(const FTagNode& node, const char* attribute)
 {
     const std::string name(attribute);
@@ -73,13 +64,7 @@ class TextOptionTest : public testing::TestWithParam<OptionCase>
 
 TEST_P(TextOptionTest, ReadsTheFieldAndWritesItBack)
 {
-    const OptionCase& c = GetParam();
-    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
-    ASSERT_NE(node, nullptr);
-    AttributeList list(c.in ? Pairs{{c.attribute, c.in}} : Pairs{});
-    node->parseAttributes(list.get());
-    EXPECT_EQ(optionField(*node, c.attribute), c.field);
-    EXPECT_EQ(writtenValue(*node, c.attribute), c.out);
+    checkOptionCase(GetParam(), optionField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextOptionTest, testing::ValuesIn(kOptionCases));

@@ -201,6 +201,40 @@ inline bool readRecord(FTagNode& node, const std::vector<uint8_t>& bytes, int16 
     return node.readBinary(stream);
 }
 
+// One option attribute of one element: the text read (null: absent), the
+// field it gives and the text written back.
+struct OptionCase
+{
+    int32 kind;
+    const char* attribute;
+    const char* in;
+    int32 field;
+    const char* out;
+};
+
+// The field an option attribute of the node reads into.
+using FieldReader = int32 (*)(const FTagNode& node, const char* attribute);
+
+// Reads the case into a new node of its kind and checks the field and the
+// written text; with readBack, also that the written text reads back to the
+// same field.
+inline void checkOptionCase(const OptionCase& c, FieldReader field, bool readBack = false)
+{
+    std::unique_ptr<FTagNode> node(createTagNode(c.kind));
+    ASSERT_NE(node, nullptr);
+    AttributeList list(c.in ? Pairs{{c.attribute, c.in}} : Pairs{});
+    node->parseAttributes(list.get());
+    EXPECT_EQ(field(*node, c.attribute), c.field);
+    const std::string written = writtenValue(*node, c.attribute);
+    EXPECT_EQ(written, c.out);
+    if (!readBack)
+        return;
+    AttributeList again(Pairs{{c.attribute, written}});
+    std::unique_ptr<FTagNode> second(createTagNode(c.kind));
+    second->parseAttributes(again.get());
+    EXPECT_EQ(field(*second, c.attribute), c.field);
+}
+
 // A record case: a node read from attributes writes exactly the expected
 // bytes in both byte orders; a fresh node reads them back, writes the same
 // bytes again and then writes the attributes expected after the read (the
