@@ -75,7 +75,10 @@ bool FViewNode::readBinary(FStream& stream)
         !stream.readInt32(width) || !stream.readInt32(height) || !stream.readInt32(attach))
         return false;
     position.set(h, v);
+    // Neither travels in the record: geometry is final, and a view of a
+    // compiled skin may always take the focus.
     rectExpression = "";
+    noFocus = false;
     return title.readStream(stream) && tip.readStream(stream) && cursor.readStream(stream);
 }
 
@@ -107,8 +110,12 @@ bool FViewNode::evaluateRect(int32 depth)
         return true;
     if (depth > kMaxRectDepth)
         return false;
+    // Evaluated from a copy: a view referring back to this one evaluates
+    // this node again one level deeper, and that may succeed and clear the
+    // expression while this evaluation still reads it.
+    const FString expression(rectExpression);
     FTypes::Rect rect;
-    if (evalRectExpression(this, rectExpression.text(), rect, depth))
+    if (evalRectExpression(this, expression.text(), rect, depth))
     {
         position.set(rect.left, rect.top);
         width = saturate32(int64(rect.right) - rect.left);

@@ -133,7 +133,7 @@ void UIParser::noteDropped(const char* what, const char* name)
 {
     FString note;
     note.format("%s:%u: %s element \"%s\" dropped with its content", fileName.text(),
-                static_cast<unsigned>(getLineCount()), what, name ? name : "");
+                static_cast<unsigned>(getLineCount() + 1), what, name ? name : "");
     dropped.push_back(note);
 }
 

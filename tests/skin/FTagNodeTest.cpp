@@ -12,22 +12,12 @@
 #include "skin/FViewNode.h"
 #include "skin/SkinAttributes.h"
 #include "skin/UIWizard.h"
+#include "SkinTestSupport.h"
 
 namespace {
 
-FTagNode* named(FTagNode* node, const char* name)
-{
-    node->setName(name);
-    return node;
-}
-
-std::string childNames(const FTagNode& node)
-{
-    std::string names;
-    for (int32 i = 0; i < node.countChildren(); ++i)
-        names += std::string(node.getChild(i)->getName()) + ";";
-    return names;
-}
+using skintest::childNames;
+using skintest::named;
 
 // Counts its destructions, to show that a tree dies exactly once.
 struct CountedNode : FTagNode
