@@ -127,6 +127,14 @@ const FlagWord* FOptionMenuNode::getOwnStyleWords() const
     return kOptionMenuWords;
 }
 
+// Without the word, the menu would pop down again when the text is read back.
+void FOptionMenuNode::writeOwnStyle(FString& text) const
+{
+    FTextDisplayNode::writeOwnStyle(text);
+    if (!(style & kPopDown))
+        joinWords(text, "nopopdown");
+}
+
 void FOptionMenuNode::parseAttributes(const CmArray& attributes)
 {
     FTextDisplayNode::parseAttributes(attributes);

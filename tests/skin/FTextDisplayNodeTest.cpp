@@ -46,7 +46,8 @@ const OptionCase kOptionCases[] = {
     {66, "style", "no-navigation", 0x100, "no-navigation"},
     // An option menu pops down unless its style names "popdown" in any form.
     {65, "style", nullptr, 0x10000, "popdown"},
-    {65, "style", "nopopdown", 0, ""},
+    {65, "style", "nopopdown", 0, "nopopdown"},
+    {65, "style", "commandmenu|nopopdown", 0x20000, "commandmenu|nopopdown"},
     {65, "style", "", 0x10000, "popdown"},
     // "transparent" is a word of both tables, so it is written twice.
     {65, "style", "transparent", 0x10200, "transparent|transparent|popdown"},
@@ -69,11 +70,14 @@ TEST_P(TextOptionTest, ReadsTheFieldAndWritesItBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, TextOptionTest, testing::ValuesIn(kOptionCases));
 
-TEST(FOptionMenuNode, NoPopdownWrittenReadsBackAsPopdown)
+TEST(FOptionMenuNode, MenuThatDoesNotPopDownReadsBackTheSame)
 {
-    auto node = parseNode(65, {{"style", "nopopdown"}});
-    auto again = parseNode(65, {{"style", writtenValue(*node, "style").c_str()}});
-    EXPECT_EQ(static_cast<FOptionMenuNode&>(*again).getStyle(), 0x10000);
+    for (const char* style : {"nopopdown", "rollover nopopdown", "popdown", ""}) {
+        auto node = parseNode(65, {{"style", style}});
+        auto again = parseNode(65, {{"style", writtenValue(*node, "style").c_str()}});
+        EXPECT_EQ(static_cast<FOptionMenuNode&>(*again).getStyle(), static_cast<FOptionMenuNode&>(*node).getStyle())
+            << style;
+    }
 }
 
 TEST(FOptionMenuNode, PopupSizeIsARectangle)

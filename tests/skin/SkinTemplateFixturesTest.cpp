@@ -4,6 +4,7 @@
 // through its binary record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -276,6 +277,98 @@ TEST_P(SkinTemplateFixtureTest, XmlTextIsStableOnTheSecondPass)
     ASSERT_NE(again, nullptr);
     expectTree(again->findTemplate(f.templateName), *f.tree);
     EXPECT_EQ(skinText(*again), first);
+    again->release();
+}
+
+// Every element class of this file's families, each with attributes off
+// their defaults, read, written, read again and written again.
+const char* const kEveryElement = R"(<skin>
+<resources>
+	<bitmapfont name="digits" bitmap="cells" chars="0123" charwidth="1=0.5" columns="4" givenwidth="#8" fallback="face:Geneva|size:10"/>
+</resources>
+<scheme>
+	<color name="accent" value="#FF8000"/>
+	<size name="margin" value="6"/>
+	<font name="label" face="Geneva" size="10" style="bold|italic" mode="opaque" color="#102030"/>
+</scheme>
+<templates>
+<template name="Every" size="0,0,500,400" background="back" shape="round" scheme="dark" buttons="ok|cancel" style="panelstyle|sizable" background-style="hrepeat" sizelimit="100,100,*,*" help="topic">
+	<controller name="sub" data="x">
+		<property name="animation-mode" value="repeat"/>
+	</controller>
+	<for variable="i" range="1,4" offset="0,20" step="2" condition="NOT last" style="failskip">
+		<set condition="inLoop">
+			<mutable variable="a|b" setting="1|2"/>
+		</set>
+	</for>
+	<variant condition="wide">
+		<switch name="s" size="1,2,3,4" style="multiple|rollover" just="left|top" bitmap="b" icon="i" blink="bl" onSwitchon="script:on" offset="4,2"/>
+	</variant>
+	<checkbox name="c" style="cross|usefont" bitmap="box"/>
+	<radiobutton name="r1"/>
+	<bitmapradiobutton name="r2"/>
+	<radiogroup name="g" align="horiz" style="respectValue" spacing="5" bitmaps="radios"/>
+	<text name="t" style="border|led" just="right" bgcolor="#102030" displaywidth="40" units="ms"/>
+	<edit name="e" style="immediate"/>
+	<valuebox name="v" style="no-updown|bilinear"/>
+	<rationalbox name="q" style="border"/>
+	<optmenu name="o" style="commandmenu|nopopdown" popup-size="1,2,30,40"/>
+	<opttoggle name="ot" just="center"/>
+	<bitmaptext name="bt" style="rotate-180" bitmapfont="digits"/>
+	<updownbox name="ud" style="leftright|repeat"/>
+	<textview name="tv" just="center"/>
+	<texteditor name="te" style="wordwrap" bgcolor="#203040"/>
+	<pathselector name="ps" style="dirs-only" bgcolor="#304050"/>
+	<listbox name="lb" style="vscroll|hlines"/>
+	<progressbar name="pb" style="nodigits"/>
+	<rowcol name="rc" style="vertical|clip" spacing="1,2,3,4" rowheight="18"/>
+	<rack name="rk" style="horizontal" spacing="1,1,0,0" colwidth="30"/>
+	<align name="al" style="vcenter|hadjust"/>
+	<alternative name="alt" style="resizeParents"/>
+	<expandable name="ex" style="exchange" expandtemplate="More" id="x1"/>
+	<extensible name="xt" style="bottom|full-sep" base="B" extension="E"/>
+	<separated name="sp" style="vertical|update" bitmap="grip" min-topleft="20" min-bottomright="40"/>
+	<multipane name="mp" style="hideTabs" tabwidth="70"/>
+	<image name="im" bitmap="pic" style="scale|keepaspect"/>
+	<label name="lbl" just="wordwrap" style="autowidth"/>
+	<bitmapscale name="bs" maximum="max" style="manipulate" bitmap="seg" segmentsize="3" background="bg" offset="7,8"/>
+	<bitmapdisplay name="bd" bitmap="led" style="inactive-dimmed"/>
+	<decor name="d" style="framerect" bgcolor="#405060"/>
+	<graphics name="gr" script="drawMeter"/>
+	<a name="link" href="http://example.org"/>
+</template>
+</templates>
+</skin>
+)";
+
+TEST(SkinTemplateFixtures, EveryElementSurvivesTheXmlRoundTrip)
+{
+    DefaultSchemeScope defaultScheme;
+    UIDescription* description = parseSkin(kEveryElement, "every.xml");
+    ASSERT_NE(description, nullptr);
+    std::vector<Row> first;
+    collectRows(*description->getRoot(), 0, first);
+    const std::string text = skinText(*description);
+    description->release();
+
+    UIDescription* again = parseSkin(text, "every.xml");
+    ASSERT_NE(again, nullptr);
+    std::vector<Row> second;
+    collectRows(*again->getRoot(), 0, second);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE("node " + std::to_string(i));
+        EXPECT_EQ(second[i].kind, first[i].kind);
+        EXPECT_EQ(second[i].attributes, first[i].attributes);
+    }
+    EXPECT_EQ(skinText(*again), text);
+    // Every element of the text made its node.
+    std::vector<int32> kinds;
+    for (const Row& row : first)
+        kinds.push_back(row.kind);
+    for (const int32 kind : {17, 22, 23, 38, 39, 40, 41, 42, 43, 44, 45, 47, 49, 50, 53, 54, 55, 56, 60, 61, 62, 63,
+                             64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 85, 86, 90})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << "kind " << kind;
     again->release();
 }
 
