@@ -207,11 +207,21 @@ int32 getIntAttributeOr(const CmArray& list, const char* name, int32 defaultValu
     return number;
 }
 
-bool getPointAttribute(const CmArray& list, const char* name, FTypes::Point& point)
+namespace {
+
+// The attribute's first count numbers; false unless all were read.
+bool readAttributeNumbers(const CmArray& list, const char* name, int32* numbers, int32 count)
 {
     const char* value = getAttributeValue(list, name);
+    return value && readNumberList(value, numbers, count) == count;
+}
+
+}  // namespace
+
+bool getPointAttribute(const CmArray& list, const char* name, FTypes::Point& point)
+{
     int32 numbers[2];
-    if (!value || readNumberList(value, numbers, 2) != 2)
+    if (!readAttributeNumbers(list, name, numbers, 2))
         return false;
     point.set(numbers[0], numbers[1]);
     return true;
@@ -219,9 +229,8 @@ bool getPointAttribute(const CmArray& list, const char* name, FTypes::Point& poi
 
 bool getRectAttribute(const CmArray& list, const char* name, FTypes::Rect& rect)
 {
-    const char* value = getAttributeValue(list, name);
     int32 numbers[4];
-    if (!value || readNumberList(value, numbers, 4) != 4)
+    if (!readAttributeNumbers(list, name, numbers, 4))
         return false;
     rect = FTypes::Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
     return true;
@@ -229,13 +238,12 @@ bool getRectAttribute(const CmArray& list, const char* name, FTypes::Rect& rect)
 
 bool getSizeAttribute(const CmArray& list, const char* name, FTypes::Point& point, int32& width, int32& height)
 {
-    const char* value = getAttributeValue(list, name);
-    int32 numbers[4];
-    if (!value || readNumberList(value, numbers, 4) != 4)
+    FTypes::Rect numbers;
+    if (!getRectAttribute(list, name, numbers))
         return false;
-    point.set(numbers[0], numbers[1]);
-    width = numbers[2];
-    height = numbers[3];
+    point.set(numbers.left, numbers.top);
+    width = numbers.right;
+    height = numbers.bottom;
     return true;
 }
 

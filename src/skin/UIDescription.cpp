@@ -7,6 +7,7 @@
 #include "frame/UTranslator.h"
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/bitmaps/UBitmapCollection.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/bitmaps/UDelegatedBitmap.h"
 #include "gui/bitmaps/UWindowShape.h"
 #include "gui/dialogs/UProgressHook.h"
@@ -250,6 +251,11 @@ bool UIDescription::setInfo(const char* name, const char* value, bool create)
         return false;
     header->appendChild(new FInfoNode(name, value));
     return true;
+}
+
+UCursor* UIDescription::getCursor(const char* name) const
+{
+    return name ? UCursor::getCursorByName(name) : nullptr;
 }
 
 FTagNode* UIDescription::findBitmapNode(const char* name) const

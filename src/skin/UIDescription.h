@@ -18,6 +18,7 @@ class IWindowShape;
 class UBitmap;
 class UBitmapCollection;
 class UColor;
+class UCursor;
 class UIScript;
 class UProgressHook;
 class UScheme;
@@ -68,6 +69,11 @@ public:
     // Sets the value of the header's info entry; true when it existed, else
     // the create flag (then a new entry is appended, making the header).
     bool setInfo(const char* name, const char* value, bool create = true);
+    // The standard cursor of that name from UCursor's cache (which keeps
+    // it); null for an unknown name.
+    // TODO: the skin's cursor resources answer the resources' "cursor"
+    // entry of that name first.
+    UCursor* getCursor(const char* name) const;
     FTagNode* findBitmapNode(const char* name) const;
     FTagNode* findShapeNode(const char* name) const;
     FTagNode* findScriptNode(const char* name) const;

@@ -325,12 +325,16 @@ bool UIParser::startElement(const char* name, CmArray& attributes, bool isEmpty,
 
 bool UIParser::endElement(const char* name, void*)
 {
-    // Translations and scheme entries take effect once their whole section
-    // is read, not again at the end of every element inside it.
+    // Translations and scheme entries take effect once, when the section
+    // element itself closes: not again at the end of every element inside
+    // it, nor for an element of the same name inside skipped content.
+    if (skipping || currentNode)
+        return true;
     FSkinNode& root = *description->getRoot();
     if (section == UIParser::kHeader && (sectionMask & UIParser::kHeader) && FString(name).compare("header", 1) == 0)
         description->loadTranslations();
-    if (section == UIParser::kScheme && FString(name).compare("scheme", 1) == 0 && description->hasSchemeEntries())
+    if (section == UIParser::kScheme && (sectionMask & UIParser::kScheme) && FString(name).compare("scheme", 1) == 0 &&
+        description->hasSchemeEntries())
         if (UScheme* scheme = UScheme::getDefaultScheme())
             scheme->loadFromSkin(*root.getScheme());
     return true;

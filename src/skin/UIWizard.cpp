@@ -10,6 +10,7 @@
 #include "gui/views/UView.h"
 #include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
+#include "skin/UIParser.h"
 
 namespace {
 
@@ -99,8 +100,22 @@ void UIWizard::setDescription(UIDescription* newDescription)
 
 bool UIWizard::parseDescription(const char* xmlText)
 {
-    (void)xmlText;
-    return false;
+    if (!xmlText)
+        return false;
+    UIParser parser(xmlText, int32(std::strlen(xmlText)), "description");
+    parser.parse(this);
+    // A text that did not parse whole adds nothing.
+    UIDescription* parsed = parser.takeDescription(true);
+    if (!parsed)
+    {
+        lastError = parser.getErrorMessage();
+        parser.getErrorLine(lastContext);
+        return false;
+    }
+    getDescription()->merge(parsed);
+    lastError = "";
+    lastContext = "";
+    return true;
 }
 
 UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)

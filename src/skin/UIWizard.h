@@ -39,8 +39,8 @@ public:
     void setDescription(UIDescription* description);
 
     // Parses a GUI description (skin XML text) and merges it into the
-    // wizard's description; false when nothing could be taken from it.
-    // TODO: skin loading parses the description's templates.
+    // wizard's description; false, with the last error and its line, when
+    // the text did not parse (then nothing of it is merged).
     bool parseDescription(const char* xmlText);
     // The root view built from the named template for the controller (added
     // to base when given), with the caller's reference; null when there is

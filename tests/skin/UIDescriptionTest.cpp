@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../io/FileTestFolder.h"
+#include "frame/UTranslator.h"
 #include "gui/graphics/UColor.h"
 #include "io/FNPath.h"
 #include "io/FVFileSystem.h"
@@ -21,6 +23,7 @@
 #include "skin/FSkinNode.h"
 #include "skin/FTemplateNode.h"
 #include "skin/FTemplatesNode.h"
+#include "skin/FViewNode.h"
 #include "skin/UIWizard.h"
 #include "SkinTestSupport.h"
 
@@ -86,6 +89,7 @@ TEST(UIDescription, LookupsAnswerOnlyEntriesOfTheirKind)
     EXPECT_EQ(description->findBitmapNode("Knob"), bitmap);
     EXPECT_EQ(description->findShapeNode("Knob"), nullptr);
     EXPECT_EQ(description->getScript("onLoad"), nullptr);
+    EXPECT_EQ(description->getCursor("no such cursor"), nullptr);
 }
 
 TEST(UIDescription, InfoLivesInTheHeaderOnly)
@@ -296,4 +300,18 @@ TEST(UIDescription, FailedWritesAreReported)
     FNPath bad(folder.file("file/skin.xml").c_str(), FPath::kFile);
     EXPECT_FALSE(description->saveXml(bad));
     EXPECT_EQ(folder.read("file"), "a file, not a folder");
+}
+
+TEST(UIDescription, TranslatedTitlesAreWrittenInTheirSourceText)
+{
+    UTranslator* translator = UTranslator::instance();
+    translator->addTranslation("SkinTestTitle", translator->getLanguageCode(), "SkinTestTitle translated");
+    if (std::strcmp(translator->lookup("SkinTestTitle"), "SkinTestTitle translated") != 0)
+        GTEST_SKIP() << "the translator takes no translation for its current language";
+    Description description(skintest::parse(
+        "<skin><templates><template name=\"T\"><view title=\"SkinTestTitle\" tip=\"Plain\"/></template></templates></skin>"));
+    ASSERT_NE(description, nullptr);
+    auto* view = static_cast<FViewNode*>(description->findTemplate("T")->getChild(0));
+    EXPECT_STREQ(view->getTitle(), "SkinTestTitle translated");
+    EXPECT_NE(skintest::toXml(*description).find("<view title=\"SkinTestTitle\" tip=\"Plain\"/>"), std::string::npos);
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "containers/CmArray.h"
+#include "gui/graphics/UColor.h"
+#include "gui/graphics/UScheme.h"
 #include "skin/FCommentNode.h"
 #include "skin/FDefinitionNode.h"
 #include "skin/FHeaderNode.h"
@@ -269,4 +271,29 @@ TEST(UIParser, DescriptionIsHandedOnOnce)
     Description taken(parser.takeDescription(false));
     EXPECT_NE(taken, nullptr);
     EXPECT_EQ(parser.takeDescription(false), nullptr);
+}
+
+TEST(UIParser, WizardMergesOnlyTextThatParsedWhole)
+{
+    auto* wizard = new UIWizard;
+    EXPECT_TRUE(wizard->parseDescription("<skin><templates><template name=\"Extra\"/></templates></skin>"));
+    EXPECT_NE(wizard->getDescription()->findTemplate("Extra"), nullptr);
+    EXPECT_FALSE(wizard->parseDescription("<skin><templates><template name=\"Half\"/></templates>\n<view/></skin>"));
+    EXPECT_STREQ(wizard->getLastError(), "Unexpected Tag!");
+    EXPECT_STREQ(wizard->getLastContext(), "Line 2");
+    EXPECT_EQ(wizard->getDescription()->findTemplate("Half"), nullptr);
+    wizard->release();
+}
+
+TEST(UIParser, SchemeEntriesReachTheDefaultSchemeWhenTheSchemeCloses)
+{
+    UScheme scheme;
+    UScheme* saved = UScheme::getDefaultScheme();
+    UScheme::setDefaultScheme(&scheme);
+    UColor color;
+    Parsed parsed("<skin><scheme><color name=\"skintestbrand\"/></scheme></skin>");
+    EXPECT_TRUE(scheme.findSkinColor("skintestbrand", color));
+    Parsed masked("<skin><scheme><color name=\"skintestmasked\"/></scheme></skin>", UIParser::kHeader);
+    EXPECT_FALSE(scheme.findSkinColor("skintestmasked", color));
+    UScheme::setDefaultScheme(saved);
 }
