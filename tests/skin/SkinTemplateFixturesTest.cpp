@@ -403,7 +403,11 @@ TEST_P(SkinTemplateFixtureTest, SurvivesTheBinaryRecords)
     description->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SkinTemplateFixtureTest, testing::ValuesIn(kFixtures),
-                         [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.templateName); });
+std::string fixtureName(const testing::TestParamInfo<Fixture>& fixture)
+{
+    return fixture.param.templateName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SkinTemplateFixtureTest, testing::ValuesIn(kFixtures), fixtureName);
 
 }  // namespace template_fixtures_test
