@@ -19,6 +19,7 @@
 #include "skin/FResourcesNode.h"
 #include "skin/FSchemeNode.h"
 #include "skin/FScriptNode.h"
+#include "skin/FScriptsNode.h"
 #include "skin/FSizeHandleNode.h"
 #include "skin/FSkinNode.h"
 #include "skin/FTemplateNode.h"
