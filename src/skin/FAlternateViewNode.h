@@ -1,10 +1,16 @@
 #pragma once
-#include "skin/FViewNode.h"
+#include "skin/FStyledViewNode.h"
 
-// The "alternative" element of a skin (kind 50), a view element; so far it keeps what
-// FViewNode keeps. Main thread.
-// TODO: the layout container elements add its attributes, fields and record.
-class FAlternateViewNode : public FViewNode
+// The "alternative" element (kind 50): shows one of its children; its style
+// the Alternative words ("resizeToChild" 0x1, "resizeParents" 0x2,
+// "alwaysActive" 0x4, "limitLast" 0x8). Main thread.
+class FAlternateViewNode : public FStyledViewNode
 {
-    TW_SKIN_ELEMENT(FAlternateViewNode, FViewNode, 50)
+    TW_SKIN_ELEMENT(FAlternateViewNode, FStyledViewNode, 50)
+
+public:
+    int32 getStyle() const { return style; }
+
+protected:
+    const FlagWord* getStyleWords() const override;
 };

@@ -1,9 +1,10 @@
 #pragma once
 #include "skin/FTagNode.h"
 
-// The "controller" element of a skin (kind 40), an element; so far it keeps what
-// FTagNode keeps. Main thread.
-// TODO: the variant, controller, property and loop elements add its attributes, fields and record.
+// The "controller" element (kind 40): the view builder builds its children
+// against the sub-controller named by "name" (after replacing the builder's
+// variables in it); without one they are not built. "name" and "data" are
+// all it has. Main thread.
 class FControllerNode : public FTagNode
 {
     TW_SKIN_ELEMENT(FControllerNode, FTagNode, 40)

@@ -1,10 +1,12 @@
 #pragma once
 #include "skin/FTextDisplayNode.h"
 
-// The "edit" element of a skin (kind 61), a view element; so far it keeps what
-// FTextDisplayNode keeps. Main thread.
-// TODO: the text and value-box elements add its attributes, fields and record.
+// The "edit" element (kind 61): an editable text field; own words "immediate" 0x8000,
+// "always-notify" 0x10000.
 class FEditNode : public FTextDisplayNode
 {
     TW_SKIN_ELEMENT(FEditNode, FTextDisplayNode, 61)
+
+protected:
+    const FlagWord* getOwnStyleWords() const override;
 };

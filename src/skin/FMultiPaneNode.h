@@ -1,10 +1,30 @@
 #pragma once
-#include "skin/FViewNode.h"
+#include "skin/FStyledViewNode.h"
 
-// The "multipane" element of a skin (kind 77), a view element; so far it keeps what
-// FViewNode keeps. Main thread.
-// TODO: the layout container elements add its attributes, fields and record.
-class FMultiPaneNode : public FViewNode
+// The "multipane" element (kind 77): panes with or without tabs; its style
+// the Pane words ("tabsTop" 0x1 ... "respectValue" 0x20), 2 when new but 0
+// when read without "style"; a tab width (-1 when new) that the builder
+// applies only when above 0. Main thread.
+class FMultiPaneNode : public FStyledViewNode
 {
-    TW_SKIN_ELEMENT(FMultiPaneNode, FViewNode, 77)
+    TW_SKIN_ELEMENT(FMultiPaneNode, FStyledViewNode, 77)
+
+public:
+    FMultiPaneNode() : FStyledViewNode(kTabsBottom) {}
+
+    static constexpr int32 kTabsBottom = 0x2;
+
+    void parseAttributes(const CmArray& attributes) override;
+    void writeAttributes(CmArray& attributes) const override;
+    bool readBinary(FStream& stream) override;
+    bool writeBinary(FStream& stream) const override;
+
+    int32 getStyle() const { return style; }
+    int32 getTabWidth() const { return tabWidth; }
+
+protected:
+    const FlagWord* getStyleWords() const override;
+
+private:
+    int32 tabWidth = -1;
 };

@@ -1,9 +1,8 @@
 #pragma once
 #include "skin/FViewNode.h"
 
-// The "radiobutton" element of a skin (kind 55), a view element; so far it keeps what
-// FViewNode keeps. Main thread.
-// TODO: the switch, check box and radio elements add its attributes, fields and record.
+// The "radiobutton" element (kind 55): one choice of a radio group; the
+// common view attributes describe it completely. Main thread.
 class FRadioButtonNode : public FViewNode
 {
     TW_SKIN_ELEMENT(FRadioButtonNode, FViewNode, 55)

@@ -1,9 +1,8 @@
 #pragma once
 #include "skin/FTextDisplayNode.h"
 
-// The "rationalbox" element of a skin (kind 63), a view element; so far it keeps what
-// FTextDisplayNode keeps. Main thread.
-// TODO: the text and value-box elements add its attributes, fields and record.
+// The "rationalbox" element (kind 63): a value box for rational numbers; a text element
+// in every other respect.
 class FRationalBoxNode : public FTextDisplayNode
 {
     TW_SKIN_ELEMENT(FRationalBoxNode, FTextDisplayNode, 63)

@@ -1,10 +1,15 @@
 #pragma once
-#include "skin/FViewNode.h"
+#include "skin/FStyledViewNode.h"
 
-// The "updownbox" element of a skin (kind 64), a view element; so far it keeps what
-// FViewNode keeps. Main thread.
-// TODO: the text and value-box elements add its attributes, fields and record.
-class FUpDownBoxNode : public FViewNode
+// The "updownbox" element (kind 64): up/down or left/right buttons; its
+// style the Up/down words ("updown" 0x1 ... "repeat" 0x80). Main thread.
+class FUpDownBoxNode : public FStyledViewNode
 {
-    TW_SKIN_ELEMENT(FUpDownBoxNode, FViewNode, 64)
+    TW_SKIN_ELEMENT(FUpDownBoxNode, FStyledViewNode, 64)
+
+public:
+    int32 getStyle() const { return style; }
+
+protected:
+    const FlagWord* getStyleWords() const override;
 };
