@@ -269,11 +269,11 @@ TEST(UIDescription, WriteLevelsDecideTheEnclosingElements)
         const char* xml;
     };
     const char* body = "<header>\r\n\t<!-- made by hand -->\r\n</header>\r\n\r";
-    const char* templateText = "<template name=\"Main\">\r\n\t<sizehandle/>\r\n\t<hoverpad/>\r\n</template>\r\n";
+    const char* templateText = "<template name=\"Main\" sizelimit=\"0,0,0,0\">\r\n\t<sizehandle/>\r\n\t<hoverpad/>\r\n</template>\r\n";
     const char* scripts = "<scripts>\r\n\t<script name=\"onLoad\">\r\n\t\trun();\r\n\t</script>\r\n</scripts>\r\n\r";
     const std::string level0 = std::string(body) + templateText + "\r\r" + scripts;
     const std::string level2 = std::string("<skin>\r\n\t<header>\r\n\t\t<!-- made by hand -->\r\n\t</header>\r\n\r") +
-                               "\t<templates>\r\n\t\t<template name=\"Main\">\r\n\t\t\t<sizehandle/>\r\n\t\t\t"
+                               "\t<templates>\r\n\t\t<template name=\"Main\" sizelimit=\"0,0,0,0\">\r\n\t\t\t<sizehandle/>\r\n\t\t\t"
                                "<hoverpad/>\r\n\t\t</template>\r\n\t</templates>\r\n\r\t<scripts>\r\n\t\t"
                                "<script name=\"onLoad\">\r\n\t\t\trun();\r\n\t\t</script>\r\n\t</scripts>\r\n\r</skin>\r\n";
     skinWriteLevel = 0;

@@ -169,7 +169,7 @@ TEST(UIParser, MisplacedElementsStopWithTheirLine)
 TEST(UIParser, TemplatesKeepRowsColumnsAndVariants)
 {
     Parsed parsed("<skin><templates><template name=\"T\"><row><col/></row>"
-                  "<variant name=\"NOT MAC\"><view name=\"v\"/></variant></template></templates></skin>",
+                  "<variant condition=\"NOT MAC\"><view name=\"v\"/></variant></template></templates></skin>",
                   255, UIWizard::instance());
     ASSERT_NE(parsed.description, nullptr) << parsed.error.text();
     EXPECT_EQ(outline(*parsed.description->findTemplate("T")), "36 \n 37 \n39 NOT MAC\n 46 v\n");
