@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "io/FPath.h"
 
 // A path of the local file system: an FPath whose texts are POSIX paths in
@@ -87,6 +89,23 @@ public:
     virtual void setPosixPath(const char* text);
 
     void setCachedSize(int32 size) { cachedSize = size; }
+
+    // The path as a local file URL, "file://" and the UTF-8 POSIX text with
+    // every byte outside letters, digits, "-._~/" percent-encoded; false
+    // when the path has no POSIX text.
+    bool getURL(std::string& url);
+    // From a file URL of this machine ("file:///..." or
+    // "file://localhost/..."), percent-decoded; anything else (another
+    // host, another scheme, a query or fragment, an encoded NUL or "/",
+    // text that is not UTF-8 under 1024 bytes) answers false and leaves the
+    // path as it was. A trailing "/" makes the path a folder.
+    bool setURL(std::string_view url);
+    // From a file system specification: volume, parent folder id and the
+    // item's name (at most 63 bytes in the framework's encoding). False for
+    // an empty or longer name.
+    // TODO: the files layer resolves volume and folder ids to folders; until
+    // it does, the item is named in the root folder.
+    bool setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength);
 
     // Puts the directory at a standard location (kPreferencesFolder ...;
     // other values keep the current directory), checks that folder exists

@@ -168,13 +168,13 @@ TEST_F(ClipboardTest, PackageItemsAsAWantedClass)
     UClipboard* clipboard = UClipboard::getClipboard();
     auto* string = new CmString("item");
     clipboard->add(string);
-    CmObject* same = clipboard->getItem(0, "CmString");
+    CmObject* same = clipboard->getItemAs(0, "CmString");
     EXPECT_EQ(same, string);
     EXPECT_EQ(string->getRefCount(), 3);  // ours, the package's, the item's
     same->release();
-    EXPECT_EQ(clipboard->getItem(0, "UObjectFilter"), nullptr);  // no converter makes one
-    EXPECT_EQ(clipboard->getItem(1, "CmString"), nullptr);
-    EXPECT_EQ(clipboard->getItem(-1, "CmString"), nullptr);
+    EXPECT_EQ(clipboard->getItemAs(0, "UObjectFilter"), nullptr);  // no converter makes one
+    EXPECT_EQ(clipboard->getItemAs(1, "CmString"), nullptr);
+    EXPECT_EQ(clipboard->getItemAs(-1, "CmString"), nullptr);
 
     auto* copy = static_cast<UClipboard*>(clipboard->clone());
     EXPECT_TRUE(copy->isA("UClipboard"));

@@ -57,22 +57,22 @@ public:
         }
         return UView::notify(message);
     }
-    bool onDragEnter(UDragPack*) override
+    bool onDragEnter(const UPoint&, UDragPack*) override
     {
         note("dragEnter");
         return true;
     }
-    bool onDragOver(UDragPack*) override
+    bool onDragOver(const UPoint&, UDragPack*) override
     {
         note("dragOver");
         return true;
     }
-    bool onDragLeave(UDragPack*) override
+    bool onDragLeave(const UPoint&, UDragPack*) override
     {
         note("dragLeave");
         return true;
     }
-    bool onDrop(UDragPack*) override
+    int32 onDrop(const UPoint&, UDragPack*) override
     {
         note("drop");
         return true;

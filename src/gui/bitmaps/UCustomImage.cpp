@@ -185,12 +185,11 @@ bool UCustomImage::loadImage(FNPath* file)
     return loaded;
 }
 
-// TODO: the editing tools' drag data (the dragged items, their "GSelection"
-// and the converter to "FNPath") reach the drag pack; until then a drag
-// carries no path.
-FNPath* UCustomImage::getDraggedPath(UDragPack*)
+// The first dragged object as a path: a dropped file, or an object the
+// converter turns into one.
+FNPath* UCustomImage::getDraggedPath(UDragPack* drag)
 {
-    return nullptr;
+    return drag ? static_cast<FNPath*>(drag->getItemAs(0, "FNPath")) : nullptr;
 }
 
 bool UCustomImage::isCovered(UDragPack* drag)
@@ -205,7 +204,7 @@ bool UCustomImage::isCovered(UDragPack* drag)
     return top && top != this && !top->isKindOf("UImage") && !top->isKindOf("UFrame");
 }
 
-bool UCustomImage::onDragEnter(UDragPack* drag)
+bool UCustomImage::onDragEnter(const UPoint&, UDragPack* drag)
 {
     if (isCovered(drag))
         return false;
@@ -216,19 +215,19 @@ bool UCustomImage::onDragEnter(UDragPack* drag)
     return true;
 }
 
-bool UCustomImage::onDragOver(UDragPack* drag)
+bool UCustomImage::onDragOver(const UPoint&, UDragPack* drag)
 {
     return !isCovered(drag);
 }
 
 // A drop is reported handled (2) only when its picture was loaded; a failed
 // one answers 0 so that the drag source does not take it as done.
-bool UCustomImage::onDrop(UDragPack* drag)
+int32 UCustomImage::onDrop(const UPoint&, UDragPack* drag)
 {
     lastDropResult = 0;
     FNPath* dropped = getDraggedPath(drag);
     if (!dropped)
-        return false;
+        return 0;
     if (loadImage(dropped))
     {
         invalidateAll();
@@ -237,7 +236,7 @@ bool UCustomImage::onDrop(UDragPack* drag)
     dropped->release();
     if (drag)
         drag->setDropResult(lastDropResult);
-    return lastDropResult == 2;
+    return lastDropResult;
 }
 
 void UCustomImage::skinReset()

@@ -49,9 +49,9 @@ public:
     bool drawBackground(const URect& updateRect) override;
     bool attached(UView* parent) override;
     bool detached(UView* parent) override;
-    bool onDragEnter(UDragPack* drag) override;
-    bool onDragOver(UDragPack* drag) override;
-    bool onDrop(UDragPack* drag) override;
+    bool onDragEnter(const UPoint& where, UDragPack* drag) override;
+    bool onDragOver(const UPoint& where, UDragPack* drag) override;
+    int32 onDrop(const UPoint& where, UDragPack* drag) override;
     void skinChanged() override {}
     void skinReset() override;
 

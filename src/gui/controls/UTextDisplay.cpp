@@ -395,24 +395,24 @@ void UTextDisplay::drawFocus(bool) {}
 
 // TODO: drag packs carry their data (UDataPackage) with the editing tools;
 // until then a drop offers no string to take.
-bool UTextDisplay::onDragEnter(UDragPack*)
+bool UTextDisplay::onDragEnter(const UPoint&, UDragPack*)
 {
     return (getStyle() & kDropString) != 0;
 }
 
-bool UTextDisplay::onDragLeave(UDragPack*)
+bool UTextDisplay::onDragLeave(const UPoint&, UDragPack*)
 {
     return (getStyle() & kDropString) != 0;
 }
 
-bool UTextDisplay::onDragOver(UDragPack*)
+bool UTextDisplay::onDragOver(const UPoint&, UDragPack*)
 {
     return (getStyle() & kDropString) != 0;
 }
 
-bool UTextDisplay::onDrop(UDragPack*)
+int32 UTextDisplay::onDrop(const UPoint&, UDragPack*)
 {
-    return false;
+    return 0;
 }
 
 void UTextDisplay::setViewEnabled(bool on)

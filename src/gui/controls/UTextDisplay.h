@@ -85,10 +85,10 @@ public:
     bool onMouseDown(const UPoint& where) override;
     bool onMouseEnter() override;
     void drawFocus(bool on) override;
-    bool onDragEnter(UDragPack* drag) override;
-    bool onDragLeave(UDragPack* drag) override;
-    bool onDragOver(UDragPack* drag) override;
-    bool onDrop(UDragPack* drag) override;
+    bool onDragEnter(const UPoint& where, UDragPack* drag) override;
+    bool onDragLeave(const UPoint& where, UDragPack* drag) override;
+    bool onDragOver(const UPoint& where, UDragPack* drag) override;
+    int32 onDrop(const UPoint& where, UDragPack* drag) override;
     void setName(const char* text) override;
     bool setFrame(const URect& rect, bool redraw = true) override;
     bool onSizeChanged(const URect& oldBounds) override;

@@ -1049,7 +1049,7 @@ void UMatrixClient::dropCellUnderMouse(int32& column, int32& row)
     }
 }
 
-bool UMatrixClient::onDragEnter(UDragPack* drag)
+bool UMatrixClient::onDragEnter(const UPoint&, UDragPack* drag)
 {
     if (!(matrixView->getStyle() & UMatrixView::kDragAndDrop))
         return false;
@@ -1061,20 +1061,20 @@ bool UMatrixClient::onDragEnter(UDragPack* drag)
     return dragAccepted;
 }
 
-bool UMatrixClient::onDragOver(UDragPack*)
+bool UMatrixClient::onDragOver(const UPoint&, UDragPack*)
 {
     return (matrixView->getStyle() & UMatrixView::kDragAndDrop) && dragAccepted;
 }
 
-bool UMatrixClient::onDragLeave(UDragPack*)
+bool UMatrixClient::onDragLeave(const UPoint&, UDragPack*)
 {
     return (matrixView->getStyle() & UMatrixView::kDragAndDrop) && dragAccepted;
 }
 
-bool UMatrixClient::onDrop(UDragPack* drag)
+int32 UMatrixClient::onDrop(const UPoint&, UDragPack* drag)
 {
     if (!(matrixView->getStyle() & UMatrixView::kDragAndDrop))
-        return false;
+        return 0;
     int32 column = -1;
     int32 row = -1;
     dropCellUnderMouse(column, row);
@@ -1082,7 +1082,7 @@ bool UMatrixClient::onDrop(UDragPack* drag)
         definition->drop(drag, column, row);
     if (drag)
         drag->setDropResult(2);
-    return true;
+    return 2;
 }
 
 // ---- attachment -----------------------------------------------------------------------------------

@@ -51,10 +51,10 @@ public:
     bool onKeyUp(const UKeyCode& key) override;
     void onFocusGained() override;
     void drawFocus(bool on) override;
-    bool onDragEnter(UDragPack* drag) override;
-    bool onDragLeave(UDragPack* drag) override;
-    bool onDragOver(UDragPack* drag) override;
-    bool onDrop(UDragPack* drag) override;
+    bool onDragEnter(const UPoint& where, UDragPack* drag) override;
+    bool onDragLeave(const UPoint& where, UDragPack* drag) override;
+    bool onDragOver(const UPoint& where, UDragPack* drag) override;
+    int32 onDrop(const UPoint& where, UDragPack* drag) override;
     bool onMoved() override;
     bool attached(UView* newParent) override;
 

@@ -6,6 +6,9 @@
 #include "containers/CmLinkedList.h"
 #include "core/FHostClasses.h"
 #include "core/FMessage.h"
+#include "editing/UDragPack.h"
+#include "frame/UApplication.h"
+#include "io/FPath.h"
 #include "frame/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/graphics/UScreen.h"
@@ -499,14 +502,51 @@ void UDesktop::close()
     // The desktop cannot be closed.
 }
 
-bool UDesktop::onDragEnter(UDragPack*)
+bool UDesktop::onDragEnter(const UPoint&, UDragPack*)
 {
     return true;
 }
 
-bool UDesktop::onDragLeave(UDragPack*)
+bool UDesktop::onDragLeave(const UPoint&, UDragPack*)
 {
     return true;
+}
+
+namespace {
+
+// Calls open with each dragged document the application opens; true when
+// one of the calls answered true (open stops at the first when asked to).
+template <typename Open>
+bool forEachDocument(UDragPack* drag, Open open)
+{
+    UApplication* application = UApplication::getApplication();
+    if (!drag || !application)
+        return false;
+    bool any = false;
+    for (int32 index = 0; index < drag->getCount(); ++index)
+    {
+        auto* path = static_cast<FPath*>(drag->getItemAs(index, "FPath"));
+        if (!path)
+            continue;
+        if (application->isDocumentFile(path) && open(application, path))
+            any = true;
+        path->release();
+    }
+    return any;
+}
+
+}  // namespace
+
+bool UDesktop::onDragOver(const UPoint&, UDragPack* drag)
+{
+    return forEachDocument(drag, [](UApplication*, FPath*) { return true; });
+}
+
+int32 UDesktop::onDrop(const UPoint&, UDragPack* drag)
+{
+    const bool opened =
+        forEachDocument(drag, [](UApplication* application, FPath* path) { return application->openDocument(path, nullptr); });
+    return opened ? 2 : 0;
 }
 
 // ---- values under the mouse ---------------------------------------------------------------------

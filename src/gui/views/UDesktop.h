@@ -92,10 +92,13 @@ public:
     void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded) override;
     UDrawDevice* getDrawDevice(UPoint& offset) override;
     void close() override;
-    // Drags over the desktop are welcome.
-    // TODO: dropping documents onto the desktop joins with the drag data.
-    bool onDragEnter(UDragPack* drag) override;
-    bool onDragLeave(UDragPack* drag) override;
+    // Drags over the desktop are welcome; documents dropped on it open:
+    // every dragged path (or object that converts to one) of a type the
+    // application opens goes to UApplication::openDocument.
+    bool onDragEnter(const UPoint& where, UDragPack* drag) override;
+    bool onDragLeave(const UPoint& where, UDragPack* drag) override;
+    bool onDragOver(const UPoint& where, UDragPack* drag) override;
+    int32 onDrop(const UPoint& where, UDragPack* drag) override;
     virtual void onRunLoopStart() {}
     using UWindow::update;
     virtual void update() {}

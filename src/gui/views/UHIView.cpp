@@ -207,7 +207,9 @@ int32 UHIView::notify(FMessage* message)
         return 0;
     UPoint where;
     UController::getMouseLocation(where);
-    pack->dragOver(where);
+    pack->dragWithin(where);
+    // The drag's picture follows the keys held: copy or move.
+    UDragPack::drawDragRegion(UDragPack::kDrawIdle, where, where, pack);
     return 1;
 }
 
@@ -233,7 +235,7 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
     {
     case tp::kEventControlDragEnter: {
         getDragMouse(event, where);
-        UDragPack::beginReceive(drag, window);
+        UDragPack::beginReceive(static_cast<tw::platform::Drag*>(drag), window);
         event->set(tp::kEventParamControlWouldAcceptDrop, tp::typeBoolean, true);
         stopDragTimer();
         if (UController* controller = UController::getController())
@@ -254,13 +256,13 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
         UDragPack* pack = UDragPack::getCurrent();
         dragInside = false;
         if (pack)
-            pack->dragOver(where);
+            pack->dragWithin(where);
         dragInside = true;
         if (pack && getDragModifiers(event, modifiers) && modifiers != lastDragModifiers)
         {
             const uint8 bits = UCarbonEventHandler::translateModifiers(modifiers);
-            // The option key makes the drop a copy: the pointer says so.
-            if (bits & UKeyCode::kOption)
+            // A drop that would copy shows the copy arrow.
+            if (pack->isCopy(bits))
                 UCursor(UCursor::kCopyArrow).show();
             else
                 UCursor::showArrow();
@@ -273,6 +275,7 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
         getDragMouse(event, where);
         if (UDragPack* pack = UDragPack::getCurrent())
             pack->dragLeave(where);
+        UCursor::showArrow();
         lastDragModifiers = 255;
         stopDragTimer();
         dragInside = false;
@@ -287,14 +290,12 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
         if (getDragModifiers(event, modifiers))
             pack->setModifiers(UCarbonEventHandler::translateModifiers(modifiers));
         getDragMouse(event, where);
-        if (UView* target = pack->getTargetView())
-        {
-            target->globalToLocal(where);
-            pack->commitTarget();
-            pack->setDropResult(target->onDrop(pack) ? 1 : 0);
-            if (pack->getDropResult() != 0 && window)
-                window->bringToFront();
-        }
+        UView* target = pack->getTargetView();
+        target->globalToLocal(where);
+        pack->hideFeedback();
+        pack->setDropResult(target->onDrop(where, pack));
+        if (pack->getDropResult() != 0 && window)
+            window->bringToFront();
         return tp::noErr;
     }
     default:

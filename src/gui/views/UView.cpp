@@ -504,24 +504,24 @@ void UView::onFocusLost() {}
 
 void UView::onIdle(int64) {}
 
-bool UView::onDragEnter(UDragPack*)
+bool UView::onDragEnter(const UPoint&, UDragPack*)
 {
     return false;
 }
 
-bool UView::onDragLeave(UDragPack*)
+bool UView::onDragLeave(const UPoint&, UDragPack*)
 {
     return false;
 }
 
-bool UView::onDragOver(UDragPack*)
+bool UView::onDragOver(const UPoint&, UDragPack*)
 {
     return true;
 }
 
-bool UView::onDrop(UDragPack*)
+int32 UView::onDrop(const UPoint&, UDragPack*)
 {
-    return false;
+    return 0;
 }
 
 bool UView::onMouseDownOutsideBounds(const UPoint&)

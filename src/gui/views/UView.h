@@ -49,6 +49,7 @@ public:
         kAttachBottom = 0x800,
         kAttachAll = 0xf00,
         kPersistent = 0x1000,
+        kNoDragAutoScroll = 0x2000,  // a drag over the view scrolls nothing
         kMouseOver = 0x4000,
     };
     // Direction bits of the packing operations: a column (else a row), and
@@ -107,10 +108,10 @@ public:
     virtual void onFocusLost();
     virtual void drawFocus(bool on);
     virtual void onIdle(int64 ticks);
-    virtual bool onDragEnter(UDragPack* drag);
-    virtual bool onDragLeave(UDragPack* drag);
-    virtual bool onDragOver(UDragPack* drag);
-    virtual bool onDrop(UDragPack* drag);
+    virtual bool onDragEnter(const UPoint& where, UDragPack* drag);
+    virtual bool onDragLeave(const UPoint& where, UDragPack* drag);
+    virtual bool onDragOver(const UPoint& where, UDragPack* drag);
+    virtual int32 onDrop(const UPoint& where, UDragPack* drag);
     // Appends the view on top and takes the caller's reference; false for null.
     virtual bool addSubView(UView* view);
     // Inserts before the element at index (0 <= index <= count).

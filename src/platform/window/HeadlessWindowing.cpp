@@ -241,6 +241,14 @@ void HeadlessWindowing::resizeForeignView(NativeView* view, float width, float h
     setViewFrame(view, frame);
 }
 
+void HeadlessWindowing::setPointer(ShortPoint global, uint16 buttons, uint32 modifiers)
+{
+    HeadlessBackend& backend = headless();
+    backend.mouse = global;
+    backend.buttons = buttons;
+    backend.modifiers = modifiers;
+}
+
 uint16 HeadlessWindowing::buttonsDown()
 {
     return headless().buttons;

@@ -63,6 +63,10 @@ public:
     // A foreign view's program resized its window.
     static void resizeForeignView(NativeView* view, float width, float height);
 
+    // The pointer moves with the buttons and keys held, as during a drag,
+    // when the window system delivers no mouse events: no event is posted.
+    static void setPointer(ShortPoint global, uint16 buttons, uint32 modifiers);
+
     // Inspection.
     static uint16 buttonsDown();  // pressed buttons, bit 0 primary
     static uint32 modifiersDown();

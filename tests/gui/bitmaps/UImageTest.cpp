@@ -240,12 +240,12 @@ TEST(UCustomImage, PicturesFromFilesScaledOrNot)
         auto* image = new DroppingImage(URect(0, 0, 16, 16), bitmap, options, "test custom");
         FNPath* broken = fixture("picture-bundle/Contents/Resources/bmp00009.png");
         image->dragged = broken;
-        EXPECT_FALSE(image->onDrop(nullptr));
+        EXPECT_FALSE(image->onDrop(UPoint(), nullptr));
         EXPECT_EQ(0, image->getLastDropResult());
         EXPECT_EQ(bitmap, image->getScaledBitmap()->getSource());
         FNPath* picture = fixture("png/opaque-4x3.png");
         image->dragged = picture;
-        EXPECT_TRUE(image->onDrop(nullptr));
+        EXPECT_TRUE(image->onDrop(UPoint(), nullptr));
         EXPECT_EQ(2, image->getLastDropResult());
         EXPECT_EQ(picture, image->getPath());
         {

@@ -405,15 +405,15 @@ TEST_F(MatrixViewTest, ContextMenusCarryTheCellAndDropsCanBeRefused)
     EXPECT_EQ(7, static_cast<UPoint*>(definition->lastCellPoint)->v);
     EXPECT_EQ(URect(60, 40, 120, 60), *static_cast<URect*>(definition->lastCellRect));
 
-    EXPECT_FALSE(table->getClient()->onDragEnter(nullptr));
-    EXPECT_FALSE(table->getClient()->onDragOver(nullptr));
-    EXPECT_FALSE(table->getClient()->onDragLeave(nullptr));
+    EXPECT_FALSE(table->getClient()->onDragEnter(UPoint(), nullptr));
+    EXPECT_FALSE(table->getClient()->onDragOver(UPoint(), nullptr));
+    EXPECT_FALSE(table->getClient()->onDragLeave(UPoint(), nullptr));
     definition->dropAnswer = true;
-    EXPECT_TRUE(table->getClient()->onDragEnter(nullptr));
+    EXPECT_TRUE(table->getClient()->onDragEnter(UPoint(), nullptr));
     TearDownDefinition();
     UMatrixView* plain = makeTable(UMatrixView::kSelect, 2);
     definition->dropAnswer = true;
-    EXPECT_FALSE(plain->getClient()->onDragEnter(nullptr)) << "only tables that take part in drops";
+    EXPECT_FALSE(plain->getClient()->onDragEnter(UPoint(), nullptr)) << "only tables that take part in drops";
     TearDownDefinition();
 }
 

@@ -1,0 +1,126 @@
+#include <cctype>
+
+#include "io/FNPath.h"
+
+namespace {
+
+bool isUnreserved(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool FNPath::getURL(std::string& url)
+{
+    char posix[kPosixBufferSize];
+    if (!getPosixPath(posix, sizeof posix) || posix[0] != '/')
+        return false;
+    static const char hex[] = "0123456789ABCDEF";
+    url = "file://";
+    for (const char* p = posix; *p; ++p)
+    {
+        const auto c = static_cast<unsigned char>(*p);
+        if (isUnreserved(c))
+            url += char(c);
+        else
+        {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return true;
+}
+
+bool FNPath::setURL(std::string_view url)
+{
+    std::string_view rest;
+    // Only files of this machine: another host's path would name a file
+    // here that the sender never meant.
+    if (startsWith(url, "file:///"))
+        rest = url.substr(7);
+    else if (startsWith(url, "file://localhost/"))
+        rest = url.substr(16);
+    else
+        return false;
+    std::string posix;
+    for (size_t i = 0; i < rest.size(); ++i)
+    {
+        const char c = rest[i];
+        if (c == '?' || c == '#')
+            return false;
+        if (c != '%')
+        {
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            posix += c;
+            continue;
+        }
+        if (i + 2 >= rest.size())
+            return false;
+        const int high = hexValue(rest[i + 1]);
+        const int low = hexValue(rest[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        const char decoded = char(high * 16 + low);
+        // An encoded NUL would cut the path short, an encoded "/" would add
+        // a folder level that the URL's text does not show.
+        if (decoded == '\0' || decoded == '/')
+            return false;
+        posix += decoded;
+        i += 2;
+    }
+    if (posix.empty() || posix.size() >= size_t(kPosixBufferSize))
+        return false;
+    // Valid UTF-8 only: the POSIX text of a path is UTF-8.
+    for (size_t i = 0; i < posix.size();)
+    {
+        const auto c = static_cast<unsigned char>(posix[i]);
+        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+        if (extra == 4 || (extra && c < 0xC2) || (extra && i + extra >= posix.size()))
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(posix[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    const bool folder = posix.size() > 1 && posix.back() == '/';
+    kind = folder ? kFolder : kFile;
+    setPosixPath(posix.c_str());
+    return true;
+}
+
+bool FNPath::setFSSpec(int16, int32, const char* name, int32 nameLength)
+{
+    if (!name || nameLength <= 0 || nameLength > 63)
+        return false;
+    for (int32 i = 0; i < nameLength; ++i)
+        if (name[i] == '\0' || name[i] == '/')
+            return false;
+    setDirectory("/");
+    setName(FString(name, nameLength).text());
+    return true;
+}
