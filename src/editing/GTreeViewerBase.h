@@ -15,6 +15,7 @@ class GTreeIterator;
 class GTreeSelection;
 class UColumnList;
 class UDataPackage;
+class UDragPack;
 class UDrawPort;
 class UTextEdit;
 class UValue;
@@ -123,8 +124,8 @@ public:
     bool onMouseEnter() override;
     bool onMouseLeave() override;
     bool onKeyDown(const UKeyCode& key) override;
-    bool onDragLeave(UDragPack* drag) override;
-    bool onDrop(UDragPack* drag) override;
+    bool onDragLeave(const UPoint& point, UDragPack* drag) override;
+    int32 onDrop(const UPoint& point, UDragPack* drag) override;
     bool attached(UView* newParent) override;
     GSelection* createSelection() override;
     bool getSelectionBounds(GSelection* selection, URect& rect) override;
