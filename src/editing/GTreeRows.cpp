@@ -1,14 +1,9 @@
 #include "editing/GTreeRows.h"
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
-
-namespace {
-
-constexpr uint16 kEntryExpanded = 0x10;
-constexpr uint16 kEntryFolder = 0x200;
-
-}  // namespace
 
 GTreeEntry* GTreeRows::parentEntry(GTreeEntry* entry)
 {
@@ -28,12 +23,12 @@ GTreeEntry* GTreeRows::previousSibling(GTreeEntry* entry)
 
 bool GTreeRows::isExpanded(GTreeEntry* entry)
 {
-    return entry && (entry->getFlags() & kEntryExpanded) != 0;
+    return entry && (entry->getFlags() & GTreeEntry::kExpanded) != 0;
 }
 
 bool GTreeRows::passes(GTreeEntry* entry) const
 {
-    if (!leavesShown && !(entry->getFlags() & kEntryFolder))
+    if (!leavesShown && !(entry->getFlags() & GTreeEntry::kMayHaveEntries))
         return false;
     return !informer || informer->isEntryVisible(entry);
 }

@@ -1,6 +1,8 @@
 #include "editing/GTreeSelection.h"
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeViewerBase.h"
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
@@ -64,9 +66,26 @@ GTreeView::GTreeView(const URect& frame, GTreeInformer* informer, int32 options,
         showColumnHeader(headerHeightFor(options, scrollBarWidth));
     if (options & GTreeViewerBase::kTransparent)
         setStyle2(getStyle2() | kNoScreenCopy);
+    // TODO: the windows browser still finds its tree views in the informer's
+    // viewer list (clearing selections, the selected windows); once it asks
+    // the viewers themselves, the view leaves the list.
+    if (informer)
+        informer->addViewer(this);
 }
 
-GTreeView::~GTreeView() = default;
+GTreeView::~GTreeView()
+{
+    if (GTreeInformer* informer = getInformer())
+        informer->removeViewer(this);
+}
+
+void GTreeView::update(CmObject* subject, int32 message)
+{
+    // Entry notices are for the viewer, which gets them itself.
+    if (subject && subject->isKindOf("GTreeEntry"))
+        return;
+    UScrollView::update(subject, message);
+}
 
 void GTreeView::showColumnHeader(int32 height)
 {
@@ -195,7 +214,12 @@ std::vector<CmObject*> GTreeView::getSelection()
 
 void GTreeView::setCurrent(GTreeEntry* entry)
 {
-    if (GTreeViewer* viewer = getViewer())
+    GTreeViewer* viewer = getViewer();
+    if (!viewer)
+        return;
+    if (!entry)
+        viewer->forgetEntries();
+    else
         viewer->scrollToEntry(entry, false, false);
 }
 
@@ -213,12 +237,7 @@ bool GTreeView::doubleClick(CmObject* object)
     GTreeEntry* entry = tree && object ? tree->findEntry(object) : nullptr;
     if (!entry || !informer)
         return false;
-    GTreeRow row;
-    row.entry = entry;
-    URect rect;
-    if (viewer->findRow(row))
-        viewer->getRowRect(row, rect);
-    return informer->editCell(entry, rect, informer->getNameColumn(), viewer, 1);
+    return viewer->openByDoubleClick(entry, informer->getNameColumn());
 }
 
 void GTreeView::updateSize(bool fromRows, bool withHeight)

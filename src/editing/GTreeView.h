@@ -48,6 +48,8 @@ public:
     // "transparent", "hideLeaves", "hideRoot", "multiSelect", "rubberSelect".
     static void parseTreeOptions(const char* text, int32& options);
 
+    void update(CmObject* subject, int32 message) override;
+
     GTreeViewer* getViewer() const;
     GTreeInformer* getInformer() const;
     void setColumnList(UColumnList* list);
@@ -64,6 +66,7 @@ public:
     void clearSelection();
     // The selected entries' data objects (no references).
     std::vector<CmObject*> getSelection();
+    // Null: no current and no open entry (the tree is about to be rebuilt).
     void setCurrent(GTreeEntry* entry);
     GTreeEntry* getCurrent() const;
     // A double click on the entry of the data object: the informer's open.

@@ -4,27 +4,18 @@
 #include <vector>
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
+#include "editing/GTreeView.h"
 #include "frame/UController.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/layout/UColumnList.h"
 
 GTreeEntry* GTreeViewer::pendingReopen = nullptr;
-
-namespace {
-
-constexpr uint16 kEntryMarked = 0x8;
-constexpr uint16 kEntryFolder = 0x200;
-constexpr uint16 kEntryLoaded = 0x100;
-constexpr uint16 kEntryMoved = 0x1000;
-constexpr uint16 kEntryReloading = 0x2000;
-constexpr int32 kNoticeRedraw = 0x100;
-constexpr int32 kNoticeSize = 0x200;
-
-}  // namespace
 
 CmObject* GTreeViewer::clone() const
 {
@@ -106,7 +97,7 @@ bool GTreeViewer::getRowRect(const GTreeRow& row, URect& rect)
         return false;
     const int32 left = getColumnOffset() + leftMargin + kIndent * row.depth;
     const int32 top = getRowTop(row.index);
-    const UFont& font = informer->getAppearance().getLabelFont();
+    const UFont& font = *informer->getAppearance().getLabelFont();
     rect = URect(left, top, left + getIconWidth(row.entry) + UFont::getStringWidth(font, name) + 4, top + kRowHeight);
     return true;
 }
@@ -118,7 +109,7 @@ void GTreeViewer::getExtent(URect& rect)
     GTree* tree = getTree();
     if (tree && tree->getRoot())
     {
-        const UFont& font = informer->getAppearance().getLabelFont();
+        const UFont& font = *informer->getAppearance().getLabelFont();
         GTreeRows rows(informer, (options & kShowLeaves) != 0);
         GTreeEntry* entry = rows.passes(tree->getRoot()) ? tree->getRoot() : nullptr;
         if (entry && (options & kHideRoot))
@@ -183,7 +174,7 @@ void GTreeViewer::scrollToEntry(GTreeEntry* entry, bool collapsePrevious, bool s
             if (GTreeRows::parentEntry(ancestor))
                 tree->setExpanded(ancestor, false);
     current = entry;
-    if (entry->getFlags() & kEntryFolder)
+    if (entry->getFlags() & GTreeEntry::kMayHaveEntries)
     {
         openEntry = entry;
         tree->setMarked(entry, true);
@@ -359,7 +350,7 @@ void GTreeViewer::onEntryNotice(GTreeEntry* entry, int32 message)
     GTree* tree = getTree();
     if (!tree)
         return;
-    if (entry->getFlags() & kEntryReloading)
+    if (entry->getFlags() & GTreeEntry::kReloading)
     {
         onEntryRemovedFromTree(entry);
         if (openEntry && (openEntry == entry || entry->isAncestorOf(openEntry, true)))
@@ -390,8 +381,8 @@ void GTreeViewer::onEntryNotice(GTreeEntry* entry, int32 message)
             selection->add(reopen);
         }
     }
-    const bool redraw = (message & kNoticeRedraw) != 0;
-    const bool sizeChanged = (message & kNoticeSize) != 0;
+    const bool redraw = (message & GTreeInformer::kRedrawNotice) != 0;
+    const bool sizeChanged = (message & GTreeInformer::kSizeNotice) != 0;
     if ((options & kHideRoot) && entry == tree->getRoot())
     {
         updateSize(true, true);
@@ -403,16 +394,42 @@ void GTreeViewer::onEntryNotice(GTreeEntry* entry, int32 message)
     row.entry = entry;
     if (!findRow(row))
         return;
-    const bool loadedAndSized = (entry->getFlags() & kEntryLoaded) && sizeChanged;
+    const bool loadedAndSized = (entry->getFlags() & GTreeEntry::kLoaded) && sizeChanged;
     if (loadedAndSized)
         updateSize(true, true);
     if (redraw)
     {
-        if (loadedAndSized || (entry->getFlags() & kEntryMoved))
+        if (loadedAndSized || (entry->getFlags() & GTreeEntry::kPlaceChanging))
             redrawVisiblePart();
         else
             drawRow(row, true, false);
     }
+}
+
+void GTreeViewer::forgetEntries()
+{
+    if (pendingReopen && (pendingReopen == openEntry || pendingReopen == current))
+        pendingReopen = nullptr;
+    current = nullptr;
+    openEntry = nullptr;
+}
+
+bool GTreeViewer::openByDoubleClick(GTreeEntry* entry, int32 column)
+{
+    if (!entry || !informer)
+        return false;
+    GTreeRow row;
+    row.entry = entry;
+    URect rect;
+    if (findRow(row))
+        getRowRect(row, rect);
+    editEntry = entry;
+    editColumn = column;
+    editMode = -1;
+    if (!(informer->getFlags() & kInformerNoOpen) && informer->editCell(entry, rect, column, this, 1))
+        return true;
+    // Informers that know only the entry action (the windows browser's).
+    return informer->onEntryAction(entry, 0, column, dynamic_cast<GTreeView*>(findScrollView()), 1);
 }
 
 // ---- keys ----

@@ -40,6 +40,12 @@ public:
     virtual void toggleExpanded();
 
     GTreeEntry* getOpenEntry() const { return openEntry; }
+    // Forgets current and open entry without touching the tree (its entries
+    // are about to be dropped).
+    void forgetEntries();
+    // A double click on an entry: the informer's open (editCell), else its
+    // entry action; true when either handled it.
+    bool openByDoubleClick(GTreeEntry* entry, int32 column);
     // Shows an entry for other subsystems: it becomes the open entry and the
     // current, selected entry with its ancestors expanded.
     bool revealEntry(GTreeEntry* entry, bool force);

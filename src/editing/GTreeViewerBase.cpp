@@ -7,6 +7,8 @@
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
@@ -23,9 +25,6 @@ bool GTreeViewerBase::highlightedText = false;
 
 namespace {
 
-constexpr uint16 kEntryEditable = 0x20;
-constexpr uint16 kEntryLoaded = 0x100;
-constexpr uint32 kTreeSorted = 0x4;
 
 // Virtual key codes of the named keys.
 constexpr uint8 kKeyReturn = 4;
@@ -467,7 +466,7 @@ bool GTreeViewerBase::selectMatching(GTreeFilter* filter)
     if (!tree || !filter)
         return false;
     CmLinkedList found;
-    if (!tree->findEntries(filter, found) || found.isEmpty())
+    if (!tree->findEntries(*filter, &found) || found.isEmpty())
         return false;
     tree->setAllExpanded(false);
     GSelection* selection = getSelection();
@@ -800,7 +799,7 @@ bool GTreeViewerBase::renameEntry(GTreeEntry* entry)
 
 bool GTreeViewerBase::beginRename(GTreeEntry* entry, const URect& rowRect)
 {
-    if (!entry || !informer || !(entry->getFlags() & kEntryEditable))
+    if (!entry || !informer || !(entry->getFlags() & GTreeEntry::kMovable))
         return false;
     if (CmObject* data = entry->getDataObject(); data && !informer->canRename(data))
         return false;
@@ -866,7 +865,11 @@ void GTreeViewerBase::setEditControl(UTextEdit* control)
             old->notify(sync);
             sync->release();
             if (informer)
-                informer->endEdit(editEntry, editColumn, value, editRect ? *editRect : URect());
+            {
+                FString text;
+                value->getText(text);
+                informer->endEdit(editEntry, editColumn, text.text(), editRect ? *editRect : URect());
+            }
         }
         const URect frame = old->getFrame();
         editControl = nullptr;
@@ -899,8 +902,8 @@ void GTreeViewerBase::setEditControl(UTextEdit* control)
             editControl->setAlignment(1);
         if (informer)
         {
-            editControl->setBrush(informer->getAppearance().getBackground());
-            editControl->setFont(informer->getAppearance().getLabelFont());
+            editControl->setBrush(*informer->getAppearance().getBackground());
+            editControl->setFont(*informer->getAppearance().getLabelFont());
         }
         addSubView(editControl);
         editControl->setController(static_cast<GViewer*>(this), value ? value->getTag() : 0);

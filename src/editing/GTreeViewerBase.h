@@ -108,7 +108,7 @@ public:
     virtual int32 getRowTop(int32 index) = 0;
     virtual int32 getRowAt(int32 y) = 0;
     virtual bool selectRow(GTreeRow& row, bool scroll);
-    virtual void stepLeftRight(bool left) {}
+    virtual void stepLeftRight(bool) {}
     virtual void drawRow(const GTreeRow& row, bool drawBackground, bool noWindowRedraw) = 0;
     virtual void setRowSelected(const GTreeRow& row, const URect& rect, bool exclusive) = 0;
     virtual void unselectRow(const GTreeRow& row, const URect& rect) = 0;
@@ -252,7 +252,5 @@ protected:
     int32 topMargin = 6;
     // The type-ahead walk's iterator between getFirstItem and selectItem.
     GTreeIterator* keyWalk = nullptr;
-
-private:
     static bool highlightedText;
 };

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands/GAction.h"
 #include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
@@ -18,13 +21,6 @@
 #include "gui/graphics/UDrawPort.h"
 #include "gui/layout/UColumnList.h"
 #include "gui/values/UValue.h"
-
-namespace {
-
-constexpr uint16 kEntryLoaded = 0x100;
-constexpr uint32 kTreeSorted = 0x4;
-
-}  // namespace
 
 void GTreeViewerBase::update(CmObject* subject, int32 message)
 {
@@ -116,13 +112,13 @@ void GTreeViewerBase::commitRename(UValue* value)
         return;
     entry->setName(text.text());
     bool resorted = false;
-    if ((tree->getFlags() & kTreeSorted) && GTreeRows::parentEntry(entry))
+    if ((tree->getFlags() & GTree::kSorted) && GTreeRows::parentEntry(entry))
     {
         GTreeRows::parentEntry(entry)->resortEntry(tree, entry);
         resorted = true;
     }
     updateSize(true, true);
-    const bool everywhere = resorted || (entry->getFlags() & kEntryLoaded);
+    const bool everywhere = resorted || (entry->getFlags() & GTreeEntry::kLoaded);
     for (int32 i = 0; GTreeViewerBase* viewer = dynamic_cast<GTreeViewerBase*>(informer->getViewer(i)); ++i)
     {
         if (viewer == this && !everywhere)

@@ -8,6 +8,8 @@
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeCommand.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr uint16 kEntryLoaded = 0x100;
 
 UTranslatableString removeText("Remove");
 UTranslatableString moveText("Move");
@@ -183,7 +184,7 @@ bool GTreeViewerBase::insertObjects(GTreeEntry* parent, CmContainer& objects)
     informer->convertObjects(&objects, &converted);
     if (converted.isEmpty())
         return false;
-    if (parent->getFlags() & kEntryLoaded)
+    if (parent->getFlags() & GTreeEntry::kLoaded)
     {
         if (!tree->addObjects(parent, &converted))
             return false;
@@ -228,8 +229,8 @@ int32 GTreeViewerBase::deleteSelection(GAction* action, bool checkOnly)
             first = false;
         }
         else if (parent != firstParent &&
-                 ((firstParent && (firstParent->getFlags() & kEntryLoaded)) ||
-                  (parent && (parent->getFlags() & kEntryLoaded))))
+                 ((firstParent && (firstParent->getFlags() & GTreeEntry::kLoaded)) ||
+                  (parent && (parent->getFlags() & GTreeEntry::kLoaded))))
         {
             mixingRefused = true;
             break;
@@ -252,7 +253,7 @@ int32 GTreeViewerBase::deleteSelection(GAction* action, bool checkOnly)
         delete iterator;
         if (mixingRefused || removable.isEmpty())
             return 1;
-        if (firstParent && (firstParent->getFlags() & kEntryLoaded))
+        if (firstParent && (firstParent->getFlags() & GTreeEntry::kLoaded))
         {
             if (!tree->removeEntriesDirect(&removable))
                 return 1;

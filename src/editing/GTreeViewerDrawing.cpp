@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
@@ -24,8 +26,6 @@
 
 namespace {
 
-constexpr uint16 kEntryMarked = 0x8;
-constexpr uint16 kEntryFolder = 0x200;
 
 // Appearance colour roles.
 constexpr int32 kFocusFrameColor = 0;
@@ -34,7 +34,6 @@ constexpr int32 kDropTargetColor = 3;
 constexpr int32 kFolderFillColor = 4;
 constexpr int32 kLineColor = 5;
 constexpr int32 kGridColor = 7;
-constexpr int32 kHighlightedTextColor = 8;
 
 // Named colours of the vector folder: 0 black, 1 white, 10 gray80.
 constexpr int kBlack = 0;
@@ -43,7 +42,7 @@ constexpr int kGray80 = 10;
 
 bool hasChildren(GTreeEntry* entry)
 {
-    return entry->hasSubEntries() || (entry->getFlags() & kEntryFolder);
+    return entry->hasSubEntries() || (entry->getFlags() & GTreeEntry::kMayHaveEntries);
 }
 
 void line(UDrawPort& port, int32 h0, int32 v0, int32 h1, int32 v1)
@@ -80,7 +79,7 @@ bool GTreeViewerBase::drawIcon(UDrawPort& port, const UPoint& point, GTreeEntry*
         return true;
     if (!entry || !informer)
         return false;
-    const bool open = (entry->getFlags() & kEntryMarked) && !(options & kExpandAll);
+    const bool open = (entry->getFlags() & GTreeEntry::kMarked) && !(options & kExpandAll);
     UBitmap* icon = nullptr;
     int32 answer = 0;
     if (CmObject* data = entry->getDataObject())
@@ -89,11 +88,8 @@ bool GTreeViewerBase::drawIcon(UDrawPort& port, const UPoint& point, GTreeEntry*
         if (answer == 0)
             informer->getEntryIcon(entry, open, icon);
     }
-    else if (!informer->getEntryIcon(entry, open, icon) || !icon)
-    {
-        const GTreeAppearance& appearance = informer->getAppearance();
-        icon = open && appearance.getOpenIcon() ? appearance.getOpenIcon() : appearance.getClosedIcon();
-    }
+    else
+        informer->getEntryIcon(entry, open, icon);
     if (icon && answer >= 0)
     {
         const URect cell(point.h, point.v, point.h + kIconWidth, point.v + kRowHeight);
@@ -186,8 +182,9 @@ void GTreeViewerBase::drawExpander(UDrawPort& port, const UPoint& point, bool ex
     tw::platform::DrawContext* context = device->getContext();
     if (!context)
         return;
-    const UColor& frame = informer ? informer->getAppearance().getBackground().getColor() : UColor(uint32(0xFFFFFF));
-    const tw::platform::DeviceColor outline{frame.red / 65535.0, frame.green / 65535.0, frame.blue / 65535.0, 1};
+    const UColor frame = informer ? informer->getAppearance().getBackground()->getColor() : UColor(uint32(0xFFFFFF));
+    const tw::platform::DeviceColor outline{frame.getRed() / 65535.0, frame.getGreen() / 65535.0,
+                                            frame.getBlue() / 65535.0, 1};
     tw::platform::drawThemeDisclosureTriangle(
         *context, {double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)},
         tw::platform::ThemeState::Active, expanded, outline);
@@ -237,11 +234,10 @@ int32 GTreeViewerBase::drawLabel(UDrawPort& port, const URect& rect, GTreeEntry*
     if (!entry || !informer)
         return 0;
     GTree* tree = getTree();
-    const GTreeAppearance& appearance = informer->getAppearance();
+    GTreeAppearance& appearance = informer->getAppearance();
     const int32 iconWidth = getIconWidth(entry);
     const char* name = tree ? tree->getEntryName(entry) : nullptr;
-    UFont font(appearance.getLabelFont());
-    const int32 labelWidth = name ? UFont::getStringWidth(font, name) + 4 : 0;
+    const int32 labelWidth = name ? UFont::getStringWidth(*appearance.getLabelFont(), name) + 4 : 0;
     highlightedText = false;
     if (!plain && name)
     {
@@ -254,9 +250,7 @@ int32 GTreeViewerBase::drawLabel(UDrawPort& port, const URect& rect, GTreeEntry*
             port.fillRect(URect(rect.left + iconWidth, rect.top, rect.left + iconWidth + labelWidth + 1, rect.bottom));
         }
     }
-    if (highlightedText)
-        font.setColor(appearance.getColor(kHighlightedTextColor));
-    port.setFont(font);
+    port.setFont(*appearance.getLabelFont(highlightedText));
     URect text(rect);
     if (iconWidth > 0)
     {
@@ -292,7 +286,7 @@ void GTreeViewerBase::drawEntry(UDrawPort& port, GTreeEntry* entry, bool drawBac
     }
     if (drawBackground && informer)
     {
-        port.setBrush(informer->getAppearance().getBackground());
+        port.setBrush(*informer->getAppearance().getBackground());
         port.fillRect(URect(rect.left, rect.top, rect.right + 1, rect.bottom));
         drawColumnLines(port, rect);
         drawRowLines(port, rect);
@@ -323,7 +317,7 @@ bool GTreeViewer::draw(const URect& updateRect)
     UDrawPort port(this);
     if (!(options & kTransparent) && informer)
     {
-        port.setBrush(informer->getAppearance().getBackground());
+        port.setBrush(*informer->getAppearance().getBackground());
         port.fillRect(updateRect);
     }
     drawColumnLines(port, updateRect);
@@ -354,7 +348,7 @@ void GTreeViewer::drawRows(UDrawPort& port, const URect& area, const URect& upda
     GTreeEntry* root = tree ? tree->getRoot() : nullptr;
     if (!root || !informer)
         return;
-    const GTreeAppearance& appearance = informer->getAppearance();
+    GTreeAppearance& appearance = informer->getAppearance();
     const bool lines = (options & kNoIcons) != 0;
     UPen pen(appearance.getColor(kLineColor));
     if (lines)
@@ -431,7 +425,7 @@ void GTreeViewer::drawRows(UDrawPort& port, const URect& area, const URect& upda
         clip.intersect(savedClip);
         port.setClipRect(clip);
         if (!treeColumn)
-            informer->drawCell(entry, port, cell, column->number, index);
+            informer->drawCell(entry, &port, cell, column->number, index);
         else
             drawLabel(port, cell, entry, false, true);
         port.setClipRect(savedClip);

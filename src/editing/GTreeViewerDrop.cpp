@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeCommand.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
@@ -15,13 +17,6 @@
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UOffscreen.h"
-
-namespace {
-
-constexpr uint16 kEntryLoaded = 0x100;
-constexpr uint16 kEntryFolder = 0x200;
-
-}  // namespace
 
 void GTreeViewerBase::collectDraggedObjects(UDragPack* package, CmContainer& out)
 {
@@ -52,7 +47,7 @@ bool GTreeViewerBase::entryQualifiesAsTarget(GTreeEntry* entry, CmContainer& obj
 {
     if (!entry || !informer)
         return false;
-    if (!entry->hasSubEntries() && !(entry->getFlags() & kEntryFolder) && !entry->getDataObject())
+    if (!entry->hasSubEntries() && !(entry->getFlags() & GTreeEntry::kMayHaveEntries) && !entry->getDataObject())
         return false;
     CmObject* target = entry->getDataObject() ? entry->getDataObject() : entry;
     if (!informer->canAccept(nullptr, target))
@@ -191,7 +186,7 @@ int32 GTreeViewerBase::dropPackage(const UPoint& point, UDragPack* package)
                 refused = true;
                 break;
             }
-            const bool loaded = (parent->getFlags() & kEntryLoaded) != 0;
+            const bool loaded = (parent->getFlags() & GTreeEntry::kLoaded) != 0;
             if (loadedSeen && !loaded)
             {
                 refused = true;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeRows.h"
 #include "editing/GTreeSelection.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-constexpr uint16 kEntryEditable = 0x20;
-constexpr uint16 kEntryLoaded = 0x100;
-constexpr uint16 kEntryFolder = 0x200;
 constexpr int32 kShiftKey = 1;
 constexpr int32 kCommandKey = 4;
 constexpr int32 kControlKey = 8;
@@ -77,7 +76,7 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
         {
             GSelection* selection = getSelection();
             const bool wasSelected = selection && selection->containsEqual(row.entry);
-            if ((row.entry->getFlags() & kEntryEditable) && isDragEnabled() &&
+            if ((row.entry->getFlags() & GTreeEntry::kMovable) && isDragEnabled() &&
                 ((hasRect && rowRect.pointInside(point)) || (options & kWholeRowHit)))
             {
                 if (!wasSelected)
@@ -89,7 +88,7 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
                 }
             }
             GTreeEntry* parent = GTreeRows::parentEntry(row.entry);
-            const bool lazyParent = parent && (parent->getFlags() & kEntryLoaded);
+            const bool lazyParent = parent && (parent->getFlags() & GTreeEntry::kLoaded);
             if (!wasSelected && trackSelection(point))
                 break;
             if ((options & kDefaultAction) && doubleClick)
@@ -130,8 +129,9 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
                 editEntry = row.entry;
                 editColumn = column;
                 editMode = -1;
-                if (!informer->editCell(row.entry, rect, column, this, doubleClick ? 1 : 0) && doubleClick &&
-                    row.entry == current && column == nameColumn)
+                const bool handled = doubleClick ? openByDoubleClick(row.entry, column)
+                                                 : informer->editCell(row.entry, rect, column, this, 0);
+                if (!handled && doubleClick && row.entry == current && column == nameColumn)
                     toggleExpanded();
                 toStepNine = false;
             }
@@ -376,7 +376,7 @@ void GTreeViewer::setRowSelected(const GTreeRow& row, const URect& rect, bool ex
     selection->setActive(false);
     selection->removeAll();
     current = nullptr;
-    if (entry->getFlags() & kEntryFolder)
+    if (entry->getFlags() & GTreeEntry::kMayHaveEntries)
         setOpenEntry(entry);
     current = entry;
     selection->add(entry);
@@ -396,7 +396,7 @@ void GTreeViewer::unselectRow(const GTreeRow& row, const URect& rect)
     }
     UDrawPort port(this);
     if (informer)
-        port.setBrush(informer->getAppearance().getBackground());
+        port.setBrush(*informer->getAppearance().getBackground());
     port.fillRect(URect(rect.left, rect.top, rect.right + 1, rect.bottom));
     drawColumnLines(port, rect);
     drawRowLines(port, rect);
