@@ -29,6 +29,14 @@ bool isBeingRead(const CmObject* object)
     return std::find(entriesBeingRead.begin(), entriesBeingRead.end(), object) != entriesBeingRead.end();
 }
 
+// Only a free entry joins: not one being read around this one, nor one that
+// already has a place (a back-reference, or a live entry of another tree
+// handed over by an attribute set).
+bool isFree(const GTreeEntry* entry)
+{
+    return !isBeingRead(entry) && !entry->getList() && !entry->getParent();
+}
+
 // Sub-entries that loaded on demand are stored only when the entry says so.
 bool storesSubEntries(const GTreeEntry* entry)
 {
@@ -84,11 +92,13 @@ bool GTreeEntry::readArchive(FArchive& archive)
 
     const auto adopt = [this](CmObject* object) {
         auto* entry = static_cast<GTreeEntry*>(object);
-        if (entry == this || isBeingRead(entry) || entry->getList() || !ensureList()->append(entry))
+        if (entry == this || !isFree(entry) || !ensureList()->append(entry))
         {
             object->release();
             dropEmptyList();
+            return;
         }
+        entry->parent = this;
     };
     if (version == 1)
     {
@@ -140,7 +150,6 @@ bool GTreeEntry::readArchive(FArchive& archive)
     }
     if (hasSubEntries() && !storesSubEntries(this))
         dropSubEntries();
-    adoptSubEntries();
     name.readArchive(archive);
     if (hasFlag(kStoreLoaded))
         flags = uint16(flags & ~kMarked);
@@ -191,7 +200,7 @@ bool GTreeEntry::restoreAttributes(FAttributes& attributes)
         if (!object)
             continue;
         auto* entry = static_cast<GTreeEntry*>(object);
-        if (entry == this || isBeingRead(entry) || entry->getList() || !ensureList()->append(entry))
+        if (entry == this || !isFree(entry) || !ensureList()->append(entry))
         {
             object->release();
             dropEmptyList();
@@ -235,7 +244,7 @@ bool GTree::readArchive(FArchive& archive)
     const int32 version = archive.getVersion();
     CmObject* object = archive.readObject("GTreeEntry");
     auto* newRoot = static_cast<GTreeEntry*>(object);
-    if (newRoot && newRoot->getList())
+    if (newRoot && !isFree(newRoot))
     {
         newRoot->release();
         newRoot = nullptr;
@@ -264,7 +273,7 @@ bool GTree::restoreAttributes(FAttributes& attributes)
     if (!object)
         return false;
     auto* newRoot = static_cast<GTreeEntry*>(object);
-    if (newRoot->getList() || newRoot == root)
+    if (!isFree(newRoot))
     {
         newRoot->release();
         return false;

@@ -377,9 +377,3 @@ void GTreeEntry::update(CmObject* changedObject, int32 message)
     }
     informer->entryChanged(dataObject, true, true);
 }
-
-void GTreeEntry::adoptSubEntries()
-{
-    for (GTreeEntry* sub = getFirstSubEntry(); sub; sub = sub->getNextSibling())
-        sub->parent = this;
-}

@@ -114,7 +114,6 @@ private:
     CmIDLinkedList* ensureList();
     // Deletes the list when it is empty.
     void dropEmptyList();
-    void adoptSubEntries();
     void observe(bool state);
 
     int32 id = 0;
