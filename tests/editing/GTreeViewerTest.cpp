@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/GAction.h"
+#include "commands/GActionProcessor.h"
+#include "core/GModel.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeInformer.h"
@@ -13,6 +16,7 @@
 #include "editing/GTreeSelection.h"
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
+#include "editing/UDragPack.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/views/UKeyCode.h"
@@ -382,6 +386,195 @@ TEST_F(GTreeViewerTest, ViewersAreNotCloned)
     build(0);
     EXPECT_EQ(viewer->clone(), nullptr);
     EXPECT_EQ(view->clone(), nullptr);
+}
+
+// ---- edit commands and drops, undone through the action processor ----
+
+class GTreeViewerCommandTest : public GTreeViewerTest
+{
+protected:
+    void SetUp() override
+    {
+        GTreeViewerTest::SetUp();
+        previous = GActionProcessorBase::getDefaultProcessor();
+        GActionProcessorBase::setDefaultProcessor(processor);
+    }
+    void TearDown() override
+    {
+        GActionProcessorBase::setDefaultProcessor(previous);
+        GTreeViewerTest::TearDown();
+        processor->release();
+        for (GModel* model : models)
+            model->release();
+    }
+    // Sends the "Edit" command as the edit controller does.
+    int32 command(const char* name, bool check)
+    {
+        auto* action = new GAction("Edit", name);
+        auto* message = new FMessage(check ? "CanInterpret" : "Interpret");
+        message->setObjectAttr("Action", action, 0);
+        const int32 answer = viewer->notify(message);
+        message->release();
+        action->release();
+        deliver();
+        return answer;
+    }
+    GModel* model(const char* name)
+    {
+        models.push_back(new GModel(name));
+        return models.back();
+    }
+    std::vector<std::string> children(GTreeEntry* parent)
+    {
+        std::vector<std::string> out;
+        for (GTreeEntry* sub = parent->getFirstSubEntry(); sub; sub = sub->getNextSibling())
+            out.emplace_back(tree()->getEntryName(sub));
+        return out;
+    }
+
+    GActionProcessor* processor = new GActionProcessor;
+    GActionProcessorBase* previous = nullptr;
+    std::vector<GModel*> models;
+};
+
+TEST_F(GTreeViewerCommandTest, DeleteRemovesTheSelectionAndUndoBringsItBack)
+{
+    build(0x10);
+    EXPECT_EQ(command("Delete", true), 0) << "nothing selected";
+    viewer->scrollToEntry(findEntry("a2"), false, true);
+    viewer->setEntrySelected(findEntry("a3"), true);
+    EXPECT_EQ(command("Delete", true), 1);
+    EXPECT_EQ(command("Delete", false), 1);
+    EXPECT_EQ(children(alpha), (std::vector<std::string>{"a1"}));
+    EXPECT_STREQ(currentName(), "Beta") << "the row where the first deleted one was";
+    processor->undo();
+    deliver();
+    // Undone last to first, each one back at the end of its parent.
+    EXPECT_EQ(children(alpha), (std::vector<std::string>{"a1", "a3", "a2"}));
+}
+
+TEST_F(GTreeViewerCommandTest, DeletingTheRootAloneChangesNothing)
+{
+    build(0);
+    viewer->scrollToEntry(tree()->getRoot(), false, true);
+    EXPECT_EQ(command("Delete", false), 1);
+    EXPECT_EQ(viewer->getRowCount(), 7);
+}
+
+TEST_F(GTreeViewerCommandTest, SelectAllAndNone)
+{
+    build(0);
+    EXPECT_EQ(command("Select All", true), 0) << "only with multiSelect";
+    viewer->scrollToEntry(findEntry("a1"), false, true);
+    EXPECT_EQ(command("Select None", false), 1);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(command("Select None", true), 0);
+}
+
+TEST_F(GTreeViewerCommandTest, SelectAllStaysWithinTheContainerOfTheFirstEntry)
+{
+    build(0x10);
+    // A plain entry (no data object) is the container itself.
+    viewer->scrollToEntry(alpha, false, true);
+    EXPECT_EQ(command("Select All", false), 2);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"a1", "a2", "a3"}));
+    EXPECT_STREQ(currentName(), "a1");
+}
+
+TEST_F(GTreeViewerCommandTest, CopyNeedsTheInformersClipboardFlag)
+{
+    build(0);
+    viewer->scrollToEntry(findEntry("a1"), false, true);
+    EXPECT_EQ(command("Copy", true), -1);
+    informer->setFlags(GTreeInformer::kClipboard);
+    EXPECT_EQ(command("Copy", true), 1);
+    viewer->getSelection()->removeAll();
+    EXPECT_EQ(command("Copy", true), 0);
+}
+
+TEST_F(GTreeViewerCommandTest, CreatingAFolderStartsRenamingItAndIsUndone)
+{
+    build(0);
+    viewer->createFolder(beta);
+    EXPECT_EQ(children(beta), (std::vector<std::string>{"b1", "b2", "New Folder"}));
+    EXPECT_STREQ(currentName(), "New Folder");
+    ASSERT_NE(viewer->getEditControl(), nullptr);
+    viewer->setEditControl(nullptr);
+    processor->undo();
+    deliver();
+    EXPECT_EQ(children(beta), (std::vector<std::string>{"b1", "b2"}));
+}
+
+TEST_F(GTreeViewerCommandTest, DroppingOwnEntriesMovesThemAndUndoMovesThemBack)
+{
+    build(0);
+    viewer->scrollToEntry(findEntry("a1"), false, true);
+    UDragPack package(nullptr, viewer, 0);
+    const int32 betaTop = viewer->getRowTop(viewer->getRowOfEntry(beta));
+    EXPECT_TRUE(viewer->canAcceptDrop(UPoint(40, betaTop + 8), &package));
+    EXPECT_EQ(informer->getDropTarget(), beta);
+    EXPECT_EQ(viewer->onDrop(UPoint(40, betaTop + 8), &package), 1);
+    deliver();
+    EXPECT_EQ(informer->getDropTarget(), nullptr);
+    EXPECT_EQ(children(beta), (std::vector<std::string>{"b1", "b2", "a1"}));
+    processor->undo();
+    deliver();
+    EXPECT_EQ(children(alpha), (std::vector<std::string>{"a2", "a3", "a1"}));
+}
+
+TEST_F(GTreeViewerCommandTest, AnEntryIsNotDroppedIntoItsOwnSubTree)
+{
+    build(0);
+    viewer->scrollToEntry(alpha, false, true);
+    UDragPack package(nullptr, viewer, 0);
+    const int32 a1Top = viewer->getRowTop(viewer->getRowOfEntry(findEntry("a1")));
+    EXPECT_EQ(viewer->onDrop(UPoint(60, a1Top + 8), &package), 0);
+    EXPECT_EQ(children(alpha).size(), 3u);
+}
+
+TEST_F(GTreeViewerCommandTest, ADropBelowTheRowsLandsInTheRootExactlyWhenTheRootIsHighlighted)
+{
+    build(0);
+    UDragPack package;
+    package.add(model("Delta"));
+    const UPoint below(40, viewer->getRowTop(viewer->getRowCount()) + 30);
+    EXPECT_TRUE(viewer->canAcceptDrop(below, &package)) << "the highlighted root takes the drop";
+    EXPECT_EQ(informer->getDropTarget(), tree()->getRoot());
+    EXPECT_EQ(viewer->onDrop(below, &package), 2);
+    deliver();
+    EXPECT_EQ(children(tree()->getRoot()), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
+    processor->undo();
+    deliver();
+    EXPECT_EQ(children(tree()->getRoot()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+}
+
+// An informer whose root takes nothing.
+class ClosedRootInformer : public GTreeInformer
+{
+public:
+    using GTreeInformer::GTreeInformer;
+    bool canAccept(CmObject* object, CmObject* target) override
+    {
+        return !(target && target->isKindOf("GTreeEntry") && static_cast<GTreeEntry*>(target) == getTree()->getRoot() && object);
+    }
+};
+
+TEST_F(GTreeViewerCommandTest, ADropBelowTheRowsIsRefusedWhenTheRootTakesNothing)
+{
+    auto* closedTree = new GTree("Root", nullptr, 0);
+    informer = new ClosedRootInformer(closedTree, 0);
+    closedTree->release();
+    closedTree->addEntry(closedTree->getRoot(), "Only");
+    view = new GTreeView(URect(0, 0, 300, 200), informer, 0, 0, 0);
+    window->addSubView(view);
+    viewer = view->getViewer();
+    UDragPack package;
+    package.add(model("Delta"));
+    const UPoint below(40, viewer->getRowTop(viewer->getRowCount()) + 30);
+    EXPECT_FALSE(viewer->canAcceptDrop(below, &package));
+    EXPECT_EQ(informer->getDropTarget(), nullptr);
+    EXPECT_EQ(viewer->onDrop(below, &package), 0);
+    EXPECT_EQ(children(closedTree->getRoot()), (std::vector<std::string>{"Only"}));
 }
 
 }  // namespace
