@@ -388,6 +388,81 @@ TEST_F(GTreeViewerTest, ViewersAreNotCloned)
     EXPECT_EQ(view->clone(), nullptr);
 }
 
+// ---- drawing, checked at chosen pixels of a snapshot ----
+
+TEST_F(GTreeViewerTest, RowsAreDrawnWithExpandersFolderSymbolsHighlightsLinesAndFocus)
+{
+    build(0x80);  // rowLines
+    viewer->scrollToEntry(findEntry("a2"), false, true);
+    controller->setFocusView(viewer);
+    render(window);
+    EXPECT_TRUE(writeWindowSnapshot(window, "tree-viewer-rows"));
+    GTreeAppearance& appearance = informer->getAppearance();
+    auto rgb = [](const UColor& c) { return (uint32(c.getRed() >> 8) << 16) | (uint32(c.getGreen() >> 8) << 8) | (c.getBlue() >> 8); };
+    auto rowRect = [&](GTreeEntry* entry) {
+        GTreeRow row;
+        row.entry = entry;
+        URect rect;
+        EXPECT_TRUE(viewer->findRow(row) && viewer->getRowRect(row, rect));
+        return rect;
+    };
+
+    // The selected label: the selection colour right of the text's margin.
+    const URect a2 = rowRect(findEntry("a2"));
+    EXPECT_EQ(rgbAt(window, a2.right - 2, a2.top + 3), rgb(appearance.getColor(1)));
+    // Its focus frame, in colour 0, on the label's left edge.
+    EXPECT_EQ(rgbAt(window, a2.left, a2.top + 8), rgb(appearance.getColor(0)));
+    // An unselected label's background is the list's.
+    const URect a1 = rowRect(findEntry("a1"));
+    const uint32 back = rgb(appearance.getBackground()->getColor());
+    EXPECT_EQ(rgbAt(window, a1.right - 2, a1.top + 3), back);
+
+    // Folders get the built-in folder symbol, filled in colour 4.
+    const URect alphaRect = rowRect(alpha);
+    EXPECT_EQ(rgbAt(window, alphaRect.left + 10, alphaRect.top + 10), rgb(appearance.getColor(4)));
+
+    // Expanders: a white box, the triangle dark inside; open (Alpha) points
+    // down, closed (Beta) right, so their top middles differ.
+    const URect open = GTreeViewerBase::getExpanderRect(UPoint(alphaRect.left, alphaRect.top));
+    const URect closed = GTreeViewerBase::getExpanderRect(UPoint(rowRect(beta).left, rowRect(beta).top));
+    EXPECT_EQ(rgbAt(window, open.left + 1, open.bottom - 2), 0xFFFFFFu);
+    auto dark = [&](int32 h, int32 v) { return (rgbAt(window, h, v) & 0xFF) < 0x80; };
+    EXPECT_TRUE(dark(open.left + 4, open.top + 3)) << "open: the triangle's wide edge on top";
+    EXPECT_FALSE(dark(open.left + 4, open.bottom - 2));
+    EXPECT_TRUE(dark(closed.left + 3, closed.top + 4)) << "closed: the wide edge on the left";
+    EXPECT_FALSE(dark(closed.right - 2, closed.top + 2));
+    // The root (depth 0) and leaves have no expander.
+    const URect rootRect = rowRect(tree()->getRoot());
+    const URect none = GTreeViewerBase::getExpanderRect(UPoint(rootRect.left, rootRect.top));
+    EXPECT_NE(rgbAt(window, none.left + 4, none.top + 4), 0xFFFFFFu == back ? 0u : 0xFFFFFFu);
+
+    // Row lines in colour 7 along each row's top, away from labels.
+    EXPECT_EQ(rgbAt(window, 280, viewer->getRowTop(3)), rgb(appearance.getColor(7)));
+    EXPECT_EQ(rgbAt(window, 280, viewer->getRowTop(3) + 5), back);
+}
+
+TEST_F(GTreeViewerTest, WithoutIconsDottedLinesConnectTheRows)
+{
+    build(0x20);  // noIcons
+    render(window);
+    EXPECT_TRUE(writeWindowSnapshot(window, "tree-viewer-lines"));
+    GTreeAppearance& appearance = informer->getAppearance();
+    const UColor& line = appearance.getColor(5);
+    const uint32 lineRgb = (uint32(line.getRed() >> 8) << 16) | (uint32(line.getGreen() >> 8) << 8) | (line.getBlue() >> 8);
+    // Alpha's vertical line at its x + 10 runs down through its children's
+    // rows, dotted: of two neighbouring pixels one is drawn.
+    const int32 x = viewer->getLevelX(1) + 10;
+    const int32 y = viewer->getRowTop(3) + 4;
+    const bool either = rgbAt(window, x, y) == lineRgb || rgbAt(window, x, y + 1) == lineRgb;
+    EXPECT_TRUE(either);
+    // No icon cells: a label starts at the indented x.
+    GTreeRow row;
+    row.entry = alpha;
+    URect rect;
+    ASSERT_TRUE(viewer->findRow(row) && viewer->getRowRect(row, rect));
+    EXPECT_EQ(rect.left, viewer->getLevelX(1));
+}
+
 // ---- edit commands and drops, undone through the action processor ----
 
 class GTreeViewerCommandTest : public GTreeViewerTest
