@@ -442,7 +442,6 @@ void GTreeViewerBase::selectAll(bool all)
     GSelection* selection = getSelection();
     if (!selection)
         return;
-    const bool wasActive = selection->isActive();
     selection->setActive(false);
     selection->removeAll();
     if (all)
@@ -456,7 +455,7 @@ void GTreeViewerBase::selectAll(bool all)
                 for (; entry; entry = rows.nextRow(entry))
                     selection->add(entry);
             }
-    selection->setActive(wasActive || true);
+    selection->setActive(true);
     redrawVisiblePart();
 }
 

@@ -262,10 +262,11 @@ TEST_F(GTreeViewerTest, TypeAheadSelectsByTheTypedCharacters)
     ASSERT_NE(viewer->getKeySelector(), nullptr);
     EXPECT_TRUE(viewer->onKeyDown(UKeyCode('g', 0, 0)));
     EXPECT_STREQ(currentName(), "Gamma");
-    EXPECT_TRUE(viewer->onKeyDown(UKeyCode('a', 0, 0)) || true);
-    viewer->getKeySelector()->notify(nullptr);
     EXPECT_FALSE(viewer->onKeyDown(UKeyCode('z', 0, 0)));
-    EXPECT_STREQ(currentName(), "Gamma") << "nothing starts with z";
+    EXPECT_STREQ(currentName(), "Gamma") << "nothing starts with \"gz\"";
+    EXPECT_TRUE(viewer->onKeyDown(UKeyCode(0, 14, 0))) << "a navigation key ends the search";
+    EXPECT_TRUE(viewer->onKeyDown(UKeyCode('b', 0, 0)));
+    EXPECT_STREQ(currentName(), "Beta") << "the search wraps past the last row";
 }
 
 TEST_F(GTreeViewerTest, RenamingCommitsCancelsAndResorts)
