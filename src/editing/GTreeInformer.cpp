@@ -5,8 +5,10 @@
 
 #include "containers/CmLinkedList.h"
 #include "core/GModel.h"
+#include "editing/GSelection.h"
 #include "editing/GTree.h"
 #include "editing/GTreeView.h"
+#include "editing/GViewer.h"
 #include "gui/views/UWindow.h"
 
 GTreeInformer::GTreeInformer() = default;
@@ -55,8 +57,20 @@ CmObject* GTreeInformer::getViewer(int32 index) const
 
 bool GTreeInformer::collectSelection(CmObject* viewer, std::vector<CmObject*>& items)
 {
-    // TODO: the tree viewer keeps its selection as a GTreeSelection of
-    // entries; until then the tree view's list of data objects stands in.
+    if (viewer && viewer->isKindOf("GViewer"))
+    {
+        GSelection* selection = static_cast<GViewer*>(viewer)->getSelection();
+        if (!selection || selection->isEmpty())
+            return false;
+        CmIterator* iterator = selection->newItemIterator();
+        while (iterator && !iterator->isDone())
+            if (CmObject* item = iterator->next())
+                items.push_back(item);
+        delete iterator;
+        return true;
+    }
+    // TODO: the tree view keeps its selection in its tree viewer; until it
+    // does, its list of data objects stands in.
     if (viewer && viewer->isKindOf("GTreeView"))
     {
         items = static_cast<GTreeView*>(viewer)->getSelection();

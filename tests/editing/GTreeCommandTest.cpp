@@ -17,7 +17,6 @@ protected:
 
     bool undoable() { return processor->getUndoAction() != nullptr; }
 
-    FDependencies dependencies;
     GActionProcessor* processor = new GActionProcessor;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "containers/CmLinkedList.h"
+#include "editing/GSelection.h"
 #include "editing/GTreeObjectsInformer.h"
+#include "editing/GViewer.h"
 #include "editing/TreeTestSupport.h"
 
 namespace {
@@ -152,4 +154,37 @@ TEST(GTreeInformer, FindObjectOfKindLooksUpwards)
     EXPECT_EQ(informer.findObjectOfKind(inner, "GModel"), top);
     EXPECT_EQ(informer.findObjectOfKind(inner, "GTree"), nullptr);
     EXPECT_EQ(informer.findObjectOfKind(nullptr, "GModel"), nullptr);
+}
+
+TEST(GTreeInformer, SelectedObjectsComeFromTheViewersSelections)
+{
+    GTree tree("Top", nullptr, 0);
+    TestInformer informer(&tree);
+    GModel* one = informer.make("one");
+    GModel* two = informer.make("two");
+    GTreeEntry* first = tree.addEntry(tree.getRoot(), one, nullptr);
+    GTreeEntry* second = tree.addEntry(tree.getRoot(), two, nullptr);
+    GViewer a(URect(0, 0, 10, 10), nullptr);
+    GViewer b(URect(0, 0, 10, 10), nullptr);
+    informer.addViewer(&a);
+    informer.addViewer(&b);
+    a.getSelection()->add(first);
+    b.getSelection()->add(first);
+    b.getSelection()->add(second);
+
+    CmLinkedList found;
+    found.setOwnership(CmContainer::kNotOwned);
+    EXPECT_TRUE(informer.getSelectedObjects(&found, true, nullptr));
+    EXPECT_EQ(found.getCount(), 2);  // each once
+    EXPECT_EQ(found.at(0), one);
+    EXPECT_FALSE(informer.getSelectedObjects(&found, true, nullptr));  // nothing new
+    CmLinkedList entries;
+    entries.setOwnership(CmContainer::kNotOwned);
+    EXPECT_TRUE(informer.getSelectedObjects(&entries, false, &a));
+    EXPECT_EQ(entries.getCount(), 1);
+    EXPECT_EQ(entries.at(0), first);
+    EXPECT_TRUE(tree.getSelectedEntries(&entries));
+    EXPECT_EQ(entries.getCount(), 2);
+    informer.removeViewer(&a);
+    informer.removeViewer(&b);
 }
