@@ -14,7 +14,7 @@ CmObject* GTreeSelection::clone() const
         copy->entries.append(entry);
     delete iterator;
     copy->sizeWord = sizeWord;
-    copy->setActiveFlag(isActive());
+    copy->flags = flags;
     return copy;
 }
 
@@ -34,8 +34,7 @@ bool GTreeSelection::add(CmObject* entry)
     if (!entries.append(entry))
         return false;
     sizeWord += 1;
-    if (isActive())
-        deferChanged(1);
+    notifyChange();
     return true;
 }
 
@@ -44,8 +43,7 @@ bool GTreeSelection::remove(CmObject* entry)
     if (!entries.remove(entry))
         return false;
     sizeWord -= 1;
-    if (isActive())
-        deferChanged(1);
+    notifyChange();
     return true;
 }
 
@@ -64,8 +62,7 @@ void GTreeSelection::removeAll()
         return;
     entries.removeAll();
     sizeWord = 0;
-    if (isActive())
-        deferChanged(1);
+    notifyChange();
 }
 
 bool GTreeSelection::containsEqual(const CmObject* object) const

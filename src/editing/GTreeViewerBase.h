@@ -129,7 +129,7 @@ public:
     bool attached(UView* newParent) override;
     GSelection* createSelection() override;
     bool getSelectionBounds(GSelection* selection, URect& rect) override;
-    bool canAcceptDrop(const UPoint& point, UDragPack* package) override;
+    bool canAcceptDrop(const UPoint& point, UDataPackage* package) override;
 
     // ---- IKeySelector: the type-ahead selector walks the rows ----
     const char* getFirstItem(int32& index, void*& context) override;

@@ -84,8 +84,9 @@ void GTreeViewerBase::setDropTargetDrawn(GTreeEntry* target, UDragPack* package)
         feedback->show(package, this);
 }
 
-bool GTreeViewerBase::canAcceptDrop(const UPoint& point, UDragPack* package)
+bool GTreeViewerBase::canAcceptDrop(const UPoint& point, UDataPackage* data)
 {
+    auto* package = dynamic_cast<UDragPack*>(data);
     GTree* tree = getTree();
     if (!tree || !package || !informer)
         return false;

@@ -1,5 +1,5 @@
-#include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawTheme.h"
+#include "platform/draw/CairoDraw.h"
 
 namespace tw::platform {
 
