@@ -3,6 +3,7 @@
 // place and the viewer's reaction to entries that leave the tree.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,61 @@ TEST_F(GTreeViewerTest, ATreeChangeThatRemovesASelectedEntryEmptiesTheSelection)
     ASSERT_TRUE(tree()->removeEntry(findEntry("a2")));
     viewer->update(tree(), 1);
     EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(GTreeViewerTest, ExpandAllWithHiddenLeavesAndRootShowsEveryFolderFixed)
+{
+    build(0x1 | 0x2 | 0x8);  // hideLeaves, hideRoot, expandAll
+    GTreeEntry* inner = tree()->addEntry(beta, "Inner");
+    tree()->setAllExpanded(true);
+    viewer->update(tree(), 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Alpha", "Beta", "  Inner"}));
+    viewer->scrollToEntry(beta, false, true);
+    key(kLeft);
+    EXPECT_TRUE(beta->hasFlag(GTreeEntry::kExpanded)) << "the user cannot collapse";
+    GTreeRow row;
+    row.entry = inner;
+    ASSERT_TRUE(viewer->findRow(row));
+    const URect box = GTreeViewerBase::getExpanderRect(UPoint(viewer->getLevelX(row.depth), viewer->getRowTop(row.index)));
+    EXPECT_FALSE(viewer->clickExpander(UPoint(box.left + 4, box.top + 4), row)) << "no expanders";
+}
+
+TEST_F(GTreeViewerTest, AColumnHeaderTakesAStripOfScrollBarHeight)
+{
+    auto* tree = new GTree("Root", nullptr, 0);
+    informer = new GTreeInformer(tree, 0);
+    tree->release();
+    view = new GTreeView(URect(0, 0, 300, 200), informer, 0x16, 0, 15);  // hideRoot, header, multiSelect
+    window->addSubView(view);
+    ASSERT_NE(view->getHeaderView(), nullptr);
+    EXPECT_EQ(view->getHeaderHeight(), 15);
+    EXPECT_NE(view->getViewer()->getColumnList(), nullptr);
+}
+
+TEST_F(GTreeViewerTest, RevealingAndSelectingMatchingEntries)
+{
+    build(0x10);
+    GTreeEntry* b2 = findEntry("b2");
+    EXPECT_TRUE(viewer->revealEntry(b2, false));
+    EXPECT_TRUE(beta->hasFlag(GTreeEntry::kExpanded));
+    EXPECT_EQ(viewer->getOpenEntry(), b2);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b2"}));
+    EXPECT_FALSE(viewer->revealEntry(b2, false)) << "already open: nothing unless forced";
+    EXPECT_TRUE(viewer->revealEntry(b2, true));
+
+    struct EndsInTwo : GTreeFilter
+    {
+        bool passes(GTreeEntry* entry) override
+        {
+            const char* name = entry->getName();
+            return name && *name && name[std::strlen(name) - 1] == '2';
+        }
+    } filter;
+    EXPECT_TRUE(viewer->selectMatching(&filter));
+    EXPECT_EQ(selected(), (std::vector<std::string>{"a2", "b2"}));
+    EXPECT_TRUE(alpha->hasFlag(GTreeEntry::kExpanded));
+    EXPECT_TRUE(beta->hasFlag(GTreeEntry::kExpanded));
+    EXPECT_STREQ(currentName(), "a2");
 }
 
 TEST_F(GTreeViewerTest, ViewersAreNotCloned)
