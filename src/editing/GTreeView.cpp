@@ -143,15 +143,22 @@ GTreeEntry* GTreeView::getOpenEntry() const
     return viewer ? viewer->getOpenEntry() : nullptr;
 }
 
-bool GTreeView::getEntryAtPoint(const UPoint& point, GTreeEntry** entry, int32* row)
+GTreeViewer* GTreeView::toViewer(const UPoint& point, UPoint& inner)
 {
     GTreeViewer* viewer = getViewer();
     if (!viewer || !contentContainsPoint(point))
-        return false;
-    UPoint inner(point);
+        return nullptr;
+    inner = point;
     localToWindow(inner);
     viewer->windowToLocal(inner);
-    return viewer->getEntryAtPoint(inner, entry, row);
+    return viewer;
+}
+
+bool GTreeView::getEntryAtPoint(const UPoint& point, GTreeEntry** entry, int32* row)
+{
+    UPoint inner;
+    GTreeViewer* viewer = toViewer(point, inner);
+    return viewer && viewer->getEntryAtPoint(inner, entry, row);
 }
 
 int32 GTreeView::getRowOfEntry(GTreeEntry* entry)
@@ -168,13 +175,9 @@ bool GTreeView::setEntrySelected(GTreeEntry* entry, bool select)
 
 bool GTreeView::clickExpanderAt(const UPoint& point)
 {
-    GTreeViewer* viewer = getViewer();
-    if (!viewer || !contentContainsPoint(point))
-        return false;
-    UPoint inner(point);
-    localToWindow(inner);
-    viewer->windowToLocal(inner);
-    return viewer->clickExpanderAt(inner);
+    UPoint inner;
+    GTreeViewer* viewer = toViewer(point, inner);
+    return viewer && viewer->clickExpanderAt(inner);
 }
 
 void GTreeView::select(CmObject* object, bool state)

@@ -77,4 +77,6 @@ public:
 
 private:
     void showColumnHeader(int32 height);
+    // The viewer and the point in its coordinates; null outside the content.
+    GTreeViewer* toViewer(const UPoint& point, UPoint& inner);
 };

@@ -546,14 +546,17 @@ const char* GTreeViewerBase::beginRows(int32& index, GTreeIterator*& iterator)
             ++index;
         }
         if (iterator->isDone())
-        {
-            iterator->first();
-            if (options & kHideRoot)
-                iterator->next();
-            index = 0;
-        }
+            rewindRows(index, iterator);
     }
     return getDisplayName(iterator->current());
+}
+
+void GTreeViewerBase::rewindRows(int32& index, GTreeIterator* iterator)
+{
+    iterator->first();
+    if (options & kHideRoot)
+        iterator->next();
+    index = 0;
 }
 
 const char* GTreeViewerBase::nextRow(int32& index, GTreeIterator* iterator)
@@ -563,12 +566,7 @@ const char* GTreeViewerBase::nextRow(int32& index, GTreeIterator* iterator)
     iterator->next();
     ++index;
     if (iterator->isDone())
-    {
-        iterator->first();
-        if (options & kHideRoot)
-            iterator->next();
-        index = 0;
-    }
+        rewindRows(index, iterator);
     return iterator->isDone() ? nullptr : getDisplayName(iterator->current());
 }
 

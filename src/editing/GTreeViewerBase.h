@@ -234,7 +234,8 @@ protected:
     // The undo names: 0 "Remove", 1 "Move", 2 "Insert", 3 "Create Folder".
     static const char* getUndoName(int32 which);
     void performCommand(CmObject* command, const char* undoName);
-    void endEditIfAny() { setEditControl(nullptr); }
+    // Back to the first row (past a hidden root), index 0.
+    void rewindRows(int32& index, GTreeIterator* iterator);
     void onEntryRemovedFromTree(GTreeEntry* entry);
 
     GTreeInformer* informer = nullptr;

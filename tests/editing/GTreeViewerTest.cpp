@@ -170,6 +170,13 @@ TEST_F(GTreeViewerTest, RowGeometry)
     EXPECT_FALSE(viewer->findRow(past));
     // The viewer fills its clip view and reaches below the last row.
     EXPECT_GE(viewer->getHeight(), 7 * 16 + 12);
+    // The view answers for points of its own.
+    GTreeEntry* hit = nullptr;
+    int32 index = -1;
+    EXPECT_TRUE(view->getEntryAtPoint(UPoint(30, 6 + 16 + 4), &hit, &index));
+    EXPECT_EQ(hit, alpha);
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(view->getEntryAtPoint(UPoint(30, 190), &hit, &index));
 }
 
 TEST_F(GTreeViewerTest, GridLinesTakeTheMargins)
