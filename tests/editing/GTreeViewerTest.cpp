@@ -20,6 +20,7 @@
 #include "editing/UDragPack.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/layout/UColumnList.h"
 #include "gui/views/UKeyCode.h"
 
 namespace {
@@ -443,6 +444,25 @@ TEST_F(GTreeViewerTest, RevealingAndSelectingMatchingEntries)
     EXPECT_TRUE(alpha->hasFlag(GTreeEntry::kExpanded));
     EXPECT_TRUE(beta->hasFlag(GTreeEntry::kExpanded));
     EXPECT_STREQ(currentName(), "a2");
+}
+
+TEST_F(GTreeViewerTest, AHeaderClickSortsTheTreeByThatColumnBothWays)
+{
+    build(0);
+    auto* list = new UColumnList(UColumnList::kSort);
+    list->addColumn(100, "Name", 40, 0);
+    list->addColumn(60, "Size", 40, 0);
+    viewer->setColumnList(list);
+    list->setSortingColumn(1);
+    list->announce(UColumnList::kSortingChanged);
+    EXPECT_EQ(tree()->getRoot()->getSortKey(), 2);
+    EXPECT_EQ(tree()->getRoot()->getSortColumn(), 1);
+    // Descending keeps the column: the key is negated, not complemented.
+    list->setFlags(uint16(list->getFlags() | UColumnList::kReverseSort));
+    list->announce(UColumnList::kSortingChanged);
+    EXPECT_EQ(tree()->getRoot()->getSortKey(), -2);
+    EXPECT_EQ(tree()->getRoot()->getSortColumn(), 1);
+    list->release();
 }
 
 TEST_F(GTreeViewerTest, ViewersAreNotCloned)
