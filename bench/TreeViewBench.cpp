@@ -10,18 +10,25 @@
 #include <cstdio>
 
 #include "BoxWindowBenchSupport.h"
-#include "PictureBenchSupport.h"
+#include <cstdlib>
+
 #include "core/FDependencies.h"
+#include "editing/GSelection.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeInformer.h"
 #include "editing/GTreeIterator.h"
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
-#include "gui/controls/UScrollValue.h"
+#include "gui/bitmaps/UDIBitmap.h"
+#include "gui/bitmaps/UFontTable.h"
+#include "gui/graphics/ATSUITextLayout.h"
+#include "gui/graphics/UFont.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
+#include "platform/draw/TextEngine.h"
 #include "platform/window/NativeViews.h"
+#include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
 
@@ -46,18 +53,55 @@ public:
     UBitmap* icon;
 };
 
+// A page with a grey edge; opaque, so premultiplying changes nothing.
 UDIBitmap* leafIcon()
 {
-    return tw::bench::paintedBitmap(16, 16, [](int x, int y, uint8* p) {
-        const bool inside = x > 2 && x < 13 && y > 1 && y < 14;
-        p[0] = 255;
-        p[1] = inside ? 250 : 120;
-        p[2] = inside ? 250 : 120;
-        p[3] = inside ? uint8(200 + y) : 120;
-    });
+    auto* bitmap = new UDIBitmap(FTypes::Point(16, 16), 32);
+    for (int y = 0; y < 16; ++y)
+    {
+        uint8* row = bitmap->getBits() + size_t(y) * bitmap->getRowBytes();
+        for (int x = 0; x < 16; ++x)
+        {
+            const bool inside = x > 2 && x < 13 && y > 1 && y < 14;
+            row[x * 4] = 255;
+            row[x * 4 + 1] = inside ? 250 : 120;
+            row[x * 4 + 2] = inside ? 250 : 120;
+            row[x * 4 + 3] = inside ? uint8(200 + y) : 120;
+        }
+    }
+    bitmap->pixelsChanged();
+    return bitmap;
 }
 
-class TreeWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchWindowHost
+// The headless window system with the display's text engine and a default
+// scheme. (The picture bench support brings in GLib, whose own GTree type
+// would meet ours.)
+struct SchemeInstalled
+{
+    SchemeInstalled()
+    {
+        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+        tw::platform::HeadlessWindowing::reset();
+        ATSUITextLayout::destroyCache();
+        tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
+        UFontTable::instance()->resolveFonts();
+        UFont::initFamilyTables();
+        scheme = new UScheme;
+        scheme->loadColors();
+        scheme->loadFonts();
+        UScheme::setDefaultScheme(scheme);
+    }
+    ~SchemeInstalled()
+    {
+        UScheme::setDefaultScheme(nullptr);
+        scheme->release();
+    }
+    SchemeInstalled(const SchemeInstalled&) = delete;
+    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
+    UScheme* scheme = nullptr;
+};
+
+class TreeWindow : private SchemeInstalled, public tw::bench::BenchWindowHost
 {
 public:
     TreeWindow() : BenchWindowHost(URect(0, 0, kWidth, kHeight), "tree"), icon(leafIcon())
