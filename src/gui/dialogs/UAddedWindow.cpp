@@ -15,6 +15,8 @@ UAddedWindow::UAddedWindow(UView* view)
     : UWindow(view ? view->getFrame() : URect(), 0, "AddedWindow"), customView(view)
 {
     if (customView) {
+        // One reference for the window's life, one the sub-view list holds.
+        customView->addRef();
         customView->addRef();
         customView->setSizeMode(kAttachAll);
         addSubView(customView);

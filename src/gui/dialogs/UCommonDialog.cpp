@@ -120,7 +120,6 @@ UCommonDialog::UCommonDialog(const URect& frameRect, const char* title, uint32 d
     if (UView* view = wizard ? wizard->createTemplateView("CommonDialog", this, nullptr) : nullptr) {
         addSubView(view);
         sizeToContent(0, 0);
-        view->release();
         moveOnScreen();
     }
 }
@@ -221,8 +220,6 @@ bool UCommonDialog::askString(const char* title, const char* prompt, const char*
         answer = dialog->confirmed;
         if (password)
             wipeField(field);
-        field->release();
-        frame->release();
     }
     dialog->release();
     return answer;
@@ -267,7 +264,6 @@ bool UCommonDialog::askNameAndPassword(const char* title, const char* message, c
     if (message) {
         auto* label = new ULabel(row, message, 1, 1);
         frame->addSubView(label);
-        label->release();
     }
     const int32 step = k.m + k.fh;
     row.offset(0, step);
@@ -291,9 +287,6 @@ bool UCommonDialog::askNameAndPassword(const char* title, const char* message, c
         passwordField->getText(password);
     }
     wipeField(passwordField);
-    nameField->release();
-    passwordField->release();
-    frame->release();
     dialog->release();
     return answer;
 }
@@ -324,7 +317,6 @@ bool UCommonDialog::askCombo(const char* title, const char* prompt, const char* 
     const bool answer = dialog->confirmed;
     if (answer)
         text->getText(result);
-    combo->release();
     dialog->release();
     text->release();
     return answer;
@@ -351,8 +343,6 @@ int32 UCommonDialog::askInteger(const char* title, const char* prompt, int32 val
     const int32 entered = answer ? box->getControlValue() : 0;
     if (confirmed)
         *confirmed = answer;
-    box->release();
-    frame->release();
     number->release();
     dialog->release();
     return entered;
@@ -382,8 +372,6 @@ float UCommonDialog::askFloat(const char* title, const char* prompt, float value
     const float entered = answer ? number->getFloat() : 0.0f;
     if (confirmed)
         *confirmed = answer;
-    box->release();
-    frame->release();
     dialog->release();
     number->release();
     return entered;

@@ -92,18 +92,16 @@ UFileDialog::UFileDialog(const tp::FileDialogRequest& asked, tp::FileDialogReply
 {
     reply = tp::FileDialogReply();
     layout();
+    // The caller sets up its custom area before the first location arrives.
+    if (request.customWidth > 0 && request.customHeight > 0)
+        send(tp::kFileDialogCustomize);
+    send(tp::kFileDialogStart);
     openFolder(startFolder(request.startFolder));
     if (request.kind == tp::FileDialogKind::PutFile && nameField) {
         nameField->setText(request.saveName.c_str());
         setFocusView(nameField);
     } else {
         setFocusView(list);
-    }
-    if (request.customWidth > 0 && request.customHeight > 0) {
-        send(tp::kFileDialogCustomize);
-        send(tp::kFileDialogStart);
-    } else if (!request.popupEntries.empty()) {
-        send(tp::kFileDialogStart);
     }
 }
 
@@ -137,20 +135,17 @@ void UFileDialog::layout()
     parentMenu = new UOptionMenu(URect(m, top, w - m, top + kFileFieldHeight), 0, parents, textWhere.getText(),
                                  kFileLabelWidth);
     addSubView(parentMenu);
-    parentMenu->release();
     top += kFileFieldHeight + m;
 
     if (request.kind == tp::FileDialogKind::PutFile) {
         nameField = new UTextEdit(URect(m, top, w - m, top + kFileFieldHeight), 1, "", textSaveAs.getText(), kFileLabelWidth);
         addSubView(nameField);
-        nameField->release();
         top += kFileFieldHeight + m;
     }
 
     const bool several = (request.flags & tp::kFileDialogAllowMultipleFiles) != 0;
     list = new UFileListView(URect(m, top, w - m, top + kListHeight), this, several);
     addSubView(list);
-    list->release();
     top += kListHeight + m;
 
     if (!request.popupEntries.empty() && !(request.flags & tp::kFileDialogNoTypePopup)) {
@@ -162,7 +157,6 @@ void UFileDialog::layout()
         auto* typeMenu = new UOptionMenu(URect(m, top, w - m, top + kFileFieldHeight), 0, types, textFormat.getText(),
                                          kFileLabelWidth);
         addSubView(typeMenu);
-        typeMenu->release();
         top += kFileFieldHeight + m;
     }
 

@@ -3,12 +3,16 @@
 #include <cctype>
 #include <deque>
 
+#include "archive/FDefaultPool.h"
+#include "archive/FDefaults.h"
 #include "core/CmString.h"
+#include "core/FHostClasses.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
 #include "gui/dialogs/UAddedWindow.h"
 #include "gui/dialogs/UFileDialog.h"
+#include "gui/graphics/UPoint.h"
 #include "gui/views/UAlert.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UView.h"
@@ -44,6 +48,19 @@ SelectorScript& script()
 }
 
 int32 runningSelectors = 0;
+
+// The selector's settings group gets its default location at start.
+struct SelectorStartup
+{
+    SelectorStartup()
+    {
+        addStartupFunction([] {
+            FDefaults* group = FDefaultPool::instance()->getGroup("UFileSelector", 0, true);
+            if (group && group->isEmpty())
+                group->setObject("Location", new UPoint(300, 200));
+        });
+    }
+} selectorStartup;
 
 // The folder last used for a type, read when a selector has no initial path.
 FNPath& rememberedFolder()

@@ -300,12 +300,10 @@ void UModalDialog::addStandardButtons(int32 okTag, int32 cancelTag, UPoint* firs
     if (cancelTag != -2)
         if (UControl* cancel = makeButton(cancelValue, textCancel.getText(), cancelTag)) {
             row->addSubView(cancel);
-            cancel->release();
         }
     if (ok) {
         setDefaultButton(ok);
         row->addSubView(ok);
-        ok->release();
     }
     row->sizeToContent(0, 0);
 
@@ -324,8 +322,6 @@ void UModalDialog::addStandardButtons(int32 okTag, int32 cancelTag, UPoint* firs
         firstButton->h = button.left + row->getFrame().left + align->getFrame().left;
         firstButton->v = button.top + row->getFrame().top + align->getFrame().top;
     }
-    row->release();
-    align->release();
 }
 
 void UModalDialog::addHelpButton(const char* topic)
@@ -345,7 +341,6 @@ void UModalDialog::addHelpButton(const char* topic)
         return;
     help->setSizeMode(kAttachBottom);
     addSubView(help);
-    help->release();
 }
 
 bool UModalDialog::pressControl(UControl* control)
@@ -406,9 +401,9 @@ bool UModalDialog::runTemplate(const char* templateName, IController* controller
             }
     }
     dialog->runModal();
-    UScheme::setCurrentScheme(remembered);
     const bool answer = hasCancel ? !dialog->isCancelled() : true;
     dialog->release();
+    UScheme::setCurrentScheme(remembered);
     return answer;
 }
 

@@ -81,6 +81,8 @@ public:
     int32 getModalResult() const { return modalResult; }
     void setModalResult(int32 value) { modalResult = value; }
     bool isModalRunning() const { return modalRunning; }
+    // close has run (the dialog may still be alive).
+    bool isClosed() const { return closed; }
     // Presses a control: its value is edited to its maximum so that its
     // controller hears of it as of a click. false for null.
     static bool pressControl(UControl* control);

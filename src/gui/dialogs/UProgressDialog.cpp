@@ -46,7 +46,6 @@ UTextView* addLine(UView* dialog, const URect& rect, int32 style, UValue* value)
 {
     auto* line = new UTextView(rect, "", style, value);
     dialog->addSubView(line);
-    line->release();
     return line;
 }
 
@@ -55,7 +54,6 @@ UProgressBar* addBar(UView* dialog, const URect& rect, UValue* value, int32 flag
     auto* made = new UProgressBar(rect, value, flags | UNativeProgressBar::kBorder);
     made->setControlMax(100);
     dialog->addSubView(made);
-    made->release();
     return made;
 }
 
@@ -83,7 +81,6 @@ UProgressDialog::UProgressDialog(const char* title, bool* flag, int32 flags)
     if (UView* view = wizard ? wizard->createTemplateView("ProgressDialog", this, nullptr) : nullptr) {
         addSubView(view);
         sizeToContent(0, 0);
-        view->release();
         moveOnScreen();
         return;
     }
@@ -140,7 +137,6 @@ void UProgressDialog::addAbortButton()
     if (!button)
         return;
     addSubView(button);
-    button->release();
 }
 
 bool UProgressDialog::show()

@@ -37,8 +37,8 @@ UStandardDialog::UStandardDialog(UView* content, uint32 dialogStyle, bool hasCan
         URect placed(content->getFrame());
         placed.offset(m - placed.left, m - placed.top);
         content->setFrame(placed, true);
+        content->addRef();  // the caller keeps its own reference
         addSubView(content);
-        content->setSizeMode(kAttachAll);
         sizeToContent(m, bh + 2 * m);
     }
     const int32 buttons = 1 + (hasCancel ? 1 : 0) + (helpTopic ? 1 : 0);
@@ -48,6 +48,9 @@ UStandardDialog::UStandardDialog(UView* content, uint32 dialogStyle, bool hasCan
         widened.right = widened.left + needed;
         UWindow::setFrame(widened, false);
     }
+    // From now on the content follows every edge of the dialog.
+    if (content)
+        content->setSizeMode(kAttachAll);
     addStandardButtons(1, hasCancel ? -1 : -2);
     if (helpTopic)
         addHelpButton(helpTopic);
