@@ -88,7 +88,9 @@ bool UFileDialog::run(const tp::FileDialogRequest& request, tp::FileDialogReply&
 }
 
 UFileDialog::UFileDialog(const tp::FileDialogRequest& asked, tp::FileDialogReply& answer)
-    : UModalDialog(URect(0, 0, kWidth, kListHeight + 120), 0, asked.title.c_str()), request(asked), reply(answer)
+    // Style bit 0x80000000: Return in the name field reaches the dialog.
+    : UModalDialog(URect(0, 0, kWidth, kListHeight + 120), 0x80000000u, asked.title.c_str()), request(asked),
+      reply(answer)
 {
     reply = tp::FileDialogReply();
     layout();
@@ -133,12 +135,13 @@ void UFileDialog::layout()
     parents = new UStringListValue;
     parents->setController(this, kParentTag);
     parentMenu = new UOptionMenu(URect(m, top, w - m, top + kFileFieldHeight), 0, parents, textWhere.getText(),
-                                 kFileLabelWidth);
+                                 w - 2 * m - kFileLabelWidth);
     addSubView(parentMenu);
     top += kFileFieldHeight + m;
 
     if (request.kind == tp::FileDialogKind::PutFile) {
-        nameField = new UTextEdit(URect(m, top, w - m, top + kFileFieldHeight), 1, "", textSaveAs.getText(), kFileLabelWidth);
+        nameField = new UTextEdit(URect(m, top, w - m, top + kFileFieldHeight), 1, "", textSaveAs.getText(),
+                                  w - 2 * m - kFileLabelWidth);
         addSubView(nameField);
         top += kFileFieldHeight + m;
     }
@@ -155,7 +158,7 @@ void UFileDialog::layout()
         types->setValue(std::clamp<int32>(request.popupSelection, 0, int32(request.popupEntries.size()) - 1));
         types->setController(this, kTypeTag);
         auto* typeMenu = new UOptionMenu(URect(m, top, w - m, top + kFileFieldHeight), 0, types, textFormat.getText(),
-                                         kFileLabelWidth);
+                                         w - 2 * m - kFileLabelWidth);
         addSubView(typeMenu);
         top += kFileFieldHeight + m;
     }
@@ -170,9 +173,11 @@ void UFileDialog::layout()
         }
     }
     URect sized(getFrame());
-    sized.bottom = sized.top + top + (scheme ? scheme->getMetric(UScheme::getMetricId("buttonheight")) : 20) + 2 * m;
+    sized.bottom = sized.top + top + (scheme ? scheme->getMetric(UScheme::getMetricId("buttonheight")) : 20) + 3 * m;
     setFrame(sized, false);
     addStandardButtons(1, -1);
+    // The window grew after it was made: all of it is drawn at the first show.
+    invalidate(URect(0, 0, getWidth(), getHeight()));
 }
 
 void UFileDialog::send(int32 message, const std::string& path, int32 entry)

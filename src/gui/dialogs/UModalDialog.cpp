@@ -230,7 +230,8 @@ int32 UModalDialog::runModal()
         desktop->getModalPlane()->addSubView(this);
     modalRunning = true;
     addRef();  // the loop's own reference: closing must not delete us mid-pass
-    if (defaultButton)
+    // A dialog that chose its focus view (a text field) keeps it.
+    if (defaultButton && !getFocusView())
         setFocusView(defaultButton);
     if (beginHook()) {
         // The hook runs at the loop's first pass, with the window shown.
