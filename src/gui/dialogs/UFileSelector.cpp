@@ -438,24 +438,15 @@ void UFileSelector::onDialogEvent(tp::FileDialogCallback& callback)
 {
     switch (callback.message) {
     case tp::kFileDialogCustomize:
+    case tp::kFileDialogStart:
         if (!customView)
             break;
-        if (callback.customArea.right <= callback.customArea.left) {
+        if (callback.message == tp::kFileDialogCustomize && callback.customArea.right <= callback.customArea.left) {
             callback.customArea.right = callback.customArea.left + customView->getFrame().getWidth();
             callback.customArea.bottom = callback.customArea.top + customView->getFrame().getHeight();
         }
-        if (!addedWindow) {
-            createAddedWindow(callback.customArea.left, callback.customArea.top);
-            if (addedWindow)
-                addedWindow->setWindowRef(callback.window), addedWindow->show();
-        }
-        break;
-    case tp::kFileDialogStart:
-        if (customView && !addedWindow) {
-            createAddedWindow(callback.customArea.left, callback.customArea.top);
-            if (addedWindow)
-                addedWindow->setWindowRef(callback.window), addedWindow->show();
-        }
+        if (!addedWindow)
+            createAddedWindow(callback.window, callback.customArea.left, callback.customArea.top);
         break;
     case tp::kFileDialogAdjustRect:
         if (addedWindow && customView) {
@@ -471,18 +462,13 @@ void UFileSelector::onDialogEvent(tp::FileDialogCallback& callback)
             addedWindow->syncBounds();
         }
         break;
-    case tp::kFileDialogNewLocation: {
-        const UWindow::DrawingDeferrer deferred(static_cast<UView*>(addedWindow));
-        auto* folder = new FNPath(callback.path.c_str(), FPath::kFolder);
-        sendSelectorMessage(1, folder);
-        folder->release();
-        break;
-    }
+    case tp::kFileDialogNewLocation:
     case tp::kFileDialogSelectEntry: {
         const UWindow::DrawingDeferrer deferred(static_cast<UView*>(addedWindow));
-        auto* item = new FNPath(callback.path.c_str(), FPath::kFile);
-        sendSelectorMessage(0, item);
-        item->release();
+        const bool folder = callback.message == tp::kFileDialogNewLocation;
+        auto* path = new FNPath(callback.path.c_str(), folder ? FPath::kFolder : FPath::kFile);
+        sendSelectorMessage(folder ? 1 : 0, path);
+        path->release();
         break;
     }
     case tp::kFileDialogPopupSelect: {
@@ -512,7 +498,7 @@ void UFileSelector::onDialogEvent(tp::FileDialogCallback& callback)
     }
 }
 
-void UFileSelector::createAddedWindow(int32 left, int32 top)
+void UFileSelector::createAddedWindow(tw::platform::WindowRef dialogWindow, int32 left, int32 top)
 {
     if (!customView)
         return;
@@ -522,6 +508,8 @@ void UFileSelector::createAddedWindow(int32 left, int32 top)
     frame.offset(left, top);
     customView->setFrame(frame, false);
     addedWindow = new UAddedWindow(customView);
+    addedWindow->setWindowRef(dialogWindow);
+    addedWindow->show();
 }
 
 void UFileSelector::releaseAddedWindow()

@@ -3,6 +3,7 @@
 
 #include "containers/CmLinkedList.h"
 #include "core/FString.h"
+#include "platform/window/NativeWindows.h"
 
 class FFileType;
 class FNPath;
@@ -112,7 +113,7 @@ private:
     void runFolder();
     FFileType* typeAt(int32 index) const;
     void addResult(FNPath* path, bool sorted);
-    void createAddedWindow(int32 left, int32 top);
+    void createAddedWindow(tw::platform::WindowRef dialogWindow, int32 left, int32 top);
     void releaseAddedWindow();
     void onDialogEvent(tw::platform::FileDialogCallback& callback);
     static void dialogEvent(tw::platform::FileDialogCallback& callback, void* client);

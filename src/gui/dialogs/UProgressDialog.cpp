@@ -247,30 +247,32 @@ void UProgressDialog::getText(FString& out)
 
 void UProgressDialog::setProgress(int32 value)
 {
-    if (UValue* progress = values.findValue("progress")) {
-        progress->setValue(value);
+    if (setNamed("progress", &UValue::setValue, value))
         updateTimeRemaining();
-    }
+}
+
+bool UProgressDialog::setNamed(const char* valueName, void (UValue::*setter)(int32), int32 value)
+{
+    UValue* named = values.findValue(valueName);
+    if (named)
+        (named->*setter)(value);
+    return named != nullptr;
 }
 
 void UProgressDialog::setProgressMin(int32 value)
 {
-    if (UValue* progress = values.findValue("progress"))
-        progress->setMin(value);
+    setNamed("progress", &UValue::setMin, value);
 }
 
 void UProgressDialog::setProgressMax(int32 value)
 {
-    if (UValue* progress = values.findValue("progress"))
-        progress->setMax(value);
+    setNamed("progress", &UValue::setMax, value);
 }
 
 void UProgressDialog::setStepValue(int32 value)
 {
-    if (UValue* steps = values.findValue("progressstepbar")) {
-        steps->setValue(value);
+    if (setNamed("progressstepbar", &UValue::setValue, value))
         updateTimeRemaining();
-    }
 }
 
 int32 UProgressDialog::getStepValue()
@@ -281,14 +283,12 @@ int32 UProgressDialog::getStepValue()
 
 void UProgressDialog::setStepMin(int32 value)
 {
-    if (UValue* steps = values.findValue("progressstepbar"))
-        steps->setMin(value);
+    setNamed("progressstepbar", &UValue::setMin, value);
 }
 
 void UProgressDialog::setStepMax(int32 value)
 {
-    if (UValue* steps = values.findValue("progressstepbar"))
-        steps->setMax(value);
+    setNamed("progressstepbar", &UValue::setMax, value);
 }
 
 void UProgressDialog::setBarFlags(int32 flags)

@@ -5,6 +5,7 @@
 
 class UControl;
 class UProgressBar;
+class UValue;
 
 // A window that shows what a long operation on the main thread is doing:
 // the title, an information line, a progress bar, optionally the estimated
@@ -94,6 +95,8 @@ protected:
     // Sets "time" from the fraction done (0 to 1) as the estimate rules say.
     void showEstimate(float fraction);
     void resetEstimate();
+    // Calls the setter on the named value; false when the dialog lacks it.
+    bool setNamed(const char* valueName, void (UValue::*setter)(int32), int32 value);
 
     UProgressBar* bar = nullptr;
     UControl* abortControl = nullptr;

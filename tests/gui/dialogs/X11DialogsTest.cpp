@@ -155,6 +155,8 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
         shot.action = [&, dialog] {
             shot.timer = nullptr;
             host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
             Shot picture(client, dialog, "x11-standard-dialog");
             viewable = picture.viewable;
             background = picture.at(2, 2);
