@@ -117,8 +117,7 @@ void FileDialogOpen(benchmark::State& state)
         dialog->show();
         tp::renderView(dialog->getRootView());
         drawn = dialog->getList()->getDrawnRows();
-        dialog->close();
-        dialog->release();
+        dialog->close();  // gives back the creation reference: the dialog goes
     }
     state.counters["rows"] = drawn;
 }

@@ -78,15 +78,19 @@ void UProgressHook::processEvents()
 {
     // The controller's event handling belongs to the main thread: a worker
     // that reports progress must not run it.
-    if (!UController::isMainThread() || !UController::getController())
+    if (!UController::getController() || !UController::isMainThread())
         return;
     const uint32 now = UController::getCurrentTicks();
+    const bool full = now - lastFullPass > kFullPassInterval || UController::getMouseButtons() != 0;
+    // The common case, called for every progress value set: nothing to do.
+    if (!full && now - lastLightPass <= kLightPassInterval)
+        return;
     const bool wasBlocked = UController::blockIdle(true);
-    if (now - lastFullPass > kFullPassInterval || UController::getMouseButtons() != 0) {
+    if (full) {
         ++fullPasses;
         lastFullPass = now;
         UController::processPending();
-    } else if (now - lastLightPass > kLightPassInterval) {
+    } else {
         ++lightPasses;
         lastLightPass = now;
         if (FDependencies* dependencies = FDependencies::instance())

@@ -341,8 +341,9 @@ TEST_F(UFileSelectorTest, HostileFoldersLeaveTheDialogWorking)
               }}),
               1);
     EXPECT_EQ(displayed, (std::vector<std::string>{"bad??.fxp", "Locked", "Loop", "ok.fxp"}));
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_EQ(lockedRows, 0);
+    }
     EXPECT_EQ(loopFolder, root + "/Loop/Loop");
     FString chosen;
     selector.getSelectedPath(0)->getFullPath(chosen);

@@ -17,6 +17,7 @@
 #include "gui/dialogs/UTotalProgressCalculator.h"
 #include "gui/values/UIntValue.h"
 #include "platform/window/ProgressBarControl.h"
+#include "skin/UIWizard.h"
 #include "platform/window/WindowSystem.h"
 
 namespace {
