@@ -89,7 +89,7 @@ bool UFileDialog::run(const tp::FileDialogRequest& request, tp::FileDialogReply&
 
 UFileDialog::UFileDialog(const tp::FileDialogRequest& asked, tp::FileDialogReply& answer)
     // Style bit 0x80000000: Return in the name field reaches the dialog.
-    : UModalDialog(URect(0, 0, kWidth, kListHeight + 120), 0x80000000u, asked.title.c_str()), request(asked),
+    : UModalDialog(URect(0, 0, kWidth, kListHeight + 120), 0x80000000u | kDialogStyle, asked.title.c_str()), request(asked),
       reply(answer)
 {
     reply = tp::FileDialogReply();

@@ -73,7 +73,7 @@ UControl* findControlIn(UView* view, int32 tag)
 }  // namespace
 
 UModalDialog::UModalDialog(const URect& frameRect, uint32 styleFlags, const char* title)
-    : UWindow(frameRect, styleFlags | kDialogStyle, title)
+    : UWindow(frameRect, styleFlags, title)
 {
     if (styleFlags & kNoFrame)
         style &= ~uint32(0xF0);
@@ -86,8 +86,6 @@ UModalDialog::UModalDialog(const URect& frameRect, uint32 styleFlags, const char
     schemeReplaced = true;
     schemeChain().push_back(this);
     UScheme::setCurrentScheme(UDialog::getDialogScheme());
-    if (windowRef)
-        UWindow::moveOnScreen();
 }
 
 UModalDialog::UModalDialog() = default;

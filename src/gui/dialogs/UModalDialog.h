@@ -25,8 +25,9 @@ public:
     static constexpr uint8 kReturnKey = 4;
     static constexpr uint8 kEscapeKey = 6;
     static constexpr uint8 kEnterKey = 19;
-    // Style words: every dialog has these bits; "noframe" drops the title
-    // bar; the style -2 asks for a plain titled dialog.
+    // Style words: the dialog bits (the dialogs of this folder add them; the
+    // style a caller gives is kept as given); "noframe" drops the title bar
+    // and the frame bits 0xF0; the style -2 asks for a plain titled dialog.
     static constexpr uint32 kDialogStyle = 0x400F2;
     static constexpr uint32 kNoFrame = 0x10000000;
     static constexpr uint32 kSkinStyle = 0x10008200;

@@ -25,7 +25,8 @@ const char* titleFor(UView* content, const char* title)
 
 UStandardDialog::UStandardDialog(UView* content, uint32 dialogStyle, bool hasCancel, const char* title,
                                  const char* helpTopic, IController* windowController)
-    : UModalDialog(content ? content->getFrame() : URect(0, 0, 200, 100), dialogStyle, titleFor(content, title))
+    : UModalDialog(content ? content->getFrame() : URect(0, 0, 200, 100), dialogStyle | kDialogStyle,
+                   titleFor(content, title))
 {
     if (windowController)
         setController(windowController);
