@@ -1,5 +1,8 @@
 #include <cstring>
 
+#include "containers/CmLinkedList.h"
+#include "core/FHostClasses.h"
+#include "core/IList.h"
 #include "gui/values/CmTime.h"
 #include "io/FNFileSystem.h"
 #include "io/FFileType.h"
@@ -28,6 +31,27 @@ CmObject* objectBehind(FUnknown* unknown)
         return nullptr;
     return static_cast<CmObject*>(object);
 }
+
+// A component's type record as a file type; the record's texts need not end
+// in a NUL.
+FFileType* fileTypeOf(const PathFileTypeInfo& record)
+{
+    auto* type = new FFileType;
+    type->setMacType(static_cast<uint32>(record.macType));
+    char extension[sizeof record.extension + 1] = {};
+    std::memcpy(extension, record.extension, sizeof record.extension);
+    char description[sizeof record.name + 1] = {};
+    std::memcpy(description, record.name, sizeof record.name);
+    type->setDosType(extension);
+    type->setUnixType(extension);
+    type->setName(description);
+    return type;
+}
+
+// browseFiles' flags and the most type records it takes.
+constexpr int32 kBrowseOpenOne = 0x02;
+constexpr int32 kBrowseSave = 0x04;
+constexpr int32 kMaxBrowseTypes = 256;
 
 FNPath* pathBehind(FUnknown* unknown)
 {
@@ -220,13 +244,47 @@ int32 FNFileSystem::getFileTime(FUnknown* path, int32 which, FUnknown* time)
     return resultOf(which == 0 ? getFileDates(native, nullptr, moment) : getFileDates(native, moment, nullptr));
 }
 
-int32 FNFileSystem::browseFiles(const char*, const PathFileTypeInfo* types, int32, int16, FUnknown*, int32,
-                                IList** result)
+int32 FNFileSystem::browseFiles(const char* title, const PathFileTypeInfo* types, int32 count, int16 defaultTypeIndex,
+                                FUnknown* initialFolder, int32 flags, IList** result)
 {
-    if (!result || !types)
+    if (!result || !types || count <= 0 || count > kMaxBrowseTypes)
         return kInvalidArgument;
     *result = nullptr;
-    // TODO: the volumes and dialogs issue runs the dialogs and hands the
-    // chosen paths over in a host list; until then nothing is chosen.
-    return kResultFalse;
+    CmLinkedList fileTypes;
+    fileTypes.setOwnership(CmContainer::kOwned);
+    for (int32 i = 0; i < count; ++i)
+        fileTypes.append(fileTypeOf(types[i]));
+    FNPath* folder = pathBehind(initialFolder);
+    CmLinkedList chosen;
+    chosen.setOwnership(CmContainer::kShared);
+    if (flags & kBrowseSave) {
+        if (FNPath* path = browseSave(title, &fileTypes, defaultTypeIndex, folder, nullptr, 0, nullptr)) {
+            chosen.append(path);
+            path->release();
+        }
+    } else if (flags & kBrowseOpenOne) {
+        if (FNPath* path = browseOpen(title, &fileTypes, defaultTypeIndex, folder, nullptr, 0, nullptr)) {
+            chosen.append(path);
+            path->release();
+        }
+    } else {
+        browseOpenMultiple(title, &chosen, &fileTypes, defaultTypeIndex, folder, nullptr, 0, nullptr);
+    }
+    if (chosen.getCount() == 0)
+        return kResultFalse;
+    // The list comes from whatever provider is registered for IList: it is
+    // used only through the face it answers for that identifier.
+    FUnknown* made = FHostClasses::findClass(IList::iid.bytes());
+    IList* list = nullptr;
+    void* face = nullptr;
+    if (made && made->queryInterface(IList::iid.bytes(), &face) == 0 && face)
+        list = static_cast<IList*>(face);
+    if (made)
+        made->release();
+    if (!list)
+        return kResultFalse;
+    for (int32 i = 0; i < chosen.getCount(); ++i)
+        list->add(static_cast<FNPath*>(chosen.at(i))->getInterface());
+    *result = list;
+    return kResultOk;
 }

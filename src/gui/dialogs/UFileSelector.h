@@ -3,22 +3,34 @@
 
 #include "containers/CmLinkedList.h"
 #include "core/FString.h"
+#include "platform/window/NativeWindows.h"
 
+class FFileType;
 class FNPath;
 class FPath;
+class UAddedWindow;
 class UView;
 class UWindow;
 
-// The file and folder selector: open one file (mode 0), open several (1),
-// save (2), or choose a folder (3 an existing one, 4 one that may be new).
-// Build it, give it the parent window and an accessory view when wanted,
-// run() it and read the chosen paths with getSelectedPath (owned by the
-// selector: take a reference to keep one). Until the windows exist, run()
-// answers from a script that tests fill (one queued answer per selector
-// run, first in first out) and cancels at once when the script is empty;
-// each run is recorded (mode, title, initial folder) for tests. The file
-// type list stays the caller's: the selector only reads it, and leaves its
-// elements and ownership mode as they were. Main thread only.
+namespace tw::platform {
+struct FileDialogCallback;
+}
+
+// The one place where the program asks the user for a file or a folder:
+// open one file (mode 0), open several (1), save (2), or choose a folder
+// (3 an existing one, 4 one that may be new). Build it, give it the parent
+// window, a custom view and allowPackages when wanted, run() it once and
+// read the chosen paths with getSelectedPath (owned by the selector: take a
+// reference to keep one), sorted in open dialogs. The file types (FFileType
+// objects) fill the dialog's type pop-up; without an initial path the
+// dialog starts in the folder last used for the default type, and an open
+// dialog remembers the chosen file's folder for it. Saving a name that
+// exists asks whether to replace it. A custom view is shown in the dialog
+// (carried by a UAddedWindow) and hears of every change through
+// "FileSelector" messages. The dialog is our own (UFileDialog) through the
+// window layer; for code tested without windows, a script answers instead
+// when answers are queued or there is no controller and desktop. The file
+// type list stays the caller's. Main thread only.
 class UFileSelector
 {
 public:
@@ -27,19 +39,24 @@ public:
     static constexpr int32 kSave = 2;
     static constexpr int32 kChooseExistingFolder = 3;
     static constexpr int32 kChooseFolder = 4;
+    // filterCode: the pop-up's "All Readable Documents" entry.
+    static constexpr uint32 kAllReadable = 1;
+    static constexpr uint32 kAnyType = 0x2A2A2A2A;
 
     // Open and save selectors; fileTypes (may be null) holds FFileType objects.
     UFileSelector(int32 mode, const char* title, CmLinkedList* fileTypes, int32 defaultTypeIndex,
                   FPath* initialPath);
     // Folder choosers (modes 3 and 4).
     UFileSelector(int32 mode, const char* title, FPath* initialPath);
-    // Releases the result paths, the initial path and the accessory view.
     UFileSelector(const UFileSelector&) = delete;
     UFileSelector& operator=(const UFileSelector&) = delete;
+    // Releases the result paths, the initial path and the custom view.
     ~UFileSelector();
 
+    // A parent window without a frame (style 0x10000000) is ignored.
     void setParentWindow(UWindow* window) { parentWindow = window; }
     // Takes a reference to the view (released with the selector).
+    void setCustomView(UView* view);
     void setAccessoryView(UView* view, int32 option);
 
     // The number of paths chosen, 0 when cancelled.
@@ -56,8 +73,22 @@ public:
     CmLinkedList* getFileTypes() const { return fileTypes; }
     int32 getDefaultTypeIndex() const { return defaultTypeIndex; }
     UWindow* getParentWindow() const { return parentWindow; }
-    UView* getAccessoryView() const { return accessoryView; }
+    UView* getAccessoryView() const { return customView; }
     int32 getAccessoryOption() const { return accessoryOption; }
+    FFileType* getCurrentType() const { return currentType; }
+    uint32 getFilterCode() const { return filterCode; }
+    UAddedWindow* getAddedWindow() const { return addedWindow; }
+
+    // Packages (folders with an extension) may be entered and chosen.
+    bool allowPackages = false;
+
+    // Whether the open dialog shows the file at the path (folders always).
+    bool filterItem(const char* path, bool isFolder);
+    // Sends a "FileSelector" message of the kind to the custom view; -1
+    // without an added window or for an unknown kind.
+    int32 sendSelectorMessage(int32 kind, CmObject* object = nullptr);
+    // The key under which the folder of a type is remembered.
+    static FString makeDefaultPathKey(const FFileType& type);
 
     // ---- the script ----
     // Queues the answer of the next run: the UTF-8 POSIX texts chosen (none
@@ -76,16 +107,32 @@ public:
 
 private:
     int32 runScripted();
+    void runDialog();
+    void runOpen();
+    void runSave();
+    void runFolder();
+    FFileType* typeAt(int32 index) const;
+    void addResult(FNPath* path, bool sorted);
+    void createAddedWindow(tw::platform::WindowRef dialogWindow, int32 left, int32 top);
+    void releaseAddedWindow();
+    void onDialogEvent(tw::platform::FileDialogCallback& callback);
+    static void dialogEvent(tw::platform::FileDialogCallback& callback, void* client);
+    static bool dialogFilter(const char* path, void* client);
 
     void clearResults();
 
+    uint32 filterCode = 0;
+    int32 customOriginH = 0;
+    int32 customOriginV = 0;
+    FFileType* currentType = nullptr;
+    int32 defaultTypeIndex = 0;
     int32 mode = kOpen;
     FString title;
-    CmLinkedList* fileTypes = nullptr;
-    int32 defaultTypeIndex = 0;
     FPath* initialPath = nullptr;  // a clone, owned
-    UWindow* parentWindow = nullptr;
-    UView* accessoryView = nullptr;
-    int32 accessoryOption = 0;
+    CmLinkedList* fileTypes = nullptr;
     std::vector<FNPath*> results;  // owned
+    UWindow* parentWindow = nullptr;
+    UAddedWindow* addedWindow = nullptr;
+    UView* customView = nullptr;
+    int32 accessoryOption = 0;
 };

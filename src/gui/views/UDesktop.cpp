@@ -10,6 +10,7 @@
 #include "frame/UApplication.h"
 #include "io/FPath.h"
 #include "frame/UController.h"
+#include "gui/dialogs/UAddedWindow.h"
 #include "gui/controls/UControl.h"
 #include "gui/graphics/UScreen.h"
 #include "gui/values/IController.h"
@@ -320,9 +321,11 @@ UWindow* UDesktop::findWindowAt(const UPoint& global)
     auto edge = [](int32 value) { return int16(std::clamp<int32>(value, INT16_MIN, INT16_MAX)); };
     WindowRef found = nullptr;
     const tp::WindowPartCode part = tp::findWindow(tp::ShortPoint{edge(global.v), edge(global.h)}, &found);
-    // TODO: the window manager's added window is asked first once it exists.
     if (part < 2 || !found)
         return nullptr;
+    // The view inside the file dialog's window answers for that window.
+    if (UAddedWindow* added = UAddedWindow::getCurrent(); added && added->getWindowRef() == found)
+        return added;
     return findWindowByRef(found);
 }
 

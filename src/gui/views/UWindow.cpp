@@ -27,6 +27,7 @@
 #include "platform/draw/DrawContext.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
+#include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowPort.h"
 
 namespace tp = tw::platform;
@@ -251,7 +252,8 @@ bool UWindow::createWindow()
     if ((style & kNoTitleBar) && isKindOf("UModalDialog"))
     {
         tp::setWindowModality(created, tp::WindowModality::AppModal, nullptr);
-        // TODO: the activation scope joins when the platform layer has one.
+        // A frameless dialog is activated with the modal group it joins.
+        tp::setWindowActivationScope(created, tp::WindowActivationScope::All);
         tp::setWindowGroup(created, tp::getWindowGroupOfClass(tp::kMovableModalWindowClass));
     }
 

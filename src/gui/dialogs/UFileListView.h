@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gui/views/UView.h"
+
+// The item list of our file dialog: one row per entry (a small icon, folder
+// or document, and the name), the selected rows highlighted, scrolled so
+// that the selection stays in sight. Names that are not UTF-8 are shown
+// with their stray bytes replaced; the entries keep the raw bytes. A click
+// selects a row (Shift extends it when several may be chosen); a double
+// click, or activate, opens the row through the owner. Main thread.
+class UFileListView : public UView
+{
+    CM_CLASS(UFileListView, UView)
+
+public:
+    struct Entry
+    {
+        std::string name;     // raw bytes
+        std::string display;  // valid UTF-8
+        bool folder = false;
+    };
+    // What the list tells its owner.
+    class Owner
+    {
+    public:
+        virtual void onSelectionChanged() = 0;
+        virtual void onRowActivated(int32 row) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    UFileListView(const URect& frame, Owner* owner, bool multiple);
+
+    void setEntries(std::vector<Entry> entries);
+    const std::vector<Entry>& getEntries() const { return entries; }
+    int32 countRows() const { return int32(entries.size()); }
+    // A text shown in place of the rows while there are none ("cannot be read").
+    void setEmptyText(const char* text);
+
+    void selectRow(int32 row, bool extend);
+    void clearSelection();
+    bool isSelected(int32 row) const;
+    // The lowest selected row, -1 when none.
+    int32 getFirstSelected() const;
+    std::vector<int32> getSelectedRows() const;
+    // The first row whose name is exactly the text, -1 when none.
+    int32 findRow(const char* name) const;
+    int32 getTopRow() const { return topRow; }
+    int32 getRowHeight() const;
+    int32 countVisibleRows() const;
+    // Rows drawn by the last draw (the benchmark reads it).
+    int32 getDrawnRows() const { return drawnRows; }
+
+    bool draw(const URect& updateRect) override;
+    bool onMouseDown(const UPoint& point) override;
+
+    // Replaces bytes that are not UTF-8 by '?'.
+    static std::string toDisplayText(const std::string& raw);
+
+private:
+    void scrollToRow(int32 row);
+
+    Owner* owner;
+    bool multiple;
+    std::vector<Entry> entries;
+    std::vector<bool> selected;
+    int32 topRow = 0;
+    int32 anchor = -1;
+    int32 drawnRows = 0;
+    FString emptyText;
+};

@@ -1,0 +1,263 @@
+// Dialogs on an Xvfb server of the test's own: a standard dialog, a progress
+// dialog and our file dialog appear as server windows (screenshots written
+// as PNG snapshots, checked at chosen pixels); typing a name into the file
+// dialog through XTest and pressing Return saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "containers/CmLinkedList.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/dialogs/UFileDialog.h"
+#include "gui/dialogs/UFileSelector.h"
+#include "gui/dialogs/UProgressBar.h"
+#include "gui/dialogs/UProgressDialog.h"
+#include "gui/dialogs/UStandardDialog.h"
+#include "gui/views/UDialog.h"
+#include "io/FFileType.h"
+#include "io/FNPath.h"
+#include "platform/window/EventManager.h"
+#include "platform/window/ProgressBarControl.h"
+#include "frame/UController.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
+#include "gui/views/UDocWindow.h"
+#include "gui/views/UWindowEventHandler.h"
+#include "../X11TestSupport.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace tp = tw::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+using X11Dialogs = tw::test::XvfbClientSuite;
+
+struct OneShot
+{
+    std::function<void()> action;
+    tp::EventLoopTimerRef timer = nullptr;
+    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
+    void after(double seconds) { tp::installEventLoopTimer(seconds, 0, fire, this, &timer); }
+    ~OneShot()
+    {
+        if (timer)
+            tp::removeEventLoopTimer(timer);
+    }
+};
+
+// The window's pixels on the server as 0xRRGGBB, written beside as a PNG.
+struct Shot
+{
+    Shot(Display* client, UWindow* window, const std::string& name)
+    {
+        const Window id = tp::X11Windowing::windowId(window->getWindowRef());
+        XWindowAttributes attributes{};
+        if (!id || !XGetWindowAttributes(client, id, &attributes))
+            return;
+        viewable = attributes.map_state == IsViewable;
+        width = attributes.width;
+        height = attributes.height;
+        XImage* image = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return;
+        std::vector<uint8> argb(size_t(width) * size_t(height) * 4);
+        pixels.resize(size_t(width) * size_t(height));
+        for (int32 y = 0; y < height; ++y)
+            for (int32 x = 0; x < width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                pixels[size_t(y) * size_t(width) + size_t(x)] = uint32(p & 0xFFFFFF);
+                uint8* out = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                out[0] = 255;
+                out[1] = uint8(p >> 16);
+                out[2] = uint8(p >> 8);
+                out[3] = uint8(p);
+            }
+        XDestroyImage(image);
+        fs::create_directories(TW_DRAW_SNAPSHOT_DIR);
+        tw::test::writePng(argb, width, height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
+    }
+    uint32 at(int32 x, int32 y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * size_t(width) + size_t(x)] : 0xFFFFFFFF;
+    }
+    bool viewable = false;
+    int32 width = 0;
+    int32 height = 0;
+    std::vector<uint32> pixels;
+};
+
+// A running application with a real controller (keys reach the views) and
+// a document window behind the dialogs.
+class Host
+{
+public:
+    Host()
+    {
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        glue->installApplicationHandlers();
+        scheme = new UScheme;
+        scheme->loadDefaults();
+        UScheme::setDefaultScheme(scheme);
+        UDialog::setDialogScheme(scheme);
+        window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "host");
+        UWindowEventHandler::installWindowHandler(window);
+        window->show();
+        runLoop();
+    }
+    ~Host()
+    {
+        UModalDialog::setBeginHook(nullptr);
+        window->close();
+        glue->removeHandlers();
+        glue->release();
+        desktop->release();
+        UDialog::setDialogScheme(nullptr);
+        UScheme::setDefaultScheme(nullptr);
+        UScheme::setCurrentScheme(nullptr);
+        scheme->release();
+        controller->release();
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    void runLoop()
+    {
+        tp::X11Windowing::sync();
+        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
+            glue->runEventLoopPass();
+    }
+
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+    UScheme* scheme = nullptr;
+    UDocWindow* window = nullptr;
+};
+
+TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    bool viewable = false;
+    uint32 background = 0;
+    OneShot shot;
+    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
+        shot.action = [&, dialog] {
+            shot.timer = nullptr;
+            host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
+            Shot picture(client, dialog, "x11-standard-dialog");
+            viewable = picture.viewable;
+            background = picture.at(2, 2);
+            dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
+        };
+        shot.after(0.3);
+    });
+    auto* content = new UView(URect(0, 0, 200, 80), "content");
+    EXPECT_TRUE(UModalDialog::runView(content, 0, true, "Standard"));
+    content->release();
+    EXPECT_TRUE(viewable);
+    EXPECT_NE(background, 0u);  // drawn, not left black
+}
+
+TEST_F(X11Dialogs, AProgressDialogShowsItsBar)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    auto* dialog = new UProgressDialog("Copying", nullptr, 0);
+    dialog->setProgressMax(100);
+    dialog->show();
+    dialog->setProgress(50);
+    host.runLoop();
+    tp::X11Windowing::present();
+    host.runLoop();
+    UProgressBar* bar = dialog->getBar();
+    ASSERT_NE(bar, nullptr);
+    const tp::FloatRect frame = tp::getViewFrame(bar->getNativeControl());
+    Shot picture(client, dialog, "x11-progress-dialog");
+    EXPECT_TRUE(picture.viewable);
+    // A quarter of the way along, the bar is filled; at three quarters not.
+    const int32 y = int32(frame.y + frame.height / 2);
+    EXPECT_EQ(picture.at(int32(frame.x + frame.width / 4), y), 0x3C78D2u);
+    EXPECT_EQ(picture.at(int32(frame.x + 3 * frame.width / 4), y), 0xE6E6E6u);
+    dialog->close();
+}
+
+TEST_F(X11Dialogs, TypingANameAndReturnSaves)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    char pattern[] = "/tmp/tw-x11-save-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    CmLinkedList types;
+    types.setOwnership(CmContainer::kOwned);
+    types.append(new FFileType("Program", "FPch", "fxp", "fxp", nullptr));
+    FNPath start((root + "/").c_str(), FPath::kFolder);
+    UFileSelector selector(UFileSelector::kSave, "Save Program", &types, 0, &start);
+    bool viewable = false;
+    uint32 listPixel = 0;
+    OneShot type;
+    OneShot giveUp;
+    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
+        if (!dialog->isKindOf("UFileDialog"))
+            return;
+        auto* files = static_cast<UFileDialog*>(dialog);
+        type.action = [&, files] {
+            type.timer = nullptr;
+            host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
+            Shot picture(client, files, "x11-file-dialog");
+            viewable = picture.viewable;
+            UPoint inList(20, 5);
+            files->getList()->frameToWindow(inList);
+            listPixel = picture.at(inList.h, inList.v);
+            const Window id = tp::X11Windowing::windowId(files->getWindowRef());
+            XSetInputFocus(client, id, RevertToParent, CurrentTime);
+            // A click into the name field, as the user gives it the keys.
+            UPoint field(30, 5);
+            files->getNameField()->localToGlobal(field);
+            XTestFakeMotionEvent(client, 0, field.h, field.v, CurrentTime);
+            XTestFakeButtonEvent(client, 1, True, CurrentTime);
+            XTestFakeButtonEvent(client, 1, False, CurrentTime);
+            XSync(client, False);
+            host.runLoop();
+            for (KeySym key : {XK_l, XK_e, XK_a, XK_d, XK_Return}) {
+                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), True, CurrentTime);
+                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), False, CurrentTime);
+            }
+            XSync(client, False);
+        };
+        type.after(0.3);
+        giveUp.action = [&, files] {
+            giveUp.timer = nullptr;
+
+            files->cancel();
+        };
+        giveUp.after(10.0);
+    });
+    EXPECT_EQ(selector.run(), 1);
+    EXPECT_TRUE(viewable);
+    EXPECT_EQ(listPixel, 0xFFFFFFu);  // the list's white background
+    if (selector.countSelectedPaths() == 1) {
+        FString chosen;
+        selector.getSelectedPath(0)->getFullPath(chosen);
+        EXPECT_EQ(std::string(chosen.text()), root + "/lead.fxp");
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
