@@ -6,7 +6,9 @@
 #include <string>
 
 #include "commands/GAction.h"
+#include "commands/GCommandManager.h"
 #include "core/FMessage.h"
+#include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
@@ -16,6 +18,8 @@
 #include "gui/dialogs/UWindowManager.h"
 #include "gui/dialogs/UWindowManagerPanel.h"
 #include "gui/views/UDesktop.h"
+#include "gui/views/UWindow.h"
+#include "gui/views/UWindowPlane.h"
 
 namespace {
 
@@ -51,6 +55,18 @@ std::string conversionsOf(const char* format)
         conversions += ' ';
     }
     return conversions;
+}
+
+// Shows the key of the item's command in the "Workspaces" category, as a
+// command-driven application's menus do.
+void bindToCommand(UMenuItem* item, const char* name)
+{
+    UApplication* application = UApplication::getApplication();
+    if (!item || !application || !application->isKindOf("GApplication"))
+        return;
+    const UKeyCode key = GCommandManager::instance()->menuShortcutOf("Workspaces", name);
+    if (key.character || key.virtualKey)
+        item->setShortcut(key);
 }
 
 }  // namespace
@@ -106,8 +122,11 @@ void UWindowManager::buildWorkspacesMenu(UMenu* menu)
                                        UMenuItem::kEnabled);
     if (lock && !activeWorkspace)
         lock->setEnabled(false);
-    menu->appendItem(textNewWorkspace.getText(), kTagNewWorkspace, this, nullptr, UMenuItem::kEnabled);
-    menu->appendItem(textOrganize.getText(), kTagOrganize, this, nullptr, UMenuItem::kEnabled);
+    bindToCommand(lock, "Lock/Unlock Active Workspace");
+    bindToCommand(menu->appendItem(textNewWorkspace.getText(), kTagNewWorkspace, this, nullptr, UMenuItem::kEnabled),
+                  "New");
+    bindToCommand(menu->appendItem(textOrganize.getText(), kTagOrganize, this, nullptr, UMenuItem::kEnabled),
+                  "Organize");
     menu->appendItem(UCommandMenuItem::kSeparator, 0, nullptr, nullptr, 0);
     for (int32 i = 0; i < workspaces.getCount() && i < kMenuWorkspaces; ++i) {
         UWindowLayout* workspace = getWorkspace(i);
@@ -116,12 +135,13 @@ void UWindowManager::buildWorkspacesMenu(UMenu* menu)
         uint32 itemFlags = UMenuItem::kEnabled;
         if (workspace == activeWorkspace)
             itemFlags |= UMenuItem::kChecked;
-        menu->appendItem(title.c_str(), kTagFirstWorkspace + i, this, nullptr, itemFlags);
+        UMenuItem* item = menu->appendItem(title.c_str(), kTagFirstWorkspace + i, this, nullptr, itemFlags);
+        const int32 number = usesLayoutIDs() ? workspace->getID() : i + 1;
+        if (number >= 1 && number <= 9)
+            bindToCommand(item, ("Workspace " + std::to_string(number)).c_str());
     }
     if (workspaces.getCount() > kMenuWorkspaces)
         menu->appendItem(textMore.getText(), kTagOrganize, this, nullptr, UMenuItem::kEnabled);
-    // TODO: the items show their commands' keys once the application binds
-    // menu items to commands.
 }
 
 std::string UWindowManager::windowMenuTitle()
@@ -148,11 +168,19 @@ void UWindowManager::updateMenus()
         }
     }
     const std::string title = windowMenuTitle();
-    if (UMenuBar* bar = UController::getMenuBar())
-        if (UMenu* windowMenu = bar->getWindowMenu(); windowMenu && std::strcmp(windowMenu->getTitle(), title.c_str()))
+    auto retitle = [&title](UMenuBar* bar) {
+        if (UMenu* windowMenu = bar ? bar->getWindowMenu() : nullptr;
+            windowMenu && std::strcmp(windowMenu->getTitle(), title.c_str()) != 0)
             windowMenu->setTitle(title.c_str());
-    // TODO: without an application menu bar, the Window menus of document
-    // windows with bars of their own are retitled once windows offer their bars.
+    };
+    if (UMenuBar* bar = UController::getMenuBar()) {
+        retitle(bar);
+    } else if (UDesktop* desktop = UDesktop::getDesktop()) {
+        // Without an application bar, each document window with a bar of its own.
+        CmLinkedList* documents = desktop->getDocumentPlane()->getWindowList();
+        for (int32 i = 0; documents && i < documents->getCount(); ++i)
+            retitle(static_cast<UWindow*>(documents->at(i))->getMenuBar());
+    }
     changed(0);
 }
 

@@ -24,6 +24,9 @@
 #include "skin/FViewNode.h"
 #include "skin/UIWizard.h"
 
+// Made by name, a complete organiser.
+CM_REGISTER_CLASS(UWindowManagerPanel, CmObject, 0);
+
 namespace {
 
 UTranslatableString textOrganizeTitle("Organize Workspaces");

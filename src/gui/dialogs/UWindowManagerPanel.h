@@ -90,6 +90,8 @@ public:
     ~UWindowManagerPanel() override;
 
     const char* getClassName() const override { return "UWindowManagerPanel"; }
+    FClass* getClassMeta() const override { return &classRecord; }
+    static FClass classRecord;
     bool isA(const char* name) const override;
     bool isKindOf(const char* name) const override;
     CmObject* clone() const override;
