@@ -502,6 +502,7 @@ bool UWindowLayout::readArchive(FArchive& archive)
     int32 count = 0;
     if (!stream->readInt32(count) || count < 0 || count > kMaxStates)
         return fail();
+    int64 legacyBytes = 0;
     for (int32 i = 0; i < count; ++i) {
         auto* state = new UWindowState;
         states.append(state);
@@ -509,6 +510,10 @@ bool UWindowLayout::readArchive(FArchive& archive)
             if (!state->readArchive(archive))
                 return fail();
             state->getLegacyData().byteOrder = byteOrder;
+            // The old bytes of one layout stay within what a whole list may hold.
+            legacyBytes += state->getLegacyData().getSize();
+            if (legacyBytes > UWindowManager::kMaxListBytes)
+                return fail();
             continue;
         }
         auto* set = new FAttributes;

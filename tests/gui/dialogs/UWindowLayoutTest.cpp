@@ -251,6 +251,14 @@ TEST(UWindowLayoutRecord, RefusesDamagedRecords)
         record.i32(0).i16(0x2);
         return record.bytes;
     };
+    auto legacy = [](int32 count) {
+        RecordBytes record;
+        record.i32(3).i16(0).text("Old").i32(count);
+        for (int32 i = 0; i < count; ++i)
+            record.text("").i32(UWindowState::kMaxLegacyBytes - 1).raw(size_t(UWindowState::kMaxLegacyBytes - 1), 1);
+        record.i32(0).i16(0x2);
+        return record.bytes;
+    };
     struct Case
     {
         const char* name;
@@ -258,6 +266,8 @@ TEST(UWindowLayoutRecord, RefusesDamagedRecords)
         bool read;
     };
     const Case cases[] = {
+        {"16 MiB of legacy state data", legacy(16), true},
+        {"more legacy data than a list may hold", legacy(17), false},
         {"1000 states", states(1000), true},
         {"1001 states", states(1001), false},
         {"version 2", RecordBytes().i32(2).text("Old").i32(0).i32(0).i16(0).bytes, false},
