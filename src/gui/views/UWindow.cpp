@@ -11,6 +11,7 @@
 #include "frame/UMenuBar.h"
 #include "gui/bitmaps/UWindowShape.h"
 #include "gui/controls/UContextMenu.h"
+#include "gui/dialogs/UWindowManager.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPhysicalDrawDevice.h"
@@ -281,8 +282,10 @@ bool UWindow::show()
     if (isShown())
         return true;
 
-    // TODO: the window manager's layout-restoring mark joins with the window manager.
-    const bool restoringLayout = false;
+    // While a layout creates its windows, the layout decides which one ends
+    // up active; a window shown on the way does not take the activation.
+    const UWindowManager* windows = UWindowManager::findInstance();
+    const bool restoringLayout = windows && windows->isBusy();
     const bool wasMaximized = (state & kMaximized) != 0;
     if (!(state & kStateRestored))
         restoreStoredState();

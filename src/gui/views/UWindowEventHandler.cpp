@@ -6,6 +6,7 @@
 #include "containers/CmArray.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "gui/dialogs/UWindowManager.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScreen.h"
 #include "gui/values/IController.h"
@@ -583,7 +584,9 @@ tp::EventStatus UWindowEventHandler::onRootViewEvent(UHIView* view, tp::EventHan
         }
         case tp::kEventWindowActivated:
             activateDocumentWindow(window, false);
-            // TODO: a window manager restoring a layout keeps the activation back.
+            // A layout being restored stacks and activates its windows itself.
+            if (const UWindowManager* windows = UWindowManager::findInstance(); windows && windows->isBusy())
+                return tp::eventNotHandledErr;
             window->activate();
             return tp::eventNotHandledErr;
         case tp::kEventWindowDeactivated:
