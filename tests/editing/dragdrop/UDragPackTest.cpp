@@ -169,6 +169,26 @@ TEST_F(UDragPackTest, TheFeedbackIsShownMovedHiddenAndDeleted)
     EXPECT_EQ(pack.getFeedback(), nullptr);
 }
 
+TEST_F(UDragPackTest, TheFeedbackFollowsTheCopyKeyWhileTheMouseRests)
+{
+    auto* target = new DragView(URect(10, 10, 200, 180), "target", &log);
+    window->addSubView(target);
+    target->feedbackToGive = new LoggingFeedback(&log);
+    pressAt(target, 5, 5);
+    UDragPack pack(nullptr, target, UDragPack::kAllowCopy);
+    const UPoint p = global(target, 20, 20);
+    const std::string where = std::to_string(p.h) + "," + std::to_string(p.v);
+    tp::HeadlessDrag::setScript({at(Kind::Enter, target, 20, 20), at(Kind::Within, target, 20, 20),
+                                 at(Kind::Tick, target, 20, 20, tp::optionKey),
+                                 at(Kind::Tick, target, 20, 20, tp::optionKey), at(Kind::Tick, target, 20, 20),
+                                 at(Kind::Cancel, target, 20, 20)});
+    pack.trackDrag();
+    // Shown, then moved once as the option key goes down and once as it
+    // comes up, so that it can show copy or move.
+    EXPECT_EQ(matching(log, "feedback"), (EventLog{"feedback show", "feedback move " + where, "feedback move " + where,
+                                                   "feedback hide", "feedback deleted"}));
+}
+
 TEST_F(UDragPackTest, ARestingMouseNearTheEdgeScrollsEveryTenMilliseconds)
 {
     auto* content = new UView(URect(0, 0, 100, 1000), "content");
