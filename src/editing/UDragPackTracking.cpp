@@ -84,7 +84,8 @@ void UDragPack::leaveTarget(const UPoint& global, bool dropped)
         return;
     hideFeedback();
     removeFeedback();
-    state &= ~kAccepted;
+    // A target left forgets its axis: it is decided again in the source view.
+    state &= ~(kAccepted | kVerticalOnly | kHorizontalOnly);
     if (!isSourceView(left) && !dropped)
         scroller.reset();
     setTargetView(nullptr);
@@ -168,7 +169,6 @@ void UDragPack::dragWithin(const UPoint& where)
         if (!inside || targetView->getWindow() != targetWindow)
         {
             leaveTarget(global, false);
-            state &= ~(kVerticalOnly | kHorizontalOnly);
         }
         else
         {
