@@ -382,6 +382,7 @@ struct Outgoing
     Window helper = 0;
     Window image = 0;
     Colormap imageColormap = 0;
+    Visual* imageVisual = nullptr;
     std::vector<Atom> types;
     // Where the pointer is: one of our windows, or another client's target.
     WindowRef own = nullptr;
@@ -607,12 +608,36 @@ void leaveCurrent(Outgoing& out)
     out.positionPending = false;
 }
 
+// The drag's picture into its window: after it is mapped and after each
+// move, since nothing keeps an unmanaged window's pixels for it.
+void paintImage(Outgoing& out)
+{
+    Drag* drag = out.drag;
+    XImage* image = XCreateImage(out.display, out.imageVisual, 32, ZPixmap, 0, nullptr, unsigned(drag->imageWidth),
+                                 unsigned(drag->imageHeight), 32, 0);
+    if (!image)
+        return;
+    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(drag->imageHeight)));
+    if (image->data)
+    {
+        for (int32 row = 0; row < drag->imageHeight; ++row)
+            for (int32 column = 0; column < drag->imageWidth; ++column)
+                XPutPixel(image, column, row, drag->image[size_t(row) * size_t(drag->imageWidth) + size_t(column)]);
+        GC gc = XCreateGC(out.display, out.image, 0, nullptr);
+        XPutImage(out.display, out.image, gc, image, 0, 0, 0, 0, unsigned(drag->imageWidth),
+                  unsigned(drag->imageHeight));
+        XFreeGC(out.display, gc);
+    }
+    XDestroyImage(image);
+}
+
 void moveImage(Outgoing& out)
 {
     if (out.image == 0)
         return;
     XMoveWindow(out.display, out.image, out.x - out.drag->imageOffset.h, out.y - out.drag->imageOffset.v);
     XRaiseWindow(out.display, out.image);
+    paintImage(out);
 }
 
 void onPointer(Outgoing& out, int x, int y, Time time)
@@ -742,24 +767,9 @@ void makeImageWindow(Outgoing& out)
         return;
     // The pointer passes through the image to what lies below it.
     XShapeCombineRectangles(out.display, out.image, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    out.imageVisual = info.visual;
     XMapWindow(out.display, out.image);
-    GC gc = XCreateGC(out.display, out.image, 0, nullptr);
-    XImage* image = XCreateImage(out.display, info.visual, 32, ZPixmap, 0, nullptr, unsigned(drag->imageWidth),
-                                 unsigned(drag->imageHeight), 32, 0);
-    if (image)
-    {
-        image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(drag->imageHeight)));
-        if (image->data)
-        {
-            for (int32 row = 0; row < drag->imageHeight; ++row)
-                for (int32 column = 0; column < drag->imageWidth; ++column)
-                    XPutPixel(image, column, row, drag->image[size_t(row) * size_t(drag->imageWidth) + size_t(column)]);
-            XPutImage(out.display, out.image, gc, image, 0, 0, 0, 0, unsigned(drag->imageWidth),
-                      unsigned(drag->imageHeight));
-        }
-        XDestroyImage(image);
-    }
-    XFreeGC(out.display, gc);
+    paintImage(out);
 }
 
 // Runs the program's events, timers and idle work for a short while.

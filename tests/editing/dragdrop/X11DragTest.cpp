@@ -16,6 +16,7 @@
 
 #include "DragTestSupport.h"
 #include "gui/EventGlueTestSupport.h"
+#include "gui/bitmaps/BitmapTestSupport.h"
 #include "gui/views/UDocWindow.h"
 #include "platform/window/X11Windowing.h"
 
@@ -25,6 +26,7 @@
 // Xlib's headers define short macro names (None, Status, True): after ours.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -354,9 +356,16 @@ TEST_F(X11Drag, ADragBetweenOurWindowsStaysInThisProcess)
     auto* text = new CmString("moved");
     UDragPack pack(text, from, 0);
     text->release();
+    // A red picture under the pointer, the pointer 6 pixels into it.
+    UBitmap* picture = makeTestBitmap(12, 12, {255, 255, 0, 0});
+    const UPoint grab(6, 6);
+    pack.setDragImage(picture, &grab);
+    picture->release();
     const UPoint over = centreOf(to);
     XdndPeer mover(server->displayName());
     ASSERT_NE(mover.display, nullptr);
+    unsigned long underPointer = 0;
+    unsigned long besidePicture = 0;
     std::thread worker([&] {
         const auto deadline = Clock::now() + 5s;
         while (XGetSelectionOwner(mover.display, mover.atom("XdndSelection")) == None && Clock::now() < deadline)
@@ -364,6 +373,13 @@ TEST_F(X11Drag, ADragBetweenOurWindowsStaysInThisProcess)
         XTestFakeMotionEvent(mover.display, DefaultScreen(mover.display), over.h - 10, over.v, CurrentTime);
         XSync(mover.display, False);
         std::this_thread::sleep_for(100ms);
+        const Window root = DefaultRootWindow(mover.display);
+        if (XImage* shot = XGetImage(mover.display, root, over.h - 20, over.v, 12, 1, AllPlanes, ZPixmap))
+        {
+            underPointer = XGetPixel(shot, 10, 0) & 0xFFFFFF;  // at the pointer
+            besidePicture = XGetPixel(shot, 0, 0) & 0xFFFFFF;  // 4 pixels left of the picture
+            XDestroyImage(shot);
+        }
         XTestFakeMotionEvent(mover.display, DefaultScreen(mover.display), over.h, over.v, CurrentTime);
         XSync(mover.display, False);
         std::this_thread::sleep_for(100ms);
@@ -375,6 +391,8 @@ TEST_F(X11Drag, ADragBetweenOurWindowsStaysInThisProcess)
     EXPECT_EQ(to->dropped, (std::vector<std::string>{"text moved"}));
     EXPECT_EQ(to->lastPack, &pack) << "the package itself, never a copy through the selection";
     EXPECT_TRUE(tp::HeadlessDrag::flavorCalls().empty());
+    EXPECT_EQ(underPointer, 0xFF0000u) << "the drag's picture follows the pointer";
+    EXPECT_NE(besidePicture, 0xFF0000u);
 }
 
 }  // namespace
