@@ -258,6 +258,29 @@ TEST_F(UDragPackTest, TheDropsResultIsAnsweredAndItsWindowComesToTheFront)
     EXPECT_TRUE(matching(log, "drop").empty());
 }
 
+TEST_F(UDragPackTest, ADropMessageDeliversTheDropAndGivesBackAReference)
+{
+    auto* target = new DragView(URect(10, 10, 200, 180), "target", &log, true, true, 2);
+    window->addSubView(target);
+    DocWindow* front = makeWindow(URect(500, 100, 700, 300));
+    tp::selectWindow(front->getWindowRef());
+    pump();
+    pressAt(target, 30, 40);
+    auto* pack = new UDragPack(nullptr, target, 0);
+    pack->incRef();  // the one the message gives back
+    FMessage drop("Drop");
+    drop.setObjectAttr("View", target, 0);
+    FMessage idle("Idle");
+    EXPECT_EQ(pack->notify(&idle), 1);
+    pack->setDropResult(2);
+    EXPECT_EQ(pack->notify(&drop), 0);
+    EXPECT_EQ(log, (EventLog{"target drop 30,40"}));
+    EXPECT_EQ(pack->getRefCount(), 1);
+    pump();
+    EXPECT_EQ(desktop->getFrontDocumentWindow(), window);
+    pack->release();
+}
+
 // ---- the package alone ------------------------------------------------------------------------
 
 TEST_F(UDragPackTest, CopyNeedsTheOptionAndTheKeys)
