@@ -80,6 +80,28 @@ std::string atomName(Display* display, Atom atom)
     return text;
 }
 
+// A property of 32-bit atoms (at most `most` of them); empty when missing
+// or of another form.
+std::vector<unsigned long> readAtoms(Display* display, Window window, Atom property, long most)
+{
+    std::vector<unsigned long> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, most, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32)
+    {
+        const auto* list = reinterpret_cast<const unsigned long*>(data);
+        atoms.assign(list, list + count);
+    }
+    if (data)
+        XFree(data);
+    return atoms;
+}
+
 // Our window record of a server window, or null for another client's.
 WindowRef ownWindowOf(Window id)
 {
@@ -229,26 +251,11 @@ void endIncoming()
 
 std::vector<Atom> typesOf(Display* display, const xdnd::Message& enter)
 {
-    std::vector<Atom> types(enter.types.begin(), enter.types.end());
     if (!enter.moreTypes)
-        return types;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, Window(enter.source), atomsOf(display).typeList, 0, long(xdnd::kMaxTypes), False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32)
-    {
-        types.clear();
-        const auto* list = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count && i < xdnd::kMaxTypes; ++i)
-            types.push_back(Atom(list[i]));
-    }
-    if (data)
-        XFree(data);
-    return types;
+        return std::vector<Atom>(enter.types.begin(), enter.types.end());
+    const std::vector<unsigned long> listed =
+        readAtoms(display, Window(enter.source), atomsOf(display).typeList, long(xdnd::kMaxTypes));
+    return std::vector<Atom>(listed.begin(), listed.end());
 }
 
 void onEnter(Display* display, const XClientMessageEvent& message)
@@ -505,22 +512,9 @@ void serveRequest(Display* display, const XSelectionRequestEvent& request)
 
 bool hasAware(Display* display, Window window, long& version)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool aware = false;
-    if (XGetWindowProperty(display, window, atomsOf(display).aware, 0, 1, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && format == 32 && count == 1)
-    {
-        version = long(reinterpret_cast<const unsigned long*>(data)[0]);
-        aware = version >= 3;
-    }
-    if (data)
-        XFree(data);
-    return aware;
+    const std::vector<unsigned long> aware = readAtoms(display, window, atomsOf(display).aware, 1);
+    version = aware.empty() ? 0 : long(aware[0]);
+    return version >= 3;
 }
 
 // The XdndAware window under the root point, searched from the top-most
