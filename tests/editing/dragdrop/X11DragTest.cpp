@@ -288,6 +288,44 @@ TEST_F(X11Drag, APeerDropsAUriListAndThePathsArrive)
     EXPECT_EQ(UDragPack::getCurrent(), nullptr);
 }
 
+TEST_F(X11Drag, APeerDropsTextListingMoreThanThreeTypes)
+{
+    DragView* target = makeTarget(URect(100, 100, 400, 300), "target");
+    const Window targetId = idOf(target);
+    const UPoint where = centreOf(target);
+    XdndPeer peer(server->displayName());
+    ASSERT_NE(peer.display, nullptr);
+    const Atom types[] = {peer.atom("text/html"), peer.atom("UTF8_STRING"), peer.atom("text/plain;charset=utf-8"),
+                          peer.atom("application/x-fourcc-ABCD")};
+    XChangeProperty(peer.display, peer.window, peer.atom("XdndTypeList"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(types), 4);
+    peer.offered[types[1]] = "h\xC3\xA9llo \xC4\x81";  // "héllo ā": the framework's text has no "ā"
+    XSetSelectionOwner(peer.display, peer.atom("XdndSelection"), peer.window, CurrentTime);
+    std::atomic<bool> done{false};
+    bool finished = false;
+    std::thread worker([&] {
+        peer.send(targetId, "XdndEnter", 5L << 24 | 1, long(types[0]), long(types[1]), long(types[2]));
+        peer.send(targetId, "XdndPosition", 0, long(where.h) << 16 | where.v, CurrentTime,
+                  long(peer.atom("XdndActionCopy")));
+        XClientMessageEvent status{};
+        peer.waitFor("XdndStatus", status);
+        peer.send(targetId, "XdndDrop", 0, CurrentTime, 0, 0);
+        XClientMessageEvent end{};
+        if (peer.waitFor("XdndFinished", end))
+            finished = (end.data.l[1] & 1) != 0;
+        done = true;
+    });
+    const auto deadline = Clock::now() + 10s;
+    while (!done && Clock::now() < deadline)
+    {
+        runLoop();
+        std::this_thread::sleep_for(2ms);
+    }
+    worker.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(target->dropped, (std::vector<std::string>{"text h\x8Ello ?"}));
+}
+
 TEST_F(X11Drag, APeerReceivesOurPathAndText)
 {
     DragView* source = makeTarget(URect(100, 100, 400, 300), "source");
