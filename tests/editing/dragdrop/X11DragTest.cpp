@@ -362,11 +362,11 @@ TEST_F(X11Drag, APeerReceivesOurPathAndText)
         for (int i = 2; i < 5; ++i)
             if (enter.data.l[i] != 0)
                 types.push_back(peer.nameOf(Atom(enter.data.l[i])));
-        const Window source = Window(enter.data.l[0]);
+        const Window dragSource = Window(enter.data.l[0]);
         XClientMessageEvent position{};
         if (!peer.waitFor("XdndPosition", position))
             return;
-        peer.send(source, "XdndStatus", 1 | 2, 0, 0, long(peer.atom("XdndActionCopy")));
+        peer.send(dragSource, "XdndStatus", 1 | 2, 0, 0, long(peer.atom("XdndActionCopy")));
         XTestFakeMotionEvent(peer.display, DefaultScreen(peer.display), 660, 160, CurrentTime);
         XTestFakeButtonEvent(peer.display, 1, False, CurrentTime);
         XSync(peer.display, False);
@@ -376,7 +376,7 @@ TEST_F(X11Drag, APeerReceivesOurPathAndText)
         const Time time = Time(drop.data.l[2]);
         peer.read("text/uri-list", time, uris);
         peer.read("UTF8_STRING", time, utf8);
-        peer.send(source, "XdndFinished", 1, long(peer.atom("XdndActionCopy")), 0, 0);
+        peer.send(dragSource, "XdndFinished", 1, long(peer.atom("XdndActionCopy")), 0, 0);
     });
     pack.trackDrag();
     worker.join();
