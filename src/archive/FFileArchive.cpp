@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CmString.h"
+#include "editing/GTree.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -128,8 +129,10 @@ CmObject* FFileArchive::clone() const
 
 void FFileArchive::releaseRoot()
 {
-    // TODO: release the tree model here once it exists.
-    tree = nullptr;
+    if (tree) {
+        tree->release();
+        tree = nullptr;
+    }
     if (root) {
         root->release();
         root = nullptr;
@@ -338,8 +341,10 @@ FNPath* FFileArchive::getLocalPath(FPath* entry, FFileArchiveNode* node)
 
 GTree* FFileArchive::getTree()
 {
-    // TODO: make the tree model over the root (flag value 4) once GTree exists.
-    return nullptr;
+    // Made on first use over the current root; a new root drops it.
+    if (!tree && root)
+        tree = new GTree(nullptr, root, GTree::kSorted);
+    return tree;
 }
 
 void FFileArchive::getArchiveName(FString& name) const

@@ -167,7 +167,8 @@ public:
     FNPath* getCacheFolder();
     // One reference for the caller; null when too long.
     FNPath* getLocalPath(FPath* entry, FFileArchiveNode* node);
-    // TODO: answers null until the tree model exists; then the tree over the root.
+    // A sorted tree whose root shows the archive's root node, made on first
+    // use and released with the root; lent. Null without a root.
     GTree* getTree();
     void getArchiveName(FString& name) const;
     bool hasPath() const { return archivePath != nullptr; }
@@ -208,7 +209,7 @@ protected:
     FPath* archivePath = nullptr;     // owned clone; null for an archive over a stream
     FStream* archiveStream = nullptr;  // one reference (path-based: opened by open)
     FFileArchiveNode* root = nullptr;  // owned
-    GTree* tree = nullptr;             // owned; always null until the tree model exists
+    GTree* tree = nullptr;             // owned; made by getTree
     FNPath* cacheFolder = nullptr;     // owned
     uint8 flags = 0;
     int32 openEntryStreams = 0;

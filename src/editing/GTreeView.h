@@ -1,48 +1,82 @@
 #pragma once
 #include <vector>
 
-#include "gui/views/UView.h"
+#include "core/FString.h"
+#include "gui/layout/UScrollView.h"
 
+class GTreeEntry;
 class GTreeInformer;
-struct GTreeEntry;
+class GTreeViewer;
+class UColumnList;
 
-// Shows the tree of an informer: one line per visible entry with its name,
-// a selection of entries and a current entry. Registers itself as a viewer
-// of the informer (retained) for its lifetime. Main thread only.
-// TODO: the editing tools make it a scroll view holding a GTreeViewer with
-// the viewer options, scroll style, scroll bars, keyboard and mouse
-// selection, icons and expand boxes; updateSize then sizes the viewer.
-class GTreeView : public UView
+// The scroll view base of the ready-made tree views: a UScrollView whose
+// style always has 0x80. The tree view and the folder view derive from it.
+// Main thread only.
+class GTreeViewBase : public UScrollView
 {
-    CM_CLASS(GTreeView, UView)
+    CM_CLASS(GTreeViewBase, UScrollView)
 
 public:
-    static constexpr int32 kLineHeight = 18;
+    GTreeViewBase(const URect& frame, uint32 scrollStyle, int32 headerHeight);
+    GTreeViewBase(const GTreeViewBase&) = delete;
+    GTreeViewBase& operator=(const GTreeViewBase&) = delete;
 
-    GTreeView(const URect& frame, GTreeInformer* informer, int32 viewerOptions, int32 scrollStyle,
-              int32 scrollBarWidth);
+    // The content viewer follows a change of the view's size.
+    bool onSizeChanged(const URect& oldBounds) override;
+};
+
+// The tree view other subsystems create to show a tree: a scroll view over a
+// new GTreeViewer, with a column header when the options ask for one (bit
+// 0x4). Options are the viewer's bits (GTreeViewerBase); skins give them as
+// words (parseTreeOptions). The viewer registers with the informer; the view
+// offers the viewer's row queries in its own coordinates. Main thread only.
+class GTreeView : public GTreeViewBase
+{
+    CM_CLASS(GTreeView, GTreeViewBase)
+
+public:
+    // The row height, for callers that lay out around the rows.
+    static constexpr int32 kLineHeight = 16;
+
+    // scrollBarWidth -1: the scheme's width.
+    GTreeView(const URect& frame, GTreeInformer* informer, int32 options, int32 scrollStyle, int32 scrollBarWidth);
     ~GTreeView() override;
     GTreeView(const GTreeView&) = delete;
     GTreeView& operator=(const GTreeView&) = delete;
 
-    GTreeInformer* getInformer() const { return informer; }
+    // Adds the bits of the option words found in the text (substrings):
+    // "transparent", "hideLeaves", "hideRoot", "multiSelect", "rubberSelect".
+    static void parseTreeOptions(const char* text, int32& options);
 
-    // Selection by data object; no reference is taken.
+    void update(CmObject* subject, int32 message) override;
+
+    GTreeViewer* getViewer() const;
+    GTreeInformer* getInformer() const;
+    void setColumnList(UColumnList* list);
+    GTreeEntry* getOpenEntry() const;
+    // Point in the view's coordinates.
+    bool getEntryAtPoint(const UPoint& point, GTreeEntry** entry, int32* row);
+    int32 getRowOfEntry(GTreeEntry* entry);
+    bool setEntrySelected(GTreeEntry* entry, bool select);
+    bool clickExpanderAt(const UPoint& point);
+
+    // ---- conveniences over the viewer, by data object ----
+    // Selects or unselects the entry of a data object (several may be selected).
     void select(CmObject* object, bool state);
-    void clearSelection() { selection.clear(); }
-    const std::vector<CmObject*>& getSelection() const { return selection; }
-    void setCurrent(GTreeEntry* entry) { current = entry; }
-    GTreeEntry* getCurrent() const { return current; }
-    // A double click on the entry of the data object (the entry action, flags 1).
+    void clearSelection();
+    // The selected entries' data objects (no references).
+    std::vector<CmObject*> getSelection();
+    // Null: no current and no open entry (the tree is about to be rebuilt).
+    void setCurrent(GTreeEntry* entry);
+    GTreeEntry* getCurrent() const;
+    // A double click on the entry of the data object: the informer's open.
     bool doubleClick(CmObject* object);
-    void updateSize(bool horizontal, bool vertical);
-    // The visible entries' names, indented two spaces a level (for drawing and tests).
+    void updateSize(bool fromRows, bool withHeight);
+    // The shown rows' names, indented two spaces a level.
     std::vector<FString> getLines();
 
-    bool draw(const URect& updateRect) override;
-
 private:
-    GTreeInformer* informer;
-    std::vector<CmObject*> selection;
-    GTreeEntry* current = nullptr;
+    void showColumnHeader(int32 height);
+    // The viewer and the point in its coordinates; null outside the content.
+    GTreeViewer* toViewer(const UPoint& point, UPoint& inner);
 };

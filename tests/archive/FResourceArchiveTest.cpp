@@ -21,6 +21,7 @@
 #include "archive/UFileArchiveLocalHook.h"
 #include "core/FComponentRegistry.h"
 #include "core/FConsole.h"
+#include "editing/GTree.h"
 #include "gui/dialogs/UProgressHook.h"
 #include "gui/views/UAlert.h"
 #include "io/FArchiveManager.h"
@@ -347,6 +348,20 @@ TEST_F(ResourceArchiveTest, ReadsBackEveryEntryAsAFileSystem)
     it->release();
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"/Bitmaps/Small/", "/Bitmaps/knob.png"}));
+}
+
+TEST_F(ResourceArchiveTest, TheTreeShowsTheRootAndIsMadeOnce)
+{
+    source("Skin.xml", pattern(10));
+    ASSERT_TRUE(build("tree.qxb", FResourceArchive::kIncludeSubFolders));
+    Ref<FResourceArchive> archive(openArchive("tree.qxb"));
+    ASSERT_NE(archive.get(), nullptr);
+    GTree* tree = archive->getTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(archive->getTree(), tree);
+    EXPECT_EQ(tree->getFlags(), uint32(GTree::kSorted));
+    EXPECT_EQ(tree->getRoot()->getDataObject(), archive->getRoot());
+    EXPECT_EQ(tree->getRefCount(), 1);  // the archive's own; released with it
 }
 
 TEST_F(ResourceArchiveTest, SeparateStreamsOpenTheFileAnew)

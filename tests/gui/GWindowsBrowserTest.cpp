@@ -177,8 +177,10 @@ TEST_F(GWindowsBrowserTest, TheBrowserWindowOpensWhereItWasLeftAndIsPictured)
         const uint8* p = &pixels[(size_t(v) * width + h) * 4];
         return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
     };
-    const uint32 listBack = rgb(frame.right - 4, frame.bottom - 4);
-    EXPECT_EQ(listBack, rgb(frame.left + 1, frame.top + GTreeView::kLineHeight * 3));
+    // The tree is a scroll view: its border and bars lie along the edges, the
+    // list inside them.
+    const uint32 listBack = rgb(frame.left + 4, frame.bottom - 24);
+    EXPECT_EQ(listBack, rgb(frame.left + 4, frame.top + 8 + GTreeView::kLineHeight * 3));
     EXPECT_NE(listBack, rgb(frame.right + 2, frame.bottom - 4));  // the window's own background
     int32 text = 0;
     for (int32 v = frame.top; v < frame.top + GTreeView::kLineHeight; ++v)

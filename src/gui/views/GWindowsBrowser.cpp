@@ -10,6 +10,7 @@
 #include "containers/CmLinkedList.h"
 #include "core/FInitializer.h"
 #include "editing/GTree.h"
+#include "editing/GTreeIterator.h"
 #include "editing/GTreeView.h"
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
@@ -94,27 +95,26 @@ void GWindowsInformer::update(CmObject* changedObject, int32)
 {
     if (!changedObject || changedObject != UDesktop::getDesktop())
         return;
-    for (GTreeView* viewer : getViewers())
-    {
-        viewer->clearSelection();
-        viewer->setCurrent(nullptr);
-    }
-    getTree()->rebuildRoot();
+    for (int32 i = 0; CmObject* viewer = getViewer(i); ++i)
+        if (viewer->isKindOf("GTreeView"))
+        {
+            static_cast<GTreeView*>(viewer)->clearSelection();
+            static_cast<GTreeView*>(viewer)->setCurrent(nullptr);
+        }
+    getTree()->unloadAll();
     getTree()->setAllExpanded(true);
-    for (GTreeView* viewer : getViewers())
-    {
-        viewer->updateSize(true, true);
-        viewer->redrawVisible();
-    }
+    for (int32 i = 0; CmObject* viewer = getViewer(i); ++i)
+        if (viewer->isKindOf("GTreeView"))
+        {
+            static_cast<GTreeView*>(viewer)->updateSize(true, true);
+            static_cast<GTreeView*>(viewer)->redrawVisible();
+        }
 }
 
-bool GWindowsInformer::getName(CmObject* object, FString& name)
+const char* GWindowsInformer::getName(CmObject* object)
 {
     UWindow* window = asWindow(object);
-    if (!window)
-        return false;
-    name = window->getName();
-    return true;
+    return window ? window->getName().text() : nullptr;
 }
 
 int32 GWindowsInformer::getIcon(CmObject*, bool, UBitmap*& icon)
@@ -127,13 +127,13 @@ bool GWindowsInformer::onEntryAction(GTreeEntry* entry, int32, int32, GTreeView*
 {
     if (!(flags & 1) || (flags & 2) || !entry)
         return false;
-    UWindow* window = asWindow(entry->data);
+    UWindow* window = asWindow(entry->getDataObject());
     if (!window)
         return false;
     window->bringToFront();
     if (UController* controller = UController::getController())
-        if (!getViewers().empty())
-            controller->setFocusView(getViewers().front());
+        if (CmObject* viewer = getViewer(0); viewer && viewer->isKindOf("UView"))
+            controller->setFocusView(static_cast<UView*>(viewer));
     return true;
 }
 
@@ -142,8 +142,9 @@ bool GWindowsInformer::canHaveChildren(CmObject* object, CmObject*)
     return asWindow(object) != nullptr;
 }
 
-bool GWindowsInformer::collectChildren(CmObject* object, CmContainer* container)
+bool GWindowsInformer::getSubObjects(CmObject* object, CmContainer* container, int32& resultFlags)
 {
+    resultFlags |= 0x2;  // the windows' own order
     if (UWindow* window = asWindow(object))
     {
         CmIterator* iterator = window->getChildWindows().newIterator();
@@ -274,11 +275,15 @@ void GWindowsBrowserView::runCommand(int32 tag)
         }
         else if (mode == kAll)
         {
-            GTreeIterator iterator(informer->getTree(), 9);
+            GTreeIterator iterator(informer->getTree(), informer->getTree()->getRoot(),
+                                   GTreeIterator::kDeep | GTreeIterator::kExpandedOnly);
             while (GTreeEntry* entry = iterator.next())
-                if (entry->data && entry->data != UDesktop::getDesktop() &&
-                    std::find(list.begin(), list.end(), entry->data) == list.end())
-                    list.push_back(entry->data);
+            {
+                CmObject* object = entry->getDataObject();
+                if (object && object != UDesktop::getDesktop() &&
+                    std::find(list.begin(), list.end(), object) == list.end())
+                    list.push_back(object);
+            }
         }
         else
             informer->getSelectedObjects(list, true, nullptr);

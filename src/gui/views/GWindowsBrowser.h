@@ -19,11 +19,11 @@ public:
     ~GWindowsInformer() override;
 
     void update(CmObject* changedObject, int32 message) override;
-    bool getName(CmObject* object, FString& name) override;
+    const char* getName(CmObject* object) override;
     int32 getIcon(CmObject* object, bool open, UBitmap*& icon) override;
     bool onEntryAction(GTreeEntry* entry, int32 position, int32 column, GTreeView* viewer, int32 flags) override;
     bool canHaveChildren(CmObject* object, CmObject* parent) override;
-    bool collectChildren(CmObject* object, CmContainer* container) override;
+    bool getSubObjects(CmObject* object, CmContainer* container, int32& resultFlags) override;
 };
 
 // The windows browser's content: the window tree, "OK", the mode toggle

@@ -157,4 +157,11 @@ constexpr int kThemeTabTrailingSeparator = 16;
 void drawThemeTabAt(DrawContext& context, const DrawRect& rect, ThemeTabStyle style, ThemeTabDirection direction,
                     int size, int adornment, ThemeTabPosition position);
 
+// The disclosure triangle of a tree row in its box (9 x 9 in the tree
+// views): the box filled white and outlined in `frame`, then a dark triangle
+// pointing right when closed and down when open; an inactive state draws it
+// lighter. Logged as "themeDisclosure" with the rectangle, state and open.
+void drawThemeDisclosureTriangle(DrawContext& context, const DrawRect& box, ThemeState state, bool open,
+                                 const DeviceColor& frame);
+
 }  // namespace tw::platform

@@ -1,0 +1,6 @@
+#include "editing/UCrossHairCursor.h"
+
+CmObject* UCrossHairCursor::clone() const
+{
+    return nullptr;  // shown in one viewer
+}
