@@ -114,7 +114,7 @@ void UDragPack::setDragImage(UBitmap* bitmap, const UPoint* offset)
 {
     if (!dragRef)
         return;
-    const tp::ShortPoint at{int16(offset ? offset->h : 0), int16(offset ? offset->v : 0)};
+    const tp::ShortPoint at{.v = int16(offset ? offset->v : 0), .h = int16(offset ? offset->h : 0)};
     UBitmap::Image image = bitmap ? bitmap->getImage() : nullptr;
     std::vector<uint8_t> bytes;
     if (!image || !image->copyPixels(bytes))

@@ -8,6 +8,7 @@
 #include "frame/UController.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPen.h"
+#include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindow.h"
 
@@ -83,7 +84,8 @@ void UDragPack::leaveTarget(const UPoint& global, bool dropped)
         return;
     hideFeedback();
     removeFeedback();
-    state &= ~kAccepted;
+    // A target left forgets its axis: it is decided again in the source view.
+    state &= ~(kAccepted | kVerticalOnly | kHorizontalOnly);
     if (!isSourceView(left) && !dropped)
         scroller.reset();
     setTargetView(nullptr);
@@ -120,7 +122,9 @@ void UDragPack::autoScroll(const UPoint& global)
 {
     if (targetView->getFlags() & UView::kNoDragAutoScroll)
         return;
-    if (UView::getMouseButtons() == 0 || !scroller.computeStep(targetView))
+    // The buttons as the platform holds them now: no mouse events reach the
+    // controller while the platform's drag runs.
+    if (UCarbonEventHandler::getHeldMouseButtons() == 0 || !scroller.computeStep(targetView))
         return;
     const bool accepted = isAccepted();
     // The feedback leaves the screen while the content moves under it, so
@@ -165,7 +169,6 @@ void UDragPack::dragWithin(const UPoint& where)
         if (!inside || targetView->getWindow() != targetWindow)
         {
             leaveTarget(global, false);
-            state &= ~(kVerticalOnly | kHorizontalOnly);
         }
         else
         {

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "io/FNPath.h"
+#include "io/HexDigit.h"
 
 namespace {
 
@@ -8,17 +9,6 @@ bool isUnreserved(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~' || c == '/';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -33,6 +23,9 @@ bool startsWith(std::string_view text, std::string_view prefix)
 
 }  // namespace
 
+// The URL escapes of FUrl keep "?" and "&" as they are, which a reader of a
+// file URL takes for a query: a path escapes everything but the plainest
+// characters.
 bool FNPath::getURL(std::string& url)
 {
     char posix[kPosixBufferSize];
@@ -81,8 +74,8 @@ bool FNPath::setURL(std::string_view url)
         }
         if (i + 2 >= rest.size())
             return false;
-        const int high = hexValue(rest[i + 1]);
-        const int low = hexValue(rest[i + 2]);
+        const int high = hexDigitValue(rest[i + 1]);
+        const int low = hexDigitValue(rest[i + 2]);
         if (high < 0 || low < 0)
             return false;
         const char decoded = char(high * 16 + low);

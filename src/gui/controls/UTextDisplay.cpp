@@ -1,6 +1,10 @@
 #include "gui/controls/UTextDisplay.h"
 
+#include "core/CmString.h"
 #include "core/FMessage.h"
+#include "editing/UDragPack.h"
+#include "frame/UController.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/controls/UFormatString.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UDrawPort.h"
@@ -393,16 +397,25 @@ bool UTextDisplay::onMouseEnter()
 
 void UTextDisplay::drawFocus(bool) {}
 
-// TODO: drag packs carry their data (UDataPackage) with the editing tools;
-// until then a drop offers no string to take.
-bool UTextDisplay::onDragEnter(const UPoint&, UDragPack*)
+// With kDropString a dragged string becomes the text; the copy arrow shows
+// while one is over the display.
+bool UTextDisplay::onDragEnter(const UPoint&, UDragPack* drag)
 {
-    return (getStyle() & kDropString) != 0;
+    if (!(getStyle() & kDropString))
+        return false;
+    if (drag && drag->canGetItemAs(0, "CmString"))
+        if (UController* controller = UController::getController())
+            controller->setCursor(UCursor::createThemeCursor(11), this);
+    return true;
 }
 
 bool UTextDisplay::onDragLeave(const UPoint&, UDragPack*)
 {
-    return (getStyle() & kDropString) != 0;
+    if (!(getStyle() & kDropString))
+        return false;
+    if (UController* controller = UController::getController(); controller && controller->getCursorOwner() == this)
+        controller->setCursor(nullptr, this);
+    return true;
 }
 
 bool UTextDisplay::onDragOver(const UPoint&, UDragPack*)
@@ -410,9 +423,16 @@ bool UTextDisplay::onDragOver(const UPoint&, UDragPack*)
     return (getStyle() & kDropString) != 0;
 }
 
-int32 UTextDisplay::onDrop(const UPoint&, UDragPack*)
+int32 UTextDisplay::onDrop(const UPoint&, UDragPack* drag)
 {
-    return 0;
+    if (!(getStyle() & kDropString))
+        return 0;
+    auto* string = drag ? static_cast<CmString*>(drag->getItemAs(0, "CmString")) : nullptr;
+    setText(string ? string->text() : "");
+    if (string)
+        string->release();
+    invalidateAll();
+    return 2;
 }
 
 void UTextDisplay::setViewEnabled(bool on)

@@ -258,6 +258,9 @@ tp::EventStatus UHIView::onDragEvent(tp::EventRef event)
         if (pack)
             pack->dragWithin(where);
         dragInside = true;
+        // Tells the platform whether a drop here would be taken (a drag
+        // from another program answers its source with it).
+        event->set(tp::kEventParamControlWouldAcceptDrop, tp::typeBoolean, pack != nullptr && pack->canDrop());
         if (pack && getDragModifiers(event, modifiers) && modifiers != lastDragModifiers)
         {
             const uint8 bits = UCarbonEventHandler::translateModifiers(modifiers);

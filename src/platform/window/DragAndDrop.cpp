@@ -248,18 +248,37 @@ int32 getDragImageWidth(DragRef drag)
     return isLiveDrag(drag) ? drag->imageWidth : 0;
 }
 
-EventStatus sendDragEvent(WindowRef window, EventKind kind, DragRef drag)
+EventStatus sendDragEvent(WindowRef window, EventKind kind, DragRef drag, bool* accepted)
 {
+    if (accepted)
+        *accepted = false;
     NativeView* root = window ? getRootView(window) : nullptr;
-    if (!root)
+    if (!root || !isLiveDrag(drag))
         return eventNotHandledErr;
-    EventRef event = PlatformEvent::create(kEventClassControl, kind);
-    event->set(kEventParamDirectObject, typeHIObjectRef, root);
-    event->set(kEventParamDragRef, typeDragRef, static_cast<void*>(drag));
-    event->set(kEventParamMouseLocation, typeHIPoint, drag->mouse);
-    event->set(kEventParamKeyModifiers, typeUInt32, drag->modifiers);
-    const EventStatus status = sendEventToEventTarget(event, getViewEventTarget(root), EventPropagation::DontPropagate);
-    event->release();
+    // The deepest view under the mouse, and its parents in turn, until one
+    // takes the event: the window's drag events go to the view under the
+    // mouse, as a click does.
+    NativeView* view = getViewAt(root, drag->mouse);
+    if (view)
+        drag->lastInside = drag->mouse;
+    else
+        view = getViewAt(root, drag->lastInside);
+    if (!view)
+        view = root;
+    EventStatus status = eventNotHandledErr;
+    for (; view && status == eventNotHandledErr; view = getSuperview(view))
+    {
+        EventRef event = PlatformEvent::create(kEventClassControl, kind);
+        event->set(kEventParamDirectObject, typeHIObjectRef, view);
+        event->set(kEventParamDragRef, typeDragRef, static_cast<void*>(drag));
+        event->set(kEventParamMouseLocation, typeHIPoint, drag->mouse);
+        event->set(kEventParamKeyModifiers, typeUInt32, drag->modifiers);
+        status = sendEventToEventTarget(event, getViewEventTarget(view), EventPropagation::DontPropagate);
+        bool would = false;
+        if (accepted && status == noErr && event->get(kEventParamControlWouldAcceptDrop, typeBoolean, would) == noErr)
+            *accepted = would;
+        event->release();
+    }
     return status;
 }
 

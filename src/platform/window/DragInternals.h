@@ -33,6 +33,9 @@ struct Drag
     std::function<bool(DragItemRef, FlavorType, std::string&)> fetch;
     FloatPoint mouse{0, 0};
     uint32 modifiers = 0;
+    // The last point at which a view of a window took the drag's events:
+    // a leave or drop outside every view goes to the view there.
+    FloatPoint lastInside{0, 0};
     std::vector<uint32> image;
     int32 imageWidth = 0;
     int32 imageHeight = 0;
@@ -42,8 +45,9 @@ struct Drag
 DragItem* findDragItem(DragRef drag, DragItemRef item);
 DragFlavor* findDragFlavor(DragRef drag, DragItemRef item, FlavorType type);
 // Sends one control drag event (enter, within, leave, receive) to the root
-// view of the window; the status of its handler.
-EventStatus sendDragEvent(WindowRef window, EventKind kind, DragRef drag);
+// view of the window; the status of its handler. accepted (may be null)
+// tells whether the handler said a drop there would be taken.
+EventStatus sendDragEvent(WindowRef window, EventKind kind, DragRef drag, bool* accepted = nullptr);
 // The modal drag of each backend (HeadlessDrag.cpp, X11Drag.cpp).
 int32 headlessTrackDrag(DragRef drag);
 int32 x11TrackDrag(DragRef drag);

@@ -39,6 +39,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Drag.h"
 #include "platform/window/X11Cursors.h"
 #include "platform/window/X11InputMethod.h"
 #include "platform/window/X11Overlay.h"
@@ -410,6 +411,7 @@ public:
             }
         }
         XSetWMProtocols(display, record.id, &atoms.deleteWindow, 1);
+        markXdndAware(display, record.id);
         XClassHint classHint{const_cast<char*>("tonewright"), const_cast<char*>("ToneWright")};
         XSetClassHint(display, record.id, &classHint);
         const long pid = long(getpid());
@@ -1363,6 +1365,8 @@ private:
             return;
         }
         if (handleX11ClipboardEvent(display, event))
+            return;
+        if (handleX11DragEvent(display, event))
             return;
         if (hasRandr && event.type == randrEventBase + RRScreenChangeNotify)
         {

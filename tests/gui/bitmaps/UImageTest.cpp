@@ -82,7 +82,9 @@ TEST(UImage, CreateChoosesTheClassByTheStyleWord)
         EXPECT_STREQ(className, image->getClassName()) << style;
         EXPECT_TRUE(image->isKindOf("UImage"));
         if (style == 0x101)
+        {
             EXPECT_EQ(0x100, static_cast<UScaledImage*>(image)->getOptions());
+        }
         image->release();
     }
     EXPECT_EQ(nullptr, UImage::create(URect(0, 0, 10, 10), nullptr, 0x10));

@@ -314,7 +314,9 @@ TEST_F(MatrixViewTest, ArrowKeysMoveTheSelection)
         EXPECT_EQ(c.after, selectedRows(*table)) << c.what;
         EXPECT_EQ(c.focus, table->getFocusRow()) << c.what;
         if (c.focus < 0)
+        {
             EXPECT_EQ("-1,-1", definition->focus.back()) << c.what;
+        }
         window->removeSubView(table);
         table->release();
         TearDownDefinition();
