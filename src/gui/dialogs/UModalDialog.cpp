@@ -22,6 +22,7 @@
 #include "gui/views/UToolTipCollection.h"
 #include "gui/views/UWindowPlane.h"
 #include "platform/window/NativeWindows.h"
+#include "skin/FTemplateNode.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -378,9 +379,20 @@ bool UModalDialog::runTemplate(const char* templateName, IController* controller
     bool hasCancel = false;
     FString helpTopic;
     FString dialogTitle(title ? title : "");
-    // TODO: the skin model answers the template's buttons, help, title,
-    // style and size limits once templates are parsed.
-    (void)wizard->getDescription();
+    const FTemplateNode* node = nullptr;
+    if (UIDescription* description = wizard->getDescription()) {
+        // The description answers only template elements here.
+        node = static_cast<const FTemplateNode*>(description->findTemplate(templateName));
+    }
+    if (node) {
+        hasCancel = (node->getButtons() & FTemplateNode::kCancelButton) != 0;
+        if (node->getHelp() && *node->getHelp())
+            helpTopic = node->getHelp();
+        if (dialogTitle.isEmpty() && node->getTitle())
+            dialogTitle = node->getTitle();
+        if (dialogStyle == 0)
+            dialogStyle = uint32(node->getWindowStyle());
+    }
     if (dialogTitle.isEmpty())
         dialogTitle = view->getName();
     if (dialogTitle.isEmpty())
@@ -398,6 +410,11 @@ bool UModalDialog::runTemplate(const char* templateName, IController* controller
                 dialog->setDefaultButton(control);
                 break;
             }
+    }
+    if (node) {
+        const URect& limits = node->getSizeLimit();
+        if (limits.left != 0 || limits.top != 0 || limits.right != 0 || limits.bottom != 0)
+            dialog->setSizeLimits(limits);
     }
     dialog->runModal();
     const bool answer = hasCancel ? !dialog->isCancelled() : true;

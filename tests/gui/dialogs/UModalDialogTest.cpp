@@ -13,6 +13,7 @@
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UDialog.h"
+#include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
 namespace {
@@ -363,6 +364,49 @@ TEST_F(UModalDialogTest, RunTemplate)
     EXPECT_EQ(title, "TestTemplate");
     EXPECT_EQ(UScheme::getCurrentScheme(), before);
     UIWizard::registerTemplate("TestTemplate", nullptr);
+}
+
+// With the template in the skin description, the dialog takes its Cancel
+// button, title, help topic and size limits from the template element; the
+// caller's own title still wins.
+TEST_F(UModalDialogTest, RunTemplateFollowsTheTemplateElement)
+{
+    UIWizard* wizard = UIWizard::instance();
+    UIDescription* kept = wizard->getDescription();
+    kept->addRef();
+    auto* fresh = new UIDescription;
+    wizard->setDescription(fresh);
+    fresh->release();
+    ASSERT_TRUE(wizard->parseDescription(
+        "<skin><templates><template name=\"SkinTemplate\" title=\"Pick\" buttons=\"ok|cancel\" "
+        "sizelimit=\"120,60,600,400\"/></templates></skin>"));
+    UIWizard::registerTemplate("SkinTemplate", [](IController*) -> UView* { return new UView(URect(0, 0, 200, 100), ""); });
+
+    struct Case
+    {
+        const char* callerTitle;
+        bool escape;
+        const char* shownTitle;
+        bool answer;
+    };
+    // Escape answers false only because the template asks for a Cancel button.
+    for (const Case& c : {Case{nullptr, true, "Pick", false}, Case{"Mine", false, "Mine", true}}) {
+        std::string title;
+        URect limits;
+        onDialogs({[&](UModalDialog* dialog) {
+            FString text;
+            dialog->getTitle(text);
+            title = text.text();
+            dialog->getSizeLimits(limits);
+            dialog->key(UKeyCode(0, c.escape ? UModalDialog::kEscapeKey : UModalDialog::kReturnKey, 0));
+        }});
+        EXPECT_EQ(c.answer, UModalDialog::runTemplate("SkinTemplate", nullptr, 0, c.callerTitle));
+        EXPECT_EQ(title, c.shownTitle);
+        EXPECT_EQ(URect(120, 60, 600, 400), limits);
+    }
+    UIWizard::registerTemplate("SkinTemplate", nullptr);
+    wizard->setDescription(kept);
+    kept->release();
 }
 
 TEST_F(UModalDialogTest, RunModalRunsTheNestedLoopAndEndsOnClose)
