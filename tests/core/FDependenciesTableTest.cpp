@@ -77,8 +77,9 @@ TEST(FObservedObjectsTest, HoldsAgainstAModelThroughGrowthErasesAndShrinking)
                 const FObservedObject* record = table.find(candidate);
                 const auto expected = model.find(candidate);
                 ASSERT_EQ(expected != model.end(), record != nullptr);
-                if (record)
+                if (record) {
                     ASSERT_EQ(expected->second, dependentsOf(*record));
+                }
             }
         }
     }

@@ -235,8 +235,9 @@ TEST(FStreamTest, CountedCopyGoesOnFromBothPositionsAndNeedsTheWholeCount)
     FMemoryStream destination;
     destination.writeUInt8(0xEE);
     EXPECT_TRUE(destination.copyFrom(&source, 2500));
-    Bytes expected{0xEE};
-    expected.insert(expected.end(), payload.begin() + 100, payload.end());
+    // The byte written first, then the payload from position 100 on.
+    Bytes expected(payload.begin() + 99, payload.end());
+    expected[0] = 0xEE;
     EXPECT_EQ(contentOf(destination), expected);
     EXPECT_EQ(source.position, 2600);
 

@@ -218,8 +218,9 @@ TEST(DrawThemeTest, TheBackgroundBoundsHoldTheFocusRing)
                     {ThemeState::Active, ThemeButtonKind::PushButton, 1, kThemeAdornmentFocus, 0, 0});
     for (int x = 0; x < 90; ++x)
         for (int y = 0; y < 40; ++y)
-            if (x < 7 || x >= 73 || y < 7 || y >= 33)
+            if (x < 7 || x >= 73 || y < 7 || y >= 33) {
                 ASSERT_EQ(bitmap.pixel(x, y).a, 0) << x << ", " << y;
+            }
     EXPECT_FALSE(getThemeButtonBackgroundBounds(
         {0, 0, 10, 10}, {ThemeState::Active, ThemeButtonKind::SmallBevelButton, 0, 0, 0, 0}, bounds));
 }

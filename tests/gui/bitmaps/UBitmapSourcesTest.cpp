@@ -277,10 +277,12 @@ TEST(UIconBitmap, CentredAndNeverEnlarged)
         icon->draw(grey.device, URect(0, 0, 32, 32), c.dest, 4);
         EXPECT_EQ(red, grey.bitmap.pixel(c.expected.left, c.expected.top)) << c.dest.right;
         EXPECT_EQ(red, grey.bitmap.pixel(c.expected.right - 1, c.expected.bottom - 1)) << c.dest.right;
-        if (c.expected.left > 0)
+        if (c.expected.left > 0) {
             EXPECT_EQ(GreyDevice::kGrey, grey.bitmap.pixel(c.expected.left - 1, c.expected.top)) << c.dest.right;
-        if (c.expected.top > 0)
+        }
+        if (c.expected.top > 0) {
             EXPECT_EQ(GreyDevice::kGrey, grey.bitmap.pixel(c.expected.left, c.expected.top - 1)) << c.dest.right;
+        }
     }
     icon->release();
 }

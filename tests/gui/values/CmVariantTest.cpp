@@ -77,8 +77,9 @@ TEST(CmVariantTest, Conversions)
             EXPECT_TRUE(std::isnan(one.value.getDouble()));
         else
             EXPECT_DOUBLE_EQ(one.value.getDouble(), one.asReal);
-        if (one.asText)
+        if (one.asText) {
             EXPECT_EQ(textForm(one.value), one.asText);
+        }
     }
     CmVariant borrowed;
     borrowed.setString(nullptr, false);
@@ -288,8 +289,9 @@ TEST(CmVariantTest, AttributeRoundTrips)
         CmVariant restored;
         EXPECT_TRUE(restored.restoreAttributes(attributes));
         EXPECT_TRUE(restored.equals(one));
-        if (one.getKind() == CmVariant::kText || one.getKind() == CmVariant::kObject)
+        if (one.getKind() == CmVariant::kText || one.getKind() == CmVariant::kObject) {
             EXPECT_TRUE(restored.isOwned()) << "a restored text or object is the variant's own";
+        }
     }
     string->release();
 
@@ -429,12 +431,12 @@ TEST(CmVariantExprTest, DeepOrLongExpressionsGiveNoTree)
     // run to the end of the text, behind operators at every nesting:
     // whatever tree comes back stays within the height limit.
     for (int length = 250; length <= 260; ++length) {
-        std::string chain = "1";
+        std::string around = "1";
         for (int i = 1; i < length; ++i)
-            chain += " + 1";
-        for (const std::string& text : {"a + (" + chain, "a + (" + chain + ")", "a + b + (" + chain + ") + c",
-                                        "1 + (1 + (1 + (" + chain, "(" + chain + ") + (" + chain + ")",
-                                        "[" + chain + "] * [" + chain}) {
+            around += " + 1";
+        for (const std::string& text : {"a + (" + around, "a + (" + around + ")", "a + b + (" + around + ") + c",
+                                        "1 + (1 + (1 + (" + around, "(" + around + ") + (" + around + ")",
+                                        "[" + around + "] * [" + around}) {
             cursor = text.c_str();
             FExpressionNode<CmVariant>* root = parser.parse(cursor);
             EXPECT_LE(heightOf(root), FExpressionParser<CmVariant>::kMaxHeight) << length << ": " << text.substr(0, 16);

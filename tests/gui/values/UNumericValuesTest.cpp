@@ -465,8 +465,9 @@ TEST_F(UNumericValueTest, EveryValueClassTakesBadTextCalmly)
             }
             // Dates, times and lists read no such text: they change nothing.
             if (value->isA("UDateValue") || value->isA("USecondsValue") || value->isA("UStringListValue") ||
-                value->isA("URecentStringListValue"))
+                value->isA("URecentStringListValue")) {
                 EXPECT_EQ(value->getValue(), before);
+            }
             FString shownAfter;
             value->getText(shownAfter);
             value->formatValue(before, shownAfter);
