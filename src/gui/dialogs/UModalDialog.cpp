@@ -10,6 +10,7 @@
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/dialogs/UStandardDialog.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UAlignView.h"
@@ -289,8 +290,10 @@ void UModalDialog::addStandardButtons(int32 okTag, int32 cancelTag, UPoint* firs
     auto makeButton = [&](UValue* value, const char* text, int32 tag) {
         UControl* button = scheme ? scheme->createControl(UScheme::kTextButton, URect(), 1, value, text)
                                   : nullptr;
+        // Without a scheme (or one that makes no buttons) the dialog still
+        // needs its buttons: a modal dialog nobody can end would hang.
         if (!button)
-            return button;
+            button = new UTextButton(URect(), 1, value, text);
         button->sizeToContent(0, 0);
         if (!value)
             button->setController(this, tag);
