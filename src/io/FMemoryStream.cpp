@@ -249,6 +249,11 @@ int64 FMemoryStream::writeRaw(const void* buffer, int64 count)
                 std::memset(data + size, 0, static_cast<size_t>(position - size));
             size = end;
         } else {
+            // Sequential writes grow the block geometrically, so filling a
+            // large stream in small pieces costs linear time, not quadratic;
+            // when the doubled block is refused, setSize tries the exact end.
+            if (owned || !data)
+                reserve(std::max(end, std::min(capacity * 2, kLargestBlock)));
             setSize(end);
             if (error || capacity < end || !data)
                 return 0;
