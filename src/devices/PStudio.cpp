@@ -19,6 +19,7 @@
 #include "devices/PDevice.h"
 #include "devices/PDeviceTree.h"
 #include "devices/PMissingDeviceData.h"
+#include "devices/PPanelMaker.h"
 #include "devices/PPortRegistry.h"
 #include "frame/UApplication.h"
 #include "frame/UTranslatableString.h"
@@ -40,7 +41,6 @@ constexpr const char* kDetectDevices = "DetectDevices";
 constexpr const char* kDeviceClassCategory = "Device Class";
 constexpr const char* kDetectionCategory = "Device Detection";
 constexpr int32 kLastNameNumber = 999999999;
-constexpr int32 kPanelMenuFirst = 0x12000;
 constexpr int32 kPanelMenuCount = 4096;
 
 // Remembered port reassignments, valid until the devices are next opened.
@@ -150,6 +150,13 @@ PStudio::~PStudio()
         tree->release();
     delete missingDevices;
     delete categories;
+    // The global studio's panels leave the window manager with it (a copy
+    // shares them and leaves them be).
+    if (gStudio == this) {
+        closePanelStrip();
+        for (int32 i = 0; i < panels->getCount(); ++i)
+            dropPanel(static_cast<PPanelMaker*>(panels->at(i)));
+    }
     delete panels;
     delete panelListeners;
     // Code that runs after the studio is gone must see no studio.
@@ -406,7 +413,10 @@ int32 PStudio::removeAllDevices()
         if (root->removeChild(child))
             child->release();
     }
-    panels->removeAll();
+    while (panels->getCount() > 0) {
+        dropPanel(static_cast<PPanelMaker*>(panels->at(0)));
+        panels->removeAt(0);
+    }
     return 1;
 }
 
@@ -521,7 +531,7 @@ int32 PStudio::closeDevices()
         if (FDependencies* dependencies = FDependencies::instance())
             dependencies->deliverDeferredChanges(nullptr);
     }
-    // TODO: the panel strip window closes here once device panels exist.
+    closePanelStrip();
     state &= ~kDevicesOpen;
     return 1;
 }
@@ -647,7 +657,7 @@ int32 PStudio::notify(FMessage* message)
     if (message->is("MenuSelect")) {
         const int64 tag = message->getIntAttr("Tag");
         if (tag - kPanelMenuFirst >= 0 && tag - kPanelMenuFirst < kPanelMenuCount) {
-            // TODO: toggles panel (tag & 0xfff) once device panels exist.
+            togglePanel(int32(tag & 0xfff));
             return 1;
         }
         return 0;
@@ -661,8 +671,10 @@ int32 PStudio::notify(FMessage* message)
             return 0;
         if (std::strcmp(command->getName(), "Setup") == 0)
             return 0;
-        // TODO: "Show Panels" shows the panel strip and any other name toggles
-        // the panel of that name, once device panels exist.
+        if (std::strcmp(command->getName(), "Show Panels") == 0)
+            showPanelStrip();
+        else
+            togglePanelByName(command->getName());
         return 1;
     }
     if (message->is(kDetectDevices)) {
