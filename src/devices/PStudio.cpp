@@ -22,6 +22,8 @@
 #include "devices/PPanelMaker.h"
 #include "devices/PPortRegistry.h"
 #include "frame/UApplication.h"
+#include "frame/UController.h"
+#include "frame/UMenu.h"
 #include "frame/UTranslatableString.h"
 #include "frame/UTranslator.h"
 #include "gui/views/UAlert.h"
@@ -42,6 +44,7 @@ constexpr const char* kDeviceClassCategory = "Device Class";
 constexpr const char* kDetectionCategory = "Device Detection";
 constexpr int32 kLastNameNumber = 999999999;
 constexpr int32 kPanelMenuCount = 4096;
+constexpr const char* kMenuSeparator = "~-~";
 
 // Remembered port reassignments, valid until the devices are next opened.
 constexpr const char* kPortReassignGroup = "MIDIPortReassign";
@@ -452,9 +455,24 @@ void PStudio::addDeviceCategory(const char* name)
 
 UMenu* PStudio::createDeviceClassMenu()
 {
-    // TODO: the menu of device classes comes with the menus of the user
-    // interface; until then there is none.
-    return nullptr;
+    // Tag: the category's index in the low byte, the class's index above.
+    auto* menu = new UMenu;
+    FComponentRegistry* registry = FComponentRegistry::instance();
+    const UTranslator* translator = UTranslator::instance();
+    for (int32 c = 0; registry && c < categories->getCount(); ++c) {
+        const char* category = static_cast<CmString*>(categories->at(c))->text();
+        const int32 count = registry->countClasses(category);
+        if (count <= 0)
+            continue;
+        if (menu->countItemsDeep() > 0)
+            menu->appendItem(kMenuSeparator, 0, nullptr, nullptr, 0);
+        for (int32 i = 0; i < count; ++i) {
+            const char* className = registry->getClassName(category, i);
+            const char* title = translator ? translator->lookup(className) : className;
+            menu->appendItem(title, c + (i << 8), nullptr, nullptr, 0);
+        }
+    }
+    return menu;
 }
 
 PDevice* PStudio::createDeviceFromMenu(int32 tag)
@@ -584,8 +602,9 @@ int32 PStudio::deactivateDevices()
 
 void PStudio::refreshDevices()
 {
-    // TODO: the busy cursor and the solo manager's re-synchronisation come
-    // with the user interface and the solo manager.
+    // TODO: the solo manager's re-synchronisation follows the refresh once
+    // the solo manager exists.
+    UBusyCursor busy;
     for (int32 i = 0; i < countDevices(); ++i)
         if (PDevice* device = getDeviceAt(i))
             device->refreshState();
