@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,13 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UPanel.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/ImageCodecs.h"
+#include "platform/window/WindowPort.h"
 
 namespace {
+
+namespace tp = tw::platform;
 
 // What the panel listener heard: "ID" and whether a window came along.
 class PanelListener : public CmObject
@@ -213,6 +219,15 @@ TEST_F(StudioPanelsTest, StripHasOneButtonPerPanelAtTheDesktopsRightEdge)
     EXPECT_EQ(shown->getFrame().right, desktop.right);
     EXPECT_EQ(shown->getFrame().top, desktop.top + 100);
     render(shown);
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    ASSERT_TRUE(tp::copyWindowPixels(shown->getWindowRef(), pixels, width, height));
+    EXPECT_EQ(width, shown->getWidth());
+    auto image = tp::DrawImage::createOwning(pixels, width, height, tp::PixelLayout::PremultipliedFirst);
+    ASSERT_TRUE(image);
+    std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
+    EXPECT_TRUE(tp::encodeImageFile(*image, tp::pngTypeIdentifier, std::string(TW_DRAW_SNAPSHOT_DIR) + "/panel-strip.png"));
 
     // The second button ("Keys") toggles panel 1; tags below 1000 do nothing.
     UValue ignored;
