@@ -20,6 +20,9 @@
 #include "editing/GTreeView.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixClient.h"
+#include "gui/layout/UMatrixView.h"
+#include "gui/views/UWindowPlane.h"
 #include "skin/FViewNode.h"
 #include "skin/UIWizard.h"
 
@@ -277,6 +280,42 @@ TEST_F(MissingPortsTest, TargetMenuOffersTheAliasKindButNotTheConnectedDevice)
     deck->disconnectAllPorts();
     deck->removeInput(deckIn);
     deck->removeOutput(deckOut);
+}
+
+TEST_F(MissingPortsTest, MappedPortsCellPopsUpThePortsAndSetsTheChoice)
+{
+    Ref<PAliasPortController> controller(makeController());
+    Ref<GTree> tree(new GTree("Missing Ports", controller.get(), 0));
+    Ref<PAliasPortInformer> informer(new PAliasPortInformer(tree.get(), 3));
+    PPortMapping* row = rowOf(controller.get(), keys);
+    Ref<GTreeEntry> entry(new GTreeEntry(tree.get(), "row", nullptr, row));
+    const URect cell(100, 100, 250, 116);
+    // Clicks a table row of the open pop-up: 0 is "Not Connected"; the
+    // separator row below it picks the first port.
+    auto pick = [&](int32 tableRow) {
+        controltest::Script script;
+        UPoint click;
+        script.at(0.1, [&] {
+            auto* window = static_cast<UWindow*>(desktop->getPopupPlane()->getFirstSubView());
+            auto* table = window ? static_cast<UMatrixView*>(window->getFirstSubView()) : nullptr;
+            URect rowCell;
+            if (!table || !table->getCellRect(0, tableRow, rowCell))
+                return;
+            click = UPoint(rowCell.left + 20, rowCell.top + rowCell.getHeight() / 2);
+            table->getClient()->localToGlobal(click);
+            controltest::Script::mouse(tw::platform::kEventMouseDown, click.h, click.v);
+        });
+        script.at(0.2, [&] { controltest::Script::mouse(tw::platform::kEventMouseUp, click.h, click.v); });
+        controltest::Watchdog watchdog(*this->controller, nullptr, 5000);
+        return informer->cellClicked(entry.get(), cell, PAliasPortInformer::kMappedColumn, nullptr, 0);
+    };
+    EXPECT_TRUE(pick(1));
+    EXPECT_EQ(row->getTarget(), source) << "the one output port that may take its place";
+    row->setMapAlways(true);
+    EXPECT_TRUE(pick(0));
+    EXPECT_EQ(row->getTarget(), nullptr) << "\"Not Connected\" leaves the row unmapped";
+    // An unmapped row has no "Map Always" check box to click.
+    EXPECT_FALSE(informer->cellClicked(entry.get(), cell, PAliasPortInformer::kMapAlwaysColumn, nullptr, 0));
 }
 
 TEST_F(MissingPortsTest, DialogMovesTheMappedConnectionsOnOKAndRemembersMapAlways)
