@@ -14,7 +14,6 @@ constinit const FUID IConnector::iid(0x52F474D9, 0xA7284CA5, 0xA9CC0C30, 0x7B171
 
 namespace {
 constexpr int32 kPortListStep = 5;
-constexpr int32 kSetupViewKind = 100;
 constexpr const char* kChannelsName = "Channels";
 
 // The PPort behind a component's interface pointer, borrowed; null when the
@@ -155,10 +154,10 @@ UView* PDevice::createView(int32 kind)
 {
     if (kind != kSetupViewKind)
         return nullptr;
-    // TODO: the component registry's object extensions ("Setup" views for a
-    // device's class, exact class first, then its bases) come with the
-    // views issue; no device component registers one, so there is no view.
-    return nullptr;
+    // Device components register their set-up views as "Setup" views of
+    // their class; the registry tries the exact class first, then the bases.
+    FComponentRegistry* registry = FComponentRegistry::instance();
+    return registry ? registry->createView(this, kind, kSetupViewType, 0) : nullptr;
 }
 
 bool PDevice::open()

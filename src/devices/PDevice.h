@@ -22,6 +22,11 @@ class PDevice : public PDeviceNode, public IConnector
     CM_REGISTERED_CLASS(PDevice, PDeviceNode)
 
 public:
+    // The view kind of a device's set-up view, and the view type under which
+    // device components register it with the component registry.
+    static constexpr int32 kSetupViewKind = 100;
+    static constexpr const char* kSetupViewType = "Setup";
+
     PDevice() : PDevice(nullptr, nullptr) {}
     PDevice(const char* name, const char* title);
     // Shares the ports (own references; they still name the first device).
@@ -35,7 +40,8 @@ public:
     bool removeChild(FNode* child) override;
     PDevice* getDevice() override { return this; }
     using PDeviceNode::createView;
-    // Kind 100: the "Setup" object extension of the device's class.
+    // Kind 100: the view of the "Setup" view component registered for the
+    // device's class (exact class first, then its bases); null when none.
     UView* createView(int32 kind) override;
 
     virtual bool open();

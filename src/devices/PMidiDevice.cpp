@@ -1,6 +1,7 @@
 #include "devices/PMidiDevice.h"
 
 #include "core/CmString.h"
+#include "devices/PMidiSetupView.h"
 #include "devices/PPort.h"
 #include "devices/PPortID.h"
 #include "devices/PPortRegistry.h"
@@ -57,9 +58,7 @@ bool PMidiDevice::close()
     return true;
 }
 
-UView* PMidiDevice::createView(int32)
+UView* PMidiDevice::createView(int32 kind)
 {
-    // TODO: kind 100 gives the set-up view with the menus "MIDI Input" and
-    // "MIDI Output" once option menus and port values exist; until then none.
-    return nullptr;
+    return kind == kSetupViewKind ? new PMidiSetupView(this) : nullptr;
 }

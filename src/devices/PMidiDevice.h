@@ -19,7 +19,7 @@ public:
 
     bool open() override;
     bool close() override;
-    // Kind 100: the set-up view (when views exist); other kinds: null.
+    // Kind 100: the set-up view (PMidiSetupView); other kinds: null.
     UView* createView(int32 kind) override;
     using PDevice::createView;
     UBitmap* getIcon() override { return nullptr; }

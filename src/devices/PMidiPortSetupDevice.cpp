@@ -2,12 +2,18 @@
 
 #include "containers/CmArray.h"
 #include "core/FInitializer.h"
+#include "devices/PMidiPortMatrixDef.h"
 #include "devices/PPort.h"
 #include "devices/PPortQuery.h"
 #include "devices/PPortRegistry.h"
 #include "devices/PStudio.h"
 #include "frame/UTranslatableString.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
 
 namespace {
 
@@ -16,23 +22,47 @@ UTranslatableString kTextResetPorts("This will reset all port names and make all
 UTranslatableString kTextReset("Reset");
 UTranslatableString kTextCancel("Cancel");
 
+constexpr int32 kViewHeight = 350;
+constexpr int32 kTableFrame = 4;
+constexpr int32 kRowHeight = 16;
+constexpr uint64 kTableStyle = 0xE001B;
+
+// Every system MIDI port, hidden ones too.
+PPortQuery systemMidiPorts()
+{
+    PPortQuery query(PPortQuery::kAnyDirection, "midi");
+    query.includeSubtype("system");
+    query.setVisibility(PPortQuery::kAnyVisibility);
+    return query;
+}
+
 }  // namespace
 
 CmObject* PMidiPortSetupDevice::clone() const { return new PMidiPortSetupDevice(*this); }
 
 PMidiPortSetupDevice::PMidiPortSetupDevice() : PDevice("MidiPort", kTextTitle.getText()) {}
 
-UView* PMidiPortSetupDevice::createView(int32)
+UView* PMidiPortSetupDevice::createView(int32 kind)
 {
-    // TODO: kind 100 gives the table of all system MIDI ports (with the
-    // column "In 'All Inputs'") once matrix views exist; until then none.
-    return nullptr;
+    if (kind != kSetupViewKind)
+        return nullptr;
+    auto* definition = new PMidiPortMatrixDef(systemMidiPorts());
+    UColumnList* columns = definition->makeColumns();
+    UScheme* scheme = UScheme::getScheme();
+    const int32 width =
+        columns->getVisibleWidth() + (scheme ? scheme->getMetric(UScheme::kScrollBarWidth) : 0) + kTableFrame;
+    auto* view = new UView(URect(0, 0, width, kViewHeight));
+    auto* table = new UMatrixView(URect(0, 0, width, kViewHeight), kTableStyle, definition, columns, kRowHeight, 0);
+    table->setSizeMode(UView::kAttachAll);
+    view->addSubView(table);
+    return view;
 }
 
 UBitmap* PMidiPortSetupDevice::getIcon()
 {
-    // TODO: the skin's bitmap "bmMidiTrack" once skins hold bitmaps.
-    return nullptr;
+    UIWizard* wizard = UIWizard::getGlobal();
+    UIDescription* description = wizard ? wizard->getDescription() : nullptr;
+    return description ? description->getBitmap("bmMidiTrack") : nullptr;
 }
 
 // Nothing to reopen: the device resets every system MIDI port's name and
@@ -41,11 +71,8 @@ bool PMidiPortSetupDevice::reopen()
 {
     if (UAlert::show(kTextResetPorts.getText(), kTextReset.getText(), kTextCancel.getText()) != 1)
         return true;
-    PPortQuery query(PPortQuery::kAnyDirection, "midi");
-    query.includeSubtype("system");
-    query.setVisibility(PPortQuery::kAnyVisibility);
     CmArray ports(0, 10);
-    PPortRegistry::instance()->collectPorts(query, ports);
+    PPortRegistry::instance()->collectPorts(systemMidiPorts(), ports);
     for (int32 i = 0; i < ports.getCount(); ++i) {
         auto* port = static_cast<PPort*>(ports.at(i));
         port->setVisible(true);

@@ -16,17 +16,21 @@
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "devices/PAliasPort.h"
+#include "devices/PAliasPortController.h"
 #include "devices/PDevice.h"
 #include "devices/PPort.h"
 #include "devices/PPortQuery.h"
 #include "devices/PPortValue.h"
 #include "devices/PStudio.h"
+#include "gui/dialogs/UModalDialog.h"
 
 CM_REGISTER_CLASS(PPortIDMapping, CmObject, 0);
 
 namespace {
 
 constexpr const char* kCheckAliasPort = "CheckAliasPort";
+// The missing-port dialog runs as a standard dialog with OK and Cancel.
+constexpr uint32 kMissingPortsDialogStyle = 0x2001;
 
 bool equalTexts(const FString& a, const FString& b)
 {
@@ -494,9 +498,10 @@ void PPortRegistry::resolveMissingPorts(bool interactive, const char* type)
     if (listed.getCount() == 0)
         return;
     if (interactive) {
-        // TODO: the "MissingPortsDialog" (PAliasPortController over these
-        // aliases) comes with the dialogs; until then nothing is mapped, as
-        // when the user cancels it.
+        // The user maps them; the controller applies the choice on "OK".
+        auto* controller = new PAliasPortController(listed);
+        UModalDialog::runTemplate(PAliasPortController::kTemplateName, controller, kMissingPortsDialogStyle);
+        controller->release();
         return;
     }
     for (int32 i = listed.getCount() - 1; i >= 0; --i) {

@@ -19,8 +19,11 @@
 #include "devices/PDevice.h"
 #include "devices/PDeviceTree.h"
 #include "devices/PMissingDeviceData.h"
+#include "devices/PPanelMaker.h"
 #include "devices/PPortRegistry.h"
 #include "frame/UApplication.h"
+#include "frame/UController.h"
+#include "frame/UMenu.h"
 #include "frame/UTranslatableString.h"
 #include "frame/UTranslator.h"
 #include "gui/views/UAlert.h"
@@ -40,8 +43,8 @@ constexpr const char* kDetectDevices = "DetectDevices";
 constexpr const char* kDeviceClassCategory = "Device Class";
 constexpr const char* kDetectionCategory = "Device Detection";
 constexpr int32 kLastNameNumber = 999999999;
-constexpr int32 kPanelMenuFirst = 0x12000;
 constexpr int32 kPanelMenuCount = 4096;
+constexpr const char* kMenuSeparator = "~-~";
 
 // Remembered port reassignments, valid until the devices are next opened.
 constexpr const char* kPortReassignGroup = "MIDIPortReassign";
@@ -150,6 +153,13 @@ PStudio::~PStudio()
         tree->release();
     delete missingDevices;
     delete categories;
+    // The global studio's panels leave the window manager with it (a copy
+    // shares them and leaves them be).
+    if (gStudio == this) {
+        closePanelStrip();
+        for (int32 i = 0; i < panels->getCount(); ++i)
+            dropPanel(static_cast<PPanelMaker*>(panels->at(i)));
+    }
     delete panels;
     delete panelListeners;
     // Code that runs after the studio is gone must see no studio.
@@ -406,7 +416,10 @@ int32 PStudio::removeAllDevices()
         if (root->removeChild(child))
             child->release();
     }
-    panels->removeAll();
+    while (panels->getCount() > 0) {
+        dropPanel(static_cast<PPanelMaker*>(panels->at(0)));
+        panels->removeAt(0);
+    }
     return 1;
 }
 
@@ -442,9 +455,24 @@ void PStudio::addDeviceCategory(const char* name)
 
 UMenu* PStudio::createDeviceClassMenu()
 {
-    // TODO: the menu of device classes comes with the menus of the user
-    // interface; until then there is none.
-    return nullptr;
+    // Tag: the category's index in the low byte, the class's index above.
+    auto* menu = new UMenu;
+    FComponentRegistry* registry = FComponentRegistry::instance();
+    const UTranslator* translator = UTranslator::instance();
+    for (int32 c = 0; registry && c < categories->getCount(); ++c) {
+        const char* category = static_cast<CmString*>(categories->at(c))->text();
+        const int32 count = registry->countClasses(category);
+        if (count <= 0)
+            continue;
+        if (menu->countItemsDeep() > 0)
+            menu->appendItem(kMenuSeparator, 0, nullptr, nullptr, 0);
+        for (int32 i = 0; i < count; ++i) {
+            const char* className = registry->getClassName(category, i);
+            const char* title = translator ? translator->lookup(className) : className;
+            menu->appendItem(title, c + (i << 8), nullptr, nullptr, 0);
+        }
+    }
+    return menu;
 }
 
 PDevice* PStudio::createDeviceFromMenu(int32 tag)
@@ -521,7 +549,7 @@ int32 PStudio::closeDevices()
         if (FDependencies* dependencies = FDependencies::instance())
             dependencies->deliverDeferredChanges(nullptr);
     }
-    // TODO: the panel strip window closes here once device panels exist.
+    closePanelStrip();
     state &= ~kDevicesOpen;
     return 1;
 }
@@ -574,8 +602,9 @@ int32 PStudio::deactivateDevices()
 
 void PStudio::refreshDevices()
 {
-    // TODO: the busy cursor and the solo manager's re-synchronisation come
-    // with the user interface and the solo manager.
+    // TODO: the solo manager's re-synchronisation follows the refresh once
+    // the solo manager exists.
+    UBusyCursor busy;
     for (int32 i = 0; i < countDevices(); ++i)
         if (PDevice* device = getDeviceAt(i))
             device->refreshState();
@@ -647,7 +676,7 @@ int32 PStudio::notify(FMessage* message)
     if (message->is("MenuSelect")) {
         const int64 tag = message->getIntAttr("Tag");
         if (tag - kPanelMenuFirst >= 0 && tag - kPanelMenuFirst < kPanelMenuCount) {
-            // TODO: toggles panel (tag & 0xfff) once device panels exist.
+            togglePanel(int32(tag & 0xfff));
             return 1;
         }
         return 0;
@@ -661,8 +690,10 @@ int32 PStudio::notify(FMessage* message)
             return 0;
         if (std::strcmp(command->getName(), "Setup") == 0)
             return 0;
-        // TODO: "Show Panels" shows the panel strip and any other name toggles
-        // the panel of that name, once device panels exist.
+        if (std::strcmp(command->getName(), "Show Panels") == 0)
+            showPanelStrip();
+        else
+            togglePanelByName(command->getName());
         return 1;
     }
     if (message->is(kDetectDevices)) {

@@ -10,7 +10,10 @@ class FNode;
 class PDevice;
 class PDeviceNode;
 class PDeviceTree;
+class PPanelMaker;
 class UMenu;
+class UView;
+class UWindow;
 
 // The one registry of all devices of the application. Every device is a
 // child of the studio's device tree (root "Device Root"); the studio adds,
@@ -119,8 +122,37 @@ public:
     // The pending data of absent devices (PMissingDeviceData), in order.
     const CmLinkedList& getMissingDevices() const { return *missingDevices; }
 
-    // The panels (empty until device panels exist).
+    // ---- device panels (PPanelMaker, sorted by name) ----------------------------
+    // The creator makes the panel's view or window for the cookie, or null.
+    using PanelCreator = UView* (*)(int32 cookie);
+    static constexpr int32 kPanelMenuFirst = 0x12000;
     const CmLinkedList& getPanels() const { return *panels; }
+    // Adds the panel and its command ("Devices", name); change 103. 1.
+    int32 addPanel(const char* name, int32 cookie, PanelCreator creator, int32 translated);
+    // The first panel of that name (any name for null) and cookie is closed
+    // and removed; change 103. False when there is none.
+    bool removePanel(const char* name, int32 cookie);
+    int32 countPanels() const;
+    // False (out unchanged) for an index outside the list.
+    bool getPanelName(int32 index, FString& out) const;
+    // The window of the first open panel of that name, or null.
+    UWindow* getPanelWindow(const char* name);
+    // Told "Device Panel OpenClose" (not counted).
+    void addPanelListener(CmObject* listener);
+    void removePanelListener(CmObject* listener);
+    // Brings the panel strip to the front, making it when there is none.
+    void showPanelStrip();
+    CmObject* getPanelStrip() const { return panelStrip; }
+    // Makes the panel's view and the window hosting it; null when the
+    // creator makes nothing or the view cannot get a window.
+    UWindow* openPanel(PPanelMaker* panel, bool show);
+    // Opens the panel, brings its window to the front, or closes it.
+    UWindow* togglePanel(int32 index);
+    UWindow* togglePanelByName(const char* name);
+    // "Device Panel OpenClose" with the panel's "ID" to every listener.
+    void notifyPanelClosed(PPanelMaker* panel);
+    // One item per panel, tagged 0x12000 | index, the studio as target.
+    void appendPanelMenu(UMenu* menu);
 
     PDeviceTree* getDeviceTree() const { return tree; }
     PDeviceNode* getRoot() const;
@@ -130,6 +162,11 @@ public:
 
 private:
     void announceDeviceListChanged();
+    PPanelMaker* getPanel(int32 index) const;
+    // Closes the panel and takes it out of the window manager.
+    static void dropPanel(PPanelMaker* panel);
+    void closePanelStrip();
+    void rebuildPanelStrip();
     void applyMissingData(PDevice* device);
 
     PDeviceTree* tree = nullptr;

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "containers/CmArray.h"
+#include "core/FComponentRegistry.h"
 #include "devices/DeviceNodeTestSupport.h"
 #include "devices/PPort.h"
 #include "devices/PPortRegistry.h"
+#include "gui/views/UView.h"
 
 using namespace devicetest;
 
@@ -281,3 +283,78 @@ TEST(PDeviceTest, IdentityAndDefaults)
 }
 
 }  // namespace
+
+// ---- the set-up view through the "Setup" view components ----------------------
+
+namespace {
+
+class SetupBaseDevice : public PDevice
+{
+    CM_CLASS(SetupBaseDevice, PDevice)
+
+public:
+    SetupBaseDevice() : PDevice("Setup", "Setup") {}
+};
+CmObject* SetupBaseDevice::clone() const { return new SetupBaseDevice; }
+
+class SetupChildDevice : public SetupBaseDevice
+{
+    CM_CLASS(SetupChildDevice, SetupBaseDevice)
+};
+CmObject* SetupChildDevice::clone() const { return new SetupChildDevice; }
+
+class SetupOtherChildDevice : public SetupBaseDevice
+{
+    CM_CLASS(SetupOtherChildDevice, SetupBaseDevice)
+};
+CmObject* SetupOtherChildDevice::clone() const { return new SetupOtherChildDevice; }
+
+CmObject* setupViewObject = nullptr;
+int32 setupViewContext = 0;
+
+UView* makeSetupView(CmObject* object, int32 context, const char* name)
+{
+    setupViewObject = object;
+    setupViewContext = context;
+    return new UView(URect(0, 0, 20, 10), name);
+}
+UView* makeBaseSetupView(CmObject* object, int32 context) { return makeSetupView(object, context, "base"); }
+UView* makeChildSetupView(CmObject* object, int32 context) { return makeSetupView(object, context, "child"); }
+
+}  // namespace
+
+TEST(PDeviceTest, SetupViewComesFromTheComponentOfTheClassThenOfABase)
+{
+    static const bool registered = [] {
+        // The base's component first: the exact class must still win.
+        FComponentRegistry* registry = FComponentRegistry::instance();
+        return registry->registerView("SetupBaseDevice", PDevice::kSetupViewType, "Base", makeBaseSetupView) &&
+               registry->registerView("SetupChildDevice", PDevice::kSetupViewType, "Child", makeChildSetupView);
+    }();
+    ASSERT_TRUE(registered);
+    struct Case
+    {
+        const char* what;
+        PDevice* device;
+        const char* view;
+    };
+    Ref<PDevice> base(new SetupBaseDevice);
+    Ref<PDevice> child(new SetupChildDevice);
+    Ref<PDevice> other(new SetupOtherChildDevice);
+    const Case cases[] = {
+        {"its own class", base.get(), "base"},
+        {"the exact class before a base", child.get(), "child"},
+        {"a base when the class has none", other.get(), "base"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        setupViewObject = nullptr;
+        UView* view = each.device->createView(PDevice::kSetupViewKind);
+        ASSERT_NE(view, nullptr);
+        EXPECT_STREQ(view->getName().text(), each.view);
+        EXPECT_EQ(setupViewObject, static_cast<CmObject*>(each.device));
+        EXPECT_EQ(setupViewContext, PDevice::kSetupViewKind);
+        view->release();
+        EXPECT_EQ(each.device->createView(1), nullptr);
+    }
+}

@@ -207,7 +207,7 @@ TEST_F(PMergedMidiInputTest, PortSetupResetsNamesAndVisibilityWhenConfirmed)
     ASSERT_TRUE(studio->addDevice(setup, PStudio::kFixedDevice));
     EXPECT_STREQ(setup->FNode::getName().text(), "MidiPort");
     EXPECT_STREQ(setup->getName().text(), "MIDI Port Setup");
-    EXPECT_EQ(setup->createView(100), nullptr);
+    EXPECT_EQ(setup->createView(1), nullptr) << "only kind 100 has a view";
     portA->setUserName("Keys");
     portB->setVisible(false);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/GAction.h"
 #include "commands/GCommand.h"
@@ -20,6 +21,7 @@
 #include "devices/PDeviceTree.h"
 #include "devices/PPortRegistry.h"
 #include "devices/StudioTestKit.h"
+#include "frame/UMenu.h"
 #include "gui/views/UAlert.h"
 
 using studiotest::ChangeLog;
@@ -498,6 +500,53 @@ TEST_F(PStudioTest, CreatesDevicesByNameAndByClassId)
     EXPECT_STREQ(deviceBehind(second)->FNode::getName().text(), "Made 2");
     EXPECT_EQ(list->createDeviceByID(kTestDeviceClass.bytes(), 1, true), nullptr) << "number taken";
     EXPECT_EQ(studio->countDevices(), 2);
+}
+
+FUnknown* makeSoloDevice(CmObject*, FComponentDescription*)
+{
+    return static_cast<CmObject*>(new TestDevice("Solo", "Solo"));
+}
+FUnknown* makePolyDevice(CmObject*, FComponentDescription*)
+{
+    return static_cast<CmObject*>(new TestDevice("Poly", "Poly"));
+}
+
+TEST_F(PStudioTest, DeviceClassMenuListsTheClassesOfEachCategoryAndKeepsAUniqueClassSingle)
+{
+    FComponentRegistry* registry = FComponentRegistry::instance();
+    static const bool registered =
+        registry->registerClass("Studio Menu Synths", "Solo", 1, makeSoloDevice, nullptr) &&
+        registry->registerClass("Studio Menu Synths", "Poly", 0, makePolyDevice, nullptr) &&
+        registry->registerClass("Studio Menu Effects", "Echo", 0, makePolyDevice, nullptr);
+    ASSERT_TRUE(registered);
+    ASSERT_EQ(registry->countClasses(PDevice::kDefaultCategory), 0);
+    studio->addDeviceCategory("Studio Menu Synths");   // index 1
+    studio->addDeviceCategory("Studio Menu Empty");    // 2: no classes, no entry
+    studio->addDeviceCategory("Studio Menu Effects");  // 3
+
+    UMenu* menu = studio->createDeviceClassMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> items;
+    for (int32 i = 0; i < menu->countItemsDeep(); ++i) {
+        UMenuItem* item = menu->getItemAtDeepIndex(i);
+        items.push_back(item->isSeparator() ? std::string("-")
+                                            : std::string(item->getTitle()) + " " + std::to_string(item->getTag()));
+    }
+    // Registry order within a category; the class index times 256 plus the category's.
+    EXPECT_EQ(items, (std::vector<std::string>{"Poly 1", "Solo 257", "-", "Echo 3"}));
+    menu->release();
+
+    const int32 answer = UAlert::getDefaultAnswer();
+    UAlert::setDefaultAnswer(1);
+    PDevice* solo = studio->createDeviceFromMenu(257);
+    ASSERT_NE(solo, nullptr);
+    EXPECT_STREQ(solo->getCategory(), "Studio Menu Synths");
+    EXPECT_EQ(studio->createDeviceFromMenu(257), nullptr) << "one instance only";
+    EXPECT_STREQ(UAlert::getLastMessage(), "The Studio can only have one \"Solo\"!");
+    EXPECT_NE(studio->createDeviceFromMenu(1), nullptr);
+    EXPECT_NE(studio->createDeviceFromMenu(1), nullptr) << "any number of these";
+    UAlert::setDefaultAnswer(answer);
+    EXPECT_EQ(studio->countDevices(), 3);
 }
 
 // ---- device detection -------------------------------------------------------------
