@@ -77,7 +77,14 @@ UCustomGroupView::~UCustomGroupView()
 
 CmObject* UCustomGroupView::clone() const
 {
-    return nullptr;
+    // A group has one view: the copy shows a copy of the group, without
+    // items or sub-views.
+    auto* groupCopy = group ? static_cast<UCustomSettingsGroup*>(group->clone()) : nullptr;
+    auto* copy = new UCustomGroupView(groupCopy, splitters);
+    if (groupCopy)
+        groupCopy->release();
+    copy->setFrame(getFrame());
+    return copy;
 }
 
 int32 UCustomGroupView::notify(FMessage* message)

@@ -42,7 +42,11 @@ UCustomView::~UCustomView()
 
 CmObject* UCustomView::clone() const
 {
-    return nullptr;
+    // Settings show one view: the copy gets copied settings.
+    auto* settingsCopy = settings ? static_cast<UCustomViewSettings*>(settings->clone()) : nullptr;
+    auto* copy = new UCustomView(settingsCopy, settings ? settings->getInnerController() : nullptr, getFrame());
+    static_cast<UViewLayouter&>(*copy) = *this;
+    return copy;
 }
 
 void UCustomView::replaceSettings(UCustomViewSettings* newSettings)
@@ -151,6 +155,13 @@ UExtCustomView::~UExtCustomView()
     layouts->attach(nullptr, nullptr);
     layouts->release();
     layouts = nullptr;
+}
+
+CmObject* UExtCustomView::clone() const
+{
+    auto* layoutsCopy = layouts ? static_cast<UCustomViewLayouts*>(layouts->clone()) : nullptr;
+    UCustomViewSettings* shown = getSettings();
+    return new UExtCustomView(layoutsCopy, shown ? shown->getInnerController() : nullptr, getFrame());
 }
 
 int32 UExtCustomView::notify(FMessage* message)

@@ -17,12 +17,6 @@ UIDescription* skinDescription()
     return UIWizard::instance()->getDescription();
 }
 
-bool hasVisiblePrefix(const char* valueName)
-{
-    return valueName && std::strncmp(valueName, UExtCustomViewSettings::kVisiblePrefix,
-                                     size_t(UExtCustomViewSettings::kVisiblePrefixLength)) == 0;
-}
-
 }  // namespace
 
 UCustomLayoutItem::UCustomLayoutItem(const char* name, const char* title, int16 flags)
@@ -90,7 +84,7 @@ UValue* UCustomViewLayouts::findValue(const char* valueName)
 {
     if (UValue* existing = values.findValue(valueName))
         return existing;
-    if (!hasVisiblePrefix(valueName))
+    if (!UExtCustomViewSettings::hasVisiblePrefix(valueName))
         return nullptr;
     const char* itemName = valueName + UExtCustomViewSettings::kVisiblePrefixLength;
     if (!*itemName || !hasItemNamed(itemName))
@@ -123,7 +117,7 @@ void UCustomViewLayouts::bindValue(UValueProxy* proxy, const char* valueName, UC
         proxy->setTarget(nullptr);
         return;
     }
-    if (!settings->isKindOf("UExtCustomViewSettings") || !hasVisiblePrefix(valueName))
+    if (!settings->isKindOf("UExtCustomViewSettings") || !UExtCustomViewSettings::hasVisiblePrefix(valueName))
         return;
     auto* extended = static_cast<UExtCustomViewSettings*>(settings);
     proxy->setTarget(extended->findItemValue(valueName + UExtCustomViewSettings::kVisiblePrefixLength));

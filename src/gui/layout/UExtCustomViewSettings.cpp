@@ -36,13 +36,12 @@ const bool positionClassAllowed = allowPositionClass();
 // The window style of a floating item whose template names none.
 constexpr uint32 kFloatingPanelStyle = 0xd2;
 
-bool hasVisiblePrefix(const char* name)
-{
-    return name && std::strncmp(name, UExtCustomViewSettings::kVisiblePrefix,
-                                size_t(UExtCustomViewSettings::kVisiblePrefixLength)) == 0;
-}
-
 }  // namespace
+
+bool UExtCustomViewSettings::hasVisiblePrefix(const char* name)
+{
+    return name && std::strncmp(name, kVisiblePrefix, size_t(kVisiblePrefixLength)) == 0;
+}
 
 UExtCustomViewSettings::UExtCustomViewSettings(const char* name, const char* title) : UCustomViewSettings(name, title) {}
 

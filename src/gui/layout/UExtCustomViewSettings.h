@@ -22,6 +22,8 @@ public:
     static constexpr int32 kVisibleValueTag = 10000;
     static constexpr const char* kVisiblePrefix = "customview.visible.";
     static constexpr int32 kVisiblePrefixLength = 19;
+    // Whether a value name begins with kVisiblePrefix.
+    static bool hasVisiblePrefix(const char* name);
 
     UExtCustomViewSettings(const char* name, const char* title);
     UExtCustomViewSettings(const UExtCustomViewSettings& other);
