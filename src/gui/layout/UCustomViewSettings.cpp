@@ -11,6 +11,7 @@
 #include "frame/UTranslator.h"
 #include "gui/graphics/UPoint.h"
 #include "gui/graphics/URect.h"
+#include "gui/layout/UCustomSettingsDlgController.h"
 #include "gui/layout/UCustomSettingsItem.h"
 #include "gui/layout/UViewLayouter.h"
 #include "gui/layout/UWindowDrawingPause.h"
@@ -571,6 +572,7 @@ bool UCustomViewSettings::popupContextMenu(const UPoint& where)
 
 void UCustomViewSettings::runSetupDialog()
 {
-    // TODO: the customise dialog's controller runs the "CustomViewSetup"
-    // template over these settings.
+    auto* dialogController = new UCustomSettingsDlgController("CustomViewSetup", this);
+    dialogController->runDialog(UWindow::kStoreLocation, translated("Setup..."));
+    dialogController->release();
 }
