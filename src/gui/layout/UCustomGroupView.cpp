@@ -5,6 +5,7 @@
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "frame/UController.h"
+#include "gui/controls/UMouseTracking.h"
 #include "gui/graphics/UPoint.h"
 #include "gui/layout/UCustomSettingsGroup.h"
 #include "gui/layout/UCustomSettingsItem.h"
@@ -569,34 +570,40 @@ bool UCustomGroupView::onMouseDown(const UPoint& point)
         return false;
     const bool column = isColumn();
     UPoint last(point);
-    while (UView::getMouseButtons() != 0)
+    for (bool pressed = true; pressed;)
     {
-        UController::updateModifiers();
         UPoint now;
         getMousePosition(now);
         const int32 a = column ? now.v - last.v : now.h - last.h;
         last = now;
-        if (a == 0)
-            continue;
-        URect firstFrame(first->getFrame());
-        URect secondFrame(second->getFrame());
-        if (column)
+        if (a != 0)
         {
-            firstFrame.bottom += a;
-            secondFrame.top += a;
+            URect firstFrame(first->getFrame());
+            URect secondFrame(second->getFrame());
+            if (column)
+            {
+                firstFrame.bottom += a;
+                secondFrame.top += a;
+            }
+            else
+            {
+                firstFrame.right += a;
+                secondFrame.left += a;
+            }
+            clampToLimits(first, firstFrame);
+            clampToLimits(second, secondFrame);
+            if (firstFrame != first->getFrame() || secondFrame != second->getFrame())
+            {
+                UWindowDrawingPause pause(this);
+                first->setFrame(firstFrame);
+                second->setFrame(secondFrame);
+            }
         }
-        else
+        pressed = UMouseTracking::isButtonDown();
+        if (pressed)
         {
-            firstFrame.right += a;
-            secondFrame.left += a;
-        }
-        clampToLimits(first, firstFrame);
-        clampToLimits(second, secondFrame);
-        if (firstFrame != first->getFrame() || secondFrame != second->getFrame())
-        {
-            UWindowDrawingPause pause(this);
-            first->setFrame(firstFrame);
-            second->setFrame(secondFrame);
+            UMouseTracking::pause();
+            UController::updateModifiers();
         }
     }
     return true;

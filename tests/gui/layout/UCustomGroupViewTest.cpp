@@ -3,10 +3,12 @@
 // the splitter between two neighbours.
 #include <gtest/gtest.h>
 
+#include "gui/controls/ControlTestSupport.h"
 #include "gui/layout/CustomViewTestSupport.h"
 #include "gui/layout/LayoutTestSupport.h"
 #include "gui/layout/UCustomGroupView.h"
 #include "gui/layout/UCustomSettingsGroup.h"
+#include "platform/window/EventManager.h"
 
 using namespace customviewtest;
 using namespace layouttest;
@@ -172,4 +174,114 @@ TEST_F(CustomGroupViewTest, SplitterIsFoundBetweenTwoNeighboursOnly)
     // A view that is no item of the group is no neighbour.
     EXPECT_FALSE(column->findSplitter(UPoint(50, 82), first, second));
     column->release();
+}
+
+namespace {
+
+namespace tp = tw::platform;
+
+// Group views in a window: splitter drags and the window's size limits.
+class CustomGroupWindowTest : public controltest::ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        ASSERT_TRUE(UIWizard::instance()->parseDescription(
+            "<skin><templates>"
+            "<template name=\"Small\" size=\"0,0,100,10\"/>"
+            "<template name=\"Limited\" size=\"0,0,100,50\" sizelimit=\"20,30,400,300\"/>"
+            "</templates></skin>"));
+        group = new UCustomSettingsGroup("G", "", UCustomSettingsGroup::kVertical, 0);
+        window = makeWindow(URect(100, 100, 400, 400), 0x11);
+    }
+    void TearDown() override
+    {
+        for (UExtCustomSettingsItem* item : items)
+            item->release();
+        group->release();
+        ControlFixture::TearDown();
+    }
+    UExtCustomSettingsItem* makeItem(const char* name, int32 width, int32 height, int16 flags = 0)
+    {
+        auto* item = new UExtCustomSettingsItem(name, name, flags);
+        item->groupName = "G";
+        item->view = new UView(URect(0, 0, width, height), name);
+        items.push_back(item);
+        return item;
+    }
+    UCustomGroupView* column(bool splitters, std::initializer_list<UExtCustomSettingsItem*> shown)
+    {
+        auto* view = new UCustomGroupView(group, splitters);
+        for (UExtCustomSettingsItem* item : shown)
+        {
+            view->appendItem(item);
+            view->addSubView(item->view);
+        }
+        window->addSubView(view);
+        return view;
+    }
+    void drag(UView* view, const UPoint& from, const UPoint& to)
+    {
+        UPoint start = from;
+        view->localToGlobal(start);
+        UPoint target = to;
+        view->localToGlobal(target);
+        tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, controltest::Script::point(start.h, start.v), 1, 0);
+        tp::flushEventQueue();
+        controltest::Script script;
+        script.at(0.1, [&] { controltest::Script::mouse(tp::kEventMouseDragged, target.h, target.v); });
+        script.at(0.2, [&] { controltest::Script::mouse(tp::kEventMouseUp, target.h, target.v); });
+        controller->setMouseButtons(1, 1);
+        controltest::Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_TRUE(view->onMouseDown(from));
+        controller->setMouseButtons(0, 0);
+    }
+
+    FreshDescription description;
+    UCustomSettingsGroup* group = nullptr;
+    DocWindow* window = nullptr;
+    std::vector<UExtCustomSettingsItem*> items;
+};
+
+}  // namespace
+
+TEST_F(CustomGroupWindowTest, SplitterDragStopsAtTheMinimumWhileTheNeighbourFollows)
+{
+    UExtCustomSettingsItem* upper = makeItem("Small", 100, 50, UCustomSettingsItem::kSizable);
+    UExtCustomSettingsItem* lower = makeItem("Limited", 100, 50, UCustomSettingsItem::kSizable);
+    UCustomGroupView* view = column(true, {upper, lower});
+    drag(view, UPoint(50, 50), UPoint(50, 20));
+    EXPECT_EQ(rectText(upper->view->getFrame()), "0,0,100,20");
+    EXPECT_EQ(rectText(lower->view->getFrame()), "0,20,100,100");
+    drag(view, UPoint(50, 20), UPoint(50, 0));
+    EXPECT_EQ(rectText(upper->view->getFrame()), "0,0,100,10");
+    EXPECT_EQ(rectText(lower->view->getFrame()), "0,0,100,100");
+}
+
+TEST_F(CustomGroupWindowTest, WithoutSplittersOrAwayFromABorderADragDoesNothing)
+{
+    UExtCustomSettingsItem* upper = makeItem("Small", 100, 50, UCustomSettingsItem::kSizable);
+    UExtCustomSettingsItem* lower = makeItem("Limited", 100, 50, UCustomSettingsItem::kSizable);
+    UCustomGroupView* view = column(false, {upper, lower});
+    EXPECT_FALSE(view->onMouseDown(UPoint(50, 50)));
+    EXPECT_FALSE(view->onMouseMove(UPoint(50, 50)));
+}
+
+TEST_F(CustomGroupWindowTest, TwoUnlimitedMaximaGiveTheWindowAZoomBox)
+{
+    UExtCustomSettingsItem* stretching = makeItem("Small", 100, 50, UCustomSettingsItem::kSizable);
+    stretching->view->setSizeMode(UView::kAttachRight | UView::kAttachBottom);
+    UCustomGroupView* view = column(false, {stretching});
+    view->updateSizeLimits();
+    EXPECT_TRUE(window->getStyle() & UWindow::kZoomBox);
+
+    UExtCustomSettingsItem* plain = makeItem("Plain", 100, 30);
+    view->insertItem(plain, 1);
+    EXPECT_FALSE(window->getStyle() & UWindow::kZoomBox);
+    URect limits;
+    window->getSizeLimits(limits);
+    // The column's minimum height (10 + 30) plus the room the window keeps
+    // below it.
+    EXPECT_EQ(limits.top, 40 + (window->getHeight() - view->getFrame().bottom));
 }
