@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "../dialogs/DialogTestSupport.h"
-#include "archive/FPresetPool.h"
 #include "frame/UMenu.h"
 #include "gui/dialogs/UPresetController.h"
 #include "gui/layout/CustomViewTestSupport.h"
@@ -162,12 +161,6 @@ TEST_F(CustomSettingsDlgControllerTest, PresetAreaExistsOnlyForNamedSettings)
     EXPECT_EQ(other->getController("Preset"), nullptr);
     other->release();
     unnamed->release();
-
-    // Storing a preset through the area keeps the items' state.
-    FPresetList* list = FPresetPool::instance()->getList("DialogItems", 0);
-    while (list->countPresets() > 0)
-        list->removePreset(0);
-    EXPECT_EQ(list->countPresets(), 0);
 }
 
 TEST_F(CustomSettingsDlgControllerTest, SetupEntryRunsTheDialogOverTheSettings)
