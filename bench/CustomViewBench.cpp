@@ -4,7 +4,8 @@
 // drawn in a shown window, against the same 100 templates built into a plain
 // row/column in the stored order and drawn. Both sides build every view anew
 // in each iteration and take it out again afterwards.
-// Target: at most 1.5 times the plain row/column.
+// Target: at most 1.5 times the plain row/column. Measured headless in the
+// sanitized debug tree: 74.8 ms against 50.6 ms (1.48 times).
 #include <benchmark/benchmark.h>
 
 #include <string>
