@@ -137,6 +137,7 @@ UIDescription::UIDescription(const UIDescription& other) : CmObject(other), root
         root->appendChild(copyTree(*other.root->getChild(i)));
     setFileSystem(other.fileSystem, &other.basePath);
     copyResourcesFrom(other);
+    customSettings = other.customSettings;
 }
 
 UIDescription::~UIDescription()
@@ -302,6 +303,9 @@ void UIDescription::merge(UIDescription* other)
         moveChildren(*section, *root->getScheme(), false);
     if (FTagNode* section = from.findSection(FDefinitionsNode::kKind))
         moveChildren(*section, *root->getDefinitions(), false);
+    for (CustomSettingsElement& element : other->customSettings)
+        customSettings.push_back(std::move(element));
+    other->customSettings.clear();
     // The caller handed over its reference; a description someone else
     // still holds lives on without the moved entries.
     other->release();

@@ -18,6 +18,8 @@ class IWindowShape;
 class UBitmap;
 class UBitmapCollection;
 class UColor;
+class UCustomViewLayouts;
+class UCustomViewSettings;
 class UCursor;
 class UIScript;
 class UProgressHook;
@@ -147,6 +149,37 @@ public:
     // absent.
     IWindowShape* getShape(const char* name);
 
+    // ---- custom settings so far ----
+    // A "customsettings" element with its "customitem" and "customgroup"
+    // children, as the texts of their attributes.
+    // TODO: the skin's custom settings elements keep these attributes in
+    // their nodes, and the lookups below read the resources section.
+    struct CustomItemElement
+    {
+        FString name, title, style, condition, alternative, group, command, shortcut;
+    };
+    struct CustomGroupElement
+    {
+        FString name, parent, style, attach;
+    };
+    struct CustomSettingsElement
+    {
+        FString name, title, style, category;
+        std::vector<CustomItemElement> items;
+        std::vector<CustomGroupElement> groups;
+    };
+    // Appends an element; elements keep the order they were added in.
+    void addCustomSettings(const CustomSettingsElement& element);
+    // The first element of that name; null when none.
+    const CustomSettingsElement* findCustomSettings(const char* name) const;
+    // New settings (one reference for the caller) built from the element of
+    // that name, extended settings for the style "extended", after their
+    // registerCommands; null when there is no such element.
+    UCustomViewSettings* getCustomSettings(const char* name) const;
+    // New layouts (one reference for the caller) with one entry for each
+    // element whose name begins with the given one; null when none does.
+    UCustomViewLayouts* getCustomLayouts(const char* name) const;
+
     // Makes the description's resources ready after a load.
     // TODO: the skin's bitmap resources prepare their bitmaps and fonts here.
     void prepareResources() { ++preparedCount; }
@@ -171,6 +204,7 @@ private:
     std::vector<CollectionElement*> collections;
     std::vector<ShapeElement*> shapes;
     int32 preparedCount = 0;
+    std::vector<CustomSettingsElement> customSettings;
 };
 
 // Writes node and its subtree as skin XML: a comment node as a comment,

@@ -84,6 +84,8 @@ public:
     void setWindowKind(int32 kind) { windowKind = kind; }
     int32 getWindowKind() const { return windowKind; }
     uint32 getWindowStyle() const { return windowStyle; }
+    // The style of the window setWindowized makes next.
+    void setWindowStyle(uint32 style) { windowStyle = style; }
     uint32 getWindowFlags() const { return windowFlags; }
     const char* getHelpTopic() const { return helpTopic.text(); }
     const char* getShapeName() const { return shapeName.text(); }
