@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "gui/dialogs/UModalDialog.h"
 #include "gui/values/IController.h"
 #include "gui/views/UView.h"
 #include "skin/ISkinDependent.h"
@@ -132,6 +133,11 @@ UView* UIWizard::createTemplateView(const char* templateName, IController* contr
     if (view && base && base->addSubView(view))
         view->addRef();  // the caller keeps a reference besides the base's
     return view;
+}
+
+bool UIWizard::runModalDialog(const char* templateName, IController* controller, uint32 style, const char* title)
+{
+    return UModalDialog::runTemplate(templateName, controller, style, title, this);
 }
 
 void UIWizard::registerTemplate(const char* templateName, TemplateBuilder builder)

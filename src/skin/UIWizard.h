@@ -49,6 +49,17 @@ public:
     // until skins carry templates, only templates registered in code build.
     UView* createTemplateView(const char* templateName, IController* controller, UView* base);
 
+    // Builds the named template's views for the controller in a modal
+    // dialog and runs it until it closes; true when the user confirmed it
+    // (false too when the template builds nothing). The template element
+    // gives the title (a non-null title wins), Cancel, help topic and size
+    // limits; a standard button row comes unless the controller answers
+    // the condition "hasOwnButtons".
+    // TODO: skin loading takes the dialog's window style and shape from the
+    // template element.
+    bool runModalDialog(const char* templateName, IController* controller, uint32 style = 0,
+                        const char* title = nullptr);
+
     // A template built in code: the builder makes the root view for the
     // controller and hands over its reference (or answers null). A second
     // registration of a name replaces the first; a null builder removes it.
