@@ -259,3 +259,26 @@ TEST_F(UColorSelectorTest, CloneKeepsColourAndFlag)
     EXPECT_TRUE(copy->usesSystemPicker());
     copy->release();
 }
+
+TEST_F(UColorSelectorTest, TheDialogShowsThePreviewAndTheStandardColours)
+{
+    UColorSelector selector(UColor(kDarkOrange), false);
+    uint32 preview = 0;
+    uint32 red = 0;
+    onDialogs({[&](UModalDialog* d) {
+        UColorSelectorDialog* dialog = asSelectorDialog(d);
+        drawAll(dialog);
+        writeWindowSnapshot(dialog, "color-selector-dialog");
+        UPoint centre(47, 22);
+        dialog->getPreview()->localToWindow(centre);
+        preview = rgbAt(dialog, centre.h, centre.v);
+        // Red is the 13th cell of the top row.
+        UPoint cell(12 * dialog->getStandardColors()->getCellWidth() + 6, 6);
+        dialog->getStandardColors()->localToWindow(cell);
+        red = rgbAt(dialog, cell.h, cell.v);
+        pressEscape(d);
+    }});
+    EXPECT_FALSE(selector.run());
+    EXPECT_EQ(0x9F6700u, preview);
+    EXPECT_EQ(0xFF0000u, red);
+}
