@@ -9,6 +9,7 @@
 #include "DialogTestSupport.h"
 #include "gui/controls/USlider.h"
 #include "gui/dialogs/UColorCell.h"
+#include "gui/dialogs/UColorCellArray.h"
 #include "gui/dialogs/UColorSelector.h"
 #include "gui/dialogs/UColorSelectorDialog.h"
 #include "gui/graphics/UColor.h"
@@ -201,7 +202,9 @@ TEST_F(UColorSelectorTest, ApplyOkAndCancel)
         EXPECT_EQ(c.color, selector.getColor().getRGB() & 0xFFFFFF) << c.name;
         EXPECT_EQ(c.changes, watcher.changes) << c.name;
         if (c.changes)
+        {
             EXPECT_EQ(c.color, watcher.last) << c.name;
+        }
         selector.removeDependent(&watcher);
     }
 }
