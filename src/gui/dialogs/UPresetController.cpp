@@ -2,7 +2,24 @@
 
 #include <cstring>
 
+#include "core/FTypesString.h"
+#include "frame/UTranslatableString.h"
 #include "gui/dialogs/UPresetListValue.h"
+#include "gui/dialogs/UPresetOptionMenu.h"
+#include "gui/values/UValue.h"
+#include "skin/FViewNode.h"
+
+namespace {
+
+UTranslatableString textStorePreset("Store Preset");
+UTranslatableString textRemovePreset("Remove Preset");
+UTranslatableString textRenamePreset("Rename Preset");
+
+constexpr int32 kInvisible = 0x400000;
+constexpr int32 kHideFirst = 0x800000;
+constexpr int32 kPopDown = 0x10000;
+
+}  // namespace
 
 UPresetController::UPresetController(UPresetListValue* value) : presetValue(value) {}
 
@@ -10,47 +27,141 @@ UPresetController::~UPresetController()
 {
     for (UValue* value : {storeValue, removeValue, renameValue})
         if (value)
+        {
+            value->setController(nullptr, 0);
             value->release();
+        }
     if (presetValue)
         presetValue->release();
 }
 
-CmObject* UPresetController::clone() const
+bool UPresetController::isA(const char* name) const
 {
-    // The copy shares the preset value with a reference of its own and
-    // makes its own command values.
-    if (presetValue)
-        presetValue->incRef();
-    return new UPresetController(presetValue);
+    return name && std::strcmp(name, "UPresetController") == 0;
 }
 
-UValue* UPresetController::commandValue(UValue*& value)
+bool UPresetController::isKindOf(const char* name) const
 {
-    if (!value)
+    return UPresetController::isA(name) || CmObject::isKindOf(name);
+}
+
+CmObject* UPresetController::clone() const
+{
+    // A controller serves one value for its views; it is not copied.
+    return nullptr;
+}
+
+UValue* UPresetController::commandValue(UValue*& slot)
+{
+    if (!slot)
     {
-        value = new UValue;
-        value->setController(this, 0);
+        slot = new UValue;
+        slot->setController(this, 0);
     }
-    return value;
+    return slot;
 }
 
 UValue* UPresetController::findValue(const char* name)
 {
     if (!name)
         return nullptr;
-    if (std::strcmp(name, "preset list") == 0)
-        return presetValue;
     if (std::strcmp(name, "store preset") == 0)
         return commandValue(storeValue);
     if (std::strcmp(name, "remove preset") == 0)
         return commandValue(removeValue);
     if (std::strcmp(name, "rename preset") == 0)
         return commandValue(renameValue);
+    if (std::strcmp(name, "preset list") == 0)
+        return presetValue;
     return nullptr;
 }
 
-void UPresetController::update(CmObject* subject, int32 message)
+UView* UPresetController::createView(FViewNode* node, UIDescription*)
 {
-    if (message == 1 && subject && subject == storeValue && storeValue->getValue() != 0 && presetValue)
-        presetValue->storePreset();
+    if (!node || FTypes::String(node->getName()).compare("preset control", 0) != 0)
+        return nullptr;
+    int32 style = 1;
+    if (node->countProperties() > 0)
+    {
+        if (node->getBoolProperty("invisible", false))
+            style |= kInvisible;
+        if (node->getBoolProperty("hidefirst", false))
+            style |= kHideFirst;
+    }
+    // TODO: a "control" element's display style replaces the bits once the
+    // control elements read their "style" words.
+    return new UPresetOptionMenu(node->getRect(), style | kPopDown, presetValue, "");
+}
+
+void UPresetController::update(CmObject* changedObject, int32)
+{
+    if (!presetValue || !changedObject)
+        return;
+    auto* value = static_cast<UValue*>(changedObject);
+    if (changedObject != storeValue && changedObject != removeValue && changedObject != renameValue)
+        return;
+    if (value->getValue() == 0)
+        return;
+    if (changedObject == storeValue)
+        presetValue->storePreset(nullptr);
+    else if (changedObject == removeValue)
+        presetValue->removePreset();
+    else
+        presetValue->renamePreset();
+}
+
+UPresetControllerHook::~UPresetControllerHook() = default;
+
+bool UPresetControllerHook::isA(const char* name) const
+{
+    return name && std::strcmp(name, "UPresetControllerHook") == 0;
+}
+
+bool UPresetControllerHook::isKindOf(const char* name) const
+{
+    return UPresetControllerHook::isA(name) || CmObject::isKindOf(name);
+}
+
+CmObject* UPresetControllerHook::clone() const
+{
+    return new UPresetControllerHook(presetValue);
+}
+
+int32 UPresetControllerHook::queryInterface(const uint8* iid, void** obj)
+{
+    if (obj && IPresetValueHook::iid.equals(iid))
+    {
+        *obj = static_cast<IPresetValueHook*>(this);
+        addRef();
+        return 0;
+    }
+    return CmObject::queryInterface(iid, obj);
+}
+
+const char* UPresetControllerHook::getCommandTitle(int32 index)
+{
+    switch (index)
+    {
+    case 0:
+        return textStorePreset.getText();
+    case 1:
+        return textRemovePreset.getText();
+    case 2:
+        return textRenamePreset.getText();
+    default:
+        return nullptr;
+    }
+}
+
+int32 UPresetControllerHook::executeCommand(int32 index, CmObject*, IPresetStorage*)
+{
+    if (!presetValue)
+        return 0;
+    if (index == 0)
+        presetValue->storePreset(nullptr);
+    else if (index == 1)
+        presetValue->removePreset();
+    else if (index == 2)
+        presetValue->renamePreset();
+    return 1;
 }

@@ -11,6 +11,12 @@
 
 #include "containers/CmLinkedList.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/dialogs/UColorCell.h"
+#include "gui/dialogs/UColorSelector.h"
+#include "gui/dialogs/UColorSelectorDialog.h"
+#include "gui/dialogs/UColorSet.h"
+#include "gui/dialogs/UColorSetPopup.h"
+#include "gui/dialogs/UColorSetView.h"
 #include "gui/dialogs/UFileDialog.h"
 #include "gui/dialogs/UFileSelector.h"
 #include "gui/dialogs/UProgressBar.h"
@@ -27,6 +33,8 @@
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
+#include "gui/views/UWindowPlane.h"
+#include "gui/values/UIntValue.h"
 #include "../X11TestSupport.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -258,6 +266,79 @@ TEST_F(X11Dialogs, TypingANameAndReturnSaves)
         EXPECT_EQ(std::string(chosen.text()), root + "/lead.fxp");
     }
     fs::remove_all(root);
+}
+
+// The colour dialog on the server, beside its headless twin
+// "color-selector-dialog": the preview shows the selector's colour.
+TEST_F(X11Dialogs, TheColourDialogAppears)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    UColorSelector selector(UColor(0x9F6700u), false);
+    bool viewable = false;
+    uint32 preview = 0;
+    OneShot shot;
+    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
+        shot.action = [&, dialog] {
+            shot.timer = nullptr;
+            host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
+            Shot picture(client, dialog, "x11-color-selector-dialog");
+            viewable = picture.viewable;
+            UPoint centre(47, 22);
+            static_cast<UColorSelectorDialog*>(dialog)->getPreview()->localToWindow(centre);
+            preview = picture.at(centre.h, centre.v);
+            dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
+        };
+        shot.after(0.3);
+    });
+    EXPECT_FALSE(selector.run());
+    EXPECT_TRUE(viewable);
+    EXPECT_EQ(preview, 0x9F6700u);
+}
+
+// A colour-set pop-up on the server: the row of cells beside the swatch.
+TEST_F(X11Dialogs, AColourSetPopupAppears)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    auto* set = new UColorSet("Marks");
+    set->insert("Red", UColor(0xFF0000u), -1);
+    set->insert("Blue", UColor(0x0000FFu), -1);
+    auto* value = new UIntValue(-1, 1);
+    value->setValue(1);
+    auto* popup = new UColorSetPopup(set, URect(10, 10, 40, 30), 0, value);
+    host.window->addSubView(popup);
+    host.runLoop();
+    bool viewable = false;
+    uint32 firstEntry = 0;
+    int32 highlighted = -9;
+    OneShot shot;
+    shot.action = [&] {
+        shot.timer = nullptr;
+        auto* window = static_cast<UPopupSelectorWindow*>(host.desktop->getPopupPlane()->getLastSubView());
+        if (!window)
+            return;
+        host.runLoop();
+        tp::X11Windowing::present();
+        host.runLoop();
+        Shot picture(client, window, "x11-color-set-popup");
+        viewable = picture.viewable;
+        firstEntry = picture.at(2 + 22 + 11, 2 + 10);
+        highlighted = static_cast<UColorSetView*>(window->getFirstSubView())->getHighlighted();
+        window->finish(false);
+    };
+    shot.after(0.3);
+    EXPECT_TRUE(popup->popup());
+    EXPECT_TRUE(viewable);
+    EXPECT_EQ(firstEntry, 0xFF0000u);
+    EXPECT_EQ(highlighted, 2);
+    EXPECT_EQ(value->getValue(), 1) << "dismissed: the value stays";
+    value->release();
+    set->release();
 }
 
 }  // namespace
