@@ -124,3 +124,24 @@ bool readFlaggedBrush(FStream& stream, UBrush*& held)
     replaceHeld<UBrush>(held, ok && present ? new UBrush(color) : nullptr);
     return ok;
 }
+
+namespace {
+
+constexpr int32 kAttachAll = 0xF00;
+constexpr FlagWord kAttachWords[] = {{"left", 0x100}, {"top", 0x200}, {"right", 0x400}, {"bottom", 0x800}, {nullptr, 0}};
+
+}  // namespace
+
+void readAttachAttribute(const CmArray& list, int32& attach)
+{
+    if (const char* words = getAttributeValue(list, "attach"))
+        attach = std::strcmp(words, "all") == 0 ? kAttachAll : parseFlagWords(words, kAttachWords);
+}
+
+void writeAttachAttribute(CmArray& list, int32 attach)
+{
+    if (attach == kAttachAll)
+        setAttribute(list, "attach", "all");
+    else
+        setFlagsAttribute(list, "attach", attach, kAttachWords);
+}
