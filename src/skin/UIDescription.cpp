@@ -201,7 +201,12 @@ UCursor* UIDescription::getCursor(const char* name) const
     if (auto* entry = static_cast<FCursorNode*>(lookupEntry(FResourcesNode::kKind, name, FCursorNode::kKind)))
         if (UCursor* cursor = loadCursorFile(entry))
             return cursor;
-    return UCursor::getCursorByName(name);
+    // The cache keeps the standard cursors; the reference it counted for
+    // this caller goes back at once, so the answer is lent like an entry's.
+    UCursor* standard = UCursor::getCursorByName(name);
+    if (standard)
+        standard->release();
+    return standard;
 }
 
 FTagNode* UIDescription::findBitmapNode(const char* name) const
