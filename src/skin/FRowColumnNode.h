@@ -16,6 +16,8 @@ class FRowColumnNode : public FViewNode
 public:
     static constexpr int32 kVertical = 0x2;
     static constexpr int32 kHorizontal = 0x1;
+    // The "style" words, the two directions among them.
+    static const FlagWord kRowColumnWords[];
 
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;
