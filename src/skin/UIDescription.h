@@ -160,6 +160,12 @@ public:
     UBitmapFont* getBitmapFont(const char* name);
     // The header's "Preview-Bitmap" entry's bitmap.
     UBitmap* getPreviewBitmap();
+    // Reads the preset file of every "preset" entry ("<data>Preset"
+    // documents) into the pool's list named by its "data", as a preset of
+    // the entry's name, modifiable unless "temporary". A file may build
+    // only the classes allowed in presets and, when the list holds presets,
+    // only the class of its first one; one that does not read adds nothing.
+    void loadPresets();
     // Loads the cursor of every "cursor" entry of the scheme section.
     void loadSchemeCursors();
     // Makes every bitmap, cursor, bitmap font and collection of the

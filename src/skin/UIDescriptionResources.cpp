@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "archive/FAttributes.h"
+#include "archive/FPresetList.h"
+#include "archive/FPresetPool.h"
+#include "archive/FXmlArchive.h"
 #include "gui/bitmaps/UAnimation.h"
 #include "gui/bitmaps/UBitmap.h"
 #include "gui/bitmaps/UBitmapCollection.h"
@@ -29,6 +33,7 @@
 #include "skin/FDynamicBitmapNode.h"
 #include "skin/FFilmStripNode.h"
 #include "skin/FHeaderNode.h"
+#include "skin/FPresetNode.h"
 #include "skin/FResourcesNode.h"
 #include "skin/FSchemeNode.h"
 #include "skin/FSectionNode.h"
@@ -408,6 +413,55 @@ void UIDescription::preloadResources()
     for (FBitmapNode* bitmap : temporary)
         bitmap->setBitmap(nullptr);
     getPreviewBitmap();
+}
+
+// ---- presets ---------------------------------------------------------------------
+
+void UIDescription::loadPresets()
+{
+    FTagNode* resources = findSection(FResourcesNode::kKind);
+    FPresetPool* pool = FPresetPool::instance();
+    if (!resources || !pool)
+        return;
+    for (int32 i = 0; i < resources->countChildren(); ++i)
+    {
+        if (resources->getChild(i)->getTagIndex() != FPresetNode::kKind)
+            continue;
+        const auto* entry = static_cast<const FPresetNode*>(resources->getChild(i));
+        FPresetList* list = pool->getList(entry->getData(), FPresetList::kInPoolFile);
+        FStream* stream = list ? openSkinFile(entry->getPath()) : nullptr;
+        if (!stream)
+            continue;
+        // A skin is a download: its file may build only the classes allowed
+        // in presets and, once the list holds presets, only theirs.
+        FString expected;
+        if (list->countPresets() > 0)
+            if (CmObject* first = list->getPresetObject(0))
+                expected = first->getClassName();
+        FString rootName(entry->getData());
+        rootName.append("Preset");
+        CmObject* object = nullptr;
+        auto* document = new FAttributes;
+        {
+            FXmlArchive archive(stream, false);
+            archive.setClassFilter([&expected](const char* className) {
+                return FPresetPool::isObjectClassAllowed(className) &&
+                       (expected.isEmpty() || expected.compare(className, 0) == 0);
+            });
+            if (archive.read(rootName.text(), *document))
+                object = document->getObject("Preset", "CmObject");
+        }
+        if (object && !expected.isEmpty() && expected.compare(object->getClassName(), 0) != 0)
+        {
+            object->release();
+            object = nullptr;
+        }
+        // The list adopts the reference getObject counted for us.
+        if (object)
+            list->addPreset(object, entry->getName(), (entry->getFlags() & FPresetNode::kTemporary) == 0, -1);
+        document->release();
+        fileSystem->closeStream(stream);
+    }
 }
 
 // ---- resources made in code -------------------------------------------------------

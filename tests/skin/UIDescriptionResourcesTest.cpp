@@ -9,6 +9,12 @@
 #include <string>
 
 #include "../io/FileTestFolder.h"
+#include "archive/FAttributes.h"
+#include "archive/FPresetList.h"
+#include "archive/FPresetPool.h"
+#include "archive/FXmlArchive.h"
+#include "core/CmString.h"
+#include "io/FMemoryStream.h"
 #include "gui/bitmaps/UAnimation.h"
 #include "gui/bitmaps/UBitmapCollection.h"
 #include "gui/bitmaps/UBitmapFont.h"
@@ -24,6 +30,8 @@
 #include "io/FVFileSystem.h"
 #include "skin/FBitmapNode.h"
 #include "skin/FCursorNode.h"
+#include "skin/FFontNode.h"
+#include "gui/graphics/UFont.h"
 #include "skin/FResourcesNode.h"
 #include "skin/FSchemeNode.h"
 #include "skin/FSkinNode.h"
@@ -395,4 +403,67 @@ TEST(UIDescriptionResources, BitmapsMadeInCodeAreEntriesOfTheResources)
     EXPECT_EQ(description->getRoot()->getResources()->countChildren(), 1);
     bitmap->release();
     EXPECT_EQ(description->getBitmap("made")->getWidth(), 3);
+}
+
+TEST(UIDescriptionResources, TextElementsTakeTheFontOfTheEnclosingFontElement)
+{
+    FFontNode font;
+    font.setFace("Courier");
+    auto* inner = new FTagNode;
+    font.appendChild(inner);
+    UFont found;
+    EXPECT_TRUE(inner->getFont(found));
+    FTagNode alone;
+    EXPECT_FALSE(alone.getFont(found));
+    // A font element does not count as its own enclosing one.
+    const FTagNode& asTag = font;
+    EXPECT_FALSE(asTag.getFont(found));
+}
+
+namespace {
+
+// A preset document "<root>" holding object as "Preset".
+std::string presetDocument(const char* root, CmObject* object)
+{
+    auto* document = new FAttributes;
+    document->setObject("Preset", object, true);
+    FMemoryStream out;
+    {
+        FXmlArchive archive(&out, true);
+        EXPECT_TRUE(archive.write(root, *document));
+    }
+    document->release();
+    return std::string(reinterpret_cast<const char*>(out.getData()), size_t(out.getSize()));
+}
+
+}  // namespace
+
+TEST_F(SkinResources, PresetsGoIntoTheirListOnlyOfTheExpectedClass)
+{
+    std::filesystem::create_directories(skin / "presets");
+    folder.write("Skin/presets/warm.xml", presetDocument("SkinTestThemePreset", new CmString("warm")));
+    folder.write("Skin/presets/cold.xml", presetDocument("SkinTestThemePreset", new CmString("cold")));
+    folder.write("Skin/presets/other.xml", presetDocument("SkinTestThemePreset", new FAttributes));
+    folder.write("Skin/presets/wrongroot.xml", presetDocument("OtherPreset", new CmString("x")));
+    folder.write("outside.xml", presetDocument("SkinTestThemePreset", new CmString("outside")));
+    auto description = load(R"(<skin><resources>
+        <preset name="Warm" data="SkinTestTheme" path="presets\warm.xml"/>
+        <preset name="Other" data="SkinTestTheme" path="presets/other.xml"/>
+        <preset name="Cold" data="SkinTestTheme" path="presets/cold.xml" flags="temporary"/>
+        <preset name="Root" data="SkinTestTheme" path="presets/wrongroot.xml"/>
+        <preset name="Away" data="SkinTestTheme" path="../outside.xml"/>
+        <preset name="Missing" data="SkinTestTheme" path="presets/missing.xml"/>
+        </resources></skin>)");
+    description->loadPresets();
+    FPresetList* list = FPresetPool::instance()->getList("SkinTestTheme", FPresetList::kInPoolFile);
+    ASSERT_NE(list, nullptr);
+    // The resources are kept in name order: Cold comes before Warm.
+    ASSERT_EQ(list->countPresets(), 2);
+    EXPECT_STREQ(list->getPresetName(0), "Cold");
+    EXPECT_FALSE(list->isModifiable(0));
+    EXPECT_STREQ(list->getPresetName(1), "Warm");
+    EXPECT_TRUE(list->isModifiable(1));
+    ASSERT_NE(list->getPresetObject(1), nullptr);
+    EXPECT_TRUE(list->getPresetObject(1)->isA("CmString"));
+    list->clear();
 }
