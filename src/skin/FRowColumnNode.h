@@ -2,6 +2,7 @@
 #include "core/FString.h"
 #include "gui/graphics/UPoint.h"
 #include "skin/FViewNode.h"
+#include "skin/FlagWords.h"
 
 // The "rowcol" element (kind 72): a row or column of sub-views. Its layout
 // style holds the Row/column words ("vertical" 0x2, "horizontal" 0x1, ...);
