@@ -2,6 +2,7 @@
 
 #include "io/FStream.h"
 #include "io/FXmlParser.h"
+#include "skin/FElementWords.h"
 #include "skin/SkinAttributes.h"
 
 namespace {
@@ -63,14 +64,5 @@ bool FAnimationNode::readBinary(FStream& stream)
 
 bool FAnimationNode::writeBinary(FStream& stream) const
 {
-    const int32 count = kept ? kept->getCount() : 0;
-    if (!FTagNode::writeBinary(stream) || !stream.writeInt16(mode) || !stream.writeInt32(count))
-        return false;
-    for (int32 i = 0; i < count; ++i)
-    {
-        const auto* attribute = static_cast<const FXmlAttribute*>(kept->at(i));
-        if (!attribute->name.writeStream(stream) || !attribute->value.writeStream(stream))
-            return false;
-    }
-    return true;
+    return FTagNode::writeBinary(stream) && stream.writeInt16(mode) && writeAttributeListRecord(stream, kept.get());
 }

@@ -58,16 +58,7 @@ bool FControlNode::readBinary(FStream& stream)
 
 bool FControlNode::writeBinary(FStream& stream) const
 {
-    const int32 count = countAttributes();
-    if (!FViewNode::writeBinary(stream) || !stream.writeInt32(count))
-        return false;
-    for (int32 i = 0; i < count; ++i)
-    {
-        const auto* attribute = static_cast<const FXmlAttribute*>(kept->at(i));
-        if (!attribute->name.writeStream(stream) || !attribute->value.writeStream(stream))
-            return false;
-    }
-    return true;
+    return FViewNode::writeBinary(stream) && writeAttributeListRecord(stream, kept.get());
 }
 
 bool FControlNode::isValid() const

@@ -6,6 +6,7 @@
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColor.h"
 #include "io/FStream.h"
+#include "io/FXmlParser.h"
 #include "skin/SkinAttributes.h"
 
 const FlagWord kJustifyWords[] = {{"left", 0x1}, {"right", 0x2}, {"top", 0x10}, {"bottom", 0x20}, {"wordwrap", 0x40},
@@ -144,4 +145,18 @@ void writeAttachAttribute(CmArray& list, int32 attach)
         setAttribute(list, "attach", "all");
     else
         setFlagsAttribute(list, "attach", attach, kAttachWords);
+}
+
+bool writeAttributeListRecord(FStream& stream, const CmArray* list)
+{
+    const int32 count = list ? list->getCount() : 0;
+    if (!stream.writeInt32(count))
+        return false;
+    for (int32 i = 0; i < count; ++i)
+    {
+        const auto* attribute = static_cast<const FXmlAttribute*>(list->at(i));
+        if (!attribute->name.writeStream(stream) || !attribute->value.writeStream(stream))
+            return false;
+    }
+    return true;
 }

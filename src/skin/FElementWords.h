@@ -70,3 +70,7 @@ bool readColorRecord(FStream& stream, UColor& color);
 // absent leaves attach as it was. Written "all" for 0xF00, else the words.
 void readAttachAttribute(const CmArray& list, int32& attach);
 void writeAttachAttribute(CmArray& list, int32 attach);
+
+// A kept attribute list in a record: the count (int32; 0 for none), then
+// the name and value of each attribute.
+bool writeAttributeListRecord(FStream& stream, const CmArray* list);
