@@ -149,7 +149,7 @@ bool UApplication::loadSkinFile(FNPath* path, bool alerts)
         description->getInfo("Skin-Name", skinName);
         themes->selectTheme(skinName.text());
     }
-    description->prepareResources();
+    description->preloadResources();
     wizard->notifySkinListeners();
     if (!onSkinLoaded())
         return false;

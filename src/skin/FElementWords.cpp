@@ -6,6 +6,7 @@
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColor.h"
 #include "io/FStream.h"
+#include "io/FXmlParser.h"
 #include "skin/SkinAttributes.h"
 
 const FlagWord kJustifyWords[] = {{"left", 0x1}, {"right", 0x2}, {"top", 0x10}, {"bottom", 0x20}, {"wordwrap", 0x40},
@@ -123,4 +124,39 @@ bool readFlaggedBrush(FStream& stream, UBrush*& held)
     const bool ok = readFlaggedColor(stream, present, color);
     replaceHeld<UBrush>(held, ok && present ? new UBrush(color) : nullptr);
     return ok;
+}
+
+namespace {
+
+constexpr int32 kAttachAll = 0xF00;
+constexpr FlagWord kAttachWords[] = {{"left", 0x100}, {"top", 0x200}, {"right", 0x400}, {"bottom", 0x800}, {nullptr, 0}};
+
+}  // namespace
+
+void readAttachAttribute(const CmArray& list, int32& attach)
+{
+    if (const char* words = getAttributeValue(list, "attach"))
+        attach = std::strcmp(words, "all") == 0 ? kAttachAll : parseFlagWords(words, kAttachWords);
+}
+
+void writeAttachAttribute(CmArray& list, int32 attach)
+{
+    if (attach == kAttachAll)
+        setAttribute(list, "attach", "all");
+    else
+        setFlagsAttribute(list, "attach", attach, kAttachWords);
+}
+
+bool writeAttributeListRecord(FStream& stream, const CmArray* list)
+{
+    const int32 count = list ? list->getCount() : 0;
+    if (!stream.writeInt32(count))
+        return false;
+    for (int32 i = 0; i < count; ++i)
+    {
+        const auto* attribute = static_cast<const FXmlAttribute*>(list->at(i));
+        if (!attribute->name.writeStream(stream) || !attribute->value.writeStream(stream))
+            return false;
+    }
+    return true;
 }

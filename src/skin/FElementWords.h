@@ -64,3 +64,13 @@ void writeModeAndFlags(CmArray& list, const char* name, const char* modeWord, in
 // and reading keeps the one the colour has.
 bool writeColorRecord(FStream& stream, const UColor& color);
 bool readColorRecord(FStream& stream, UColor& color);
+
+// "attach" of views and shape areas: exactly "all" gives 0xF00, other texts
+// their flags ("left" 0x100, "top" 0x200, "right" 0x400, "bottom" 0x800);
+// absent leaves attach as it was. Written "all" for 0xF00, else the words.
+void readAttachAttribute(const CmArray& list, int32& attach);
+void writeAttachAttribute(CmArray& list, int32 attach);
+
+// A kept attribute list in a record: the count (int32; 0 for none), then
+// the name and value of each attribute.
+bool writeAttributeListRecord(FStream& stream, const CmArray* list);

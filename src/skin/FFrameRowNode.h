@@ -1,9 +1,8 @@
 #pragma once
 #include "skin/FFrameNode.h"
 
-// The "row" element of a skin (kind 36), an element; so far it keeps what
-// FFrameNode keeps. Main thread.
-// TODO: the skin's frame elements add its attributes, fields and record.
+// The "row" element of a skin (kind 36): a frame whose parts lie side by
+// side. Main thread.
 class FFrameRowNode : public FFrameNode
 {
     TW_SKIN_ELEMENT(FFrameRowNode, FFrameNode, 36)

@@ -1,10 +1,21 @@
 #pragma once
+#include "core/FString.h"
 #include "skin/FViewNode.h"
 
-// The "helpbutton" element of a skin (kind 52), a view element; so far it keeps what
-// FViewNode keeps. Main thread.
-// TODO: the skin's control and button elements add its attributes, fields and record.
+// The "helpbutton" element of a skin (kind 52): a button that opens the help
+// "locator". Record after the FViewNode record: the locator. Main thread.
 class FHelpButtonNode : public FViewNode
 {
     TW_SKIN_ELEMENT(FHelpButtonNode, FViewNode, 52)
+
+public:
+    void parseAttributes(const CmArray& attributes) override;
+    void writeAttributes(CmArray& attributes) const override;
+    bool readBinary(FStream& stream) override;
+    bool writeBinary(FStream& stream) const override;
+
+    const char* getLocator() const { return locator.text(); }
+
+private:
+    FString locator;
 };

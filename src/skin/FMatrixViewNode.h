@@ -1,9 +1,9 @@
 #pragma once
 #include "skin/FListBoxNode.h"
 
-// The "matrix" element of a skin (kind 87), a view element; so far it keeps what
-// FListBoxNode keeps. Main thread.
-// TODO: the skin's matrix and column elements add its attributes, fields and record.
+// The "matrix" element of a skin (kind 87): a table view with the
+// attributes and record of a "listbox"; its "columns" child describes the
+// columns. Main thread.
 class FMatrixViewNode : public FListBoxNode
 {
     TW_SKIN_ELEMENT(FMatrixViewNode, FListBoxNode, 87)

@@ -5,9 +5,7 @@
 #include "skin/RectExpression.h"
 #include "skin/SkinAttributes.h"
 
-namespace {
-
-const FlagWord kRowColumnWords[] = {{"vertical", FRowColumnNode::kVertical},
+const FlagWord FRowColumnNode::kRowColumnWords[] = {{"vertical", FRowColumnNode::kVertical},
                                     {"horizontal", FRowColumnNode::kHorizontal},
                                     {"noautosize", 0x8},
                                     {"wordwrap", 0x10},
@@ -16,8 +14,6 @@ const FlagWord kRowColumnWords[] = {{"vertical", FRowColumnNode::kVertical},
                                     {"equalsize", 0x100},
                                     {"table", 0x400},
                                     {nullptr, 0}};
-
-}  // namespace
 
 void FRowColumnNode::parseAttributes(const CmArray& attributes)
 {

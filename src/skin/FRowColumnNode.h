@@ -2,6 +2,7 @@
 #include "core/FString.h"
 #include "gui/graphics/UPoint.h"
 #include "skin/FViewNode.h"
+#include "skin/FlagWords.h"
 
 // The "rowcol" element (kind 72): a row or column of sub-views. Its layout
 // style holds the Row/column words ("vertical" 0x2, "horizontal" 0x1, ...);
@@ -16,6 +17,8 @@ class FRowColumnNode : public FViewNode
 public:
     static constexpr int32 kVertical = 0x2;
     static constexpr int32 kHorizontal = 0x1;
+    // The "style" words, the two directions among them.
+    static const FlagWord kRowColumnWords[];
 
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;

@@ -8,20 +8,16 @@
 const char* const FSwitchNode::kEventNames[kEventCount] = {"onMouseover", "onMouseout",  "onMousedown",
                                                            "onMouseup",   "onSwitchon", "onSwitchoff"};
 
-namespace {
-
 // The mode occupies the low 8 bits of the style.
-const FlagWord kSwitchModes[] = {{"push", 0},        {"onoff", 1},  {"on", 2},     {"off", 3},
+const FlagWord FSwitchNode::kSwitchModes[] = {{"push", 0},        {"onoff", 1},  {"on", 2},     {"off", 3},
                                {"multiple", 8},    {"menu", 5},   {"commandmenu", 6},
                                {"repeat", 7},      {"button", 4}, {"notify", 9}, {nullptr, 0}};
 
 // "edit" sets the same bit as "clickthrough": both are written back.
-const FlagWord kSwitchFlags[] = {{"immediate", 0x100},     {"rollover", 0x400},      {"nodraw", 0x800},
+const FlagWord FSwitchNode::kSwitchFlags[] = {{"immediate", 0x100},     {"rollover", 0x400},      {"nodraw", 0x800},
                                {"modifiedclick", 0x1000}, {"clickthrough", 0x2000}, {"shaped", 0x4000},
                                {"scheme", 0x8000},        {"action", 0x10000},      {"edit", 0x2000},
                                {nullptr, 0}};
-
-}  // namespace
 
 const char* FSwitchNode::getEventText(int32 index) const
 {

@@ -18,6 +18,9 @@ public:
     static constexpr int32 kOnOff = 1;
     // The event attributes, in record order.
     static const char* const kEventNames[kEventCount];
+    // The "style" words: a mode (choice) OR flags.
+    static const FlagWord kSwitchModes[];
+    static const FlagWord kSwitchFlags[];
 
     FSwitchNode() : FStyledViewNode(kOnOff) {}
 

@@ -5,6 +5,7 @@
 #include "containers/CmArray.h"
 #include "io/FStream.h"
 #include "io/FXmlParser.h"
+#include "skin/FFontNode.h"
 #include "skin/FTagTable.h"
 #include "skin/SkinAttributes.h"
 #include "skin/UIWizard.h"
@@ -420,4 +421,10 @@ void FTagNode::toElementText(FString& text) const
         text.append("\"");
     }
     text.append("/>");
+}
+
+bool FTagNode::getFont(UFont& font) const
+{
+    const auto* enclosing = static_cast<const FFontNode*>(findAncestorOfKind(kFont));
+    return enclosing && enclosing->getFont(font);
 }

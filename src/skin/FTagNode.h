@@ -5,6 +5,7 @@
 
 class CmArray;
 class FStream;
+class UFont;
 class UIDescription;
 
 // The model's process-wide option words. skinOptions (0x1D at start): 0x1
@@ -126,6 +127,10 @@ public:
     FTagNode* findViewByName(const char* name) const;
     FTagNode* findView(const char* name, bool byName) const;
     FTagNode* findAncestorOfKind(int32 kind) const;
+    // The font of the nearest "font" element enclosing this node (the
+    // parent itself when it is one); false when there is none or it gives
+    // no font.
+    bool getFont(UFont& font) const;
     FTagNode* getRoot();
     bool isAncestorOf(const FTagNode* node) const;
     // The nearest earlier sibling that is a view or later element (kind

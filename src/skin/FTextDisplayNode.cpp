@@ -20,9 +20,9 @@ const FlagWord FTextDisplayNode::kTextStyleWords[] = {
     {"transparent", 0x200},    {"showdefault", 0x400},  {"double-click", 0x800}, {"no-navigation", 0x100},
     {"nodraw", 0x2000},        {"autotooltip", 0x1000}, {nullptr, 0}};
 
-namespace {
+const FlagWord FTextDisplayNode::kEditWords[] = {{"immediate", 0x8000}, {"always-notify", 0x10000}, {nullptr, 0}};
 
-const FlagWord kEditWords[] = {{"immediate", 0x8000}, {"always-notify", 0x10000}, {nullptr, 0}};
+namespace {
 
 const FlagWord kValueBoxWords[] = {{"no-updown", 0x8000},
                                    {"popup-slider", 0x10000},

@@ -35,6 +35,8 @@ public:
 
     // "border" 0x1 ... "autotooltip" 0x1000, shared by every class here.
     static const FlagWord kTextStyleWords[];
+    // What an edit field adds to them.
+    static const FlagWord kEditWords[];
 
 protected:
     void readStyle(const CmArray& attributes) override;

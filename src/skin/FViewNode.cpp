@@ -6,18 +6,9 @@
 
 #include "containers/CmArray.h"
 #include "io/FStream.h"
+#include "skin/FElementWords.h"
 #include "skin/RectExpression.h"
 #include "skin/SkinAttributes.h"
-
-namespace {
-
-constexpr FlagWord kAttachWords[] = {{"left", FViewNode::kAttachLeft},
-                                     {"top", FViewNode::kAttachTop},
-                                     {"right", FViewNode::kAttachRight},
-                                     {"bottom", FViewNode::kAttachBottom},
-                                     {nullptr, 0}};
-
-}  // namespace
 
 FViewNode::FViewNode(const char* nodeName, const URect& rect) : FTagNode(nodeName)
 {
@@ -34,8 +25,7 @@ void FViewNode::parseAttributes(const CmArray& attributes)
         setRect(rect);
     else
         rectExpression = getAttributeText(attributes, "size");
-    if (const char* words = getAttributeValue(attributes, "attach"))
-        attach = std::strcmp(words, "all") == 0 ? kAttachAll : parseFlagWords(words, kAttachWords);
+    readAttachAttribute(attributes, attach);
     getTranslatedAttribute(attributes, "title", title);
     getTranslatedAttribute(attributes, "tip", tip);
     cursor = getAttributeText(attributes, "cursor");
@@ -50,10 +40,7 @@ void FViewNode::writeAttributes(CmArray& attributes) const
         setAttribute(attributes, "size", "");
     else
         setSizeAttribute(attributes, "size", position, width, height);
-    if (attach == kAttachAll)
-        setAttribute(attributes, "attach", "all");
-    else
-        setFlagsAttribute(attributes, "attach", attach, kAttachWords);
+    writeAttachAttribute(attributes, attach);
     setAttribute(attributes, "title", title.text());
     setAttribute(attributes, "tip", tip.text());
     setAttribute(attributes, "cursor", cursor.text());

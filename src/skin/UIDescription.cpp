@@ -19,7 +19,9 @@
 #include "io/FStream.h"
 #include "io/FXmlParser.h"
 #include "io/FXmlWriter.h"
+#include "skin/FBitmapNode.h"
 #include "skin/FColorNode.h"
+#include "skin/FCursorNode.h"
 #include "skin/FDefinitionNode.h"
 #include "skin/FDefinitionsNode.h"
 #include "skin/FHeaderNode.h"
@@ -34,65 +36,6 @@
 #include "skin/FTranslationsNode.h"
 #include "skin/SkinAttributes.h"
 #include "skin/UIWizard.h"
-
-struct UIDescription::BitmapElement
-{
-    FString name;
-    UBitmap* source = nullptr;
-    FTypes::Rect part;
-    bool whole = true;
-    bool reference = false;
-    UBitmap* made = nullptr;
-
-    ~BitmapElement()
-    {
-        if (made)
-            made->release();
-        if (source)
-            source->release();
-    }
-};
-
-struct UIDescription::CollectionElement
-{
-    FString name;
-    std::vector<FString> bitmapNames;
-    UBitmapCollection* made = nullptr;
-
-    ~CollectionElement()
-    {
-        if (made)
-            made->release();
-    }
-};
-
-struct UIDescription::ShapeElement
-{
-    FString name;
-    std::vector<ShapeArea> areas;
-    IWindowShape* made = nullptr;
-
-    ~ShapeElement()
-    {
-        if (made)
-            made->release();
-    }
-};
-
-namespace {
-
-template <typename Element>
-Element* findNamed(const std::vector<Element*>& elements, const char* name)
-{
-    if (!name)
-        return nullptr;
-    for (Element* element : elements)
-        if (element->name.compare(name, 1) == 0)
-            return element;
-    return nullptr;
-}
-
-}  // namespace
 
 namespace {
 
@@ -136,18 +79,11 @@ UIDescription::UIDescription(const UIDescription& other) : CmObject(other), root
     for (int32 i = 0; i < other.root->countChildren(); ++i)
         root->appendChild(copyTree(*other.root->getChild(i)));
     setFileSystem(other.fileSystem, &other.basePath);
-    copyResourcesFrom(other);
     customSettings = other.customSettings;
 }
 
 UIDescription::~UIDescription()
 {
-    for (ShapeElement* element : shapes)
-        delete element;
-    for (CollectionElement* element : collections)
-        delete element;
-    for (BitmapElement* element : bitmaps)
-        delete element;
     delete root;
     if (fileSystem)
         fileSystem->release();
@@ -233,10 +169,15 @@ FInfoNode* UIDescription::findInfoNode(const char* name) const
 
 bool UIDescription::getInfo(const char* name, FString& text) const
 {
-    const FInfoNode* entry = findInfoNode(name);
-    if (!entry)
+    if (const FInfoNode* entry = findInfoNode(name))
+    {
+        text = entry->getValue();
+        return true;
+    }
+    const auto* bitmap = static_cast<const FBitmapNode*>(linearEntry(FHeaderNode::kKind, name, FBitmapNode::kKind));
+    if (!bitmap)
         return false;
-    text = entry->getValue();
+    text = bitmap->getPath();
     return true;
 }
 
@@ -256,7 +197,17 @@ bool UIDescription::setInfo(const char* name, const char* value, bool create)
 
 UCursor* UIDescription::getCursor(const char* name) const
 {
-    return name ? UCursor::getCursorByName(name) : nullptr;
+    if (!name || !*name)
+        return nullptr;
+    if (auto* entry = static_cast<FCursorNode*>(lookupEntry(FResourcesNode::kKind, name, FCursorNode::kKind)))
+        if (UCursor* cursor = loadCursorFile(entry))
+            return cursor;
+    // The cache keeps the standard cursors; the reference it counted for
+    // this caller goes back at once, so the answer is lent like an entry's.
+    UCursor* standard = UCursor::getCursorByName(name);
+    if (standard)
+        standard->release();
+    return standard;
 }
 
 FTagNode* UIDescription::findBitmapNode(const char* name) const
@@ -414,6 +365,7 @@ void UIDescription::applyScheme(UScheme* scheme)
 {
     if (!scheme)
         scheme = UScheme::getDefaultScheme();
+    loadSchemeCursors();
     if (scheme)
         scheme->loadFromSkin(*root->getScheme());
 }
@@ -485,115 +437,3 @@ bool UIDescription::saveXml(FNPath& path, UProgressHook* progress) const
     return replacement.commit(writeXml(*stream, progress));
 }
 
-// ---- bitmaps, collections and shapes ----------------------------------------
-
-void UIDescription::copyResourcesFrom(const UIDescription& other)
-{
-    for (const BitmapElement* element : other.bitmaps)
-        addBitmap(element->name.text(), element->source, element->whole ? nullptr : &element->part,
-                  element->reference);
-    for (const CollectionElement* element : other.collections)
-        addCollection(element->name.text(), element->bitmapNames);
-    for (const ShapeElement* element : other.shapes)
-        addShape(element->name.text(), element->areas);
-}
-
-void UIDescription::addBitmap(const char* name, UBitmap* source, const FTypes::Rect* part, bool reference)
-{
-    if (!name || !source || findBitmap(name))
-        return;
-    auto* element = new BitmapElement;
-    element->name = name;
-    element->source = source;
-    source->addRef();
-    if (part)
-    {
-        element->part = *part;
-        element->whole = false;
-    }
-    element->reference = reference;
-    bitmaps.push_back(element);
-}
-
-UIDescription::BitmapElement* UIDescription::findBitmap(const char* name)
-{
-    return findNamed(bitmaps, name);
-}
-
-UBitmap* UIDescription::getBitmap(const char* name, bool load)
-{
-    BitmapElement* element = findBitmap(name);
-    if (!element)
-        return nullptr;
-    if (element->made || !load)
-        return element->made;
-    if (element->whole)
-    {
-        element->made = element->source;
-        element->made->addRef();
-    }
-    else if (element->reference)
-        element->made = new UBitmapSection(element->source, URect(element->part));
-    else
-        element->made = element->source->copyPart(URect(element->part));
-    return element->made;
-}
-
-void UIDescription::addCollection(const char* name, const std::vector<FString>& bitmapNames)
-{
-    if (!name || findNamed(collections, name))
-        return;
-    auto* element = new CollectionElement;
-    element->name = name;
-    element->bitmapNames = bitmapNames;
-    collections.push_back(element);
-}
-
-UBitmapCollection* UIDescription::getCollection(const char* name)
-{
-    CollectionElement* element = findNamed(collections, name);
-    if (!element)
-        return nullptr;
-    if (!element->made)
-    {
-        element->made = new UBitmapCollection;
-        for (const FString& bitmapName : element->bitmapNames)
-            if (UBitmap* bitmap = getBitmap(bitmapName.text(), true))
-            {
-                bitmap->addRef();
-                element->made->add(bitmap);
-            }
-    }
-    return element->made;
-}
-
-void UIDescription::addShape(const char* name, const std::vector<ShapeArea>& areas)
-{
-    if (!name || findNamed(shapes, name))
-        return;
-    auto* element = new ShapeElement;
-    element->name = name;
-    element->areas = areas;
-    shapes.push_back(element);
-}
-
-IWindowShape* UIDescription::getShape(const char* name)
-{
-    ShapeElement* element = findNamed(shapes, name);
-    if (!element)
-        return nullptr;
-    if (!element->made)
-    {
-        auto* shape = new UComplexWindowShape;
-        for (const ShapeArea& area : element->areas)
-        {
-            UBitmap* bitmap = getBitmap(area.bitmap.text(), true);
-            if (!bitmap || !bitmap->getTransparentColor())
-                continue;
-            const UPoint offset(area.offsetH, area.offsetV);
-            shape->addArea(new UWindowShape(bitmap, *bitmap->getTransparentColor()), area.attach, &offset);
-        }
-        element->made = shape;
-    }
-    return element->made;
-}

@@ -7,6 +7,9 @@
 #include "gui/graphics/FTypesGeometry.h"
 #include "io/FPath.h"
 
+class CmObject;
+class FBitmapNode;
+class FCursorNode;
 class FFileSystem;
 class FInfoNode;
 class FNPath;
@@ -15,8 +18,10 @@ class FStream;
 class FTagNode;
 class FXmlWriter;
 class IWindowShape;
+class UAnimation;
 class UBitmap;
 class UBitmapCollection;
+class UBitmapFont;
 class UColor;
 class UCustomViewLayouts;
 class UCustomViewSettings;
@@ -64,17 +69,15 @@ public:
     // The definitions entry's value (linear); false when absent.
     bool getDefinition(const char* name, int32& value) const;
     FInfoNode* findInfoNode(const char* name) const;
-    // The header's info value of that name; false without header or entry.
-    // TODO: the skin's bitmap resources answer a header bitmap's file name
-    // when there is no info entry of the name.
+    // The header's info value of that name, else the file name of the
+    // header's bitmap entry of that name; false without header or entry.
     bool getInfo(const char* name, FString& text) const;
     // Sets the value of the header's info entry; true when it existed, else
     // the create flag (then a new entry is appended, making the header).
     bool setInfo(const char* name, const char* value, bool create = true);
-    // The standard cursor of that name from UCursor's cache (which keeps
-    // it); null for an unknown name.
-    // TODO: the skin's cursor resources answer the resources' "cursor"
-    // entry of that name first.
+    // The resources' "cursor" entry of that name, loaded on first use; else
+    // the standard cursor of that name from UCursor's cache (which keeps
+    // it); null for an unknown name. Lent.
     UCursor* getCursor(const char* name) const;
     FTagNode* findBitmapNode(const char* name) const;
     FTagNode* findShapeNode(const char* name) const;
@@ -108,7 +111,8 @@ public:
     static bool isInsideSkin(const char* path);
     // The scheme section exists and has an entry.
     bool hasSchemeEntries() const;
-    // Loads the scheme section into scheme (null: the default scheme).
+    // Loads the scheme section into scheme (null: the default scheme), its
+    // cursors first.
     void applyScheme(UScheme* scheme);
 
     // ---- XML output ----
@@ -118,24 +122,71 @@ public:
     // file kept, when it could not be opened or written.
     bool saveXml(FNPath& path, UProgressHook* progress = nullptr) const;
 
-    // ---- bitmap resources so far ----
-    // Bitmap resource elements: a bitmap (often a film strip) and the part
-    // of it the element names (null: the whole); a "reference" element is
-    // given to views as a section of the bitmap, any other as a copy of the
-    // part. The description takes a reference on source.
-    // TODO: the skin's bitmap resources read the bitmap, collection and
-    // shape elements of the tree into these.
-    void addBitmap(const char* name, UBitmap* source, const FTypes::Rect* part, bool reference);
-    // The element's bitmap, made on first use (load true); lent, null when
-    // there is no such element or it cannot be made.
-    UBitmap* getBitmap(const char* name, bool load = true);
-    // A collection element: the bitmap elements it names, in order.
-    void addCollection(const char* name, const std::vector<FString>& bitmapNames);
-    // The collection, built on first use with one bitmap per named bitmap
-    // element that exists; lent, null when absent.
+    // ---- resources: made from their entries on first use, kept by them ----
+    // Files are read through the file system; a "path" outside it (absolute
+    // or with a ".." part) names no file. Answers are lent (the entry keeps
+    // one reference); null when the entry, its file or its source is
+    // missing, and the next call tries again.
+    //
+    // The bitmap of the resources entry of that name (kind 8 and derived);
+    // applyMask makes a section or derived bitmap apply its "mask".
+    UBitmap* getBitmap(const char* name, bool applyMask = true);
+    // By the entry's kind: film strip, dynamic bitmap, theme bitmap, section
+    // or plain bitmap (which always applies its mask).
+    UBitmap* makeResource(FBitmapNode* node, bool applyMask);
+    // The entry's picture file as a UDIBitmap with the entry's alpha and,
+    // when asked, its mask as transparent colour; kept by the entry. A file
+    // that is no picture, or one beyond the readers' size caps, gives null.
+    UBitmap* loadBitmapFile(FBitmapNode* node, bool applyMask);
+    // The entry's cursor file as a cursor, kept by the entry; a file that
+    // is no cursor gives null.
+    UCursor* loadCursorFile(FCursorNode* node) const;
+    // The first resources bitmap entry keeping exactly bitmap forgets it
+    // without releasing it (the caller takes over that reference); false
+    // when none does.
+    bool releaseBitmap(UBitmap* bitmap);
+    // A collection entry's bitmaps (its children of kind 8, in order); null
+    // when none of them can be made.
     UBitmapCollection* getCollection(const char* name);
-    // A shape resource's area: a bitmap element, its attach word (0x100
-    // left, 0x200 top, 0x400 right, 0x800 bottom) and offset.
+    // A shape entry's complex window shape: one area per "area" child whose
+    // bitmap entry exists and has a mask; kept even when empty; null for a
+    // shape without children.
+    IWindowShape* getShape(const char* name);
+    // A new animation (the caller owns it) of the animation entry of that
+    // name over its film strip, the entry's "mode" in the low eight bits of
+    // its flags; without entry or film strip the built-in animation of that
+    // name over animated ("blend", "rotate"), or null.
+    UAnimation* getAnimation(const char* name, CmObject* view, UBitmap* animated);
+    // The bitmap font entry's font (linear search): its bitmap, characters,
+    // columns and given width, the widths of "charwidth" and the fallback.
+    UBitmapFont* getBitmapFont(const char* name);
+    // The header's "Preview-Bitmap" entry's bitmap.
+    UBitmap* getPreviewBitmap();
+    // Reads the preset file of every "preset" entry ("<data>Preset"
+    // documents) into the pool's list named by its "data", as a preset of
+    // the entry's name, modifiable unless "temporary". A file may build
+    // only the classes allowed in presets and, when the list holds presets,
+    // only the class of its first one; one that does not read adds nothing.
+    void loadPresets();
+    // Loads the cursor of every "cursor" entry of the scheme section.
+    void loadSchemeCursors();
+    // Makes every bitmap, cursor, bitmap font and collection of the
+    // resources, drops again the bitmaps whose "data" holds "temporary"
+    // (what was made from them keeps its own reference), then makes the
+    // preview bitmap. The application runs it after loading a skin.
+    void preloadResources();
+    int32 countPreloads() const { return preloadCount; }
+
+    // ---- resources made in code (no file behind them) ----
+    // A bitmap entry keeping source (a reference is taken; its transparent
+    // colour becomes the entry's mask), or with part a section entry
+    // keeping source's section (reference) or a copy of the part. Nothing
+    // when an entry of the name exists.
+    void addBitmap(const char* name, UBitmap* source, const FTypes::Rect* part, bool reference);
+    // A collection entry whose bitmaps are those the named entries hold now.
+    void addCollection(const char* name, const std::vector<FString>& bitmapNames);
+    // A shape resource's area: a bitmap entry, its attach bits (0x100 left,
+    // 0x200 top, 0x400 right, 0x800 bottom) and offset.
     struct ShapeArea
     {
         FString bitmap;
@@ -143,12 +194,8 @@ public:
         int32 offsetH = 0;
         int32 offsetV = 0;
     };
+    // A shape entry of those areas.
     void addShape(const char* name, const std::vector<ShapeArea>& areas);
-    // The shape (a UComplexWindowShape), built on first use from the areas
-    // whose bitmap exists and has a transparent colour; lent, null when
-    // absent.
-    IWindowShape* getShape(const char* name);
-
     // ---- custom settings so far ----
     // A "customsettings" element with its "customitem" and "customgroup"
     // children, as the texts of their attributes.
@@ -180,30 +227,29 @@ public:
     // element whose name begins with the given one; null when none does.
     UCustomViewLayouts* getCustomLayouts(const char* name) const;
 
-    // Makes the description's resources ready after a load.
-    // TODO: the skin's bitmap resources prepare their bitmaps and fonts here.
-    void prepareResources() { ++preparedCount; }
-    int32 countPrepared() const { return preparedCount; }
 
 private:
-    struct BitmapElement;
-    struct CollectionElement;
-    struct ShapeElement;
-    BitmapElement* findBitmap(const char* name);
+    // The derived bitmap of a film strip, dynamic or theme bitmap entry.
+    UBitmap* makeDerived(FBitmapNode* node, bool applyMask);
+    UBitmap* makeSection(FBitmapNode* node, bool applyMask);
+    // A file of the entry that exists inside the file system.
+    bool hasSkinFile(const char* path) const;
+    FStream* openSkinFile(const char* path) const;
+    // Appends an entry made in code to the resources.
+    void addResource(FTagNode* node);
     // The section of that kind, or null; never makes one.
     FTagNode* findSection(int32 kind) const;
     // An entry of the section by the lookup rule (sorted or linear).
     FTagNode* lookupEntry(int32 sectionKind, const char* name, int32 kind) const;
     FTagNode* linearEntry(int32 sectionKind, const char* name, int32 kind) const;
-    void copyResourcesFrom(const UIDescription& other);
 
     FSkinNode* root = nullptr;
     FFileSystem* fileSystem = nullptr;
     FPath basePath;
-    std::vector<BitmapElement*> bitmaps;
-    std::vector<CollectionElement*> collections;
-    std::vector<ShapeElement*> shapes;
-    int32 preparedCount = 0;
+    int32 preloadCount = 0;
+    // Entries that name other entries nest lookups; a cycle ends here.
+    int32 resourceDepth = 0;
+    static constexpr int32 kMaxResourceDepth = 16;
     std::vector<CustomSettingsElement> customSettings;
 };
 

@@ -428,7 +428,7 @@ TEST_F(UApplicationSkins, TheRememberedSkinLoadsAndStaysRemembered)
     EXPECT_EQ("remembered.skin", remembered());
     EXPECT_STREQ("remembered.skin", themes->getSelectedTheme().text());
     EXPECT_STREQ("remembered.skin", manager->getCurrentSkin()->getName().text());
-    EXPECT_EQ(1, wizard->getDescription()->countPrepared());
+    EXPECT_EQ(1, wizard->getDescription()->countPreloads());
 }
 
 TEST_F(UApplicationSkins, ADeletedRememberedSkinGivesWayToTheDefault)

@@ -154,7 +154,7 @@ TEST(UIParser, MisplacedElementsStopWithTheirLine)
          {Case{"<skin>\n<view name=\"v\"/>\n</skin>", "test.xml: Line 2: Unexpected Tag!"},
           Case{"<skin><templates><template name=\"T\">\n\n<frame/></template></templates></skin>",
                "test.xml: Line 3: Unexpected Tag!"},
-          Case{"<skin><scheme><bitmap name=\"b\"/></scheme></skin>", "test.xml: Line 1: Unexpected Tag!"},
+          Case{"<skin><scheme><bitmap name=\"b\" path=\"b.png\"/></scheme></skin>", "test.xml: Line 1: Unexpected Tag!"},
           Case{"<skin><header><view/></header></skin>", "test.xml: Line 1: Unexpected Tag!"},
           Case{"<skin><header></skin>", "test.xml: Line 1: Xml data malformed!"},
           Case{"<skin><header>", ""},
@@ -177,8 +177,8 @@ TEST(UIParser, TemplatesKeepRowsColumnsAndVariants)
 
 TEST(UIParser, VariantsOutsideTemplatesAreDecidedWhileReading)
 {
-    const std::string text = "<skin><resources><variant condition=\"NOT MAC\"><bitmap name=\"dropped\"/></variant>"
-                             "<variant condition=\"MAC\"><bitmap name=\"kept\"/></variant></resources>"
+    const std::string text = "<skin><resources><variant condition=\"NOT MAC\"><bitmap name=\"dropped\" path=\"d.png\"/></variant>"
+                             "<variant condition=\"MAC\"><bitmap name=\"kept\" path=\"k.png\"/></variant></resources>"
                              "<variant condition=\"NOT MAC\"><header><info name=\"gone\"/></header></variant>"
                              "<definitions><variant condition=\"MAC\"><define name=\"d\" value=\"3\"/></variant>"
                              "</definitions></skin>";
@@ -216,7 +216,7 @@ TEST(UIParser, UnknownElementsAreDroppedWholeAndReadingGoesOn)
     Parsed parsed("<skin>\n<header>\n<Info name=\"a\"><info name=\"inner\"/></Info>\n<brush/><info name=\"b\"/>"
                   "</header><resources><customgroup name=\"loose\"/><customsettings name=\"cs\">"
                   "<customgroup name=\"g\"><customitem name=\"i\"/></customgroup></customsettings>"
-                  "<area name=\"nowhere\"/></resources></skin>");
+                  "<area name=\"nowhere\" bitmap=\"b\"/></resources></skin>");
     ASSERT_NE(parsed.description, nullptr) << parsed.error.text();
     EXPECT_EQ(outline(parsed.root()), "3 \n 4 b\n6 \n 31 cs\n  33 g\n");
     ASSERT_EQ(parsed.dropped.size(), 2u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/bitmaps/UCursor.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/URadioButton.h"
@@ -14,6 +15,7 @@
 #include "gui/views/ULanguageInfo.h"
 #include "platform/draw/DrawTheme.h"
 #include "skin/FColorNode.h"
+#include "skin/FCursorNode.h"
 #include "skin/FFontNode.h"
 #include "skin/FSizeNode.h"
 #include "skin/UColorTheme.h"
@@ -468,11 +470,14 @@ bool UScheme::loadFromSkin(FTagNode& schemeNode)
                 fonts[id] = font;
             break;
         }
-        case FTagNode::kCursor:
-            // TODO: the skin description model's cursor node sets the cursor
-            // of its name (the bitmaps' cursor name table) from the cursor
-            // it loads.
+        case FTagNode::kCursor: {
+            // The description loads the entry's file (loadSchemeCursors).
+            const auto& node = static_cast<const FCursorNode&>(*child);
+            const int32 id = UCursor::getIdByName(node.getName());
+            if (id >= 0 && node.getCursor())
+                UCursor::setSkinCursor(id, node.getCursor());
             break;
+        }
         default:
             break;
         }

@@ -1,0 +1,6 @@
+#include "skin/UIScript.h"
+
+CmObject* UIScript::clone() const
+{
+    return new UIScript(*this);
+}
