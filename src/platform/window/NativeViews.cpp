@@ -489,6 +489,11 @@ EventStatus addSubview(NativeView* parent, NativeView* child)
         removeFromSuperview(child);
     child->parent = parent;
     parent->subviews.push_back(child);
+    EventRef added = PlatformEvent::create(kEventClassControl, kEventControlAddedSubControl);
+    added->set(kEventParamDirectObject, typeHIObjectRef, parent);
+    added->set(kEventParamControlSubControl, typeHIObjectRef, child);
+    sendEventToEventTarget(added, &parent->target, EventPropagation::DontPropagate);
+    added->release();
     return noErr;
 }
 
@@ -533,6 +538,9 @@ EventStatus setViewFrame(NativeView* view, const FloatRect& frame)
         return noErr;
     const IntRect before = boundsOf(view);
     view->frame = frame;
+    // Another program's window inside ours goes where its view goes.
+    if (view->foreign)
+        windowBackend().foreignViewMoved(view, frame);
     view->dirty.intersect(boundsOf(view));
     // A view that grows uncovers pixels nobody drew for it: the new margin
     // needs drawing, as a display server exposes a window's. (A view that

@@ -590,6 +590,16 @@ public:
         XFlush(display);
     }
 
+    void foreignViewMoved(NativeView* view, const FloatRect& frame) override
+    {
+        const auto id = Window(getForeignHandle(view));
+        if (!live() || foreignViews.count(id) == 0)
+            return;
+        XMoveResizeWindow(display, id, int(frame.x), int(frame.y), unsigned(std::max(1, int(frame.width))),
+                          unsigned(std::max(1, int(frame.height))));
+        XFlush(display);
+    }
+
     ShortPoint globalMouse() override { return mouse; }
     uint16 buttonState() override { return buttons; }
 
