@@ -1540,9 +1540,10 @@ private:
         NativeView* view = createForeignView(
             uint64(created.window),
             {float(created.x), float(created.y), float(created.width), float(created.height)});
+        // Known before it joins: whoever hears of it may place it at once.
+        foreignViews[created.window] = {w, view};
         addSubview(parent, view);
         releaseView(view);  // the parent holds it
-        foreignViews[created.window] = {w, view};
     }
 
     void forgetForeign(Window id)
