@@ -334,3 +334,32 @@ TEST_F(UWindowMoverTest, ASizeHandleResizesThroughTheMoverAndTakesTheClickWithou
     EXPECT_EQ("100,100,325,265", text(window->getFrame()));
     UWindowMover::setMover(mover);
 }
+
+TEST_F(UWindowMoverTest, AnOldStyleWindowGetsDragsOnlyWhileItMoves)
+{
+    UWindow* window =
+        makeWindow(URect(100, 100, 300, 250), UWindow::kNoTitleBar | UWindow::kMovedByContent | UWindow::kOldStyle);
+    auto drag = [&](int32 h, int32 v) {
+        tp::EventRef event = tp::PlatformEvent::create(tp::kEventClassMouse, tp::kEventMouseDragged);
+        event->set(tp::kEventParamMouseLocation, tp::typeHIPoint, tp::FloatPoint{float(h), float(v)});
+        const tp::EventStatus status =
+            tp::sendEventToEventTarget(event, tp::getWindowEventTarget(window->getWindowRef()));
+        event->release();
+        return status;
+    };
+    drag(160, 160);  // not asked for yet
+    UPoint position;
+    window->getPosition(position);
+    EXPECT_EQ(UPoint(100, 100), position);
+    controller->setMouseLocation(UPoint(150, 150));
+    controller->setMouseButtons(1, 1);
+    mover->beginMove(window);
+    EXPECT_EQ(tp::noErr, drag(170, 180));
+    window->getPosition(position);
+    EXPECT_EQ(UPoint(120, 130), position);
+    mover->endMove(window);
+    drag(200, 200);
+    window->getPosition(position);
+    EXPECT_EQ(UPoint(120, 130), position);
+    controller->setMouseButtons(0, 0);
+}

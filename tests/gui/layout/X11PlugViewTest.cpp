@@ -5,7 +5,9 @@
 // asks through its frame. The server's own geometry and pixels are checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gui/RunningApplicationTestSupport.h"
 #include "gui/layout/UPlugView.h"
@@ -101,6 +103,27 @@ unsigned long pixelAt(Display* display, Window window, int x, int y)
     return pixel;
 }
 
+// The window's pixels as the server shows them, kept as a PNG snapshot.
+void snapshot(Display* display, Window window, int width, int height, const char* name)
+{
+    XImage* shot = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    ASSERT_NE(nullptr, shot);
+    std::vector<uint8> argb(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint8* at = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            at[0] = 255;
+            at[1] = uint8(pixel >> 16);
+            at[2] = uint8(pixel >> 8);
+            at[3] = uint8(pixel);
+        }
+    XDestroyImage(shot);
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tw::test::writePng(argb, width, height, (folder / name).string()));
+}
+
 TEST_F(X11PlugView, TheEditorsWindowIsPlacedOnTheViewAndFollowsItsSize)
 {
     if (setUpStopped())
@@ -120,6 +143,7 @@ TEST_F(X11PlugView, TheEditorsWindowIsPlacedOnTheViewAndFollowsItsSize)
     EXPECT_EQ("30,20 100x60", geometry(client, editor.own));
     const Window host = Window(tp::getNativeWindowHandle(app.window->getWindowRef()));
     EXPECT_EQ(0xFF0000u, pixelAt(client, host, 35, 25)) << "the editor shows where the view is";
+    snapshot(client, host, app.window->getWidth(), app.window->getHeight(), "x11-plug-view-before-resize.png");
 
     // The view moves and grows: the editor's window goes along.
     view->setFrame(URect(40, 30, 190, 110), true);
@@ -127,6 +151,7 @@ TEST_F(X11PlugView, TheEditorsWindowIsPlacedOnTheViewAndFollowsItsSize)
     XSync(client, False);
     EXPECT_EQ("40,30 150x80", geometry(client, editor.own));
     EXPECT_EQ(0xFF0000u, pixelAt(client, host, 185, 105));
+    snapshot(client, host, app.window->getWidth(), app.window->getHeight(), "x11-plug-view-after-resize.png");
 
     // The editor asks to be wider: the view and the window grow by as much.
     const int32 windowWidth = app.window->getWidth();
