@@ -63,5 +63,5 @@ private:
     IPlugView2* plugView2 = nullptr;
     tw::platform::NativeView* nativeView = nullptr;
     tw::platform::EventHandlerRecord* catcher = nullptr;
-    WindowRef catchingIn = nullptr;  // the window whose content view the catcher is on
+    tw::platform::WindowRef catchingIn = nullptr;  // the window whose content view the catcher is on
 };
