@@ -9,7 +9,7 @@
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UImage.h"
 #include "gui/bitmaps/ULabel.h"
-#include "gui/dialogs/UWindowMover.h"
+#include "gui/layout/UWindowMover.h"
 #include "gui/graphics/UDrawDevice.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UPoint.h"

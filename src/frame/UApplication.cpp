@@ -18,7 +18,7 @@
 #include "frame/UTranslatableString.h"
 #include "frame/UTranslator.h"
 #include "gui/dialogs/UWindowManager.h"
-#include "gui/dialogs/UWindowMover.h"
+#include "gui/layout/UWindowMover.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UAlert.h"
 #include "gui/views/UClipboard.h"

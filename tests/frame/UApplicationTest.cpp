@@ -14,7 +14,7 @@
 #include "frame/UMenu.h"
 #include "gui/WindowEventsTestSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
-#include "gui/dialogs/UWindowMover.h"
+#include "gui/layout/UWindowMover.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UScheme.h"

@@ -17,6 +17,7 @@
 #include "gui/graphics/UPhysicalDrawDevice.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/graphics/UScreen.h"
+#include "gui/layout/UWindowMover.h"
 #include "gui/values/IController.h"
 #include "gui/values/IValue.h"
 #include "gui/values/UValue.h"
@@ -263,7 +264,7 @@ bool UWindow::createWindow()
     setIdealBounds(idealBounds);
     if (UCarbonEventHandler* handler = UCarbonEventHandler::getHandler())
         handler->installWindowHandler(this);
-    // TODO: the grow box is made transparent once native views have that feature.
+    tp::setGrowBoxTransparent(tp::findViewById(tp::getRootView(created), tp::kViewWindowGrowBoxId), true);
     return true;
 }
 
@@ -663,9 +664,9 @@ bool whileTrackingSuspended(Operation operation)
 
 bool UWindow::onMouseDown(const UPoint& where)
 {
-    // TODO: in a nested dispatch the application's window mover gets the
-    // click once it exists.
-    return whileTrackingSuspended([&] {
+    // A click the views leave (or one in a nested dispatch, which skips
+    // them) may move or resize the window.
+    const bool handled = whileTrackingSuspended([&] {
         // A click elsewhere ends the editing in place.
         // TODO: the skin's UI event collection is told of the click.
         if (UController* app = UController::getController())
@@ -681,6 +682,10 @@ bool UWindow::onMouseDown(const UPoint& where)
             return onSecondaryClick(where);
         return UView::onMouseDown(where);
     });
+    if (handled)
+        return true;
+    UWindowMover* mover = UWindowMover::getMover();
+    return mover && UController::getCurrentMouseButtons() != 0 && mover->onMouseDown(this);
 }
 
 bool UWindow::onSecondaryClick(const UPoint& where)
@@ -720,25 +725,42 @@ bool UWindow::onSecondaryClick(const UPoint& where)
 
 bool UWindow::onMouseUp(const UPoint& where)
 {
-    // TODO: the window mover ends its drag of a style-0x8000 window here.
+    if (UWindowMover* mover = UWindowMover::getMover(); mover && (style & kMovedByContent))
+        mover->endMove(this);
     return whileTrackingSuspended([&] { return UView::onMouseUp(where); });
 }
 
 bool UWindow::onMouseMove(const UPoint&)
 {
-    // TODO: the window mover drags style-0x8000 windows here once it exists.
+    UWindowMover* mover = UWindowMover::getMover();
+    if (!mover || !(style & kMovedByContent))
+        return false;
+    if (UController::getCurrentMouseButtons() != 0)
+    {
+        mover->trackMove(this);
+        return true;
+    }
+    mover->endMove(this);
     return false;
 }
 
 bool UWindow::onMouseEnter()
 {
-    // Without a window mover nothing takes the resize corner.
-    return false;
+    UWindowMover* mover = UWindowMover::getMover();
+    if (!mover)
+        return false;
+    if ((style & kMovedByContent) && UController::getMouseButtons() == 1)
+        return true;
+    UPoint where;
+    UController::getMouseLocation(where);
+    globalToLocal(where);
+    return mover->canResize(this, where);
 }
 
 bool UWindow::onMouseLeave()
 {
-    return true;
+    UWindowMover* mover = UWindowMover::getMover();
+    return !(mover && (style & kMovedByContent) && UController::getMouseButtons() == 1);
 }
 
 bool UWindow::onKeyDown(const UKeyCode& key)

@@ -9,6 +9,7 @@
 #include "gui/dialogs/UWindowManager.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScreen.h"
+#include "gui/layout/UWindowMover.h"
 #include "gui/values/IController.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
@@ -215,9 +216,22 @@ void retainIdleTimer(bool retain)
     }
 }
 
+// While the system moves or resizes a window itself, the window mover
+// starts no move of its own.
+void pauseWindowMover(bool pause)
+{
+    if (UWindowMover* mover = UWindowMover::getMover())
+    {
+        if (pause)
+            mover->disable();
+        else
+            mover->enable();
+    }
+}
+
 tp::EventStatus onResize(UWindow* window, bool started)
 {
-    // TODO: the window mover is disabled and enabled again here once it exists.
+    pauseWindowMover(started);
     if (started)
     {
         resizing = true;
@@ -717,7 +731,13 @@ tp::EventStatus UWindowEventHandler::onWindowEvent(tp::EventHandlerCallRef next,
             return window->onMouseMove(global) ? tp::noErr : tp::eventNotHandledErr;
         }
         case tp::kEventMouseDragged:
-            // TODO: the window mover moves the window here once it exists.
+            // Only while the window mover asked for drags of this window.
+            if (UWindowMover* mover = UWindowMover::getMover())
+            {
+                UPoint global;  // the drag's position becomes the last mouse position
+                readMouse(event, true, global);
+                mover->trackMove(window);
+            }
             return tp::noErr;
         case tp::kEventMouseWheelMoved:
             return onOldStyleWheel(window, next, event);
@@ -784,9 +804,11 @@ tp::EventStatus UWindowEventHandler::onWindowEvent(tp::EventHandlerCallRef next,
     case tp::kEventWindowResizeCompleted:
         return onResize(window, false);
     case tp::kEventWindowDragStarted:
+        pauseWindowMover(true);
         retainIdleTimer(true);
         return tp::eventNotHandledErr;
     case tp::kEventWindowDragCompleted:
+        pauseWindowMover(false);
         retainIdleTimer(false);
         return tp::eventNotHandledErr;
     case tp::kEventWindowCollapse: {

@@ -126,6 +126,8 @@ inline constexpr EventKind kEventControlDragLeave = 20;
 inline constexpr EventKind kEventControlDragReceive = 21;
 inline constexpr EventKind kEventControlGetPartRegion = 101;
 inline constexpr EventKind kEventControlBoundsChanged = 154;
+// To a view when a sub-view joined it (kEventParamControlSubControl).
+inline constexpr EventKind kEventControlAddedSubControl = 152;
 inline constexpr EventKind kEventControlInitialize = 1000;
 // Object life of native views made from a registered class.
 inline constexpr EventKind kEventHIObjectConstruct = 1;
@@ -156,6 +158,7 @@ inline constexpr EventParamName kEventParamControlPart = fourCharCode("cprt");
 inline constexpr EventParamName kEventParamCGContextRef = fourCharCode("cntx");
 inline constexpr EventParamName kEventParamRgnHandle = fourCharCode("rgnh");
 inline constexpr EventParamName kEventParamControlRegion = fourCharCode("crgn");
+inline constexpr EventParamName kEventParamControlSubControl = fourCharCode("csub");  // typeHIObjectRef
 inline constexpr EventParamName kEventParamControlWouldAcceptDrop = fourCharCode("cldg");
 inline constexpr EventParamName kEventParamDragRef = fourCharCode("drag");
 inline constexpr EventParamName kEventParamHIObjectInstance = fourCharCode("hioi");

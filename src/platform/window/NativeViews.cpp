@@ -16,6 +16,11 @@ namespace tw::platform {
 
 namespace {
 
+// The side of a window's grow box.
+constexpr float kGrowBoxSize = 15.0f;
+// A feature bit of the layer's own: the grow box draws no background.
+constexpr uint64 kGrowBoxTransparent = uint64(1) << 63;
+
 constexpr uint32 kControlBoundsChangeSizeChanged = 1u << 2;
 constexpr uint32 kControlBoundsChangePositionChanged = 1u << 3;
 
@@ -261,8 +266,30 @@ void createWindowViews(WindowRef window)
     content->bindings = {kHILayoutBindTop, kHILayoutBindLeft, kHILayoutBindBottom, kHILayoutBindRight};
     addSubview(root, content);
     releaseView(content);
+    // Framed resizable windows have a grow box in the lower right corner; a
+    // frameless window has none, so the program resizes it itself.
+    if ((window->attributes & kWindowResizableAttribute) != 0 && titleBar > 0)
+    {
+        auto* grow = new NativeView;
+        grow->id = kViewWindowGrowBoxId;
+        grow->frame = {width - kGrowBoxSize, height + titleBar - kGrowBoxSize, kGrowBoxSize, kGrowBoxSize};
+        grow->bindings = {kHILayoutBindBottom, kHILayoutBindRight, kHILayoutBindBottom, kHILayoutBindRight};
+        addSubview(root, grow);
+        releaseView(grow);
+    }
     window->rootView = root;
     window->contentView = content;
+}
+
+void setGrowBoxTransparent(NativeView* growBox, bool transparent)
+{
+    if (growBox != nullptr && growBox->id == kViewWindowGrowBoxId)
+        changeViewFeatures(growBox, transparent ? kGrowBoxTransparent : 0, transparent ? 0 : kGrowBoxTransparent);
+}
+
+bool isGrowBoxTransparent(NativeView* growBox)
+{
+    return growBox != nullptr && (growBox->features & kGrowBoxTransparent) != 0;
 }
 
 void layoutWindowViews(WindowRef window)
@@ -462,6 +489,11 @@ EventStatus addSubview(NativeView* parent, NativeView* child)
         removeFromSuperview(child);
     child->parent = parent;
     parent->subviews.push_back(child);
+    EventRef added = PlatformEvent::create(kEventClassControl, kEventControlAddedSubControl);
+    added->set(kEventParamDirectObject, typeHIObjectRef, parent);
+    added->set(kEventParamControlSubControl, typeHIObjectRef, child);
+    sendEventToEventTarget(added, &parent->target, EventPropagation::DontPropagate);
+    added->release();
     return noErr;
 }
 
@@ -506,6 +538,9 @@ EventStatus setViewFrame(NativeView* view, const FloatRect& frame)
         return noErr;
     const IntRect before = boundsOf(view);
     view->frame = frame;
+    // Another program's window inside ours goes where its view goes.
+    if (view->foreign)
+        windowBackend().foreignViewMoved(view, frame);
     view->dirty.intersect(boundsOf(view));
     // A view that grows uncovers pixels nobody drew for it: the new margin
     // needs drawing, as a display server exposes a window's. (A view that

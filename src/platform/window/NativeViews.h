@@ -56,6 +56,10 @@ EventStatus unregisterViewClass(NativeViewClassRef viewClass);
 // initialize with the parameters of `initEvent` (may be null). The handler's
 // user data is that instance data from then on.
 EventStatus createViewOfClass(const std::string& classId, EventRef initEvent, NativeView** out);
+// The grow box (kViewWindowGrowBoxId) of a framed resizable window: a
+// transparent one draws nothing over the content beneath it.
+void setGrowBoxTransparent(NativeView* growBox, bool transparent);
+bool isGrowBoxTransparent(NativeView* growBox);
 // A foreign child view for a handle of another program.
 NativeView* createForeignView(uint64 foreignHandle, const FloatRect& frame);
 bool isForeignView(NativeView* view);

@@ -342,6 +342,16 @@ uint64 getNativeWindowHandle(WindowRef window)
     return usable(window) ? windowBackend().nativeHandle(window) : 0;
 }
 
+WindowRef findWindowByNativeHandle(uint64 handle)
+{
+    if (handle == 0)
+        return nullptr;
+    for (WindowRef w : registry().order)
+        if (usable(w) && windowBackend().nativeHandle(w) == handle)
+            return w;
+    return nullptr;
+}
+
 WindowClass getWindowClass(WindowRef window)
 {
     return usable(window) ? window->windowClass : 0;

@@ -50,6 +50,9 @@ bool isValidWindow(WindowRef window);
 // plug-in's editor is opened with): the server window's id on X11, an
 // opaque number unique among live windows headless; 0 for no window.
 uint64 getNativeWindowHandle(WindowRef window);
+// The live window with that handle, or null (a handle from another program
+// that names none of ours).
+WindowRef findWindowByNativeHandle(uint64 handle);
 
 WindowClass getWindowClass(WindowRef window);
 WindowAttributes getWindowAttributes(WindowRef window);

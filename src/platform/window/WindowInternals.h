@@ -275,6 +275,10 @@ public:
     // All pointer and key input goes to the layer while a menu is open (null
     // ends it), wherever the pointer is.
     virtual void grabInput(WindowRef) {}
+    // The program placed a foreign view (frame in its parent's coordinates):
+    // the other program's window follows. Headless, the view's frame is the
+    // record.
+    virtual void foreignViewMoved(NativeView*, const FloatRect&) {}
     // Input state the backend tracks.
     virtual ShortPoint globalMouse() = 0;
     virtual uint16 buttonState() = 0;

@@ -590,6 +590,16 @@ public:
         XFlush(display);
     }
 
+    void foreignViewMoved(NativeView* view, const FloatRect& frame) override
+    {
+        const auto id = Window(getForeignHandle(view));
+        if (!live() || foreignViews.count(id) == 0)
+            return;
+        XMoveResizeWindow(display, id, int(frame.x), int(frame.y), unsigned(std::max(1, int(frame.width))),
+                          unsigned(std::max(1, int(frame.height))));
+        XFlush(display);
+    }
+
     ShortPoint globalMouse() override { return mouse; }
     uint16 buttonState() override { return buttons; }
 
@@ -1530,9 +1540,10 @@ private:
         NativeView* view = createForeignView(
             uint64(created.window),
             {float(created.x), float(created.y), float(created.width), float(created.height)});
+        // Known before it joins: whoever hears of it may place it at once.
+        foreignViews[created.window] = {w, view};
         addSubview(parent, view);
         releaseView(view);  // the parent holds it
-        foreignViews[created.window] = {w, view};
     }
 
     void forgetForeign(Window id)
