@@ -273,6 +273,9 @@ public:
                                       int32& counter, int32 wanted);
     // The title; an untitled mixer channel is "Mixerchannel <number>".
     static void getDisplayName(PDeviceNode* node, FString& out);
+    // The device-tree controller edited in the desktop's window for the
+    // model, or null.
+    static CmObject* findDeviceTreeController(CmObject* model);
 
 protected:
     // The node whose handler serves this node: itself or the nearest

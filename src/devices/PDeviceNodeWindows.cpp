@@ -4,6 +4,7 @@
 #include "devices/PDevice.h"
 #include "devices/PDeviceNode.h"
 #include "devices/PDeviceTree.h"
+#include "editing/GEditController.h"
 #include "frame/UMenu.h"
 #include "frame/UTranslatableString.h"
 #include "gui/graphics/URect.h"
@@ -125,4 +126,16 @@ void PDeviceNode::getDisplayName(PDeviceNode* node, FString& out)
     char number[16];
     std::snprintf(number, sizeof(number), " %d", index + 1);
     out.append(number);
+}
+
+CmObject* PDeviceNode::findDeviceTreeController(CmObject* model)
+{
+    UDesktop* desktop = UDesktop::getDesktop();
+    UWindow* window = desktop ? desktop->findWindowForModel("UWindow", model) : nullptr;
+    IController* controller = window ? window->getController() : nullptr;
+    CmObject* object = controller ? controller->getObject() : nullptr;
+    if (!object || !object->isKindOf("GEditController"))
+        return nullptr;
+    CmObject* edited = static_cast<GEditController*>(object)->getEditedObject();
+    return edited && edited->isKindOf("PDeviceTreeController") ? edited : nullptr;
 }

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "containers/CmLinkedList.h"
+#include "core/FMessage.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceNode.h"
 #include "devices/PDeviceTree.h"
+#include "editing/GEditController.h"
 #include "frame/UMenu.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UDesktop.h"
+#include "gui/views/UDocWindow.h"
 #include "gui/views/UPanel.h"
 #include "gui/views/UWindow.h"
 
@@ -56,6 +59,37 @@ class PMidiChannel : public PChannel
     CM_CLASS(PMidiChannel, PChannel)
 };
 CmObject* PMidiChannel::clone() const { return new PMidiChannel; }
+
+// The tree controller a window edits, known only by name.
+class PDeviceTreeController : public CmObject
+{
+    CM_CLASS(PDeviceTreeController, CmObject)
+};
+CmObject* PDeviceTreeController::clone() const { return new PDeviceTreeController; }
+
+// A window showing one model, with an edit controller as its controller.
+class ModelWindow : public UDocWindow
+{
+public:
+    explicit ModelWindow(CmObject* shown) : UDocWindow(URect(0, 0, 100, 100), 0, "Model"), model(shown)
+    {
+        setController(&face);
+    }
+    int32 notify(FMessage* message) override
+    {
+        if (message && message->is("ModelCompare"))
+            return message->getObjectAttr("Model") == model ? 1 : 0;
+        return UDocWindow::notify(message);
+    }
+
+    struct Face : IController
+    {
+        CmObject* getObject() override { return object; }
+        UValue* findValue(const char*) override { return nullptr; }
+        CmObject* object = nullptr;
+    } face;
+    CmObject* model;
+};
 
 std::string displayName(PDeviceNode* node)
 {
@@ -144,6 +178,27 @@ TEST_F(NodeWindowsTest, OpenSelectedNodeOpensTheFirstNodeOnly)
     node->editor->release();
     other->release();
     node->release();
+}
+
+TEST_F(NodeWindowsTest, DeviceTreeControllerIsTheEditedObjectOfTheModelsWindow)
+{
+    CmObject model;
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&model), nullptr);
+    auto* window = new ModelWindow(&model);
+    UDesktop::getDesktop()->addChildWindow(window);
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&model), nullptr);
+    GEditController editing;
+    window->face.object = &editing;
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&model), nullptr);
+    CmObject other;
+    editing.setEditedObject(&other);
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&model), nullptr);
+    PDeviceTreeController controller;
+    editing.setEditedObject(&controller);
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&model), &controller);
+    CmObject unshown;
+    EXPECT_EQ(PDeviceNode::findDeviceTreeController(&unshown), nullptr);
+    window->close();
 }
 
 TEST(NodeMenuTest, MenuListsNodesWithBanksAndTagsFindThemAgain)
