@@ -184,7 +184,7 @@ TEST_P(PSoloManagerScenarioTest, EndsInExpectedState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PSoloManagerScenarioTest, ::testing::ValuesIn(kScenarios),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PSoloManagerTest, ModeFromModifiers)
 {
