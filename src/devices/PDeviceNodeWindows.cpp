@@ -43,7 +43,9 @@ UWindow* PDeviceNode::openEditorWindow(PDeviceNode* node, bool show)
     if (view->isKindOf("UWindow")) {
         window = static_cast<UWindow*>(view);
     } else if (UView* parent = view->getParent()) {
-        // A view that already lives inside another view gets no window.
+        // The parent holds the view already: the reference createView gave
+        // goes back. A view that lives inside another view gets no window.
+        view->release();
         if (!parent->isKindOf("UWindow"))
             return nullptr;
         window = static_cast<UWindow*>(parent);
