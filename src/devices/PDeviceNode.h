@@ -20,6 +20,10 @@ class UBitmap;
 class UIDescription;
 class UTranslatableString;
 class UView;
+class UMenu;
+class UWindow;
+class CmContainer;
+class PDeviceTree;
 
 // One parameter a snapshot takes: its tag and, when hasValue is set, the
 // normalized value (0 to 1) to store instead of the parameter's current one.
@@ -247,6 +251,31 @@ public:
     // The two built-in class identifiers every node starts with.
     static CmUID* getDeviceNodeClassID();
     static CmUID* getSecondClassID();
+
+    // ---- windows and menus of nodes ----
+    // The node's editor view (createView(0)) in a window: the view itself
+    // when it is a window, its parent window, or a new document window at
+    // (100, 100) of the view's size. Null without a view, or when the view
+    // sits inside a view that is no window. show shows it and gives a
+    // window without a parent to the desktop.
+    static UWindow* openEditorWindow(PDeviceNode* node, bool show);
+    // A plain view in a new document window at (100, 100) of its own size,
+    // titled with its name.
+    static UWindow* makeViewWindow(UView* view, uint32 style);
+    // The editor window of the selection's first object when it is a node;
+    // always 0.
+    static int32 openSelectedNode(CmContainer* selection);
+    // Depth first from node: with a menu, one item (tag = counter, target)
+    // for each node with preset banks, the children of a node other than
+    // the tree's root in a submenu "<name> children" (empty ones dropped).
+    // Without a menu, the node whose counter equals wanted, or null.
+    static PDeviceNode* buildNodeMenu(PDeviceTree* tree, CmObject* target, UMenu* menu, PDeviceNode* node,
+                                      int32& counter, int32 wanted);
+    // The title; an untitled mixer channel is "Mixerchannel <number>".
+    static void getDisplayName(PDeviceNode* node, FString& out);
+    // The device-tree controller edited in the desktop's window for the
+    // model, or null.
+    static CmObject* findDeviceTreeController(CmObject* model);
 
 protected:
     // The node whose handler serves this node: itself or the nearest

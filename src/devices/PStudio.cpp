@@ -21,6 +21,7 @@
 #include "devices/PMissingDeviceData.h"
 #include "devices/PPanelMaker.h"
 #include "devices/PPortRegistry.h"
+#include "devices/PSoloManager.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
@@ -602,12 +603,12 @@ int32 PStudio::deactivateDevices()
 
 void PStudio::refreshDevices()
 {
-    // TODO: the solo manager's re-synchronisation follows the refresh once
-    // the solo manager exists.
     UBusyCursor busy;
     for (int32 i = 0; i < countDevices(); ++i)
         if (PDevice* device = getDeviceAt(i))
             device->refreshState();
+    // Refreshed channels may have changed solo and mute behind the manager.
+    PSoloManager::instance()->resync();
 }
 
 void PStudio::broadcast(FMessage* message)

@@ -3,6 +3,7 @@
 // the panel strip.
 #include "commands/GCommandManager.h"
 #include "core/FMessage.h"
+#include "devices/PDeviceNode.h"
 #include "devices/PPanelMaker.h"
 #include "devices/PPanelStrip.h"
 #include "devices/PStudio.h"
@@ -13,7 +14,6 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UBaseView.h"
 #include "gui/views/UDesktop.h"
-#include "gui/views/UDocWindow.h"
 #include "gui/views/UPanel.h"
 
 namespace {
@@ -22,8 +22,6 @@ constexpr const char* kPanelMessage = "Device Panel OpenClose";
 constexpr const char* kPanelCategory = "Devices";
 constexpr uint32 kPanelWindowStyle = 255;
 constexpr int32 kStoredWindowKind = 4;
-// Where the document window made for a plain view sits.
-constexpr int32 kPanelWindowOrigin = 100;
 
 }  // namespace
 
@@ -148,14 +146,7 @@ UWindow* PStudio::openPanel(PPanelMaker* panel, bool show)
         if (!window)
             return nullptr;
     } else {
-        // The window takes the view's own size, placed at its own origin.
-        const int32 width = view->getWidth();
-        const int32 height = view->getHeight();
-        window = new UDocWindow(URect(kPanelWindowOrigin, kPanelWindowOrigin, kPanelWindowOrigin + width,
-                                      kPanelWindowOrigin + height),
-                                kPanelWindowStyle, view->getName().text());
-        window->addSubView(view);
-        view->setFrame(URect(0, 0, width, height), false);
+        window = PDeviceNode::makeViewWindow(view, kPanelWindowStyle);
     }
     if (show)
         window->show();

@@ -23,7 +23,14 @@ public:
     GEditUnitController* getCurrentUnit() const { return currentUnit; }
     void setCurrentUnit(GEditUnitController* unit) { currentUnit = unit; }
 
+    // The object the window's editing works on (not referenced).
+    // TODO: the edit controller's editing of its object sets it; until
+    // then its owner does.
+    CmObject* getEditedObject() const { return editedObject; }
+    void setEditedObject(CmObject* object) { editedObject = object; }
+
 private:
     int32 manipulating = 0;
     GEditUnitController* currentUnit = nullptr;
+    CmObject* editedObject = nullptr;
 };
