@@ -884,9 +884,13 @@ TEST(X11GuiDemo, KillingTheServerEndsTheProgramWithItsMessageAndAnErrorWithinASe
     // The child's environment: this one with the display, never headless.
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, "TONEWRIGHT_PLATFORM=", 20) != 0 && std::strncmp(*entry, "DISPLAY=", 8) != 0)
+        if (std::strncmp(*entry, "TONEWRIGHT_PLATFORM=", 20) != 0 && std::strncmp(*entry, "DISPLAY=", 8) != 0 &&
+            std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
             variables.emplace_back(*entry);
     variables.push_back("DISPLAY=" + server.displayName());
+    // The second measured is the program's own; a sanitized build's leak scan
+    // at exit takes longer than that on a busy machine.
+    variables.push_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (std::string& variable : variables)
         envp.push_back(variable.data());
