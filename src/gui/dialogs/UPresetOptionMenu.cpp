@@ -22,14 +22,13 @@ CmObject* UPresetOptionMenu::clone() const
 bool UPresetOptionMenu::onMouseDown(const UPoint& where)
 {
     UValue* bound = getValue();
-    if (!bound || !bound->isKindOf("UPresetListValue"))
+    if (!bound || !bound->isEnabled() || !bound->isKindOf("UPresetListValue"))
         return UOptionMenu::onMouseDown(where);
     auto* presets = static_cast<UPresetListValue*>(bound);
     FPresetList* root = presets->getPresetList();
-    UPoint local(where);
     UController* controller = UController::getController();
     const bool rename =
-        containsPoint(local) && presets->isPresetModifiable() && controller && controller->isDoubleClick();
+        containsPoint(where) && presets->isPresetModifiable() && controller && controller->isDoubleClick();
     if (!rename && (!root || root->countSubLists() == 0))
         return UOptionMenu::onMouseDown(where);
 
