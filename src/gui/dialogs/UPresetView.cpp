@@ -42,11 +42,11 @@ Metrics metricsOf(const UScheme* scheme)
 
 }  // namespace
 
-URect UPresetView::getViewRect(const UPoint& origin, bool rowLayout)
+URect UPresetView::getViewRect(const UPoint& origin, bool row)
 {
     const Metrics m = metricsOf(UScheme::getDefaultScheme());
-    const int32 width = rowLayout ? 4 * m.margin + 248 : kColumnWidth;
-    const int32 height = rowLayout ? m.buttonHeight + m.margin + 20
+    const int32 width = row ? 4 * m.margin + 248 : kColumnWidth;
+    const int32 height = row ? m.buttonHeight + m.margin + 20
                                    : m.fieldHeight + 2 * m.buttonHeight + m.margin + 34;
     return URect(origin.h, origin.v, origin.h + width, origin.v + height);
 }
@@ -72,8 +72,8 @@ CmObject* UPresetView::clone() const
 {
     UValue* value = presetMenu ? presetMenu->getValue() : nullptr;
     auto* presets = value && value->isKindOf("UPresetListValue") ? static_cast<UPresetListValue*>(value) : nullptr;
-    const URect& frame = getFrame();
-    return new UPresetView(UPoint(frame.left, frame.top), presets, rowLayout);
+    const URect& place = getFrame();
+    return new UPresetView(UPoint(place.left, place.top), presets, rowLayout);
 }
 
 void UPresetView::buildContents(UPresetListValue* value)

@@ -18,10 +18,10 @@ public:
     static constexpr int32 kRemoveTag = 1001;
 
     // Shows the value; the view takes no reference of its own.
-    UPresetView(const UPoint& origin, UPresetListValue* value, bool rowLayout);
+    UPresetView(const UPoint& origin, UPresetListValue* value, bool row);
     // Shows the presets of the pool's list of that name for the edited
     // object, which the value follows.
-    UPresetView(const UPoint& origin, CmObject* edited, const char* listName, bool rowLayout);
+    UPresetView(const UPoint& origin, CmObject* edited, const char* listName, bool row);
     UPresetView(const UPresetView&) = delete;
     UPresetView& operator=(const UPresetView&) = delete;
     ~UPresetView() override;
@@ -34,7 +34,7 @@ public:
     void update(CmObject* changedObject, int32 message) override;
 
     // The view's size under the default colour scheme.
-    static URect getViewRect(const UPoint& origin, bool rowLayout);
+    static URect getViewRect(const UPoint& origin, bool row);
 
 private:
     void buildContents(UPresetListValue* value);
