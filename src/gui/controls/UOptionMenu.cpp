@@ -388,8 +388,13 @@ void UOptionMenu::popupTemporaryMenu(UValue* value)
     auto* menu = new UMenu("", kMenuNoAccessLetters | ((style & kMenuBreak) ? kMenuColumns : 0));
     Held heldOwner(value->getController());
     const int32 current = value->getValue();
+    // The range as a menu built by stepping would see it: with changes off,
+    // which some values answer without their "none" position.
+    const bool changesOff = (value->getFlags() & UValue::kChangesOff) != 0;
+    value->enableChanges(false);
     const int64 low = value->getMin();
     int64 high = value->getMax();
+    value->enableChanges(!changesOff);
     if (high - low >= kMaxOptionEntries)
         high = low + kMaxOptionEntries - 1;
     int32 currentTag = UMenu::kNoPreselect;

@@ -15,10 +15,6 @@ UTranslatableString textStorePreset("Store Preset");
 UTranslatableString textRemovePreset("Remove Preset");
 UTranslatableString textRenamePreset("Rename Preset");
 
-constexpr int32 kInvisible = 0x400000;
-constexpr int32 kHideFirst = 0x800000;
-constexpr int32 kPopDown = 0x10000;
-
 }  // namespace
 
 UPresetController::UPresetController(UPresetListValue* value) : presetValue(value) {}
@@ -84,13 +80,13 @@ UView* UPresetController::createView(FViewNode* node, UIDescription*)
     if (node->countProperties() > 0)
     {
         if (node->getBoolProperty("invisible", false))
-            style |= kInvisible;
+            style |= UOptionMenu::kInvisible;
         if (node->getBoolProperty("hidefirst", false))
-            style |= kHideFirst;
+            style |= UOptionMenu::kHideFirst;
     }
     // TODO: a "control" element's display style replaces the bits once the
     // control elements read their "style" words.
-    return new UPresetOptionMenu(node->getRect(), style | kPopDown, presetValue, "");
+    return new UPresetOptionMenu(node->getRect(), style, presetValue);
 }
 
 void UPresetController::update(CmObject* changedObject, int32)
