@@ -13,10 +13,8 @@ class FCustomItemNode : public FTagNode
     TW_SKIN_ELEMENT(FCustomItemNode, FTagNode, 32)
 
 public:
-    static constexpr int32 kVariant = 0x8;
-
     FCustomItemNode() = default;
-    explicit FCustomItemNode(const char* name) : FTagNode(name) {}
+    explicit FCustomItemNode(const char* nodeName) : FTagNode(nodeName) {}
 
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;

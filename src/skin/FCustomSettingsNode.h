@@ -17,7 +17,7 @@ public:
     static constexpr int32 kDefault = 0x100;
 
     FCustomSettingsNode() = default;
-    explicit FCustomSettingsNode(const char* name) : FTagNode(name) {}
+    explicit FCustomSettingsNode(const char* nodeName) : FTagNode(nodeName) {}
 
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;
