@@ -22,6 +22,7 @@
 #include "skin/FBitmapNode.h"
 #include "skin/FColorNode.h"
 #include "skin/FCursorNode.h"
+#include "skin/FCustomItemNode.h"
 #include "skin/FDefinitionNode.h"
 #include "skin/FDefinitionsNode.h"
 #include "skin/FHeaderNode.h"
@@ -79,7 +80,6 @@ UIDescription::UIDescription(const UIDescription& other) : CmObject(other), root
     for (int32 i = 0; i < other.root->countChildren(); ++i)
         root->appendChild(copyTree(*other.root->getChild(i)));
     setFileSystem(other.fileSystem, &other.basePath);
-    customSettings = other.customSettings;
 }
 
 UIDescription::~UIDescription()
@@ -254,9 +254,6 @@ void UIDescription::merge(UIDescription* other)
         moveChildren(*section, *root->getScheme(), false);
     if (FTagNode* section = from.findSection(FDefinitionsNode::kKind))
         moveChildren(*section, *root->getDefinitions(), false);
-    for (CustomSettingsElement& element : other->customSettings)
-        customSettings.push_back(std::move(element));
-    other->customSettings.clear();
     // The caller handed over its reference; a description someone else
     // still holds lives on without the moved entries.
     other->release();
@@ -379,7 +376,9 @@ bool writeNode(FXmlWriter& writer, const FTagNode& node)
     CmArray attributes;
     initAttributeList(attributes);
     node.writeAttributes(attributes);
-    if ((skinOptions & SkinOption::kTranslate) && node.isKindOf(FTagNode::kView))
+    // Titles read translated go back in their source text.
+    if ((skinOptions & SkinOption::kTranslate) &&
+        (node.isKindOf(FTagNode::kView) || node.getTagIndex() == FCustomItemNode::kKind))
         if (UTranslator* translator = UTranslator::instance())
             for (const char* name : {"title", "tip"})
                 if (const char* value = getAttributeValue(attributes, name); value && *value)

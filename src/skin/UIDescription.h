@@ -10,6 +10,7 @@
 class CmObject;
 class FBitmapNode;
 class FCursorNode;
+class FCustomSettingsNode;
 class FFileSystem;
 class FInfoNode;
 class FNPath;
@@ -196,11 +197,9 @@ public:
     };
     // A shape entry of those areas.
     void addShape(const char* name, const std::vector<ShapeArea>& areas);
-    // ---- custom settings so far ----
+    // ---- custom settings ----
     // A "customsettings" element with its "customitem" and "customgroup"
-    // children, as the texts of their attributes.
-    // TODO: the skin's custom settings elements keep these attributes in
-    // their nodes, and the lookups below read the resources section.
+    // children, as the texts of their attributes, for settings made in code.
     struct CustomItemElement
     {
         FString name, title, style, condition, alternative, group, command, shortcut;
@@ -215,10 +214,11 @@ public:
         std::vector<CustomItemElement> items;
         std::vector<CustomGroupElement> groups;
     };
-    // Appends an element; elements keep the order they were added in.
+    // Adds the element to the resources as the nodes a skin file would give.
     void addCustomSettings(const CustomSettingsElement& element);
-    // The first element of that name; null when none.
-    const CustomSettingsElement* findCustomSettings(const char* name) const;
+    // The resources entry "customsettings" of that name (always a linear
+    // search); null when none.
+    FCustomSettingsNode* findCustomSettings(const char* name) const;
     // New settings (one reference for the caller) built from the element of
     // that name, extended settings for the style "extended", after their
     // registerCommands; null when there is no such element.
@@ -250,7 +250,6 @@ private:
     // Entries that name other entries nest lookups; a cycle ends here.
     int32 resourceDepth = 0;
     static constexpr int32 kMaxResourceDepth = 16;
-    std::vector<CustomSettingsElement> customSettings;
 };
 
 // Writes node and its subtree as skin XML: a comment node as a comment,

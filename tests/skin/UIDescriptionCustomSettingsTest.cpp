@@ -2,6 +2,11 @@
 // "customsettings" elements, their style words, items, variants and groups.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "SkinTestSupport.h"
+#include "frame/UTranslator.h"
+
 #include "gui/layout/UCustomSettingsGroup.h"
 #include "gui/layout/UCustomSettingsItem.h"
 #include "gui/layout/UCustomViewLayouts.h"
@@ -117,4 +122,73 @@ TEST(UIDescriptionCustomSettings, LayoutsAreTheElementsWhoseNameBeginsWithTheirs
     EXPECT_NE(fromCopy, nullptr);
     fromCopy->release();
     copy->release();
+}
+
+TEST(UIDescriptionCustomSettings, SettingsComeFromTheSkinsElementsInChildOrder)
+{
+    skintest::Description description(skintest::parse(
+        "<skin><resources>"
+        "<customsettings name=\"Side\" title=\"Side View\" style=\"extended default\" category=\"Panels\">"
+        "<customitem name=\"A\" title=\"Item A\" group=\"Top\" command=\"Show A\" shortcut=\"Command+K\"/>"
+        "<customgroup name=\"Top\" style=\"vertical\" attach=\"left top right bottom\"/>"
+        "<customitem name=\"V\" style=\"variant\"/>"
+        "</customsettings>"
+        "</resources>"
+        "<customsettings name=\"Plain\"><customitem name=\"B\" group=\"7\"/><customgroup name=\"G\"/></customsettings>"
+        "</skin>"));
+    ASSERT_NE(description, nullptr);
+
+    UCustomViewSettings* made = description->getCustomSettings("Side");
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->isKindOf("UExtCustomViewSettings"));
+    auto* settings = static_cast<UExtCustomViewSettings*>(made);
+    EXPECT_STREQ(settings->getTitle().text(), "Side View");
+    EXPECT_STREQ(settings->getCategory().text(), "Panels");
+    EXPECT_EQ(settings->getStyle(), UCustomViewSettings::kExtended | UCustomViewSettings::kDefault);
+    ASSERT_EQ(settings->countItems(), 1);
+    ASSERT_EQ(settings->countVariants(), 1);
+    ASSERT_EQ(settings->countGroups(), 1);
+    EXPECT_EQ(settings->getGroup(0)->attach, 0xf00u);
+    EXPECT_EQ(settings->getGroup(0)->style, UCustomSettingsGroup::kVertical);
+    auto* itemA = static_cast<UExtCustomSettingsItem*>(settings->findItem("A"));
+    ASSERT_NE(itemA, nullptr);
+    EXPECT_STREQ(itemA->commandName.text(), "Show A");
+    EXPECT_EQ(itemA->shortcut.modifiers, UKeyCode::kCommand);
+    settings->release();
+
+    // A top-level element belongs to the resources too; plain settings take
+    // the group as a number and have no groups.
+    UCustomViewSettings* plain = description->getCustomSettings("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(plain->getClassName(), "UCustomViewSettings");
+    ASSERT_EQ(plain->countItems(), 1);
+    EXPECT_EQ(plain->getItem(0)->groupNumber, 7);
+    plain->release();
+
+    UCustomViewLayouts* layouts = description->getCustomLayouts("Side");
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->countLayouts(), 1);
+    EXPECT_TRUE(layouts->getLayout(0)->isDefault());
+    layouts->release();
+}
+
+TEST(UIDescriptionCustomSettings, TranslatedItemTitlesAreShownTranslatedAndWrittenInTheirSourceText)
+{
+    UTranslator* translator = UTranslator::instance();
+    translator->addTranslation("CustomTestItem", translator->getLanguageCode(), "CustomTestItem translated");
+    if (std::strcmp(translator->lookup("CustomTestItem"), "CustomTestItem translated") != 0)
+        GTEST_SKIP() << "the translator takes no translation for its current language";
+    ASSERT_TRUE(skinOptions & SkinOption::kTranslate);
+    skintest::Description description(skintest::parse(
+        "<skin><resources><customsettings name=\"S\">"
+        "<customitem name=\"A\" title=\"CustomTestItem\"/>"
+        "</customsettings></resources></skin>"));
+    ASSERT_NE(description, nullptr);
+    UCustomViewSettings* settings = description->getCustomSettings("S");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->findItem("A")->title.text(), "CustomTestItem translated");
+    settings->release();
+    const std::string xml = skintest::toXml(*description);
+    EXPECT_NE(xml.find("title=\"CustomTestItem\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("translated"), std::string::npos) << xml;
 }

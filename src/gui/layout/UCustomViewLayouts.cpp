@@ -7,6 +7,8 @@
 #include "gui/layout/UCustomView.h"
 #include "gui/layout/UExtCustomViewSettings.h"
 #include "gui/values/UValueProxy.h"
+#include "skin/FCustomItemNode.h"
+#include "skin/FCustomSettingsNode.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -101,10 +103,9 @@ bool UCustomViewLayouts::hasItemNamed(const char* itemName) const
     if (!description || !itemName)
         return false;
     for (UCustomLayoutItem* layout : layouts)
-        if (const UIDescription::CustomSettingsElement* element = description->findCustomSettings(layout->name.text()))
-            for (const UIDescription::CustomItemElement& item : element->items)
-                if (item.name.compare(itemName) == 0)
-                    return true;
+        if (const FTagNode* settings = description->findCustomSettings(layout->name.text()))
+            if (settings->findChild(itemName, FCustomItemNode::kKind, false))
+                return true;
     return false;
 }
 

@@ -259,13 +259,14 @@ TEST_F(CustomViewTest, SwitchingLayoutsRetargetsTheVisibilityProxies)
     layouts->selectLayout(layouts->getLayout(0));
     EXPECT_EQ(view->getSettings(), before);
 
+    // The layouts come in the resources' name order: One, Three, Two.
     FMessage choose("MenuSelect");
-    choose.setIntAttr("Tag", 1);
+    choose.setIntAttr("Tag", 2);
     EXPECT_EQ(layouts->notify(&choose), 1);
     EXPECT_STREQ(view->getSettings()->getName().text(), "ViewLayoutsTwo");
     EXPECT_EQ(proxy->getTarget(), nullptr);  // this layout has no A
 
-    layouts->selectLayout(layouts->getLayout(2));
+    layouts->selectLayout(layouts->getLayout(1));
     UCustomSettingsItem* nextA = view->getSettings()->findItem("A");
     EXPECT_EQ(proxy->getTarget(), &static_cast<UExtCustomSettingsItem*>(nextA)->getVisibleValue());
     FMessage beyond("MenuSelect");
