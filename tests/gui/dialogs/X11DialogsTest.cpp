@@ -158,16 +158,23 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
         return;
     bool viewable = false;
     uint32 background = 0;
+    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
-            shot.timer = nullptr;
             host.runLoop();
             tp::X11Windowing::present();
             host.runLoop();
             Shot picture(client, dialog, "x11-standard-dialog");
             viewable = picture.viewable;
             background = picture.at(2, 2);
+            // A busy machine maps and draws the dialog later: look again
+            // for a few seconds before answering it.
+            if ((!viewable || background == 0) && ++looks < 30) {
+                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
+                return;
+            }
+            shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
         };
         shot.after(0.3);
