@@ -21,6 +21,11 @@ foreach(line IN LISTS lines)
     string(APPEND script
            "add_test([=[${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
            "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
+    # Suites on an X server of their own time what the server shows; beside
+    # other tests on a small machine they see a window not yet drawn.
+    if(suite MATCHES "^X11")
+      string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RUN_SERIAL TRUE)\n")
+    endif()
   endif()
 endforeach()
 file(WRITE "${OUT}" "${script}")
