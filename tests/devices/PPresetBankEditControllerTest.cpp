@@ -16,7 +16,9 @@
 #include "containers/CmArray.h"
 #include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
+#include "archive/FPresetPool.h"
 #include "devices/PBrowsePreset.h"
+#include "devices/PHostPresets.h"
 #include "devices/PDeviceBankInformer.h"
 #include "devices/PPresetEditController.h"
 #include "devices/PresetTestKit.h"
@@ -32,6 +34,9 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/layout/UFrame.h"
 #include "gui/values/UValue.h"
+#include "io/FileTestFolder.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/system/StandardFolders.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/window/WindowPort.h"
@@ -475,4 +480,103 @@ TEST_F(PPresetBankEditControllerTest, SnapshotOfTheEditor)
     // The tree takes the left third, less the separator's bar.
     EXPECT_LE(controller->getTreeView()->getWidth(), 160);
     EXPECT_GE(controller->getTreeView()->getWidth(), 160 - 5);
+}
+
+namespace {
+
+// The host's own bank over its preset folder in a fresh settings folder.
+class HostBankEditorTest : public controltest::ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        environment.set("XDG_CONFIG_HOME", (folder.path() / "config").string());
+        environment.set(tw::platform::kContentsFolderVariable, (folder.path() / "Contents").string());
+        std::filesystem::create_directories(folder.path() / "Contents");
+        char application[256];
+        ASSERT_TRUE(tw::platform::getApplicationName(application, sizeof application));
+        settings = folder.path() / "config" / application;
+        std::filesystem::create_directories(settings);
+        bank = new PHostPresets("Synth Presets", "Synth", 7);
+        node = new LevelNode(bank);
+    }
+    void TearDown() override
+    {
+        UModalDialog::setBeginHook(nullptr);
+        if (window)
+            window->removeAllSubViews();
+        delete controller;
+        deliver();
+        if (node)
+            node->release();
+        if (bank)
+            bank->release();
+        EXPECT_EQ(FPresetPool::instance()->getFolderLists().getCount(), 0);
+        ControlFixture::TearDown();
+    }
+    int32 runPrompted(int32 tag, const char* typed)
+    {
+        UModalDialog::setBeginHook([typed](UModalDialog* dialog) {
+            CmArray fields(4);
+            dialog->findSubViewsOfClass("UTextEdit", fields, true);
+            if (fields.getCount() > 0)
+                static_cast<UTextEdit*>(fields.at(0))->setText(typed);
+            dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
+        });
+        FMessage message("MenuSelect");
+        message.setIntAttr("Tag", tag);
+        return controller->notify(&message);
+    }
+    // Every file and folder below the temporary folder.
+    std::vector<std::string> everything() const
+    {
+        std::vector<std::string> found;
+        for (const auto& item : std::filesystem::recursive_directory_iterator(folder.path()))
+            found.push_back(std::filesystem::relative(item.path(), folder.path()).string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    FileTestFolder folder;
+    EnvironmentScope environment;
+    std::filesystem::path settings;
+    PHostPresets* bank = nullptr;
+    LevelNode* node = nullptr;
+    PPresetBankEditController* controller = nullptr;
+    UWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostBankEditorTest, TypedNamesReachTheFolderOnlyThroughTheBanksNameChecks)
+{
+    controller = new PPresetBankEditController(node);
+    window = makeWindow(URect(100, 100, 500, 300));
+    window->addSubView(controller->createView(URect(0, 0, 400, 200)));
+    controller->getInformer()->getTree()->setAllExpanded(true);
+    controller->getEnableValue()->edit(1);
+    controller->getTreeView()->select(bank, true);
+    deliver();
+    deliver();
+
+    const std::vector<std::string> before = everything();
+    for (const char* name : {"../Escape", "..", "a/b", "/tmp"}) {
+        runPrompted(PPresetBankEditController::kNewFolder, name);
+        EXPECT_EQ(bank->countSubBanks(), 0) << name;
+        runPrompted(PPresetBankEditController::kNewPreset, name);
+        EXPECT_EQ(bank->countPresets(), 0) << name;
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Escape"));
+
+    // A plain name makes the folder and the preset file.
+    runPrompted(PPresetBankEditController::kNewFolder, "Pads");
+    EXPECT_EQ(bank->countSubBanks(), 1);
+    node->level = 4;
+    runPrompted(PPresetBankEditController::kNewPreset, "Warm");
+    ASSERT_EQ(bank->countPresets(), 1);
+    EXPECT_STREQ(bank->getPresetName(0), "Warm");
+    EXPECT_TRUE(std::filesystem::exists(settings / "Presets" / "Synth" / "Warm.xml"));
 }
