@@ -34,6 +34,7 @@ public:
     int32 addRef() override { return CmObject::addRef(); }
     int32 release() override { return CmObject::release(); }
     CmObject* getObject() override { return this; }
+    int32 notify(FMessage* message) override { return CmObject::notify(message); }
     UValue* findValue(const char* name) override;
     using IController::createView;
 

@@ -17,6 +17,7 @@
 #include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "archive/FPresetPool.h"
+#include "archive/SettingsFolder.h"
 #include "devices/PBrowsePreset.h"
 #include "devices/PHostPresets.h"
 #include "devices/PDeviceBankInformer.h"
@@ -34,9 +35,6 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/layout/UFrame.h"
 #include "gui/values/UValue.h"
-#include "io/FileTestFolder.h"
-#include "platform/EnvironmentScope.h"
-#include "platform/system/StandardFolders.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/window/WindowPort.h"
@@ -131,17 +129,28 @@ public:
     std::vector<CountingEditor*> editors;
 };
 
-class PPresetBankEditControllerTest : public controltest::ControlFixture
+// Each prompt that opens from now on gets the text typed and confirmed, or
+// is cancelled.
+void answerPrompts(const char* typed, bool confirm = true)
+{
+    UModalDialog::setBeginHook([typed, confirm](UModalDialog* dialog) {
+        CmArray fields(4);
+        dialog->findSubViewsOfClass("UTextEdit", fields, true);
+        if (fields.getCount() > 0)
+            static_cast<UTextEdit*>(fields.at(0))->setText(typed);
+        dialog->key(UKeyCode(0, confirm ? UModalDialog::kReturnKey : UModalDialog::kEscapeKey, 0));
+    });
+}
+
+// The editor over a device node, shown in a window; derived fixtures make
+// the node and its bank.
+class BankEditorFixture : public controltest::ControlFixture
 {
 protected:
     void SetUp() override
     {
         ControlFixture::SetUp();
         UModalDialog::setBeginHook(nullptr);
-        bank = new EditBank("Factory", {"Pad", "Lead"});
-        folder = new EditBank("Basses", {"Sub", "Fretless"}, bank);
-        node = new LevelNode(bank);
-        bank->release();  // the node holds the bank
     }
     void TearDown() override
     {
@@ -150,7 +159,8 @@ protected:
             window->removeAllSubViews();
         delete controller;
         deliver();
-        node->release();
+        if (node)
+            node->release();
         ControlFixture::TearDown();
     }
 
@@ -175,6 +185,31 @@ protected:
         deliver();
         deliver();
     }
+    void enableEditing(bool on) { controller->getEnableValue()->edit(on ? 1 : 0); }
+    int32 command(int32 tag)
+    {
+        FMessage message("MenuSelect");
+        message.setIntAttr("Tag", tag);
+        return controller->notify(&message);
+    }
+
+    LevelNode* node = nullptr;
+    PPresetBankEditController* controller = nullptr;
+    UWindow* window = nullptr;
+};
+
+class PPresetBankEditControllerTest : public BankEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        BankEditorFixture::SetUp();
+        bank = new EditBank("Factory", {"Pad", "Lead"});
+        folder = new EditBank("Basses", {"Sub", "Fretless"}, bank);
+        node = new LevelNode(bank);
+        bank->release();  // the node holds the bank
+    }
+
     GTreeEntry* entryOf(CmObject* object) const { return informer()->getTree()->findEntry(object); }
     GTreeEntry* presetEntry(PPresetBank* inBank, int32 index) const
     {
@@ -199,13 +234,6 @@ protected:
             out.emplace_back(line.text());
         return out;
     }
-    void enableEditing(bool on) { controller->getEnableValue()->edit(on ? 1 : 0); }
-    int32 command(int32 tag)
-    {
-        FMessage message("MenuSelect");
-        message.setIntAttr("Tag", tag);
-        return controller->notify(&message);
-    }
     // The enabled state of the option menu's items by tag.
     bool commandEnabled(int32 tag) const
     {
@@ -213,23 +241,9 @@ protected:
         UMenuItem* item = menu ? menu->findItemByTag(tag) : nullptr;
         return item && item->isEnabled();
     }
-    // The prompt gets the text typed and confirmed, or is cancelled.
-    void answerPrompt(const char* typed, bool confirm = true)
-    {
-        UModalDialog::setBeginHook([typed, confirm](UModalDialog* dialog) {
-            CmArray fields(4);
-            dialog->findSubViewsOfClass("UTextEdit", fields, true);
-            if (fields.getCount() > 0)
-                static_cast<UTextEdit*>(fields.at(0))->setText(typed);
-            dialog->key(UKeyCode(0, confirm ? UModalDialog::kReturnKey : UModalDialog::kEscapeKey, 0));
-        });
-    }
 
     EditBank* bank = nullptr;
     EditBank* folder = nullptr;
-    LevelNode* node = nullptr;
-    PPresetBankEditController* controller = nullptr;
-    UWindow* window = nullptr;
 };
 
 }  // namespace
@@ -313,14 +327,14 @@ TEST_F(PPresetBankEditControllerTest, NewFolderIsNamedThroughThePromptAndShownIn
     selectOnly({preset(folder, 0)});
 
     // Cancelled, or confirmed empty: no folder.
-    answerPrompt("Ignored", false);
+    answerPrompts("Ignored", false);
     EXPECT_EQ(command(PPresetBankEditController::kNewFolder), 1);
-    answerPrompt("");
+    answerPrompts("");
     command(PPresetBankEditController::kNewFolder);
     EXPECT_EQ(folder->countSubBanks(), 0);
 
     // The folder goes to the bank at or above the selection.
-    answerPrompt("Synth Bass");
+    answerPrompts("Synth Bass");
     command(PPresetBankEditController::kNewFolder);
     ASSERT_EQ(folder->countSubBanks(), 1);
     EXPECT_STREQ(static_cast<PPresetBank*>(folder->getSubBank(0))->getBankName(), "Synth Bass");
@@ -485,49 +499,28 @@ TEST_F(PPresetBankEditControllerTest, SnapshotOfTheEditor)
 namespace {
 
 // The host's own bank over its preset folder in a fresh settings folder.
-class HostBankEditorTest : public controltest::ControlFixture
+class HostBankEditorTest : public BankEditorFixture
 {
 protected:
     void SetUp() override
     {
-        ControlFixture::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        environment.set("XDG_CONFIG_HOME", (folder.path() / "config").string());
-        environment.set(tw::platform::kContentsFolderVariable, (folder.path() / "Contents").string());
-        std::filesystem::create_directories(folder.path() / "Contents");
-        char application[256];
-        ASSERT_TRUE(tw::platform::getApplicationName(application, sizeof application));
-        settings = folder.path() / "config" / application;
-        std::filesystem::create_directories(settings);
+        BankEditorFixture::SetUp();
+        SettingsFolderTest::pointSettingsInto(folder, environment, settings);
+        if (HasFatalFailure())
+            return;
         bank = new PHostPresets("Synth Presets", "Synth", 7);
         node = new LevelNode(bank);
+        bank->release();  // the node holds the bank
     }
     void TearDown() override
     {
-        UModalDialog::setBeginHook(nullptr);
-        if (window)
-            window->removeAllSubViews();
-        delete controller;
-        deliver();
-        if (node)
-            node->release();
-        if (bank)
-            bank->release();
+        BankEditorFixture::TearDown();
         EXPECT_EQ(FPresetPool::instance()->getFolderLists().getCount(), 0);
-        ControlFixture::TearDown();
     }
     int32 runPrompted(int32 tag, const char* typed)
     {
-        UModalDialog::setBeginHook([typed](UModalDialog* dialog) {
-            CmArray fields(4);
-            dialog->findSubViewsOfClass("UTextEdit", fields, true);
-            if (fields.getCount() > 0)
-                static_cast<UTextEdit*>(fields.at(0))->setText(typed);
-            dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
-        });
-        FMessage message("MenuSelect");
-        message.setIntAttr("Tag", tag);
-        return controller->notify(&message);
+        answerPrompts(typed);
+        return command(tag);
     }
     // Every file and folder below the temporary folder.
     std::vector<std::string> everything() const
@@ -543,23 +536,15 @@ protected:
     EnvironmentScope environment;
     std::filesystem::path settings;
     PHostPresets* bank = nullptr;
-    LevelNode* node = nullptr;
-    PPresetBankEditController* controller = nullptr;
-    UWindow* window = nullptr;
 };
 
 }  // namespace
 
 TEST_F(HostBankEditorTest, TypedNamesReachTheFolderOnlyThroughTheBanksNameChecks)
 {
-    controller = new PPresetBankEditController(node);
-    window = makeWindow(URect(100, 100, 500, 300));
-    window->addSubView(controller->createView(URect(0, 0, 400, 200)));
-    controller->getInformer()->getTree()->setAllExpanded(true);
-    controller->getEnableValue()->edit(1);
-    controller->getTreeView()->select(bank, true);
-    deliver();
-    deliver();
+    openEditor(URect(0, 0, 400, 200));
+    enableEditing(true);
+    selectOnly({bank});
 
     const std::vector<std::string> before = everything();
     for (const char* name : {"../Escape", "..", "a/b", "/tmp"}) {
