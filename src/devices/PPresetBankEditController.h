@@ -23,7 +23,9 @@ class UView;
 // Commands ("New Folder", "New Preset") work on the bank at or above the one
 // selected entry while editing is enabled; names typed here reach the bank
 // (and so its files) only through the bank's own operations. Editing starts
-// disabled. Counted through both faces. Main thread.
+// disabled. The view it makes refers to the controller (menu targets, the
+// edit frame's unit): the view's window goes first. Counted through both
+// faces. Main thread.
 class PPresetBankEditController : public GEditUnitController, public IController
 {
     CM_CLASS(PPresetBankEditController, GEditUnitController)
