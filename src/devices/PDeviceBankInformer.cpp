@@ -64,11 +64,11 @@ bool PDeviceBankInformer::renameObject(GTreeEntry* entry, const char* newName)
     } else if (object->isKindOf("PBrowsePreset")) {
         auto* preset = static_cast<PBrowsePreset*>(object);
         GTreeEntry* parent = entry->getParentEntry();
-        PPresetBank* bank = parent ? bankOf(parent->getDataObject()) : nullptr;
-        if (!bank || !bank->renamePreset(newName, preset->getIndex()))
+        PPresetBank* holder = parent ? bankOf(parent->getDataObject()) : nullptr;
+        if (!holder || !holder->renamePreset(newName, preset->getIndex()))
             return false;
         preset->setName(newName);
-        changedBank = bank;
+        changedBank = holder;
     } else {
         return false;
     }
