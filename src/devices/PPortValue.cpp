@@ -1,7 +1,8 @@
 #include "devices/PPortValue.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "containers/CmArray.h"
 #include "containers/CmTOrderedArray.h"
@@ -299,22 +300,41 @@ UColumnList* PPortValue::makeColumns()
     const int32 rowHeight = schemeMetric(UScheme::kListRowHeight);
     int32 nameWidth = kMinNameColumnWidth;
     int32 connectionsWidth = 0;
-    // The ports by number, looked up once rather than once per entry.
-    std::unordered_map<int32, PPort*> byNumber;
-    if (PPortRegistry* registry = PPortRegistry::existingInstance())
+    // The ports by number, looked up once rather than once per entry: one
+    // sorted block, searched by halves.
+    std::vector<std::pair<int32, PPort*>> byNumber;
+    if (PPortRegistry* registry = PPortRegistry::existingInstance()) {
+        byNumber.reserve(size_t(registry->countPorts()));
         for (int32 i = 0; i < registry->countPorts(); ++i)
             if (PPort* port = registry->getPort(i))
-                byNumber.emplace(port->getPortNumber(), port);
+                byNumber.emplace_back(port->getPortNumber(), port);
+        std::sort(byNumber.begin(), byNumber.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    const auto portOf = [&byNumber](int32 number) -> PPort* {
+        const auto found = std::lower_bound(byNumber.begin(), byNumber.end(), number,
+                                            [](const auto& entry, int32 wanted) { return entry.first < wanted; });
+        return found != byNumber.end() && found->first == number ? found->second : nullptr;
+    };
+    // One pass per font, each with its layout in hand: making the other
+    // font's layout could retire the first one's.
+    tw::platform::TextLayout* layout = nullptr;
+    if (bold.createTextLayout(layout))
+        forEachLeaf(*getUMenu(), [&](UMenuItem* item) {
+            if (!item->isSeparator())
+                nameWidth = std::max(nameWidth, UTextDrawing::getStringWidth(*layout, bold, item->getTitle()) +
+                                                    rowHeight + kTextPadding);
+        });
     FString connections;
-    forEachLeaf(*getUMenu(), [&](UMenuItem* item) {
-        if (item->isSeparator())
-            return;
-        nameWidth = std::max(nameWidth, UTextDrawing::getStringWidth(nullptr, bold, item->getTitle(), true) + rowHeight + kTextPadding);
-        const auto found = byNumber.find(item->getTag());
-        if (found != byNumber.end() && getConnectionsText(found->second, connections))
-            connectionsWidth =
-                std::max(connectionsWidth, UTextDrawing::getStringWidth(nullptr, plain, connections.text(), true) + kTextPadding);
-    });
+    if (plain.createTextLayout(layout))
+        forEachLeaf(*getUMenu(), [&](UMenuItem* item) {
+            if (item->isSeparator())
+                return;
+            PPort* found = portOf(item->getTag());
+            if (found && getConnectionsText(found, connections))
+                connectionsWidth = std::max(connectionsWidth,
+                                            UTextDrawing::getStringWidth(*layout, plain, connections.text()) + kTextPadding);
+        });
     auto* columns = new UColumnList;
     columns->addColumn(nameWidth, nullptr, -1, 0);
     if (connectionsWidth > 0)

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cctype>
+#include <cstring>
 #include <unordered_set>
 
 #include "commands/GCommand.h"
@@ -331,7 +332,10 @@ CmObject* UCommandMenuItem::clone() const
 
 bool UCommandMenuItem::isSeparator() const
 {
-    return FString(getTitle()).compare(kSeparator, 0) == 0;
+    // The separator text has no letters: every case mode compares it alike,
+    // so no copy of the title is needed to ask.
+    const char* text = getTitle();
+    return text && std::strcmp(text, kSeparator) == 0;
 }
 
 void UCommandMenuItem::setChecked(bool state)

@@ -14,7 +14,14 @@
 class SettingsFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { pointSettingsInto(folder, environment, settings); }
+
+public:
+    // Points the settings and Contents folders into the temporary folder for
+    // as long as the environment scope lives; settings gets the settings
+    // folder. Usable from fixtures of other kinds.
+    static void pointSettingsInto(const FileTestFolder& folder, EnvironmentScope& environment,
+                                  std::filesystem::path& settings)
     {
         ASSERT_TRUE(folder.isValid());
         environment.set("XDG_CONFIG_HOME", (folder.path() / "config").string());
@@ -25,6 +32,8 @@ protected:
         settings = folder.path() / "config" / application;
         std::filesystem::create_directories(settings);
     }
+
+protected:
 
     std::string settingsFile(const std::string& name) const { return (settings / name).string(); }
     bool exists(const std::string& name) const { return std::filesystem::exists(settings / name); }

@@ -7,6 +7,7 @@
 #include "devices/IConnector.h"
 #include "devices/PDeviceTree.h"
 #include "core/FClassRegistry.h"
+#include "gui/views/UView.h"
 
 using namespace devicetest;
 
@@ -490,6 +491,44 @@ TEST(PDeviceNodeTest, WithoutPresetBankThereIsNoPresetChoice)
     EXPECT_FALSE(node->checkCondition("Other"));
     EXPECT_EQ(node->createView(100), nullptr);
     EXPECT_EQ(node->getObject(), node.get());
+}
+
+// A node that makes the view of one kind itself and counts the requests.
+class ViewMakingNode : public PDeviceNode
+{
+    CM_CLASS(ViewMakingNode, PDeviceNode)
+
+public:
+    ViewMakingNode() : PDeviceNode("Maker", nullptr, nullptr) {}
+    UView* createView(int32 kind) override
+    {
+        ++asked;
+        return kind == 7 ? new UView(URect(0, 0, 40, 30), "Made") : PDeviceNode::createView(kind);
+    }
+    int asked = 0;
+};
+CmObject* ViewMakingNode::clone() const { return nullptr; }
+
+TEST(PDeviceNodeTest, NodesShowTheViewOfTheNearestAncestorThatMakesOne)
+{
+    Ref<ViewMakingNode> top(new ViewMakingNode);
+    auto* middle = new PDeviceNode("Channel", nullptr, top.get());
+    top->addChild(middle);
+    auto* leaf = new PDeviceNode("Send", nullptr, middle);
+    middle->addChild(leaf);
+    UView* view = leaf->createView(7);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->getName().text(), "Made");
+    view->release();
+    EXPECT_EQ(top->asked, 1);
+    // Kinds nobody makes: null, asked once more at the top.
+    EXPECT_EQ(middle->createView(3), nullptr);
+    EXPECT_EQ(top->asked, 2);
+    // A node out of the tree has nobody to ask.
+    top->removeChild(middle);
+    Ref<PDeviceNode> removed(middle);  // handed back by the parent
+    EXPECT_EQ(leaf->createView(7), nullptr);
+    EXPECT_EQ(top->asked, 2);
 }
 
 }  // namespace

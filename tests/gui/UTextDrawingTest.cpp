@@ -138,6 +138,17 @@ TEST_F(UTextDrawingTest, WideTextKeepsAPositiveWidth)
     EXPECT_EQ(UFont::getStringWidth(huge, wide.c_str()), 12000000);
 }
 
+TEST_F(UTextDrawingTest, ALayoutInHandMeasuresAsTheFontDoes)
+{
+    ULanguageInfo::setLanguage(ULanguageInfo::japanese);
+    UFont font(1, 14, 0, 0, 1.0f);
+    tw::platform::TextLayout* layout = nullptr;
+    ASSERT_TRUE(font.createTextLayout(layout));
+    for (const char* text : {"Hello", "", "A\x82\xa0", "abc\x82"})
+        EXPECT_EQ(UTextDrawing::getStringWidth(*layout, font, text), UFont::getStringWidth(font, text)) << text;
+    EXPECT_EQ(UTextDrawing::getStringWidth(*layout, font, nullptr), 0);
+}
+
 TEST_F(UTextDrawingTest, TextIsReadInTheApplicationEncoding)
 {
     UFont font(1, 12, 0, 0, 1.0f);

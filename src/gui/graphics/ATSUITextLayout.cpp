@@ -1,6 +1,7 @@
 #include "gui/graphics/ATSUITextLayout.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "containers/CmLinkedList.h"
 #include "platform/draw/TextEngine.h"
@@ -66,8 +67,15 @@ CmObject* ATSUITextLayout::clone() const
 
 bool ATSUITextLayout::matches(const UFont& other) const
 {
-    return font.getSize() == other.getSize() && font.getStyle() == other.getStyle() &&
-           FString(font.getName()) == FString(other.getName()) && font.getColor() == other.getColor();
+    if (font.getSize() != other.getSize() || font.getStyle() != other.getStyle() || !(font.getColor() == other.getColor()))
+        return false;
+    // Names compared as strings compare them (a null name is empty), without
+    // copying them: every measured text asks this.
+    const char* name = font.getName() ? font.getName() : "";
+    const char* otherName = other.getName() ? other.getName() : "";
+    const size_t length = std::strlen(name);
+    return length == std::strlen(otherName) &&
+           FTypes::StringRange(name, int32(length), nullptr).compare(otherName, 0) == 0;
 }
 
 tw::platform::TextLayout* ATSUITextLayout::findOrCreate(const UFont& font)

@@ -160,6 +160,15 @@ int32 UTextDrawing::getStringWidth(tw::platform::DrawContext* context, UFont& fo
     return clampToInt32(std::floor(bounds.after + 0.5));
 }
 
+int32 UTextDrawing::getStringWidth(tw::platform::TextLayout& layout, const UFont& font, const char* text)
+{
+    const char16_t* units = nullptr;
+    int32 count = 0;
+    if (!text || !convertText(font, text, units, count))
+        return 0;
+    return clampToInt32(std::floor(layout.measure(units, size_t(count)).after + 0.5));
+}
+
 void UTextDrawing::drawStringAt(tw::platform::DrawContext* context, UFont& font, const char* text, int32 h, int32 v,
                                 bool antialias)
 {

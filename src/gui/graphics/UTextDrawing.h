@@ -22,6 +22,10 @@ public:
     // Width in pixels of the text in the font; 0 for null, empty or
     // unconvertible text or when the font has no layout. Never negative.
     static int32 getStringWidth(tw::platform::DrawContext* context, UFont& font, const char* text, bool antialias);
+    // The same with the font's layout in hand (UFont::createTextLayout), for
+    // measuring many texts in one font: the layout stays valid only until
+    // the next layout is made.
+    static int32 getStringWidth(tw::platform::TextLayout& layout, const UFont& font, const char* text);
     // Draws the text with its baseline origin at (h, v); no opaque erase
     // (the device erases getOpaqueRect with its brush first for mode 1).
     static void drawStringAt(tw::platform::DrawContext* context, UFont& font, const char* text, int32 h, int32 v,

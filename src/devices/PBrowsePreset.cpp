@@ -1,0 +1,6 @@
+#include "devices/PBrowsePreset.h"
+
+CmObject* PBrowsePreset::clone() const
+{
+    return new PBrowsePreset(*this);
+}
