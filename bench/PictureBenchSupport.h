@@ -2,7 +2,7 @@
 // What the picture benchmarks share: bitmaps painted pixel by pixel, their
 // pixels as prepared Cairo surfaces for the straight side, a window's
 // pixels read back, the comparison of both sides, and the headless window
-// system with the display's text engine.
+// system with the display's text engine (SchemeBenchSupport.h).
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -13,13 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "SchemeBenchSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
-#include "gui/bitmaps/UFontTable.h"
-#include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
-#include "gui/graphics/UScheme.h"
-#include "platform/draw/TextEngine.h"
-#include "platform/window/WindowSystem.h"
 
 namespace tw::bench {
 
@@ -200,43 +196,6 @@ public:
 private:
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
-};
-
-// The headless window system, with labels in the faces of the display as
-// on X11.
-struct HeadlessWithDisplayText
-{
-    HeadlessWithDisplayText()
-    {
-        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-        tw::platform::HeadlessWindowing::reset();
-        ATSUITextLayout::destroyCache();
-        tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
-        UFontTable::instance()->resolveFonts();
-        UFont::initFamilyTables();
-    }
-};
-
-// The headless window system with the display's text engine and a default
-// scheme of the platform's colours and fonts, for the benchmarks of windows
-// of controls.
-struct SchemeInstalled : HeadlessWithDisplayText
-{
-    SchemeInstalled()
-    {
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
-    ~SchemeInstalled()
-    {
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-    }
-    SchemeInstalled(const SchemeInstalled&) = delete;
-    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
-    UScheme* scheme = nullptr;
 };
 
 }  // namespace tw::bench

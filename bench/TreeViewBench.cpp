@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BoxWindowBenchSupport.h"
+#include "SchemeBenchSupport.h"
 #include <cstdlib>
 
 #include "core/FDependencies.h"
@@ -21,12 +22,8 @@
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
 #include "gui/bitmaps/UDIBitmap.h"
-#include "gui/bitmaps/UFontTable.h"
-#include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UDrawPort.h"
-#include "gui/graphics/UScheme.h"
-#include "platform/draw/TextEngine.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowSystem.h"
 
@@ -73,35 +70,7 @@ UDIBitmap* leafIcon()
     return bitmap;
 }
 
-// The headless window system with the display's text engine and a default
-// scheme. (The picture bench support brings in GLib, whose own GTree type
-// would meet ours.)
-struct SchemeInstalled
-{
-    SchemeInstalled()
-    {
-        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-        tw::platform::HeadlessWindowing::reset();
-        ATSUITextLayout::destroyCache();
-        tw::platform::selectTextEngine(tw::platform::TextEngineKind::Pango);
-        UFontTable::instance()->resolveFonts();
-        UFont::initFamilyTables();
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
-    ~SchemeInstalled()
-    {
-        UScheme::setDefaultScheme(nullptr);
-        scheme->release();
-    }
-    SchemeInstalled(const SchemeInstalled&) = delete;
-    SchemeInstalled& operator=(const SchemeInstalled&) = delete;
-    UScheme* scheme = nullptr;
-};
-
-class TreeWindow : private SchemeInstalled, public tw::bench::BenchWindowHost
+class TreeWindow : private tw::bench::SchemeInstalled, public tw::bench::BenchWindowHost
 {
 public:
     TreeWindow() : BenchWindowHost(URect(0, 0, kWidth, kHeight), "tree"), icon(leafIcon())

@@ -76,6 +76,7 @@ void FFilePresetList::readFolder()
     if (loaded)
         return;
     loaded = true;
+    noteLayoutChange();
     if (!folder)
         return;
     FFileIterator* entries = FNFileSystem::getInstance()->newIterator(folder, true);
@@ -184,6 +185,7 @@ FPreset* FFilePresetList::getPreset(int32 position)
 
 int32 FFilePresetList::addPreset(CmObject* object, const char* presetName, bool modifiable, int32)
 {
+    noteLayoutChange();
     // The document takes over the caller's reference to the object.
     auto* document = new FAttributes;
     document->setInt("Can Modify", modifiable ? 1 : 0);
@@ -230,6 +232,7 @@ int32 FFilePresetList::addPreset(CmObject* object, const char* presetName, bool 
 
 bool FFilePresetList::removePreset(int32 position)
 {
+    noteLayoutChange();
     readFolder();
     FPreset* preset = at(position);
     FNPath* file = fileOf(preset);
@@ -277,6 +280,7 @@ FPresetList* FFilePresetList::findSubList(const char* subName)
 
 FPresetList* FFilePresetList::newSubList(const char* subName)
 {
+    noteLayoutChange();
     readFolder();
     if (!folder || !isPlainName(subName))
         return nullptr;

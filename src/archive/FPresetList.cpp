@@ -1,5 +1,7 @@
 #include "archive/FPresetList.h"
 
+#include <atomic>
+
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
 #include "archive/FPreset.h"
@@ -15,7 +17,19 @@ constinit FClass presetListOldNameRecord;
 FClassRegistration::Registrar presetListOldNameRegistrar(
     &presetListOldNameRecord, "PPresetList", nullptr, []() -> CmObject* { return new FPresetList; }, 0, 0);
 
+std::atomic<uint64> layoutChanges{0};
+
 }  // namespace
+
+uint64 FPresetList::getLayoutChangeCount()
+{
+    return layoutChanges.load(std::memory_order_relaxed);
+}
+
+void FPresetList::noteLayoutChange()
+{
+    layoutChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 FPresetList::FPresetList() : presets(0, 10), subLists(0, 10)
 {
@@ -44,6 +58,7 @@ FPresetList::FPresetList(const FPresetList& other) : CmObject(other), name(other
 
 FPresetList::~FPresetList()
 {
+    noteLayoutChange();
     subLists.removeAll();
     presets.removeAll();
 }
@@ -101,6 +116,7 @@ FPreset* FPresetList::getPreset(int32 position)
 
 int32 FPresetList::addPreset(CmObject* object, const char* presetName, bool modifiable, int32 position)
 {
+    noteLayoutChange();
     if (position < -1 || position > presets.getCount()) {
         if (object)
             object->release();
@@ -124,12 +140,14 @@ int32 FPresetList::addPreset(CmObject* object, const char* presetName, bool modi
 
 bool FPresetList::removePreset(int32 position)
 {
+    noteLayoutChange();
     FPreset* preset = at(position);
     return preset && preset->isModifiable() && presets.removeAt(position);
 }
 
 bool FPresetList::removeUnmodifiable()
 {
+    noteLayoutChange();
     bool removed = false;
     for (int32 i = presets.getCount() - 1; i >= 0; --i) {
         if (!static_cast<FPreset*>(presets.at(i))->isModifiable()) {
@@ -174,6 +192,7 @@ FPresetList* FPresetList::findSubList(const char* subName)
 
 FPresetList* FPresetList::newSubList(const char* subName)
 {
+    noteLayoutChange();
     auto* list = new FPresetList(subName);
     if (!subLists.add(list)) {
         list->release();
@@ -189,6 +208,7 @@ int32 FPresetList::getStorageKind()
 
 void FPresetList::clear()
 {
+    noteLayoutChange();
     subLists.removeAll();
     presets.removeAll();
 }
@@ -200,6 +220,7 @@ FPreset* FPresetList::at(int32 position) const
 
 void FPresetList::mergeList(FPresetList* target, FPresetList* source)
 {
+    noteLayoutChange();
     if (!target || !source || target == source)
         return;
     // Handed over, not released: the target's array takes the references.
@@ -228,6 +249,7 @@ void FPresetList::mergeList(FPresetList* target, FPresetList* source)
 
 bool FPresetList::readArchive(FArchive& archive)
 {
+    noteLayoutChange();
     clear();
     FStream* stream = archive.getStream();
     if (!stream || !name.readArchive(archive)) {
@@ -297,6 +319,7 @@ bool FPresetList::storeAttributes(FAttributes& attributes)
 
 bool FPresetList::restoreAttributes(FAttributes& attributes)
 {
+    noteLayoutChange();
     clear();
     if (!attributes.contains("ID"))
         return false;

@@ -83,10 +83,28 @@ public:
     bool storeAttributes(FAttributes& attributes) override;
     bool restoreAttributes(FAttributes& attributes) override;
 
-    CmArray& getPresets() { return presets; }
-    CmArray& getSubLists() { return subLists; }
+    // Taking an array to change it counts as a change of the layout.
+    CmArray& getPresets()
+    {
+        noteLayoutChange();
+        return presets;
+    }
+    CmArray& getSubLists()
+    {
+        noteLayoutChange();
+        return subLists;
+    }
+
+    // Counts the changes of any list's presets or sub-lists in the process
+    // (added, removed, read, merged, cleared, a list gone): what was derived
+    // from the lists' counts and sub-lists is still valid while this count
+    // is the same. A subclass that changes its arrays itself, or whose counts
+    // change otherwise, calls noteLayoutChange.
+    static uint64 getLayoutChangeCount();
 
 protected:
+    static void noteLayoutChange();
+
     FString name;
     CmArray presets;   // of FPreset, owned
     CmArray subLists;  // of FPresetList, owned

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -220,6 +221,47 @@ TEST(UGraphicFileHandlerTest, PngRoundTripIsExact)
     EXPECT_EQ(maxDifference(*bitmap, *back), 0);
     back->release();
     stream->release();
+    bitmap->release();
+}
+
+TEST(UGraphicFileHandlerTest, PicturesCutShortAreNeverHalfWritten)
+{
+    // The decoders write into the bitmap's own rows, which are not cleared
+    // first. A PNG whose pixel data ends early leaves no pixels at all; a
+    // JPEG cut short still fills every row (grey past the cut), all opaque.
+    UDIBitmap* bitmap = testBitmap(40, 30, false);
+    for (FFileType* type : {&pngType(), &jpegType()})
+    {
+        const bool png = type == &pngType();
+        FMemoryStream* whole = encoded(bitmap, *type);
+        const Bytes bytes = bytesOf(*whole);
+        whole->release();
+        // Cut a few bytes into the pixel data (PNG's IDAT, JPEG's scan).
+        const Bytes marker = png ? Bytes{'I', 'D', 'A', 'T'} : Bytes{0xFF, 0xDA};
+        const auto data = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+        ASSERT_LT(std::distance(data, bytes.end()), std::ptrdiff_t(bytes.size()));
+        ASSERT_GT(std::distance(data, bytes.end()), 40);
+        FMemoryStream* cut = streamOf(Bytes(bytes.begin(), data + 24));
+        auto* back = new UDIBitmap(cut, 32);
+        const uint8* bits = static_cast<const UDIBitmap*>(back)->getBits();
+        if (png)
+        {
+            EXPECT_EQ(bits, nullptr);
+            EXPECT_EQ(back->getWidth(), 1);
+        }
+        else
+        {
+            ASSERT_NE(bits, nullptr);
+            ASSERT_EQ(back->getHeight(), 30);
+            for (int32 y = 0; y < 30; ++y)
+                for (int32 x = 0; x < 40; ++x)
+                {
+                    EXPECT_EQ(bits[size_t(y) * back->getRowBytes() + size_t(x) * 4], 255) << x << "," << y;
+                }
+        }
+        back->release();
+        cut->release();
+    }
     bitmap->release();
 }
 

@@ -235,6 +235,10 @@ TEST(UViewTree, NeighboursIndexesAndIterators)
     EXPECT_EQ(f.root->getNextSubView(f.root), nullptr);
     EXPECT_EQ(f.root->indexOfSubView(f.c), 2);
     EXPECT_EQ(f.root->indexOfSubView(f.root), -1);
+    // A view without sub-views has no neighbours to give.
+    EXPECT_EQ(f.a->getNextSubView(f.b), nullptr);
+    EXPECT_EQ(f.a->getPreviousSubView(f.b), nullptr);
+    EXPECT_EQ(f.a->indexOfSubView(f.b), -1);
     EXPECT_EQ(f.a->newSubViewIterator(), nullptr);
     CmIterator* walk = f.root->newSubViewIterator();
     ASSERT_NE(walk, nullptr);

@@ -268,6 +268,98 @@ TEST(DrawImageCodecsTest, DamagedDataFailsCleanly)
     EXPECT_EQ(decodeImage(limited, nullptr, tight), nullptr);
 }
 
+// Rows of the caller's stride, filled with a marker first: what the decoder
+// writes shows, and so do the bytes it must leave alone.
+struct PaddedTarget : ImagePixelTarget
+{
+    uint8_t* pixelsFor(int width, int height, PixelLayout pixelLayout, size_t& rowBytes) override
+    {
+        ++calls;
+        if (refuse)
+            return nullptr;
+        w = width;
+        h = height;
+        layout = pixelLayout;
+        rowBytes = stride = size_t(width) * 4 + 12;
+        memory.assign(stride * size_t(height), 0xCD);
+        return memory.data();
+    }
+    bool refuse = false;
+    int calls = 0;
+    int w = 0, h = 0;
+    PixelLayout layout = PixelLayout::PremultipliedFirst;
+    size_t stride = 0;
+    std::vector<uint8_t> memory;
+};
+
+TEST(DrawImageCodecsTest, DecodesIntoTheTargetsRowsAsIntoAnImage)
+{
+    std::vector<uint8_t> jpegPixels(24 * 10 * 4);
+    for (size_t i = 0; i < jpegPixels.size(); i += 4)
+        std::memcpy(&jpegPixels[i], "\xFF\x30\x90\xB0", 4);
+    const std::vector<uint8_t> jpeg =
+        encoded(*DrawImage::createOwning(jpegPixels, 24, 10, PixelLayout::NoneSkipFirst), jpegTypeIdentifier);
+    for (const auto& bytes : {encoded(*scene(), pngTypeIdentifier), jpeg})
+    {
+        MemorySource imageSource(bytes);
+        auto image = decodeImage(imageSource, nullptr);
+        ASSERT_NE(image, nullptr);
+        std::vector<uint8_t> expected;
+        image->copyPixels(expected);
+
+        MemorySource source(bytes);
+        PaddedTarget target;
+        std::string error;
+        ASSERT_TRUE(decodeImageInto(source, nullptr, target, ImageDecodeLimits(), &error)) << error;
+        EXPECT_EQ(target.calls, 1);
+        EXPECT_EQ(target.w, image->width());
+        EXPECT_EQ(target.h, image->height());
+        EXPECT_EQ(target.layout, image->layout());
+        const size_t rowLength = size_t(target.w) * 4;
+        for (int y = 0; y < target.h; ++y)
+        {
+            const uint8_t* row = target.memory.data() + size_t(y) * target.stride;
+            EXPECT_EQ(std::memcmp(row, &expected[size_t(y) * rowLength], rowLength), 0) << "row " << y;
+            for (size_t pad = rowLength; pad < target.stride; ++pad)
+            {
+                EXPECT_EQ(row[pad], 0xCD) << "row " << y << " padding " << pad;
+            }
+        }
+    }
+}
+
+TEST(DrawImageCodecsTest, DecodingIntoATargetFailsCleanly)
+{
+    const std::vector<uint8_t> png = encoded(*scene(), pngTypeIdentifier);
+    // A target without memory stops the decoding with a reason.
+    for (const char* type : {pngTypeIdentifier, jpegTypeIdentifier})
+    {
+        std::vector<uint8_t> pixels(8 * 8 * 4, 0xFF);
+        MemorySource source(type == pngTypeIdentifier
+                                ? png
+                                : encoded(*DrawImage::createOwning(pixels, 8, 8, PixelLayout::NoneSkipFirst), type));
+        PaddedTarget refusing;
+        refusing.refuse = true;
+        std::string error;
+        EXPECT_FALSE(decodeImageInto(source, nullptr, refusing, ImageDecodeLimits(), &error)) << type;
+        EXPECT_EQ(refusing.calls, 1) << type;
+        EXPECT_NE(error.find("memory"), std::string::npos) << error;
+    }
+    // Pixel data cut short after the target gave its memory: a failure,
+    // never a half picture taken for a whole one.
+    MemorySource cut(std::vector<uint8_t>(png.begin(), png.end() - 20));
+    PaddedTarget target;
+    std::string error;
+    EXPECT_FALSE(decodeImageInto(cut, nullptr, target, ImageDecodeLimits(), &error));
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_FALSE(error.empty());
+    // A header beyond the limits never reaches the target.
+    MemorySource huge(pngClaiming(9000, 9000));
+    PaddedTarget untouched;
+    EXPECT_FALSE(decodeImageInto(huge, nullptr, untouched));
+    EXPECT_EQ(untouched.calls, 0);
+}
+
 TEST(DrawImageCodecsTest, WritingFailsWhenTheSinkRefusesBytes)
 {
     for (const char* type : {pngTypeIdentifier, jpegTypeIdentifier})

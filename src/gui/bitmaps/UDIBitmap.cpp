@@ -124,7 +124,7 @@ size_t UDIBitmap::getRowBytes() const
     return rowBytesFor(depth, size.h);
 }
 
-bool UDIBitmap::allocate(int32 newDepth)
+bool UDIBitmap::allocate(int32 newDepth, bool cleared)
 {
     freeBits();
     depth = newDepth;
@@ -133,7 +133,7 @@ bool UDIBitmap::allocate(int32 newDepth)
     const size_t bytes = getRowBytes() * size_t(size.v);
     if (bytes == 0 || bytes > kMaxBufferBytes)
         return false;
-    bits = static_cast<uint8*>(std::calloc(bytes, 1));
+    bits = static_cast<uint8*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes));
     return bits != nullptr;
 }
 

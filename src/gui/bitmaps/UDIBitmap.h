@@ -69,7 +69,9 @@ public:
     }
     const void* getPalette() const { return nullptr; }
     int32 getPaletteSize() const { return 0; }
-    bool allocate(int32 newDepth);
+    // New pixels of the size, zero-filled; a reader that writes every pixel
+    // before anything reads them may ask for them uncleared.
+    bool allocate(int32 newDepth, bool cleared = true);
     // Frees the pixels and takes the new size (file readers, before allocate).
     void setSize(const FTypes::Point& newSize);
     int16 getAlpha() const { return alpha; }

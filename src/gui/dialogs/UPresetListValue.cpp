@@ -1,5 +1,6 @@
 #include "gui/dialogs/UPresetListValue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -225,6 +226,51 @@ int32 UPresetListValue::getListOffset(FPresetList* root, FPresetList* list)
     return offset;
 }
 
+const std::vector<UPresetListValue::ListStart>& UPresetListValue::getLayout() const
+{
+    if (layoutMade && layoutStamp == FPresetList::getLayoutChangeCount())
+        return layout;
+    layout.clear();
+    layoutTotal = 0;
+    if (presetList)
+        walkLists(presetList, [this](FPresetList* list, int32 base) {
+            const int32 count = list->countPresets();
+            layout.push_back({list, base, count});
+            layoutTotal = base + count;
+            return false;
+        });
+    // Taken after the walk: a folder list read for the first time while
+    // walking counts as a change.
+    layoutStamp = FPresetList::getLayoutChangeCount();
+    layoutMade = true;
+    return layout;
+}
+
+int32 UPresetListValue::countPresets() const
+{
+    getLayout();
+    return layoutTotal;
+}
+
+bool UPresetListValue::findPreset(int32 index, FPresetList*& list, int32& local) const
+{
+    const std::vector<ListStart>& starts = getLayout();
+    if (index < 0 || index >= layoutTotal)
+        return false;
+    // The last list starting at or before the index holds it: lists without
+    // presets start where the next one does.
+    auto after = std::upper_bound(starts.begin(), starts.end(), index,
+                                  [](int32 value, const ListStart& start) { return value < start.base; });
+    if (after == starts.begin())
+        return false;
+    const ListStart& start = *(after - 1);
+    if (index >= start.base + start.count)
+        return false;
+    list = start.list;
+    local = index - start.base;
+    return true;
+}
+
 int32 UPresetListValue::countHookEntries() const
 {
     int32 entries = 0;
@@ -236,7 +282,7 @@ int32 UPresetListValue::countHookEntries() const
 
 FUnknown* UPresetListValue::findHookEntry(int32 index, int32& command) const
 {
-    int32 base = countAllPresets(presetList);
+    int32 base = countPresets();
     for (FUnknown* hook : hooks)
     {
         IPresetValueHook* face = hookFace(hook);
@@ -262,7 +308,7 @@ int32 UPresetListValue::getMin() const
 
 int32 UPresetListValue::getMax() const
 {
-    return countAllPresets(presetList) - 1 + countHookEntries();
+    return countPresets() - 1 + countHookEntries();
 }
 
 void UPresetListValue::getText(FString& text) const
@@ -274,18 +320,20 @@ void UPresetListValue::getText(FString& text) const
     }
     FPresetList* list = nullptr;
     int32 local = 0;
-    if (currentIndex < countAllPresets(presetList) && resolveIndex(currentIndex, list, local, presetList))
+    if (findPreset(currentIndex, list, local))
     {
         const char* name = list->getPresetName(local);
-        const std::string shown = name && *name ? std::string(name) : presetNumberText(currentIndex + 1);
         if (list != presetList)
         {
             text = list->getName();
             text.append(" - ");
-            text.append(shown.c_str());
         }
         else
-            text = shown.c_str();
+            text = "";
+        if (name && *name)
+            text.append(name);
+        else
+            text.append(presetNumberText(currentIndex + 1).c_str());
         return;
     }
     int32 command = 0;
@@ -307,7 +355,7 @@ void UPresetListValue::setText(const char* text)
 {
     FPresetList* list = nullptr;
     int32 local = 0;
-    if (resolveIndex(currentIndex, list, local, presetList))
+    if (findPreset(currentIndex, list, local))
         list->renamePreset(local, text);
 }
 
@@ -319,7 +367,7 @@ void UPresetListValue::setValue(int32 value)
         return;
     }
     const int32 c = limit(value);
-    if (c < countAllPresets(presetList))
+    if (c < countPresets())
     {
         if (c == currentIndex)
         {
@@ -375,7 +423,7 @@ bool UPresetListValue::applyCurrentPreset()
 {
     FPresetList* list = nullptr;
     int32 local = 0;
-    if (!resolveIndex(currentIndex, list, local, presetList))
+    if (!findPreset(currentIndex, list, local))
         return false;
     CmObject* object = list->getPresetObject(local);
     if (!object)
@@ -584,7 +632,7 @@ bool UPresetListValue::isPresetModifiable()
 {
     FPresetList* list = nullptr;
     int32 local = 0;
-    return resolveIndex(currentIndex, list, local, presetList) && list->isModifiable(local);
+    return findPreset(currentIndex, list, local) && list->isModifiable(local);
 }
 
 // ---- menus ----------------------------------------------------------------------------------

@@ -98,6 +98,21 @@ private:
     FUnknown* findHookEntry(int32 index, int32& command) const;
     int32 countHookEntries() const;
 
+    // The lists below the root in numbering order, each with the flat index
+    // of its first preset and its count: made on first use and again after
+    // any preset list changed, so that stepping through the presets does not
+    // walk every list each time.
+    struct ListStart
+    {
+        FPresetList* list;
+        int32 base;
+        int32 count;
+    };
+    const std::vector<ListStart>& getLayout() const;
+    int32 countPresets() const;
+    // resolveIndex over the layout.
+    bool findPreset(int32 index, FPresetList*& list, int32& local) const;
+
     int32 currentIndex = -1;
     int16 storageMode = kObjectMode;
     FPresetPointer presetPointer;
@@ -106,4 +121,8 @@ private:
     IPresetStorage* storage = nullptr;
     std::vector<FUnknown*> hooks;
     IPresetNameCallback* nameCallback = nullptr;
+    mutable std::vector<ListStart> layout;
+    mutable int32 layoutTotal = 0;
+    mutable uint64 layoutStamp = 0;
+    mutable bool layoutMade = false;
 };

@@ -34,6 +34,25 @@ private:
     int64 start;
 };
 
+// The decoders write straight into a bitmap's own rows.
+class BitmapPixels : public tw::platform::ImagePixelTarget
+{
+public:
+    explicit BitmapPixels(UDIBitmap* bitmap) : bitmap(bitmap) {}
+
+    uint8_t* pixelsFor(int width, int height, tw::platform::PixelLayout, size_t& rowBytes) override
+    {
+        bitmap->setSize(FTypes::Point(width, height));
+        if (!bitmap->allocate(32, false))
+            return nullptr;
+        rowBytes = bitmap->getRowBytes();
+        return bitmap->getBits();
+    }
+
+private:
+    UDIBitmap* bitmap;
+};
+
 // Takes the encoders' bytes into a stream.
 class StreamByteSink : public tw::platform::ImageByteSink
 {
@@ -86,11 +105,15 @@ bool QuartzGraphicHandler::load(UDIBitmap* bitmap, FStream* stream, int32, int32
     if (!bitmap || !stream)
         return false;
     StreamByteSource source(stream);
-    std::shared_ptr<tw::platform::DrawImage> image =
-        tw::platform::decodeImage(source, typeIdentifier.isEmpty() ? nullptr : typeIdentifier.text());
-    if (!image)
+    BitmapPixels pixels(bitmap);
+    if (!tw::platform::decodeImageInto(source, typeIdentifier.isEmpty() ? nullptr : typeIdentifier.text(), pixels))
+    {
+        // Rows a failed decoding left half written are no picture.
+        bitmap->setSize(FTypes::Point(1, 1));
         return false;
-    return bitmap->setImage(image);
+    }
+    bitmap->pixelsChanged();
+    return true;
 }
 
 bool QuartzGraphicHandler::canSave()

@@ -28,10 +28,9 @@ std::vector<UView*> snapshot(const CmLinkedList* list)
     if (!list)
         return views;
     views.reserve(static_cast<size_t>(list->getCount()));
-    CmIterator* walk = list->newIterator();
-    while (walk && !walk->isDone())
-        views.push_back(static_cast<UView*>(walk->next()));
-    delete walk;
+    CmLinkedListIterator walk(list);
+    while (!walk.isDone())
+        views.push_back(static_cast<UView*>(walk.next()));
     return views;
 }
 
@@ -189,30 +188,43 @@ UView* UView::getLastSubView() const
     return count > 0 ? static_cast<UView*>(subViews->at(count - 1)) : nullptr;
 }
 
+// The neighbours and the position walk the list in place: nothing is called
+// back while they look, and loops over the sub-views call them once a view.
 UView* UView::getNextSubView(const UView* view) const
 {
-    std::vector<UView*> views = snapshot(subViews);
-    for (size_t i = 0; i + 1 < views.size(); i++)
-        if (views[i] == view)
-            return views[i + 1];
+    if (!subViews)
+        return nullptr;
+    CmLinkedListIterator walk(subViews);
+    while (!walk.isDone())
+        if (walk.next() == view)
+            return walk.isDone() ? nullptr : static_cast<UView*>(walk.next());
     return nullptr;
 }
 
 UView* UView::getPreviousSubView(const UView* view) const
 {
-    std::vector<UView*> views = snapshot(subViews);
-    for (size_t i = 1; i < views.size(); i++)
-        if (views[i] == view)
-            return views[i - 1];
+    if (!subViews)
+        return nullptr;
+    CmLinkedListIterator walk(subViews);
+    UView* previous = nullptr;
+    while (!walk.isDone())
+    {
+        auto* current = static_cast<UView*>(walk.next());
+        if (current == view)
+            return previous;
+        previous = current;
+    }
     return nullptr;
 }
 
 int32 UView::indexOfSubView(const UView* view) const
 {
-    std::vector<UView*> views = snapshot(subViews);
-    for (size_t i = 0; i < views.size(); i++)
-        if (views[i] == view)
-            return static_cast<int32>(i);
+    if (!subViews)
+        return -1;
+    CmLinkedListIterator walk(subViews);
+    for (int32 index = 0; !walk.isDone(); ++index)
+        if (walk.next() == view)
+            return index;
     return -1;
 }
 

@@ -27,6 +27,28 @@ void setError(std::string* error, const std::string& text)
         *error = text;
 }
 
+// Pixels in a buffer of their own, which the image then takes.
+class OwnedPixels : public ImagePixelTarget
+{
+public:
+    uint8_t* pixelsFor(int width, int height, PixelLayout pixelLayout, size_t& rowBytes) override
+    {
+        rowBytes = size_t(width) * 4;
+        pixels.resize(rowBytes * size_t(height));
+        w = width;
+        h = height;
+        layout = pixelLayout;
+        return pixels.data();
+    }
+    std::shared_ptr<DrawImage> takeImage() { return DrawImage::createOwning(std::move(pixels), w, h, layout); }
+
+private:
+    std::vector<uint8_t> pixels;
+    int w = 0;
+    int h = 0;
+    PixelLayout layout = PixelLayout::PremultipliedFirst;
+};
+
 }  // namespace
 
 std::vector<ImageFileType> readableImageTypes()
@@ -50,8 +72,8 @@ std::string detectImageType(const void* header, size_t length)
     return {};
 }
 
-std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* typeIdentifier,
-                                       const ImageDecodeLimits& limits, std::string* error)
+bool decodeImageInto(ImageByteSource& source, const char* typeIdentifier, ImagePixelTarget& target,
+                     const ImageDecodeLimits& limits, std::string* error)
 {
     std::string type = typeIdentifier ? typeIdentifier : "";
     if (type.empty())
@@ -63,20 +85,29 @@ std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* type
         if (type.empty())
         {
             setError(error, "unknown image format");
-            return nullptr;
+            return false;
         }
     }
     std::string reason;
-    std::shared_ptr<DrawImage> image;
+    bool done = false;
     if (type == pngTypeIdentifier)
-        image = decodePng(source, limits, reason);
+        done = decodePng(source, limits, target, reason);
     else if (type == jpegTypeIdentifier)
-        image = decodeJpeg(source, limits, reason);
+        done = decodeJpeg(source, limits, target, reason);
     else
         reason = "no decoder for " + type;
-    if (!image)
+    if (!done)
         setError(error, reason);
-    return image;
+    return done;
+}
+
+std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* typeIdentifier,
+                                       const ImageDecodeLimits& limits, std::string* error)
+{
+    OwnedPixels pixels;
+    if (!decodeImageInto(source, typeIdentifier, pixels, limits, error))
+        return nullptr;
+    return pixels.takeImage();
 }
 
 bool encodeImage(const DrawImage& image, const char* typeIdentifier, ImageByteSink& sink, std::string* error)

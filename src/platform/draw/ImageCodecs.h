@@ -55,6 +55,19 @@ struct ImageDecodeLimits
     size_t maxInputBytes = size_t(256) << 20;
 };
 
+// Where decodeImageInto puts the pixels. Once the header gave a size within
+// the limits, pixelsFor answers memory of height rows of rowBytes (at least
+// width × 4), or null to stop the decoding. The decoder writes each row's
+// width × 4 bytes as premultiplied A,R,G,B in the layout given (opaque
+// formats NoneSkipFirst, with alpha 255), so the memory needs no clearing;
+// when the decoding fails after pixelsFor, rows may be partly written.
+class ImagePixelTarget
+{
+public:
+    virtual ~ImagePixelTarget() = default;
+    virtual uint8_t* pixelsFor(int width, int height, PixelLayout layout, size_t& rowBytes) = 0;
+};
+
 // PNG (libpng) and JPEG (libjpeg) reading and writing. Decoded images own
 // their pixels (premultiplied A,R,G,B); JPEG images are opaque. A type
 // identifier of null lets the decoder detect the format from the first bytes.
@@ -67,6 +80,10 @@ std::string detectImageType(const void* header, size_t length);
 std::shared_ptr<DrawImage> decodeImage(ImageByteSource& source, const char* typeIdentifier,
                                        const ImageDecodeLimits& limits = ImageDecodeLimits(),
                                        std::string* error = nullptr);
+// decodeImage into the target's memory, with no image and no copy between:
+// false (and the reason in *error) when it fails.
+bool decodeImageInto(ImageByteSource& source, const char* typeIdentifier, ImagePixelTarget& target,
+                     const ImageDecodeLimits& limits = ImageDecodeLimits(), std::string* error = nullptr);
 bool encodeImage(const DrawImage& image, const char* typeIdentifier, ImageByteSink& sink,
                  std::string* error = nullptr);
 // encodeImage into the file at `path`, made or replaced; false when encoding,

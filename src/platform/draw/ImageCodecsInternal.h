@@ -4,9 +4,10 @@
 
 namespace tw::platform {
 
-std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeLimits& limits, std::string& error);
+bool decodePng(ImageByteSource& source, const ImageDecodeLimits& limits, ImagePixelTarget& target, std::string& error);
 bool encodePng(const DrawImage& image, ImageByteSink& sink, std::string& error);
-std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecodeLimits& limits, std::string& error);
+bool decodeJpeg(ImageByteSource& source, const ImageDecodeLimits& limits, ImagePixelTarget& target,
+                std::string& error);
 bool encodeJpeg(const DrawImage& image, ImageByteSink& sink, std::string& error);
 
 // Rows of premultiplied A,R,G,B to straight alpha, and back.

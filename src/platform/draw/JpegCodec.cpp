@@ -165,7 +165,8 @@ bool readHeader(jpeg_decompress_struct* info, JpegErrors* errors, uint32_t* widt
 }
 
 // Rows come out as RGB or CMYK and are widened in place to A,R,G,B.
-bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, uint8_t* pixels, uint32_t width, uint32_t height)
+bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, uint8_t* pixels, size_t rowBytes, uint32_t width,
+              uint32_t height)
 {
     if (setjmp(errors->jump))
         return false;
@@ -176,7 +177,7 @@ bool readRows(jpeg_decompress_struct* info, JpegErrors* errors, uint8_t* pixels,
         return false;
     while (info->output_scanline < info->output_height)
     {
-        uint8_t* row = pixels + size_t(info->output_scanline) * width * 4;
+        uint8_t* row = pixels + size_t(info->output_scanline) * rowBytes;
         // The scanline is read into the row's tail so that widening it from
         // the front never overwrites bytes not yet read.
         JSAMPROW target = row + (cmyk ? 0 : width);
@@ -234,7 +235,7 @@ bool writeRows(jpeg_compress_struct* info, JpegErrors* errors, const uint8_t* rg
 
 }  // namespace
 
-std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecodeLimits& limits, std::string& error)
+bool decodeJpeg(ImageByteSource& source, const ImageDecodeLimits& limits, ImagePixelTarget& target, std::string& error)
 {
     auto errors = std::make_unique<JpegErrors>();
     auto src = std::make_unique<JpegSource>();
@@ -247,7 +248,7 @@ std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecode
     if (!createDecompress(&info, errors.get()))
     {
         error = std::string("JPEG: ") + errors->message;
-        return nullptr;
+        return false;
     }
     src->source = &source;
     src->maxInput = limits.maxInputBytes;
@@ -263,7 +264,7 @@ std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecode
     progress.progress_monitor = onProgress;
     info.progress = &progress;
 
-    std::shared_ptr<DrawImage> image;
+    bool done = false;
     uint32_t width = 0, height = 0;
     if (!readHeader(&info, errors.get(), &width, &height))
     {
@@ -277,25 +278,28 @@ std::shared_ptr<DrawImage> decodeJpeg(ImageByteSource& source, const ImageDecode
         const uint64_t pixelBytes =
             std::min<uint64_t>(uint64_t(limits.maxDecodedBytes), uint64_t(std::max<int64_t>(limits.maxPixels, 0)) * 4);
         info.mem->max_memory_to_use = long(std::min<uint64_t>(pixelBytes * 2, uint64_t(LONG_MAX)));
-        std::vector<uint8_t> pixels;
+        size_t rowBytes = 0;
+        uint8_t* pixels = nullptr;
         try
         {
-            pixels.resize(size_t(width) * 4 * height);
+            pixels = target.pixelsFor(int(width), int(height), PixelLayout::NoneSkipFirst, rowBytes);
         }
         catch (const std::bad_alloc&)
         {
-            error = "JPEG: not enough memory for the pixels";
+            pixels = nullptr;
         }
-        if (!pixels.empty())
+        if (!pixels || rowBytes < size_t(width) * 4)
+            error = "JPEG: not enough memory for the pixels";
+        else
         {
-            if (readRows(&info, errors.get(), pixels.data(), width, height))
-                image = DrawImage::createOwning(std::move(pixels), int(width), int(height), PixelLayout::NoneSkipFirst);
+            if (readRows(&info, errors.get(), pixels, rowBytes, width, height))
+                done = true;
             else
                 error = errors->message[0] ? std::string("JPEG: ") + errors->message : "JPEG: unsupported data";
         }
     }
     jpeg_destroy_decompress(&info);
-    return image;
+    return done;
 }
 
 bool encodeJpeg(const DrawImage& image, ImageByteSink& sink, std::string& error)

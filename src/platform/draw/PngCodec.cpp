@@ -115,7 +115,7 @@ bool writeRows(png_structp png, png_infop info, uint32_t width, uint32_t height,
 
 }  // namespace
 
-std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeLimits& limits, std::string& error)
+bool decodePng(ImageByteSource& source, const ImageDecodeLimits& limits, ImagePixelTarget& target, std::string& error)
 {
     PngReadState state;
     state.source = &source;
@@ -124,14 +124,14 @@ std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeL
     if (!png)
     {
         error = "cannot start the PNG decoder";
-        return nullptr;
+        return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info)
     {
         png_destroy_read_struct(&png, nullptr, nullptr);
         error = "cannot start the PNG decoder";
-        return nullptr;
+        return false;
     }
     png_set_read_fn(png, &state, readBytes);
     // libpng refuses what no context could hold while it reads the header;
@@ -139,7 +139,7 @@ std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeL
     png_set_user_limits(png, DrawContext::maxBitmapSide, DrawContext::maxBitmapSide);
     png_set_chunk_malloc_max(png, std::min<png_alloc_size_t>(limits.maxInputBytes, png_alloc_size_t(8) << 20));
 
-    std::shared_ptr<DrawImage> image;
+    bool done = false;
     uint32_t width = 0, height = 0;
     if (!readHeader(png, info, width, height))
     {
@@ -147,26 +147,31 @@ std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeL
     }
     else if (sizeWithinLimits(width, height, limits, error))
     {
-        std::vector<uint8_t> pixels;
+        size_t rowBytes = 0;
+        uint8_t* pixels = nullptr;
         std::vector<png_bytep> rows;
         try
         {
-            pixels.resize(size_t(width) * 4 * height);
             rows.resize(height);
+            pixels = target.pixelsFor(int(width), int(height), PixelLayout::PremultipliedFirst, rowBytes);
         }
         catch (const std::bad_alloc&)
         {
+            pixels = nullptr;
+        }
+        if (!pixels || rowBytes < size_t(width) * 4)
+        {
             error = "PNG: not enough memory for the pixels";
         }
-        if (!pixels.empty())
+        else
         {
             for (uint32_t y = 0; y < height; ++y)
-                rows[y] = &pixels[size_t(y) * width * 4];
+                rows[y] = pixels + size_t(y) * rowBytes;
             if (readRows(png, info, rows.data()))
             {
-                premultiplyRow(pixels.data(), size_t(width) * height);
-                image = DrawImage::createOwning(std::move(pixels), int(width), int(height),
-                                                PixelLayout::PremultipliedFirst);
+                for (uint32_t y = 0; y < height; ++y)
+                    premultiplyRow(rows[y], width);
+                done = true;
             }
             else
             {
@@ -175,7 +180,7 @@ std::shared_ptr<DrawImage> decodePng(ImageByteSource& source, const ImageDecodeL
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return image;
+    return done;
 }
 
 bool encodePng(const DrawImage& image, ImageByteSink& sink, std::string& error)

@@ -137,6 +137,51 @@ TEST_F(UPresetListValueTest, FlatNumberingAndTexts)
     EXPECT_EQ(3, UPresetListValue::getListOffset(root, list));
 }
 
+// Every preset as the value steps to it, against the lists walked afresh.
+void expectNumberingOf(UPresetListValue* value, FPresetList* root, const char* when)
+{
+    const int32 count = UPresetListValue::countAllPresets(root);
+    EXPECT_EQ(count - 1, value->getMax()) << when;
+    for (int32 i = 0; i < count; ++i)
+    {
+        FPresetList* list = nullptr;
+        int32 local = -1;
+        ASSERT_TRUE(UPresetListValue::resolveIndex(i, list, local, root)) << when;
+        const std::string name = *list->getPresetName(local) ? list->getPresetName(local)
+                                                              : "Preset " + std::to_string(i + 1);
+        value->setValue(i);
+        EXPECT_EQ(list == root ? name : std::string(list->getName().text()) + " - " + name, textOf(value))
+            << when << ", preset " << i;
+    }
+}
+
+TEST_F(UPresetListValueTest, TheNumberingFollowsEveryChangeOfTheLists)
+{
+    expectNumberingOf(value, root, "at first");
+    FPresetList* pads = root->findSubList("Pads");
+    FPresetList* leads = root->findSubList("Leads");
+    pads->addPreset(new UColor(0x660000u), "E", true, 0);
+    expectNumberingOf(value, root, "a preset added to a sub-list");
+    FPresetList* keys = root->newSubList("Keys");
+    keys->addPreset(new UColor(0x770000u), "K", true, -1);
+    expectNumberingOf(value, root, "a sub-list added");
+    leads->removePreset(0);
+    expectNumberingOf(value, root, "a preset removed");
+    keys->newSubList("Organs")->addPreset(new UColor(0x880000u), "O", true, -1);
+    FPresetList::mergeList(pads, keys);
+    expectNumberingOf(value, root, "a sub-list merged away");
+    root->addPreset(new UColor(0x990000u), "Factory", false, 0);
+    expectNumberingOf(value, root, "a read-only preset added");
+    leads->clear();
+    expectNumberingOf(value, root, "a sub-list cleared");
+    root->removeUnmodifiable();
+    expectNumberingOf(value, root, "read-only presets removed");
+    value->setValue(2);
+    root->clear();
+    EXPECT_EQ(-1, value->getMax());
+    EXPECT_EQ("", textOf(value)) << "no preset is left at the index";
+}
+
 TEST_F(UPresetListValueTest, SettingAppliesThroughTheStorageAndAnnounces)
 {
     value->setValue(2);
