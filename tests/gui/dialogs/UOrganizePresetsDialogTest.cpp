@@ -10,12 +10,11 @@
 
 #include "../../io/FileTestFolder.h"
 #include "DialogTestSupport.h"
+#include "PresetTestSupport.h"
 #include "archive/FFilePresetList.h"
 #include "archive/FPresetList.h"
 #include "containers/CmArray.h"
-#include "devices/IPresetStorage.h"
 #include "gui/controls/UStringList.h"
-#include "gui/controls/UTextEdit.h"
 #include "gui/dialogs/UOrganizePresetsDialog.h"
 #include "gui/dialogs/UPresetController.h"
 #include "gui/dialogs/UPresetListValue.h"
@@ -63,36 +62,8 @@ void press(UModalDialog* dialog, int32 tag)
     ASSERT_TRUE(UModalDialog::pressControl(dialog->findControlWithTag(tag))) << tag;
 }
 
-// The name prompt: types the name and confirms.
-void typeName(UModalDialog* dialog, const char* name)
-{
-    CmArray fields(10);
-    dialog->findSubViewsOfClass("UTextEdit", fields, true);
-    ASSERT_EQ(1, fields.getCount());
-    static_cast<UTextEdit*>(fields.at(0))->setText(name);
-    dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
-}
-
-// Presets are colours applied by copying them into the context.
-class CountingStorage : public IPresetStorage
-{
-public:
-    virtual ~CountingStorage() = default;
-    int32 queryInterface(const uint8*, void**) override { return -1; }
-    int32 addRef() override { return 1; }
-    int32 release() override { return 1; }
-    CmObject* createPresetObject(CmObject* context) override
-    {
-        return context ? new UColor(*static_cast<UColor*>(context)) : nullptr;
-    }
-    bool applyPresetObject(CmObject* context, CmObject* object) override
-    {
-        ++applied;
-        *static_cast<UColor*>(context) = *static_cast<UColor*>(object);
-        return true;
-    }
-    int applied = 0;
-};
+using presettest::ColorStorage;
+using presettest::typeName;
 
 class UOrganizePresetsDialogTest : public DialogFixture
 {
@@ -309,7 +280,7 @@ TEST_F(UOrganizePresetsDialogTest, TheControllersCommandKeepsTheValueOnItsPreset
     FPresetList* pads = list->newSubList("Pads");
     pads->addPreset(new UColor(0x99u), "P", true, -1);
     UColor edited(0x0u);
-    CountingStorage storage;
+    ColorStorage storage;
     auto* value = new UPresetListValue(&edited, list, &storage);
     value->setValue(3);  // D
     value->addRef();
