@@ -23,7 +23,15 @@ CmArray* newKeptList()
 void FControlNode::parseAttributes(const CmArray& attributes)
 {
     FViewNode::parseAttributes(attributes);
-    kept.reset(copyAttributeList(attributes));
+    // Readers take the first of two equal names; a later one is dropped
+    // here, so the record (whose reading keeps the last of equal names)
+    // gives back the values the element gave.
+    kept.reset(newKeptList());
+    for (int32 i = 0; i < attributes.getCount(); ++i) {
+        const char* attributeName = getAttributeName(attributes, i);
+        if (attributeName && !getAttributeValue(*kept, attributeName))
+            ::setAttribute(*kept, attributeName, getAttributeValueAt(attributes, i));
+    }
 }
 
 void FControlNode::writeAttributes(CmArray& attributes) const

@@ -19,12 +19,7 @@ void FRowColumnNode::parseAttributes(const CmArray& attributes)
 {
     FViewNode::parseAttributes(attributes);
     layoutStyle = getFlagsAttribute(attributes, "style", kRowColumnWords);
-    int32 spacingH = 0;
-    int32 spacingV = 0;
-    if (getSizeAttribute(attributes, "spacing", margins, spacingH, spacingV))
-        spacing = UPoint(spacingH, spacingV);
-    else
-        spacingExpression = getAttributeText(attributes, "spacing");
+    readSpacing(attributes, margins, spacing, spacingExpression);
     getIntAttribute(attributes, cellSizeName(), cellSize);
 }
 
@@ -36,16 +31,33 @@ void FRowColumnNode::writeAttributes(CmArray& attributes) const
     setIntAttribute(attributes, cellSizeName(), cellSize);
 }
 
+void FRowColumnNode::readSpacing(const CmArray& attributes, UPoint& margins, UPoint& spacing, FString& expression)
+{
+    int32 spacingH = 0;
+    int32 spacingV = 0;
+    if (getSizeAttribute(attributes, "spacing", margins, spacingH, spacingV)) {
+        spacing = UPoint(spacingH, spacingV);
+        expression = "";
+    } else {
+        expression = getAttributeText(attributes, "spacing");
+    }
+}
+
+void FRowColumnNode::resolveSpacing(FViewNode* node, FString& expression, UPoint& margins, UPoint& spacing)
+{
+    if (expression.isEmpty())
+        return;
+    URect rect;
+    if (evalRectExpression(node, expression.text(), rect, 0)) {
+        margins = UPoint(rect.left, rect.top);
+        spacing = UPoint(saturate32(int64(rect.right) - rect.left), saturate32(int64(rect.bottom) - rect.top));
+    }
+    expression = "";
+}
+
 void FRowColumnNode::resolve()
 {
-    if (!spacingExpression.isEmpty()) {
-        URect rect;
-        if (evalRectExpression(this, spacingExpression.text(), rect, 0)) {
-            margins = UPoint(rect.left, rect.top);
-            spacing = UPoint(saturate32(int64(rect.right) - rect.left), saturate32(int64(rect.bottom) - rect.top));
-        }
-        spacingExpression = "";
-    }
+    resolveSpacing(this, spacingExpression, margins, spacing);
     FViewNode::resolve();
 }
 

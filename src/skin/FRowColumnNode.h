@@ -20,6 +20,16 @@ public:
     // The "style" words, the two directions among them.
     static const FlagWord kRowColumnWords[];
 
+    // "spacing" as this element reads it, for every element that lays its
+    // views out in rows and columns: four numbers give margins and spacing
+    // (the expression empty), else its text is kept as an expression;
+    // absent leaves the points and empties the expression.
+    static void readSpacing(const CmArray& attributes, UPoint& margins, UPoint& spacing, FString& expression);
+    // Evaluates a spacing expression in node's skin into margins (left,
+    // top) and spacing (width, height); the expression is forgotten
+    // whether it evaluates or not.
+    static void resolveSpacing(FViewNode* node, FString& expression, UPoint& margins, UPoint& spacing);
+
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;
     // The spacing expression (forgotten whether it evaluates or not), then

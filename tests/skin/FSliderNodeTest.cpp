@@ -215,4 +215,16 @@ TEST(FControlNode, RecordsKeepTheLastValueOfARepeatedName)
     EXPECT_TRUE(parseNode(48, {{"class", ""}})->isValid());
 }
 
+TEST(FControlNode, ARepeatedNameKeepsTheFirstValueInTheElementAndItsRecord)
+{
+    auto node = parseNode(48, {{"class", "Meter"}, {"style", "led"}, {"class", "Other"}});
+    auto& control = static_cast<FControlNode&>(*node);
+    EXPECT_EQ(control.countAttributes(), 2);
+    EXPECT_STREQ(control.getAttribute("class"), "Meter");
+    FControlNode back;
+    ASSERT_TRUE(readRecord(back, writeRecord(control, FStreamer::kLittleEndian), FStreamer::kLittleEndian));
+    EXPECT_STREQ(back.getAttribute("class"), "Meter");
+    EXPECT_EQ(writeRecord(back, FStreamer::kLittleEndian), writeRecord(control, FStreamer::kLittleEndian));
+}
+
 }  // namespace slider_node_test

@@ -4,9 +4,11 @@
 
 #include "core/FTypesString.h"
 #include "frame/UTranslatableString.h"
+#include "gui/dialogs/UOrganizePresetsDialog.h"
 #include "gui/dialogs/UPresetListValue.h"
 #include "gui/dialogs/UPresetOptionMenu.h"
 #include "gui/values/UValue.h"
+#include "skin/FControlNode.h"
 #include "skin/FViewNode.h"
 
 namespace {
@@ -21,7 +23,7 @@ UPresetController::UPresetController(UPresetListValue* value) : presetValue(valu
 
 UPresetController::~UPresetController()
 {
-    for (UValue* value : {storeValue, removeValue, renameValue})
+    for (UValue* value : {storeValue, removeValue, renameValue, organizeValue})
         if (value)
         {
             value->setController(nullptr, 0);
@@ -67,6 +69,8 @@ UValue* UPresetController::findValue(const char* name)
         return commandValue(removeValue);
     if (std::strcmp(name, "rename preset") == 0)
         return commandValue(renameValue);
+    if (std::strcmp(name, "organize presets") == 0)
+        return commandValue(organizeValue);
     if (std::strcmp(name, "preset list") == 0)
         return presetValue;
     return nullptr;
@@ -84,8 +88,8 @@ UView* UPresetController::createView(FViewNode* node, UIDescription*)
         if (node->getBoolProperty("hidefirst", false))
             style |= UOptionMenu::kHideFirst;
     }
-    // TODO: a "control" element's display style replaces the bits once the
-    // control elements read their "style" words.
+    else if (node->isKindOf(FControlNode::kKind))
+        static_cast<FControlNode*>(node)->getDisplayStyle(style);
     return new UPresetOptionMenu(node->getRect(), style, presetValue);
 }
 
@@ -94,7 +98,8 @@ void UPresetController::update(CmObject* changedObject, int32)
     if (!presetValue || !changedObject)
         return;
     auto* value = static_cast<UValue*>(changedObject);
-    if (changedObject != storeValue && changedObject != removeValue && changedObject != renameValue)
+    if (changedObject != storeValue && changedObject != removeValue && changedObject != renameValue &&
+        changedObject != organizeValue)
         return;
     if (value->getValue() == 0)
         return;
@@ -102,8 +107,10 @@ void UPresetController::update(CmObject* changedObject, int32)
         presetValue->storePreset(nullptr);
     else if (changedObject == removeValue)
         presetValue->removePreset();
-    else
+    else if (changedObject == renameValue)
         presetValue->renamePreset();
+    else
+        UOrganizePresetsDialog::organize(presetValue);
 }
 
 UPresetControllerHook::~UPresetControllerHook() = default;

@@ -8,7 +8,8 @@ class UValue;
 
 // Offers a preset list value to a skin: "preset list" is the value, and
 // "store preset", "remove preset" and "rename preset" are command values
-// (made on first request) whose switching on runs the operation. The view
+// (made on first request) whose switching on runs the operation; so is
+// "organize presets", which opens the organise-presets dialog. The view
 // "preset control" is an option menu of the presets. Names compare byte
 // for byte. Holds the value the creator handed over. Main thread.
 class UPresetController : public CmObject, public IController
@@ -44,6 +45,7 @@ private:
     UValue* storeValue = nullptr;
     UValue* removeValue = nullptr;
     UValue* renameValue = nullptr;
+    UValue* organizeValue = nullptr;
 };
 
 // The controller's three commands as a hook of the value's menu: "Store
