@@ -4,9 +4,15 @@
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UView.h"
 #include "skin/script/FLoadedEngine.h"
+#include "skin/script/USAlert.h"
+#include "skin/script/USApplication.h"
+#include "skin/script/USBitmap.h"
 #include "skin/script/USConsole.h"
 #include "skin/script/USDrawDevice.h"
 #include "skin/script/USRect.h"
+#include "skin/script/USScheme.h"
+#include "skin/script/USSkin.h"
+#include "skin/script/USTimer.h"
 #include "skin/script/USView.h"
 
 UIScriptContext* UIScriptContext::instance = nullptr;
@@ -73,12 +79,21 @@ bool UIScriptContext::registerGlobals()
         return false;
     portObject = new USDrawDevice;
     viewObject = new USView;
-    auto* console = new USConsole(this);
+    // The engine keeps its own references.
+    auto global = [engine](const char* name, FScriptObject* object) {
+        engine->setGlobal(name, object);
+        object->release();
+    };
     engine->setGlobal("port", portObject);
-    engine->setGlobal("console", console);
+    global("scheme", new USScheme);
+    global("skin", new USSkin);
+    global("alert", new USAlert);
+    global("console", new USConsole(this));
     engine->setGlobal("view", viewObject);
-    console->release();
+    global("theApp", new USApplication);
+    engine->registerClass(USBitmap::getDescription());
     engine->registerClass(USRect::getDescription());
+    engine->registerClass(USTimer::getDescription());
     engine->registerFunction("DebugPrint", &debugPrint, 1, 0);
     return true;
 }

@@ -7,16 +7,14 @@ class UView;
 
 // The one script context of the user interface: skin scripts ("onLoad",
 // switch events, script-drawn views) run here, with the globals "port",
-// "view" and "console", the class "Rect" and the function "DebugPrint".
+// "scheme", "skin", "alert", "console", "view" and "theApp", the classes
+// "Bitmap", "Rect" and "Timer" and the function "DebugPrint".
 // "port" draws on, and "view" stands for, the view bound for one run
 // (bindView), else nothing. The first context made becomes instance; its
 // destructor clears instance when it is that one.
 // initialize switches scripting on: ToneWright never calls it, since skins
 // are outside input and the player needs no scripts; until something does,
 // no engine is loaded and no skin script runs. Main thread only.
-// TODO: the script objects "scheme", "skin", "alert" and "theApp" and the
-// classes "Bitmap" and "Timer" join the globals when the user interface's
-// script objects are completed.
 class UIScriptContext : public FScriptContext
 {
     CM_CLASS(UIScriptContext, FScriptContext)

@@ -3,6 +3,7 @@
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPen.h"
 #include "gui/graphics/UPoint.h"
+#include "skin/script/USBitmap.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ int32 USDrawDevice::invoke(int32 id, const FScriptArgumentList* arguments, FTagg
     case 3:
         if (count >= 3 && arguments->values[0].kind() == FTaggedValue::kText && arguments->values[0].text)
             port->drawStringAt(arguments->values[0].text, pointAt(1));
+        break;
+    case 4:
+        // Transparent: a bitmap without a transparent colour keys white.
+        if (count >= 3)
+            if (UBitmap* bitmap = USBitmap::bitmapOf(arguments->values[0]))
+                port->drawBitmap(bitmap, pointAt(1), 3);
         break;
     default:
         break;

@@ -7,7 +7,6 @@ class UDrawPort;
 // moveTo(x, y), setPen(colour 0x00BBGGRR), drawString(text, x, y) and
 // drawBitmap(bitmap, x, y); without a draw port each answers 1, and a call
 // with fewer arguments than it takes does nothing.
-// TODO: drawBitmap draws once scripts have the "Bitmap" class.
 class USDrawDevice : public FScriptObject
 {
     CM_CLASS(USDrawDevice, FScriptObject)
