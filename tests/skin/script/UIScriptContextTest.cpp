@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "core/FMessage.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UDelegatedBitmap.h"
+#include "gui/graphics/UScheme.h"
 #include "gui/values/CmVariant.h"
 #include "gui/views/UView.h"
 #include "skin/FScriptNode.h"
@@ -22,6 +24,7 @@
 #include "skin/script/FScript.h"
 #include "skin/script/ScriptTestKit.h"
 #include "skin/script/USDrawDevice.h"
+#include "skin/script/USTimer.h"
 #include "skin/script/USView.h"
 
 namespace {
@@ -179,6 +182,83 @@ TEST_F(UIScriptContextTest, SwitchTextsAttachScriptsThatRunWithTheSwitch)
     EXPECT_EQ(events.getEntry(&view)->getHandler(UIEventCollection::kOnMouseDown), nullptr);
     EXPECT_EQ(events.getEntry(&view)->getHandler(UIEventCollection::kOnMouseUp), nullptr);
     events.removeView(&view);
+}
+
+}  // namespace
+
+namespace {
+
+void tickTimer(CmObject* timerObject)
+{
+    FMessage tick("Timer");
+    timerObject->notify(&tick);
+}
+
+TEST_F(UIScriptContextTest, TimersCallTheirFunctionUntilItAnswersZero)
+{
+    UController controller;
+    CmVariant made;
+    ASSERT_TRUE(run("n = 0 "
+                    "t = Timer(10, function() n = n + 1 return (n < 2) and 1 or 0 end) "
+                    "started = t:start() return t",
+                    &made))
+        << console->written;
+    auto* timer = static_cast<USTimer*>(made.getObject("USTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->getPeriod(), 10u);
+    EXPECT_NE(timer->getTimer(), nullptr);
+    EXPECT_EQ(integer("return started"), 1);
+    tickTimer(timer);
+    EXPECT_EQ(integer("return n"), 1);
+    EXPECT_NE(timer->getTimer(), nullptr);
+    tickTimer(timer);
+    EXPECT_EQ(integer("return n"), 2);
+    EXPECT_EQ(timer->getTimer(), nullptr);
+    // Started again and killed by the script.
+    EXPECT_EQ(integer("t:start() return t:kill()"), 1);
+    EXPECT_EQ(timer->getTimer(), nullptr);
+
+    // Without a function the script stops with the timer's error.
+    console->written.clear();
+    EXPECT_FALSE(run("local lonely = Timer(5)\nreturn lonely:start()"));
+    EXPECT_EQ(console->written, "(2): Error 2: 'Timer::onTimer not assigned!' \n");
+    EXPECT_EQ(integer("local p = Timer(0) local q = Timer(-5) return p.period + q.period"), 200);
+}
+
+TEST_F(UIScriptContextTest, BitmapsOfSaneSizesAndTheirSections)
+{
+    struct Case
+    {
+        const char* text;
+        int64 expected;
+    };
+    const Case cases[] = {
+        {"local b = Bitmap(4, 3) return b.width * 10 + b.height", 43},
+        {"local b = Bitmap() return b.width * 10 + b.height", 11},
+        {"return (Bitmap(100000, 2).width == nil and Bitmap(8192, 8192).width == nil) and 1 or 0", 1},
+        {"local s = Bitmap(10, 10):getSection(Rect(2, 2, 6, 5)) return s.width * 10 + s.height", 43},
+        {"local s = Bitmap(10, 10):getSection(Rect(-5, 0, 1000000000, 1000000000)) return s.width", 10},
+        {"return (Bitmap(10, 10):getSection(Rect()) == nil) and 1 or 0", 1},
+        {"return (port:drawBitmap(Bitmap(2, 2), 0, 0) == nil) and 1 or 0", 1},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(integer(test.text), test.expected) << test.text;
+}
+
+TEST_F(UIScriptContextTest, TheSchemeAnswersMetricsAndColoursAsBlueGreenRed)
+{
+    UScheme* savedDefault = UScheme::getDefaultScheme();
+    auto* scheme = new UScheme;
+    scheme->loadColors();
+    UScheme::setDefaultScheme(scheme);
+    const std::string metric = std::string("return scheme.") + UScheme::getMetricName(0);
+    const std::string colour = std::string("return scheme.") + UScheme::getColorName(0);
+    EXPECT_EQ(integer(metric.c_str()), scheme->getMetric(0));
+    EXPECT_EQ(integer(colour.c_str()), FScriptObject::toScriptColor(scheme->getColor(0)));
+    EXPECT_EQ(integer("return scheme:getColor('no colour of this skin')"), 0);
+    EXPECT_FALSE(run("scheme.x = 1"));
+    UScheme::setDefaultScheme(savedDefault);
+    scheme->release();
 }
 
 }  // namespace
