@@ -23,6 +23,7 @@
 #include "skin/script/FLoadedEngine.h"
 #include "skin/script/FScript.h"
 #include "skin/script/ScriptTestKit.h"
+#include "skin/script/UGraphicsView.h"
 #include "skin/script/USDrawDevice.h"
 #include "skin/script/USTimer.h"
 #include "skin/script/USView.h"
@@ -259,6 +260,25 @@ TEST_F(UIScriptContextTest, TheSchemeAnswersMetricsAndColoursAsBlueGreenRed)
     EXPECT_FALSE(run("scheme.x = 1"));
     UScheme::setDefaultScheme(savedDefault);
     scheme->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIScriptContextTest, AGraphicsViewRunsItsScriptEachTimeItIsDrawn)
+{
+    UController controller;
+    const int64 handle = context->compile("draws = (draws or 0) + 1 seen = view.width");
+    ASSERT_NE(handle, 0);
+    auto* script = new UIScript(handle);
+    auto* view = new UGraphicsView(URect(0, 0, 33, 10), "drawn", script);
+    script->release();
+    view->draw(URect(0, 0, 33, 10));
+    view->draw(URect(0, 0, 33, 10));
+    EXPECT_EQ(integer("return draws * 100 + seen"), 233);
+    EXPECT_EQ(context->getViewObject()->getView(), nullptr);
+    view->release();
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "skin/script/UGraphicsView.h"
+
+#include "skin/UIScript.h"
+
+UGraphicsView::UGraphicsView(const URect& frame, const char* name, UIScript* drawing)
+    : UView(frame, name), script(drawing)
+{
+    if (script)
+        script->addRef();
+}
+
+UGraphicsView::~UGraphicsView()
+{
+    if (script)
+        script->release();
+}
+
+CmObject* UGraphicsView::clone() const
+{
+    // A view with its script is made by the view builder, not copied.
+    return nullptr;
+}
+
+bool UGraphicsView::draw(const URect& updateRect)
+{
+    if (script)
+        script->run(this);
+    return UView::draw(updateRect);
+}
