@@ -421,13 +421,17 @@ int pushTagged(lua_State* state)
         return 1;
     case FTaggedValue::kObject: {
         // From the host: its framework object, asked for the script face.
+        if (!value->object)
+            return 0;
+        // The box exists first: once the face is asked for, nothing may fail.
+        auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
+        box->object = nullptr;
+        luaL_setmetatable(state, kObjectMeta);
         void* face = nullptr;
-        if (!value->object || value->object->queryInterface(kObjectId.bytes, &face) != 0 || !face)
+        if (value->object->queryInterface(kObjectId.bytes, &face) != 0 || !face)
             return 0;
         // The box takes over the reference queryInterface added.
-        auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
         box->object = static_cast<IScriptObject*>(face);
-        luaL_setmetatable(state, kObjectMeta);
         return 1;
     }
     default:

@@ -1,7 +1,5 @@
 #include "skin/script/USBitmap.h"
 
-#include <cstring>
-
 #include "gui/bitmaps/UDIBitmap.h"
 #include "skin/script/USRect.h"
 
@@ -59,7 +57,7 @@ const FScriptClassDescription* USBitmap::getDescription()
 UBitmap* USBitmap::bitmapOf(const FTaggedValue& value)
 {
     FScriptObject* object = objectOf(value);
-    if (!object || std::strcmp(object->getClassDescription()->name, "Bitmap") != 0)
+    if (!object || !object->isKindOf("USBitmap"))
         return nullptr;
     return static_cast<USBitmap*>(object)->getBitmap();
 }
@@ -79,7 +77,7 @@ int32 USBitmap::invoke(int32 id, const FScriptArgumentList* arguments, FTaggedVa
 {
     const FTaggedValue* given = argumentAt(arguments, 0);
     FScriptObject* object = given ? objectOf(*given) : nullptr;
-    if (id != 0 || !bitmap || !object || std::strcmp(object->getClassDescription()->name, "Rect") != 0)
+    if (id != 0 || !bitmap || !object || !object->isKindOf("USRect"))
         return 1;
     // Only what the bitmap has: a script's rectangle may be of any size.
     const URect& asked = static_cast<USRect*>(object)->getRect();
