@@ -1,5 +1,6 @@
 #include "skin/script/UIScriptContext.h"
 
+#include "core/FInitializer.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UView.h"
@@ -25,6 +26,18 @@ int32 debugPrint(IScriptEngineContext*, const FScriptArgumentList*, FTaggedValue
     FScriptObject::setInt(result, 0);
     return 0;
 }
+
+// At shut-down the global context goes, then the engines it used.
+bool releaseScripting()
+{
+    if (UIScriptContext::instance)
+        UIScriptContext::instance->release();
+    if (FLoadedEngineList* engines = FLoadedEngineList::getGlobal())
+        engines->release();
+    return true;
+}
+
+const FTerminator scriptingTerminator(releaseScripting, "UIScriptContext");
 
 }  // namespace
 
