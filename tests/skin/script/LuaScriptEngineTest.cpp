@@ -237,3 +237,46 @@ TEST_F(LuaScriptEngineTest, TheModuleOffersTheEngineInItsCategory)
 }
 
 }  // namespace
+
+#include <dlfcn.h>
+
+#include "core/IPlugFactory.h"
+
+namespace {
+
+// The module as the application finds it in the Contents folder: its
+// factory offers the engine in the category "ScriptEngine", and the engine
+// runs scripts with nothing of the framework linked in.
+TEST(LuaScriptEngineModuleTest, TheBundleOffersAWorkingEngine)
+{
+    scripttest::offerHostServices();
+    const char* path = TW_CONTENTS_DIR "/Components/LuaScriptEngine.bundle/Contents/x86_64-linux/LuaScriptEngine.so";
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Entry = IPlugFactory* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "GetPluginFactory"));
+    ASSERT_NE(entry, nullptr);
+    IPlugFactory* factory = entry();
+    ASSERT_NE(factory, nullptr);
+    FPlugClassInfo info{};
+    ASSERT_EQ(factory->getClassRecord(0, &info), 0);
+    EXPECT_STREQ(info.category, "ScriptEngine");
+    void* made = nullptr;
+    ASSERT_EQ(factory->createInstance(info.cid, IScriptEngine::iid.bytes(), &made), 0);
+    auto* engine = static_cast<IScriptEngine*>(made);
+    ASSERT_EQ(engine->initialise(pluginContext->asUnknown()), 0);
+    IScriptEngineContext* context = nullptr;
+    ASSERT_EQ(engine->createContext(&context, 0), 0);
+    int64 script = 0;
+    const char text[] = "return #string.rep('ab', 4)";
+    ASSERT_EQ(context->compile(&script, text, sizeof text - 1, 0, nullptr), 0);
+    FTaggedValue result;
+    ASSERT_EQ(context->run(script, &result), 0);
+    EXPECT_EQ(int64{result.intValue}, 8);
+    context->releaseScript(script);
+    context->release();
+    engine->release();
+    factory->release();
+}
+
+}  // namespace
