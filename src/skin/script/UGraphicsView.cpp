@@ -1,5 +1,6 @@
 #include "skin/script/UGraphicsView.h"
 
+#include "skin/UIDescription.h"
 #include "skin/UIScript.h"
 
 UGraphicsView::UGraphicsView(const URect& frame, const char* name, UIScript* drawing)
@@ -13,6 +14,13 @@ UGraphicsView::~UGraphicsView()
 {
     if (script)
         script->release();
+}
+
+UGraphicsView* UGraphicsView::build(const URect& frame, const char* name, const char* scriptName,
+                                    UIDescription* description)
+{
+    UIScript* script = description ? description->getScript(scriptName) : nullptr;
+    return script ? new UGraphicsView(frame, name, script) : nullptr;
 }
 
 CmObject* UGraphicsView::clone() const

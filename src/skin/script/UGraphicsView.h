@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/views/UView.h"
 
+class UIDescription;
 class UIScript;
 
 // A view that a skin script draws: each time it is drawn its script runs
@@ -17,6 +18,12 @@ public:
     UGraphicsView(const UGraphicsView&) = delete;
     UGraphicsView& operator=(const UGraphicsView&) = delete;
     ~UGraphicsView() override;
+
+    // The view of a "graphics" element: only when the description has the
+    // script it names (compiled in the user interface's script context),
+    // else null: the element makes no view.
+    static UGraphicsView* build(const URect& frame, const char* name, const char* scriptName,
+                                UIDescription* description);
 
     bool draw(const URect& updateRect) override;
 

@@ -279,6 +279,17 @@ TEST_F(UIScriptContextTest, AGraphicsViewRunsItsScriptEachTimeItIsDrawn)
     EXPECT_EQ(integer("return draws * 100 + seen"), 233);
     EXPECT_EQ(context->getViewObject()->getView(), nullptr);
     view->release();
+
+    // An element naming a script the skin does not have makes no view.
+    UIDescription description;
+    auto named = skintest::parseNode(FScriptNode::kKind, {{"name", "dial"}});
+    named->setText("x = 1");
+    description.getRoot()->getScripts()->appendChild(named.release());
+    UGraphicsView* built = UGraphicsView::build(URect(0, 0, 5, 5), "g", "dial", &description);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getScript(), description.getScript("dial"));
+    built->release();
+    EXPECT_EQ(UGraphicsView::build(URect(0, 0, 5, 5), "g", "none", &description), nullptr);
 }
 
 }  // namespace
