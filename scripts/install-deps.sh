@@ -15,6 +15,8 @@ packages+=(libjack-jackd2-dev libasound2-dev jackd2)
 packages+=(libcairo2-dev libpixman-1-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core)
 # The zlib compression engine module.
 packages+=(zlib1g-dev)
+# The script engine module: Lua 5.4 for skin scripts.
+packages+=(liblua5.4-dev)
 # Dates and times in the user's locale.
 packages+=(libicu-dev)
 # Networking: TLS for "https" URLs.

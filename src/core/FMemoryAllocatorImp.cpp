@@ -44,16 +44,24 @@ int32 FMemoryAllocatorImp::release()
 
 void* FMemoryAllocatorImp::allocate(int32 size)
 {
-    return size < 0 ? nullptr : std::malloc(static_cast<std::size_t>(size));
+    void* block = size < 0 ? nullptr : std::malloc(static_cast<std::size_t>(size));
+    if (block)
+        ++allocations;
+    return block;
 }
 
 void* FMemoryAllocatorImp::reallocate(void* block, int32 size)
 {
-    return size < 0 ? nullptr : std::realloc(block, static_cast<std::size_t>(size));
+    void* moved = size < 0 ? nullptr : std::realloc(block, static_cast<std::size_t>(size));
+    if (moved && !block)
+        ++allocations;
+    return moved;
 }
 
 void FMemoryAllocatorImp::free(void* block)
 {
+    if (block)
+        ++frees;
     std::free(block);
 }
 

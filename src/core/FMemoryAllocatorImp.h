@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "core/IMemoryAllocator.h"
 
 // The host's IMemoryAllocator over the C heap. There is one static instance
@@ -18,4 +20,13 @@ public:
     void free(void* block) override;
 
     static FMemoryAllocatorImp& instance();
+
+    // Blocks handed out (allocate, reallocate of null) and given back (free
+    // of a block) since the start: what a component leaves unfreed shows.
+    int64 getAllocationCount() const { return allocations.load(); }
+    int64 getFreeCount() const { return frees.load(); }
+
+private:
+    std::atomic<int64> allocations{0};
+    std::atomic<int64> frees{0};
 };

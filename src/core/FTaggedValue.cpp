@@ -11,7 +11,8 @@ FTaggedValue::FTaggedValue(const FTaggedValue& other) : flags(other.flags), intV
         char* duplicate = new char[size];
         std::memcpy(duplicate, other.text, size);
         text = duplicate;
-        flags = static_cast<uint16>(other.flags | kOwner);
+        // The duplicate is ours, not the engine's allocator's.
+        flags = static_cast<uint16>((other.flags | kOwner) & ~kEngineText);
     } else if (other.kind() == kObject && other.object) {
         other.object->addRef();
         flags = static_cast<uint16>(other.flags | kOwner);
@@ -35,7 +36,8 @@ FTaggedValue& FTaggedValue::copy(const FTaggedValue& other)
 
 void FTaggedValue::clear()
 {
-    if (flags & kOwner) {
+    // An engine's text goes back through the host allocator, by its receiver.
+    if ((flags & kOwner) && !(flags & kEngineText)) {
         if (kind() == kText && text)
             delete[] text;
         else if (kind() == kObject && object)

@@ -37,6 +37,8 @@
 #include "skin/FTranslationsNode.h"
 #include "skin/SkinAttributes.h"
 #include "skin/UIWizard.h"
+#include "skin/UIScript.h"
+#include "skin/script/UIScriptContext.h"
 
 namespace {
 
@@ -225,14 +227,41 @@ FTagNode* UIDescription::findScriptNode(const char* name) const
     return linearEntry(27, name, FScriptNode::kKind);
 }
 
-UIScript* UIDescription::getScript(const char*) const
+UIScript* UIDescription::getScript(const char* name) const
 {
-    return nullptr;
+    // Scripts run only in the user interface's script context, which
+    // nothing in ToneWright makes.
+    UIScriptContext* context = UIScriptContext::instance;
+    if (!context || !name || !*name)
+        return nullptr;
+    // Found by kind: a script node.
+    FTagNode* found = findScriptNode(name);
+    if (!found)
+        return nullptr;
+    auto* node = static_cast<FScriptNode*>(found);
+    if (node->getCompiled())
+        return node->getCompiled();
+    // Errors name the skin's path and the script.
+    FString source;
+    const_cast<FPath&>(basePath).getFullPath(source);
+    source.append("@");
+    source.append(name);
+    FScriptSourceInfo info;
+    info.sourceName = source.text();
+    const int64 handle = context->compile(node->getText(), -1, &info);
+    if (handle == 0)
+        return nullptr;
+    auto* script = new UIScript(handle);
+    node->setCompiled(script);
+    script->release();
+    return node->getCompiled();
 }
 
 void UIDescription::runOnLoad()
 {
-    // Without a script engine there is nothing to run.
+    // Nothing runs until the user interface's script context exists.
+    if (UIScript* script = getScript("onLoad"))
+        script->run(nullptr);
 }
 
 // ---- document operations ----------------------------------------------------------

@@ -1,17 +1,24 @@
 #pragma once
-#include "core/CmObject.h"
+#include "skin/script/FScript.h"
 
-// A compiled script of a skin: the script engine's handle for a script
-// text compiled under a label, run with no argument. Reference counted;
-// main thread.
-// TODO: the scripting layer wraps its engine's handle here and runs it;
-// until an engine exists no script is ever compiled.
-class UIScript : public CmObject
+class UView;
+
+// A compiled script of a skin, in the global user-interface script context
+// (UIScriptContext::instance, which must exist for a script to have one):
+// the engine's handle, run with or without a view. While it runs with a
+// view, the script's "port" draws on that view and "view" stands for it.
+// Reference counted; main thread.
+class UIScript : public FScript
 {
-    CM_CLASS(UIScript, CmObject)
+    CM_CLASS(UIScript, FScript)
 
 public:
-    UIScript() = default;
-    // Runs the script; false when it could not run.
-    virtual bool run() { return false; }
+    // A script without a handle: it never runs.
+    UIScript();
+    // A script of the global context.
+    explicit UIScript(int64 handle);
+
+    // Runs the script with view bound (null: none); false when it could not
+    // run.
+    bool run(UView* view = nullptr);
 };

@@ -523,7 +523,7 @@ TEST(FAttributesTest, DeepSearchFollowsPathsJoinedByBars)
     EXPECT_STREQ(value.text, "found");
     EXPECT_TRUE(root.findValue("x", &value));  // inside a list's set
     EXPECT_EQ(value.kind(), FTaggedValue::kFloat);
-    EXPECT_EQ(value.floatValue, 2.5);
+    EXPECT_EQ(double{value.floatValue}, 2.5);
     EXPECT_EQ(root.countList("list"), 1);
     int64 unused = 0;
     EXPECT_FALSE(root.nextInt("list", unused));
@@ -564,13 +564,13 @@ TEST(FAttributesTest, TheFaceSetsAndGetsTaggedValues)
     FTaggedValue out;
     EXPECT_EQ(face->getValue("int", &out), 0);
     EXPECT_EQ(out.kind(), FTaggedValue::kInt);
-    EXPECT_EQ(out.intValue, 5);
+    EXPECT_EQ(int64{out.intValue}, 5);
     EXPECT_EQ(face->getValue("text", &out), 0);
     EXPECT_STREQ(out.text, "words");
-    EXPECT_NE(out.text, value.text);  // stored as a copy
+    EXPECT_NE(static_cast<const char*>(out.text), static_cast<const char*>(value.text));  // stored as a copy
     EXPECT_EQ(face->getValue("object", &out), 0);
     EXPECT_EQ(out.flags, FTaggedValue::kObject);  // lent: no owner bit, no reference
-    EXPECT_EQ(out.object, static_cast<FUnknown*>(element));
+    EXPECT_EQ(static_cast<FUnknown*>(out.object), static_cast<FUnknown*>(element));
     EXPECT_EQ(element->getRefCount(), 1);
     EXPECT_EQ(face->getValue("absent", &out), 1);
     EXPECT_EQ(out.flags, 0);
@@ -610,7 +610,7 @@ TEST(FAttributesTest, TheFaceReadsListsElementByElement)
 
     FTaggedValue out;
     EXPECT_EQ(face->nextFromList("floats", &out), 0);
-    EXPECT_EQ(out.floatValue, 1.5);
+    EXPECT_EQ(double{out.floatValue}, 1.5);
     EXPECT_EQ(face->nextFromList("floats", &out), 1);  // past the end: rewound
     EXPECT_EQ(face->nextFromList("floats", &out), 0);
     EXPECT_EQ(face->nextFromList("texts", &out), 0);

@@ -33,9 +33,9 @@ TEST(FTaggedValueTest, NumbersCopyAsTheyAre)
     const FTaggedValue integerCopy(integer);
     const FTaggedValue realCopy(real);
     EXPECT_EQ(integerCopy.flags, FTaggedValue::kInt);
-    EXPECT_EQ(integerCopy.intValue, -1234567890123LL);
+    EXPECT_EQ(int64{integerCopy.intValue}, -1234567890123LL);
     EXPECT_EQ(realCopy.flags, FTaggedValue::kFloat);
-    EXPECT_EQ(realCopy.floatValue, 2.5);
+    EXPECT_EQ(double{realCopy.floatValue}, 2.5);
 }
 
 TEST(FTaggedValueTest, BorrowedTextCopiesIntoAnOwnedDuplicate)
@@ -46,14 +46,14 @@ TEST(FTaggedValueTest, BorrowedTextCopiesIntoAnOwnedDuplicate)
     {
         FTaggedValue copy(borrowed);
         EXPECT_EQ(copy.flags, FTaggedValue::kText | FTaggedValue::kOwner);
-        EXPECT_NE(copy.text, source);
+        EXPECT_NE(static_cast<const char*>(copy.text), source);
         EXPECT_STREQ(copy.text, "hello");
         copy.clear();  // frees the duplicate only (ASan checks the rest)
         EXPECT_EQ(copy.flags, 0);
-        EXPECT_EQ(copy.intValue, 0);
+        EXPECT_EQ(int64{copy.intValue}, 0);
     }
     EXPECT_STREQ(source, "hello");
-    EXPECT_EQ(borrowed.text, source);
+    EXPECT_EQ(static_cast<const char*>(borrowed.text), source);
 }
 
 TEST(FTaggedValueTest, OwnedTextCopiesIntoItsOwnDuplicate)
@@ -61,7 +61,7 @@ TEST(FTaggedValueTest, OwnedTextCopiesIntoItsOwnDuplicate)
     FTaggedValue owned;
     setText(owned, duplicate("abc"), true);
     FTaggedValue copy(owned);
-    EXPECT_NE(copy.text, owned.text);
+    EXPECT_NE(static_cast<const char*>(copy.text), static_cast<const char*>(owned.text));
     owned.clear();
     EXPECT_STREQ(copy.text, "abc");
 }
@@ -77,9 +77,9 @@ TEST(FTaggedValueTest, NullPayloadsCopyWithTheSourceFlags)
     const FTaggedValue textCopy(nullText);
     const FTaggedValue objectCopy(nullObject);
     EXPECT_EQ(textCopy.flags, FTaggedValue::kText);
-    EXPECT_EQ(textCopy.text, nullptr);
+    EXPECT_EQ(static_cast<const char*>(textCopy.text), nullptr);
     EXPECT_EQ(objectCopy.flags, FTaggedValue::kObject | FTaggedValue::kOwner);
-    EXPECT_EQ(objectCopy.object, nullptr);
+    EXPECT_EQ(static_cast<FUnknown*>(objectCopy.object), nullptr);
 }
 
 TEST(FTaggedValueTest, ObjectCopyHoldsAReferenceThatClearGivesBack)
@@ -91,11 +91,11 @@ TEST(FTaggedValueTest, ObjectCopyHoldsAReferenceThatClearGivesBack)
 
     FTaggedValue copy(lent);
     EXPECT_EQ(copy.flags, FTaggedValue::kObject | FTaggedValue::kOwner);
-    EXPECT_EQ(copy.object, object);
+    EXPECT_EQ(static_cast<FUnknown*>(copy.object), object);
     EXPECT_EQ(object->refs(), 2);
     copy.clear();
     EXPECT_EQ(object->refs(), 1);
-    EXPECT_EQ(copy.object, nullptr);
+    EXPECT_EQ(static_cast<FUnknown*>(copy.object), nullptr);
     object->release();
 }
 
@@ -108,7 +108,7 @@ TEST(FTaggedValueTest, ClearingALentPayloadLeavesItAlone)
     lent.object = object;
     lent.clear();
     EXPECT_EQ(lent.flags, 0);
-    EXPECT_EQ(lent.object, nullptr);
+    EXPECT_EQ(static_cast<FUnknown*>(lent.object), nullptr);
     EXPECT_EQ(object->refs(), 1);
     EXPECT_FALSE(destroyed);
     object->release();

@@ -31,6 +31,7 @@
 #include "platform/window/NativeWindows.h"
 #include "platform/window/OverlayWindows.h"
 #include "platform/window/WindowPort.h"
+#include "skin/UIEventCollection.h"
 
 namespace tp = tw::platform;
 
@@ -667,8 +668,11 @@ bool UWindow::onMouseDown(const UPoint& where)
     // A click the views leave (or one in a nested dispatch, which skips
     // them) may move or resize the window.
     const bool handled = whileTrackingSuspended([&] {
+        // The skin's switch handlers hear of the click, when mouse events
+        // reach them at all.
+        if (UIEventCollection* events = UIEventCollection::getGlobal(); events && events->mouseDispatch)
+            events->onMouseDown(this, where);
         // A click elsewhere ends the editing in place.
-        // TODO: the skin's UI event collection is told of the click.
         if (UController* app = UController::getController())
             if (UView* edited = UController::getEditView())
             {
@@ -725,13 +729,17 @@ bool UWindow::onSecondaryClick(const UPoint& where)
 
 bool UWindow::onMouseUp(const UPoint& where)
 {
+    if (UIEventCollection* events = UIEventCollection::getGlobal(); events && events->mouseDispatch)
+        events->onMouseUp(this, where);
     if (UWindowMover* mover = UWindowMover::getMover(); mover && (style & kMovedByContent))
         mover->endMove(this);
     return whileTrackingSuspended([&] { return UView::onMouseUp(where); });
 }
 
-bool UWindow::onMouseMove(const UPoint&)
+bool UWindow::onMouseMove(const UPoint& where)
 {
+    if (UIEventCollection* events = UIEventCollection::getGlobal(); events && events->mouseDispatch)
+        events->onMouseMove(this, where);
     UWindowMover* mover = UWindowMover::getMover();
     if (!mover || !(style & kMovedByContent))
         return false;

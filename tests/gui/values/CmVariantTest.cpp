@@ -240,18 +240,18 @@ TEST(CmVariantTest, TaggedValuesBothWays)
 {
     FTaggedValue tagged = integer(-9).toTaggedValue();
     EXPECT_EQ(tagged.flags, FTaggedValue::kInt);
-    EXPECT_EQ(tagged.intValue, -9);
+    EXPECT_EQ(int64{tagged.intValue}, -9);
     const CmVariant words = text("shared");
     FTaggedValue shared = words.toTaggedValue();
     EXPECT_EQ(shared.flags, FTaggedValue::kText) << "shared, not owned";
-    EXPECT_EQ(shared.text, words.getString());
+    EXPECT_EQ(static_cast<const char*>(shared.text), words.getString());
     FTaggedValue untouched;
     untouched.flags = FTaggedValue::kInt;
     untouched.intValue = 5;
     CmVariant noObject;
     noObject.setObject(nullptr);
     noObject.toTaggedValue(untouched);
-    EXPECT_EQ(untouched.intValue, 5);
+    EXPECT_EQ(int64{untouched.intValue}, 5);
     EXPECT_EQ(noObject.toTaggedValue().flags, 0);
 
     CmVariant back;
