@@ -285,10 +285,10 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
     UColorSelector selector(UColor(0x9F6700u), false);
     bool viewable = false;
     uint32 preview = 0;
+    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
-            shot.timer = nullptr;
             host.runLoop();
             tp::X11Windowing::present();
             host.runLoop();
@@ -297,6 +297,13 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
             UPoint centre(47, 22);
             static_cast<UColorSelectorDialog*>(dialog)->getPreview()->localToWindow(centre);
             preview = picture.at(centre.h, centre.v);
+            // A busy machine maps and draws the dialog later: look again
+            // for a few seconds before answering it.
+            if ((!viewable || preview != 0x9F6700u) && ++looks < 30) {
+                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
+                return;
+            }
+            shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
         };
         shot.after(0.3);
@@ -323,18 +330,26 @@ TEST_F(X11Dialogs, AColourSetPopupAppears)
     bool viewable = false;
     uint32 firstEntry = 0;
     int32 highlighted = -9;
+    int looks = 0;
     OneShot shot;
     shot.action = [&] {
-        shot.timer = nullptr;
         auto* window = static_cast<UPopupSelectorWindow*>(host.desktop->getPopupPlane()->getLastSubView());
-        if (!window)
+        if (!window) {
+            shot.timer = nullptr;
             return;
+        }
         host.runLoop();
         tp::X11Windowing::present();
         host.runLoop();
         Shot picture(client, window, "x11-color-set-popup");
         viewable = picture.viewable;
         firstEntry = picture.at(2 + 22 + 11, 2 + 10);
+        // Look again for a few seconds while the server has not yet drawn it.
+        if ((!viewable || firstEntry != 0xFF0000u) && ++looks < 30) {
+            tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
+            return;
+        }
+        shot.timer = nullptr;
         highlighted = static_cast<UColorSetView*>(window->getFirstSubView())->getHighlighted();
         window->finish(false);
     };
