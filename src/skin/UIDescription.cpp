@@ -232,7 +232,8 @@ UIScript* UIDescription::getScript(const char*) const
 
 void UIDescription::runOnLoad()
 {
-    // Without a script engine there is nothing to run.
+    // TODO: the user-interface script context runs the skin's "onLoad"
+    // script; until scripting exists there is no context and nothing runs.
 }
 
 // ---- document operations ----------------------------------------------------------

@@ -350,7 +350,7 @@ public:
         tried.push_back(path->getName().text());
         if (loadable.count(path->getName().text()) == 0) {
             lastError = "broken";
-            lastContext = "line 3";
+            errorPosition = "line 3";
             return false;
         }
         getDescription()->setInfo("Skin-Name", path->getName().text());
