@@ -98,8 +98,8 @@ bool UApplication::chooseAndLoadSkin(bool alerts)
         }
     }
     if (!loaded && manager) {
-        FNPath* first = manager->getSkin(0);
-        if (first && first->isKindOf("FNPath") && !alreadyTried(tried, *first))
+        FNPath* first = manager->getSkinPath(0);
+        if (first && !alreadyTried(tried, *first))
             loaded = loadSkinFile(first, alerts);
     }
     if (stored)

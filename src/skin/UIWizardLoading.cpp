@@ -32,7 +32,7 @@ constexpr int32 kMaxIncludeDepth = 3;
 bool hasExtension(FPath* path, const char* extension)
 {
     FString text;
-    return path->getExtension(text) && text.compare(extension, 1) == 0;
+    return path->getExtension(text) && text.compare(extension, 2) == 0;
 }
 
 // The name of a path as the error texts show it.
