@@ -266,8 +266,13 @@ void UApplication::startup()
             files->setCurrentFolder(&contents);
     }
     if (skinState.load() != kSkinNotStarted) {
-        while (skinState.load() == kSkinLoading)
-            UController::sleep(100);
+        // The loading thread posts the load to this thread.
+        while (skinState.load() == kSkinLoading) {
+            if (FMessenger* messenger = FMessenger::instance())
+                messenger->processMessages();
+            if (skinState.load() == kSkinLoading)
+                UController::sleep(20);
+        }
         if (skinState.load() == kSkinFailed)
             if (UController* controller = UController::getController())
                 controller->requestQuit();
@@ -520,6 +525,14 @@ int32 UApplication::notify(FMessage* message)
     if (message->is("MenuCanSelect")) {
         const int64 tag = message->getIntAttr("Tag");
         return tag == kQuitTag || tag == kAboutTag ? 1 : 0;
+    }
+    if (message->is("LoadSkin")) {
+        // Only a load that start-up is waiting for runs.
+        if (skinState.load() == kSkinLoading) {
+            const bool loaded = chooseAndLoadSkin(false);
+            skinState.store(loaded ? kSkinLoaded : kSkinFailed);
+        }
+        return 1;
     }
     if (message->is("AppStartedTwice")) {
         // Only the controller's second-start path may say so: a message that

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "archive/FDefaultPool.h"
+#include "core/FMessage.h"
+#include "core/FMessenger.h"
 #include "core/FThread.h"
 #include "frame/UApplication.h"
 #include "frame/UTranslatableString.h"
@@ -25,8 +27,11 @@ UTranslatableString kTextSkinParsingFailed("Skin parsing failed");
 constexpr const char* kSkinGroup = "UApplication";
 constexpr const char* kSkinKey = "LastSkinfile";
 
-// Runs the whole choice and load; skinState tells the main thread how it
-// went. The thread's object goes when its body ends.
+// Hands the whole choice and load to the main thread, since parsing a skin
+// changes the scheme and runs the skin's scripts: the application's
+// "LoadSkin" message does it there, and skinState tells start-up, which
+// delivers posted messages while it waits, how it went. The thread's object
+// goes when its body ends.
 class SkinLoadThread : public FThread
 {
 public:
@@ -36,8 +41,10 @@ public:
     {
         std::atomic<int32>& state = *application.getSkinState();
         state.store(UApplication::kSkinLoading);
-        const bool loaded = application.chooseAndLoadSkin(false);
-        state.store(loaded ? UApplication::kSkinLoaded : UApplication::kSkinFailed);
+        if (FMessenger* messenger = FMessenger::instance())
+            messenger->post(&application, new FMessage("LoadSkin"));
+        else
+            state.store(UApplication::kSkinFailed);
         delete this;
         return 0;
     }
@@ -98,8 +105,8 @@ bool UApplication::chooseAndLoadSkin(bool alerts)
         }
     }
     if (!loaded && manager) {
-        FNPath* first = manager->getSkin(0);
-        if (first && first->isKindOf("FNPath") && !alreadyTried(tried, *first))
+        FNPath* first = manager->getSkinPath(0);
+        if (first && !alreadyTried(tried, *first))
             loaded = loadSkinFile(first, alerts);
     }
     if (stored)

@@ -3,7 +3,7 @@
 // An object that follows the skin: constructed, it joins the skin wizard's
 // list of skin dependents; destroyed, it leaves it. The wizard calls
 // skinChanged on every dependent after a skin description was loaded or
-// reloaded (UIWizard::notifySkinListeners) and skinReset when it resets the
+// reloaded (UIWizard::notifySkinDependents) and resetToSkin when it resets the
 // skin's state (UIWizard::resetSkinDependents). Copies join the list too.
 // Main thread only.
 class ISkinDependent
@@ -15,5 +15,5 @@ public:
     virtual ~ISkinDependent();
 
     virtual void skinChanged() = 0;
-    virtual void skinReset() {}
+    virtual void resetToSkin() {}
 };

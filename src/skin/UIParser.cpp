@@ -220,7 +220,9 @@ bool UIParser::startElement(const char* name, CmArray& attributes, bool isEmpty,
     if (skipping)
         return isEmpty || parse(userData);
 
-    const std::unique_ptr<CmArray> copy(copyAttributeList(attributes));
+    // The nodes read the attributes while they are made and keep nothing of
+    // the list, so the parser's own list serves without a copy.
+    const CmArray& copy = attributes;
     const uint32 savedSection = section;
     FTagNode* const savedNode = currentNode;
     struct Restore
@@ -237,7 +239,7 @@ bool UIParser::startElement(const char* name, CmArray& attributes, bool isEmpty,
 
     std::unique_ptr<FTagNode> node(createTagNode(findTagKind(name)));
     if (node)
-        node->parseAttributes(*copy);
+        node->parseAttributes(copy);
     if (!node || !node->isValid())
     {
         noteDropped(node ? "invalid" : "unknown", name);
@@ -249,7 +251,7 @@ bool UIParser::startElement(const char* name, CmArray& attributes, bool isEmpty,
     std::unique_ptr<FTagNode> unattachedNode;
     FSkinNode& root = *description->getRoot();
     if (kind == Tag::kVariant && (section == 0 || section == UIParser::kResources || section == UIParser::kDefinitions))
-        return readVariant(*copy, isEmpty, userData);
+        return readVariant(copy, isEmpty, userData);
     if (section == 0)
     {
         switch (kind)

@@ -23,8 +23,6 @@ class UIDescription;
 // description: takeDescription answers null, so nothing half-read is merged
 // or shown. A "variant" outside templates is decided while reading by the
 // wizard given as user data (none: every variant is read). Main thread.
-// TODO: skin loading completes the reader (the skin's files, includes,
-// validation and the compiled-skin cache around it).
 class UIParser : public FXmlParser
 {
 public:

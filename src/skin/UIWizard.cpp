@@ -9,6 +9,8 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/values/IController.h"
 #include "gui/views/UView.h"
+#include "skin/FSkinNode.h"
+#include "skin/FTemplatesNode.h"
 #include "skin/ISkinDependent.h"
 #include "skin/UIDescription.h"
 #include "skin/UIParser.h"
@@ -65,10 +67,18 @@ UIWizard::~UIWizard()
         description->release();
 }
 
-// A wizard is not copied: the clone is a fresh one.
+// The clone shares the description and counts its reference, so either
+// wizard can let it go first.
 CmObject* UIWizard::clone() const
 {
-    return new UIWizard;
+    auto* copy = new UIWizard;
+    copy->description = description;
+    if (description)
+        description->addRef();
+    copy->lastError = lastError;
+    copy->errorPosition = errorPosition;
+    copy->conditions = conditions;
+    return copy;
 }
 
 UIWizard* UIWizard::instance()
@@ -97,12 +107,47 @@ void UIWizard::setDescription(UIDescription* newDescription)
     if (description)
         description->release();
     description = newDescription;
+    if (!description)
+        return;
+    description->loadPresets();
+    description->runOnLoad();
+    if (description->hasSchemeEntries())
+        description->loadSchemeCursors();
 }
 
 bool UIWizard::parseDescription(const char* xmlText)
 {
-    if (!xmlText)
+    UIDescription* parsed = parseText(xmlText);
+    if (!parsed)
         return false;
+    addParsed(parsed);
+    return true;
+}
+
+FTagNode* UIWizard::addTemplateText(const char* xmlText)
+{
+    UIDescription* parsed = parseText(xmlText);
+    if (!parsed)
+        return nullptr;
+    FTagNode* first = nullptr;
+    if (FTagNode* templates = parsed->getRoot()->findSection(FTemplatesNode::kKind))
+        for (int32 i = 0; i < templates->countChildren() && !first; ++i)
+            if (templates->getChild(i)->getTagIndex() == FTagNode::kTemplate)
+                first = templates->getChild(i);
+    if (!first)
+    {
+        parsed->release();
+        return nullptr;
+    }
+    // Merging moves the node itself into the wizard's description.
+    addParsed(parsed);
+    return first;
+}
+
+UIDescription* UIWizard::parseText(const char* xmlText)
+{
+    if (!xmlText)
+        return nullptr;
     UIParser parser(xmlText, int32(std::strlen(xmlText)), "description");
     parser.parse(this);
     // A text that did not parse whole adds nothing.
@@ -110,13 +155,23 @@ bool UIWizard::parseDescription(const char* xmlText)
     if (!parsed)
     {
         lastError = parser.getErrorMessage();
-        parser.getErrorLine(lastContext);
-        return false;
+        parser.getErrorLine(errorPosition);
+        return nullptr;
     }
-    getDescription()->merge(parsed);
     lastError = "";
-    lastContext = "";
-    return true;
+    errorPosition = "";
+    return parsed;
+}
+
+void UIWizard::addParsed(UIDescription* parsed)
+{
+    if (description)
+    {
+        description->merge(parsed);
+        return;
+    }
+    description = parsed;  // the parser's reference becomes the wizard's
+    description->runOnLoad();
 }
 
 UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)
@@ -231,22 +286,20 @@ bool UIWizard::evaluateCondition(const char* text, IController* controller) cons
     return result;
 }
 
-bool UIWizard::loadSkin(FNPath* path)
+void UIWizard::notifySkinDependents()
 {
-    lastError = path ? "Skins cannot be parsed yet" : "No skin file";
-    lastContext = "";
-    return false;
+    forEachSkinDependent([](ISkinDependent* dependent) { dependent->skinChanged(); });
 }
 
 void UIWizard::notifySkinListeners()
 {
-    forEachSkinDependent([](ISkinDependent* dependent) { dependent->skinChanged(); });
+    notifySkinDependents();
     changed(1);
 }
 
 void UIWizard::resetSkinDependents()
 {
-    forEachSkinDependent([](ISkinDependent* dependent) { dependent->skinReset(); });
+    forEachSkinDependent([](ISkinDependent* dependent) { dependent->resetToSkin(); });
 }
 
 void UIWizard::addSkinDependent(ISkinDependent* dependent)
@@ -259,6 +312,13 @@ void UIWizard::removeSkinDependent(ISkinDependent* dependent)
 {
     auto& list = skinDependents();
     list.erase(std::remove(list.begin(), list.end(), dependent), list.end());
+}
+
+ISkinDependent* UIWizard::findSkinDependent(ISkinDependent* dependent)
+{
+    const auto& list = skinDependents();
+    const auto found = std::find(list.begin(), list.end(), dependent);
+    return found == list.end() ? nullptr : *found;
 }
 
 int32 UIWizard::countSkinDependents()

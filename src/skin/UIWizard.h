@@ -6,10 +6,15 @@
 #include "core/FString.h"
 
 class FControlNode;
+class FTagNode;
+class FFileSystem;
+class FMessage;
 class FNPath;
+class FPath;
 class IController;
 class ISkinDependent;
 class UIDescription;
+class UResource;
 class UView;
 
 // The view-tree builder of the skin. The first wizard made becomes the
@@ -36,12 +41,18 @@ public:
     // Lent; the wizard holds the description's reference.
     UIDescription* getDescription();
     // Replaces the description; the wizard takes a reference of its own.
+    // A new description reads its presets, runs its "onLoad" script and
+    // loads the cursors of its scheme.
     void setDescription(UIDescription* description);
 
     // Parses a GUI description (skin XML text) and merges it into the
-    // wizard's description; false, with the last error and its line, when
+    // wizard's description (without one, it becomes the description and its
+    // "onLoad" script runs); false, with the last error and its line, when
     // the text did not parse (then nothing of it is merged).
     bool parseDescription(const char* xmlText);
+    // Like parseDescription, but adds the text only when it holds a
+    // template, and answers its first template node (null otherwise).
+    FTagNode* addTemplateText(const char* xmlText);
     // The root view built from the named template for the controller (added
     // to base when given), with the caller's reference; null when there is
     // no such template or it built nothing.
@@ -90,14 +101,45 @@ public:
     // TODO: skin loading substitutes the loop variables in each term.
     bool evaluateCondition(const char* text, IController* controller) const;
 
-    // Loads the skin at path into the wizard's description; false, with the
-    // last error and context texts telling why, when it could not.
-    // TODO: skin loading parses the skin's files; until then no skin loads.
+    // ---- loading a skin ----
+    // Opens a skin location: a folder (its "skin.xml"), an XML description
+    // file (the file system is its folder) or a ".qxb" resource archive
+    // (its "skin.xml"). Answers the file system (one reference for the
+    // caller) and sets descriptionPath; null for anything else or a location
+    // that does not open.
+    static FFileSystem* openSkinLocation(FPath* path, FString& descriptionPath);
+    // Loads the skin at path with its includes and makes it the wizard's
+    // description; false, with getLastError and getErrorPosition telling
+    // why, when it could not (the previous skin and its scheme stay).
     virtual bool loadSkin(FNPath* path);
+    // One description file with its includes (nested at most two levels
+    // below the main file), one reference for the caller; null on failure.
+    // Every file a skin names stays inside fileSystem.
+    UIDescription* loadDescriptionFile(FFileSystem* fileSystem, FPath* path, int32 depth);
+    // A description stored as a resource: replaces the description, or with
+    // merge adds to it; the parse result.
+    bool loadResourceDescription(UResource& resource, bool merge);
+    // The "skin.xml" of a resource archive stored as a resource; true when
+    // it became the description.
+    bool loadResourceArchive(UResource& resource);
+    // Reads the description again from its file system and path; on success
+    // the skin dependents hear of it. False when nothing could be reloaded.
+    bool reloadDescription();
+    // "ReloadDescription" reloads (answered 1 even when nothing reloaded);
+    // other messages are not handled (0).
+    int32 notify(FMessage* message) override;
+    // A modal alert "Skin validation failed: " with the last error and its
+    // position.
+    void showLoadError();
     const char* getLastError() const { return lastError.text(); }
-    const char* getLastContext() const { return lastContext.text(); }
-    // Tells the objects that depend on the skin (the wizard's dependents and
-    // the skin dependents) that another one loaded.
+    // "Line %d" of the last load's error; empty when none.
+    const char* getErrorPosition() const { return errorPosition.text(); }
+    const char* getLastContext() const { return errorPosition.text(); }
+
+    // ---- skin dependents ----
+    // Calls skinChanged on every skin dependent, in registration order.
+    void notifySkinDependents();
+    // notifySkinDependents, then the wizard's own dependents hear change 1.
     void notifySkinListeners();
     // Tells every skin dependent to forget what it keeps of the skin.
     void resetSkinDependents();
@@ -106,13 +148,23 @@ public:
     // one wizard, so that joining it makes no wizard that nobody releases.
     static void addSkinDependent(ISkinDependent* dependent);
     static void removeSkinDependent(ISkinDependent* dependent);
+    // The dependent when it is listed, else null.
+    static ISkinDependent* findSkinDependent(ISkinDependent* dependent);
     static int32 countSkinDependents();
 
 protected:
     FString lastError;
-    FString lastContext;
+    FString errorPosition;
 
 private:
+    // The description of a whole text (templates resolved, one reference),
+    // or null with the error recorded.
+    UIDescription* parseText(const char* xmlText);
+    // Merges parsed into the description, or makes it the description.
+    void addParsed(UIDescription* parsed);
+    // On a failed load: the previous skin's scheme again.
+    void restoreScheme();
+
     UIDescription* description = nullptr;
     std::vector<FString> conditions;
 };

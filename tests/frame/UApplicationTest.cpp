@@ -350,7 +350,7 @@ public:
         tried.push_back(path->getName().text());
         if (loadable.count(path->getName().text()) == 0) {
             lastError = "broken";
-            lastContext = "line 3";
+            errorPosition = "line 3";
             return false;
         }
         getDescription()->setInfo("Skin-Name", path->getName().text());
@@ -376,8 +376,8 @@ protected:
         ControllerFixture::SetUp();
         ASSERT_TRUE(files.isValid());
         themes = new UColorThemeManager;
-        for (const char* name : {"default.skin", "remembered.skin", "other.skin"})
-            files.write(name, "skin");
+        for (const char* name : {"default.xml", "remembered.xml", "other.xml"})
+            files.write(name, "<skin/>");
         makeSkinObjects();
         FDefaultPool::instance()->setObject("UApplication", "LastSkinfile", nullptr, 0);
     }
@@ -397,9 +397,9 @@ protected:
         wizard = new ScriptedWizard;
         ASSERT_EQ(wizard, UIWizard::getGlobal());
         manager = new FSkinManager;
-        for (const char* name : {"default.skin", "remembered.skin", "other.skin"})
+        for (const char* name : {"default.xml", "remembered.xml", "other.xml"})
             manager->addSkin(path(name));
-        manager->setDefaultSkinPath(path("default.skin"));
+        manager->setDefaultSkinPath(path("default.xml"));
     }
     FNPath path(const char* name) const { return FNPath(files.file(name).c_str(), FPath::kFile); }
     void remember(const char* name)
@@ -421,60 +421,60 @@ protected:
 TEST_F(UApplicationSkins, TheRememberedSkinLoadsAndStaysRemembered)
 {
     SkinApplication application(trace);
-    wizard->loadable = {"remembered.skin", "default.skin"};
-    remember("remembered.skin");
+    wizard->loadable = {"remembered.xml", "default.xml"};
+    remember("remembered.xml");
     EXPECT_TRUE(application.chooseAndLoadSkin(false));
-    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"remembered.skin"}));
-    EXPECT_EQ("remembered.skin", remembered());
-    EXPECT_STREQ("remembered.skin", themes->getSelectedTheme().text());
-    EXPECT_STREQ("remembered.skin", manager->getCurrentSkin()->getName().text());
+    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"remembered.xml"}));
+    EXPECT_EQ("remembered.xml", remembered());
+    EXPECT_STREQ("remembered.xml", themes->getSelectedTheme().text());
+    EXPECT_STREQ("remembered.xml", manager->getCurrentSkin()->getName().text());
     EXPECT_EQ(1, wizard->getDescription()->countPreloads());
 }
 
 TEST_F(UApplicationSkins, ADeletedRememberedSkinGivesWayToTheDefault)
 {
     SkinApplication application(trace);
-    wizard->loadable = {"default.skin"};
-    remember("remembered.skin");
-    std::filesystem::remove(files.file("remembered.skin"));
+    wizard->loadable = {"default.xml"};
+    remember("remembered.xml");
+    std::filesystem::remove(files.file("remembered.xml"));
     EXPECT_TRUE(application.chooseAndLoadSkin(false));
-    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"default.skin"}));
-    EXPECT_EQ("default.skin", remembered());
+    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"default.xml"}));
+    EXPECT_EQ("default.xml", remembered());
 }
 
 TEST_F(UApplicationSkins, ASkinThatFailedIsNotTriedTwice)
 {
     SkinApplication application(trace);
-    wizard->loadable = {"other.skin"};
-    remember("default.skin");  // the remembered one is the default, and broken
+    wizard->loadable = {"other.xml"};
+    remember("default.xml");  // the remembered one is the default, and broken
     EXPECT_FALSE(application.chooseAndLoadSkin(false));
-    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"default.skin"}));  // the first in the list is it too
+    EXPECT_EQ(wizard->tried, (std::vector<std::string>{"default.xml"}));  // the first in the list is it too
 }
 
 TEST_F(UApplicationSkins, FailuresAlertOnlyWhenAsked)
 {
     SkinApplication application(trace);
     const int32 alerts = UAlert::countAlerts();
-    FNPath missing = path("missing.skin");
+    FNPath missing = path("missing.xml");
     EXPECT_FALSE(application.loadSkinFile(&missing, false));
-    FNPath broken = path("other.skin");
+    FNPath broken = path("other.xml");
     EXPECT_FALSE(application.loadSkinFile(&broken, false));
     EXPECT_EQ(alerts, UAlert::countAlerts());
     EXPECT_FALSE(application.loadSkinFile(&missing, true));
-    EXPECT_NE(nullptr, std::strstr(UAlert::getLastMessage(), "missing.skin' not found!"));
+    EXPECT_NE(nullptr, std::strstr(UAlert::getLastMessage(), "missing.xml' not found!"));
     EXPECT_FALSE(application.loadSkinFile(&broken, true));
     EXPECT_STREQ("Skin parsing failed: broken\nContext: line 3", UAlert::getLastMessage());
-    FNPath stranger(files.write("stranger.skin", "x").c_str(), FPath::kFile);
+    FNPath stranger(files.write("stranger.xml", "<skin/>").c_str(), FPath::kFile);
     EXPECT_FALSE(application.loadSkinFile(&stranger, true));
-    EXPECT_STREQ("'stranger.skin' is no valid skin file for this application!", UAlert::getLastMessage());
+    EXPECT_STREQ("'stranger.xml' is no valid skin file for this application!", UAlert::getLastMessage());
 }
 
 TEST_F(UApplicationSkins, ARefusedSkinIsNotRemembered)
 {
     SkinApplication application(trace);
     application.acceptsSkins = false;
-    wizard->loadable = {"default.skin", "remembered.skin", "other.skin"};
-    FNPath other = path("other.skin");
+    wizard->loadable = {"default.xml", "remembered.xml", "other.xml"};
+    FNPath other = path("other.xml");
     EXPECT_FALSE(application.loadSkinFile(&other, false));
     EXPECT_EQ("", remembered());
     EXPECT_EQ(nullptr, manager->getCurrentSkin());
@@ -486,7 +486,7 @@ TEST_F(UApplicationSkins, StartUpWaitsForTheSkinThread)
         if (!UIWizard::getGlobal())
             makeSkinObjects();
         SkinApplication application(trace);
-        wizard->loadable = loads ? std::set<std::string>{"default.skin"} : std::set<std::string>{};
+        wizard->loadable = loads ? std::set<std::string>{"default.xml"} : std::set<std::string>{};
         application.startSkinLoading();
         application.startup();  // waits for the thread
         EXPECT_EQ(loads ? UApplication::kSkinLoaded : UApplication::kSkinFailed, application.getSkinState()->load());

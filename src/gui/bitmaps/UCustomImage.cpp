@@ -239,7 +239,7 @@ int32 UCustomImage::onDrop(const UPoint&, UDragPack* drag)
     return lastDropResult;
 }
 
-void UCustomImage::skinReset()
+void UCustomImage::resetToSkin()
 {
     if (!settingsKey.isEmpty())
         if (FDefaultPool* pool = FDefaultPool::instance())

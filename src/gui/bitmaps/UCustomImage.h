@@ -53,7 +53,7 @@ public:
     bool onDragOver(const UPoint& where, UDragPack* drag) override;
     int32 onDrop(const UPoint& where, UDragPack* drag) override;
     void skinChanged() override {}
-    void skinReset() override;
+    void resetToSkin() override;
 
     // Loads a picture file (a type the image handlers read); false, the
     // shown picture unchanged, when it cannot be loaded.

@@ -257,7 +257,7 @@ TEST(UCustomImage, PicturesFromFilesScaledOrNot)
             EXPECT_EQ(options == 0x11 ? 255 : 0, pixels.pixel(12, 12).a);
             EXPECT_EQ(255, pixels.pixel(1, 1).a);
         }
-        image->skinReset();
+        image->resetToSkin();
         EXPECT_EQ(nullptr, image->getPath());
         EXPECT_EQ(bitmap, image->getScaledBitmap()->getSource());
         picture->release();
@@ -299,7 +299,7 @@ TEST_F(UAnimatedImages, CustomPicturesAreRememberedPerSkinAndWindow)
     again->attached(base);
     ASSERT_NE(nullptr, again->getPath());
     EXPECT_EQ(4, again->getScaledBitmap()->getSource()->getWidth());
-    again->skinReset();
+    again->resetToSkin();
     EXPECT_EQ(nullptr, pool->getObject("UCustomImage\\Night\\Mixer", "Path", "FNPath", 0));
     picture->release();
     base->release();
