@@ -12,7 +12,7 @@
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "skin/FSkinManager.h"
-#include "skin/UColorThemeManager.h"
+#include "skin/theme/UColorThemeManager.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 

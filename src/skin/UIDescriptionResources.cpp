@@ -40,7 +40,7 @@
 #include "skin/FShapeNode.h"
 #include "skin/FSkinNode.h"
 #include "skin/FThemeBitmapNode.h"
-#include "skin/UColorThemeBitmap.h"
+#include "skin/theme/UColorThemeBitmap.h"
 #include "skin/UIDescription.h"
 
 namespace {

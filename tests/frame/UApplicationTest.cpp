@@ -22,7 +22,7 @@
 #include "platform/EnvironmentScope.h"
 #include "io/FNPath.h"
 #include "skin/FSkinManager.h"
-#include "skin/UColorThemeManager.h"
+#include "skin/theme/UColorThemeManager.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 

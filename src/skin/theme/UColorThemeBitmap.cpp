@@ -1,4 +1,4 @@
-#include "skin/UColorThemeBitmap.h"
+#include "skin/theme/UColorThemeBitmap.h"
 
 UColorThemeBitmap::UColorThemeBitmap(UBitmap* from, const char* groupName)
     : UDelegatedBitmap(from), group(groupName ? groupName : "")

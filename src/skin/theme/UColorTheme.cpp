@@ -1,4 +1,4 @@
-#include "skin/UColorTheme.h"
+#include "skin/theme/UColorTheme.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "skin/UColorThemeManager.h"
+#include "skin/theme/UColorThemeManager.h"
 
 namespace {
 
