@@ -144,7 +144,7 @@ bool UApplication::loadSkinFile(FNPath* path, bool alerts)
         return false;
     }
     UIDescription* description = wizard->getDescription();
-    if (UColorThemeManager* themes = UColorThemeManager::getInstance()) {
+    if (UColorThemeManager* themes = UColorThemeManager::instance()) {
         FString skinName;
         description->getInfo("Skin-Name", skinName);
         themes->selectTheme(skinName.text());

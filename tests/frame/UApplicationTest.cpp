@@ -22,6 +22,7 @@
 #include "platform/EnvironmentScope.h"
 #include "io/FNPath.h"
 #include "skin/FSkinManager.h"
+#include "skin/theme/UColorTheme.h"
 #include "skin/theme/UColorThemeManager.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
@@ -375,7 +376,7 @@ protected:
     {
         ControllerFixture::SetUp();
         ASSERT_TRUE(files.isValid());
-        themes = new UColorThemeManager;
+        themes = UColorThemeManager::instance();
         for (const char* name : {"default.skin", "remembered.skin", "other.skin"})
             files.write(name, "skin");
         makeSkinObjects();
@@ -384,7 +385,6 @@ protected:
     void TearDown() override
     {
         FDefaultPool::instance()->setObject("UApplication", "LastSkinfile", nullptr, 0);
-        themes->release();
         // The application's shut-down takes the skin manager and the wizard.
         FSkinManager::deleteInstance();
         if (UIWizard* global = UIWizard::getGlobal())
@@ -426,7 +426,7 @@ TEST_F(UApplicationSkins, TheRememberedSkinLoadsAndStaysRemembered)
     EXPECT_TRUE(application.chooseAndLoadSkin(false));
     EXPECT_EQ(wizard->tried, (std::vector<std::string>{"remembered.skin"}));
     EXPECT_EQ("remembered.skin", remembered());
-    EXPECT_STREQ("remembered.skin", themes->getSelectedTheme().text());
+    EXPECT_STREQ("remembered.skin", themes->getCurrentTheme()->getName());
     EXPECT_STREQ("remembered.skin", manager->getCurrentSkin()->getName().text());
     EXPECT_EQ(1, wizard->getDescription()->countPreloads());
 }

@@ -499,7 +499,7 @@ bool UScheme::applyColorTheme(const UColorTheme& theme)
         if (id < 0)
             continue;
         UColor color;
-        item->getColor(color);
+        item->toColor(color);
         setSchemeColor(id, color);
     }
     return true;

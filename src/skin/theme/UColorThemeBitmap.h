@@ -1,23 +1,38 @@
 #pragma once
 #include "core/FString.h"
 #include "gui/bitmaps/UDelegatedBitmap.h"
+#include "skin/theme/IColorThemeDependent.h"
 
-// A bitmap of the skin that belongs to a colour-theme group: it draws its
-// source, a UDIBitmap, in the colours of that group. Reference counted;
-// main thread.
-// TODO: the skins layer recolours the source with the colours of the
-// group's theme when a theme is applied; until then the source is drawn as
-// it is.
-class UColorThemeBitmap : public UDelegatedBitmap
+class UDIBitmap;
+
+// A bitmap of the skin that belongs to a colour-theme group: it draws a
+// tinted copy of its source, made in a 32-bit bitmap of the source's size
+// that it owns and delegates to. Each pixel keeps the source's alpha; its
+// colour bytes are the source's brightness ((red + green + blue) / 765)
+// times the share of the group's theme item. It follows theme changes from
+// construction to destruction and tints again when its group's item (or the
+// whole theme) changed. Reference counted; main thread.
+class UColorThemeBitmap : public UDelegatedBitmap, public IColorThemeDependent
 {
     CM_CLASS(UColorThemeBitmap, UDelegatedBitmap)
 
 public:
-    UColorThemeBitmap(UBitmap* source, const char* group);
-    UColorThemeBitmap(const UColorThemeBitmap& other) = default;
+    // Holds a reference to the source; tinted from the current theme's item
+    // of the group (made, black, when missing).
+    UColorThemeBitmap(UDIBitmap* source, const char* group);
+    // A copy tints a target of its own from the same source and group.
+    UColorThemeBitmap(const UColorThemeBitmap& other);
+    UColorThemeBitmap& operator=(const UColorThemeBitmap&) = delete;
+    ~UColorThemeBitmap() override;
 
     const char* getGroup() const { return group.text(); }
+    UDIBitmap* getThemeSource() const { return themeSource; }
+
+    // Writes the tinted source into the target with the item's shares.
+    void colorize(const UColorThemeItem& item);
+    void themeChanged(UColorTheme* theme, UColorThemeItem* item) override;
 
 private:
+    UDIBitmap* themeSource;
     FString group;
 };
