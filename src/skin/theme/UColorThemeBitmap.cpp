@@ -17,9 +17,12 @@ UBitmap* makeTarget(UDIBitmap* source)
 }
 
 // A colour byte of the tint: brightness × share, limited to 0..1, × 255.
-uint8 tint(float brightness, float share)
+// The pixels are premultiplied, so no colour byte may pass the alpha: a
+// share above 1 would otherwise brighten a translucent pixel past what it
+// can hold. Shares up to 1 never reach that limit.
+uint8 tint(float brightness, float share, uint8 alpha)
 {
-    return uint8(UColorThemeItem::shareToByte(brightness * share));
+    return uint8(std::min(UColorThemeItem::shareToByte(brightness * share), int(alpha)));
 }
 
 UColorThemeItem* groupItem(UColorTheme* theme, const FString& group)
@@ -85,9 +88,9 @@ void UColorThemeBitmap::colorize(const UColorThemeItem& item)
         {
             const float brightness = float(in[1] + in[2] + in[3]) / 765.0f;
             out[0] = in[0];
-            out[1] = tint(brightness, item.getRed());
-            out[2] = tint(brightness, item.getGreen());
-            out[3] = tint(brightness, item.getBlue());
+            out[1] = tint(brightness, item.getRed(), in[0]);
+            out[2] = tint(brightness, item.getGreen(), in[0]);
+            out[3] = tint(brightness, item.getBlue(), in[0]);
         }
     }
     target->pixelsChanged();

@@ -9,7 +9,8 @@ class UDIBitmap;
 // tinted copy of its source, made in a 32-bit bitmap of the source's size
 // that it owns and delegates to. Each pixel keeps the source's alpha; its
 // colour bytes are the source's brightness ((red + green + blue) / 765)
-// times the share of the group's theme item. It follows theme changes from
+// times the share of the group's theme item, never past the alpha (the
+// pixels are premultiplied). It follows theme changes from
 // construction to destruction and tints again when its group's item (or the
 // whole theme) changed. Reference counted; main thread.
 class UColorThemeBitmap : public UDelegatedBitmap, public IColorThemeDependent

@@ -28,8 +28,9 @@ UColorThemeView::UColorThemeView(const URect& frame, UColorTheme* theme) : UView
     columns->addColumn(kSwatchWidth, "", 0, 0);
     columns->addColumn(width - kSwatchWidth, "", 0, 0);
     definition = new UThemeMatrixDef(theme);
-    table = new UMatrixView(URect(0, 0, width, height - kPresetBarHeight), kTableStyle, definition, columns,
-                            kRowHeight, 0);
+    // No column header: the table shows only its rows.
+    table = new UMatrixView(URect(0, 0, width, height - kPresetBarHeight), kTableStyle, definition, columns, 0, 0);
+    table->setRowHeight(kRowHeight);
     table->setSizeMode(kAttachAll);
     table->setRowCount(definition->countRows());
     addSubView(table);
