@@ -101,18 +101,11 @@ UColorThemeItem* UColorTheme::getItem(int32 index) const
 
 UColorThemeItem* UColorTheme::findItem(const char* itemName, bool create)
 {
-    const char* wanted = itemName ? itemName : "";
-    for (int32 i = 0; i < items.getCount(); ++i)
-    {
-        auto* item = static_cast<UColorThemeItem*>(items.at(i));
-        FString candidate;
-        candidate = item->getName();
-        if (candidate.compare(wanted, 0) == 0)
-            return item;
-    }
+    if (UColorThemeItem* found = findThemeEntry<UColorThemeItem>(items, itemName))
+        return found;
     if (!create)
         return nullptr;
-    auto* item = new UColorThemeItem(wanted);
+    auto* item = new UColorThemeItem(itemName);
     items.add(item);
     return item;
 }

@@ -43,6 +43,22 @@ private:
     float blue = 0;
 };
 
+// The first element of a list of themes or items whose name equals the
+// text (framework comparison, default case mode); null when none.
+template <typename Named>
+Named* findThemeEntry(const CmLinkedList& list, const char* name)
+{
+    FString wanted;
+    wanted = name ? name : "";
+    for (int32 i = 0; i < list.getCount(); ++i)
+    {
+        auto* entry = static_cast<Named*>(list.at(i));
+        if (wanted.compare(entry->getName(), 0) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
 // A named set of theme items, owned, in creation order. Its state (the
 // items and their shares) is kept in the settings per theme and can be
 // stored as a preset of the theme's own preset list. Main thread.

@@ -85,18 +85,11 @@ int32 UColorThemeManager::queryInterface(const uint8* iid, void** obj)
 
 UColorTheme* UColorThemeManager::findTheme(const char* name, bool create)
 {
-    const char* wanted = name ? name : "";
-    for (int32 i = 0; i < themes.getCount(); ++i)
-    {
-        auto* theme = static_cast<UColorTheme*>(themes.at(i));
-        FString candidate;
-        candidate = theme->getName();
-        if (candidate.compare(wanted, 0) == 0)
-            return theme;
-    }
+    if (UColorTheme* found = findThemeEntry<UColorTheme>(themes, name))
+        return found;
     if (!create)
         return nullptr;
-    auto* theme = new UColorTheme(wanted);
+    auto* theme = new UColorTheme(name);
     themes.add(theme);
     return theme;
 }
