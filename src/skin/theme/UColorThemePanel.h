@@ -4,6 +4,7 @@
 #include "skin/ISkinDependent.h"
 
 class UColorThemeView;
+class UControl;
 
 // The colour theme editor's window, "Color Theme": the current theme's
 // view (UColorThemeView) above a "Close" button. It closes itself when the

@@ -1,6 +1,7 @@
 #pragma once
 // Colour themes on the headless window system: the dialog fixture's
 // windows and default scheme, and a theme of the test's own made current.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ protected:
         const std::string name = std::string("Theme.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         manager->selectTheme(name.c_str());
         theme = manager->getCurrentTheme();
+        // A repeated run starts from an empty theme again.
+        while (theme->countItems() > 0)
+            theme->removeItem(theme->getItem(0));
     }
     void TearDown() override
     {

@@ -46,6 +46,9 @@ protected:
         const std::string name = std::string("BitmapTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         manager->selectTheme(name.c_str());
         theme = manager->getCurrentTheme();
+        // A repeated run starts from an empty theme again.
+        while (theme->countItems() > 0)
+            theme->removeItem(theme->getItem(0));
     }
 
     UColorThemeManager* manager = nullptr;

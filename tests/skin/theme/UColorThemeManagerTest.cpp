@@ -3,6 +3,7 @@
 #include "ThemeTestSupport.h"
 #include "archive/FAttributes.h"
 #include "archive/FPresetList.h"
+#include "core/CmString.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
 #include "gui/graphics/UScheme.h"

@@ -7,6 +7,8 @@
 #include "archive/FAttributes.h"
 #include "archive/FDefaultPool.h"
 #include "archive/FPresetList.h"
+#include "archive/FPresetPool.h"
+#include "io/FNPath.h"
 #include "archive/SettingsFolder.h"
 #include "core/CmString.h"
 #include "gui/graphics/UColor.h"
@@ -154,10 +156,25 @@ TEST_F(UColorThemeSettings, SwitchingSkinsKeepsEachThemeInTheSavedSettings)
     EXPECT_NE(global->getObject("UColorTheme\\SettingsSkinA", "State", "FAttributes", 0), nullptr);
     EXPECT_EQ(global->getObject("UColorTheme\\SettingsSkinB", "State", "FAttributes", 0), nullptr);
     manager->getCurrentTheme()->findItem("scheme.frame", true)->set(0.0f, 0.6f, 0.0f);
+    // A preset of the first theme, kept in its list's own file.
+    FPresetList* presets = first->getPresetList();
+    presets->addPreset(manager->storePresetData(first), "Thirds", true, -1);
 
-    // The current theme goes into the document through the save hook.
+    // The current theme goes into the document through the save hook, the
+    // presets into their files.
     global->finishLoading();
     ASSERT_TRUE(global->save(true));
+    presets->removePreset(presets->countPresets() - 1);
+    FNPath presetsFolder("Presets", FNPath::kPreferencesFolder, FPath::kFolder, nullptr, true);
+    FPresetPool presetsBack;
+    ASSERT_TRUE(FPresetPool::load(&presetsBack, presetsFolder));
+    FPresetList* listBack = presetsBack.findOrCreateList("SettingsSkinAColorTheme", true);
+    ASSERT_EQ(listBack->countPresets(), 1);
+    EXPECT_STREQ(listBack->getPresetName(0), "Thirds");
+    UColorTheme fromPreset("FromPreset");
+    EXPECT_EQ(manager->restorePresetData(&fromPreset, listBack->getPresetObject(0)), 1);
+    ASSERT_NE(fromPreset.findItem("Meters", false), nullptr);
+    EXPECT_TRUE(sameBits(fromPreset.findItem("Meters", false)->getBlue(), 2.0f / 7.0f));
     auto* back = new FDefaultPool;
     ASSERT_TRUE(back->load());
     for (const char* skin : {"SettingsSkinA", "SettingsSkinB"})
