@@ -14,7 +14,7 @@
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "skin/FSkinManager.h"
-#include "skin/UColorThemeManager.h"
+#include "skin/theme/UColorThemeManager.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -151,7 +151,7 @@ bool UApplication::loadSkinFile(FNPath* path, bool alerts)
         return false;
     }
     UIDescription* description = wizard->getDescription();
-    if (UColorThemeManager* themes = UColorThemeManager::getInstance()) {
+    if (UColorThemeManager* themes = UColorThemeManager::instance()) {
         FString skinName;
         description->getInfo("Skin-Name", skinName);
         themes->selectTheme(skinName.text());

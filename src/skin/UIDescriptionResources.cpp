@@ -40,7 +40,7 @@
 #include "skin/FShapeNode.h"
 #include "skin/FSkinNode.h"
 #include "skin/FThemeBitmapNode.h"
-#include "skin/UColorThemeBitmap.h"
+#include "skin/theme/UColorThemeBitmap.h"
 #include "skin/UIDescription.h"
 
 namespace {
@@ -214,7 +214,8 @@ UBitmap* UIDescription::makeDerived(FBitmapNode* node, bool applyMask)
     }
     default:
         if (fromFile || source->isA("UDIBitmap"))
-            derived = new UColorThemeBitmap(source, static_cast<const FThemeBitmapNode*>(node)->getGroup());
+            derived = new UColorThemeBitmap(static_cast<UDIBitmap*>(source),
+                                            static_cast<const FThemeBitmapNode*>(node)->getGroup());
         break;
     }
     source->release();

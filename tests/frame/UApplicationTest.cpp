@@ -22,7 +22,8 @@
 #include "platform/EnvironmentScope.h"
 #include "io/FNPath.h"
 #include "skin/FSkinManager.h"
-#include "skin/UColorThemeManager.h"
+#include "skin/theme/UColorTheme.h"
+#include "skin/theme/UColorThemeManager.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -375,7 +376,7 @@ protected:
     {
         ControllerFixture::SetUp();
         ASSERT_TRUE(files.isValid());
-        themes = new UColorThemeManager;
+        themes = UColorThemeManager::instance();
         for (const char* name : {"default.xml", "remembered.xml", "other.xml"})
             files.write(name, "<skin/>");
         makeSkinObjects();
@@ -384,7 +385,6 @@ protected:
     void TearDown() override
     {
         FDefaultPool::instance()->setObject("UApplication", "LastSkinfile", nullptr, 0);
-        themes->release();
         // The application's shut-down takes the skin manager and the wizard.
         FSkinManager::deleteInstance();
         if (UIWizard* global = UIWizard::getGlobal())
@@ -426,7 +426,7 @@ TEST_F(UApplicationSkins, TheRememberedSkinLoadsAndStaysRemembered)
     EXPECT_TRUE(application.chooseAndLoadSkin(false));
     EXPECT_EQ(wizard->tried, (std::vector<std::string>{"remembered.xml"}));
     EXPECT_EQ("remembered.xml", remembered());
-    EXPECT_STREQ("remembered.xml", themes->getSelectedTheme().text());
+    EXPECT_STREQ("remembered.xml", themes->getCurrentTheme()->getName());
     EXPECT_STREQ("remembered.xml", manager->getCurrentSkin()->getName().text());
     EXPECT_EQ(1, wizard->getDescription()->countPreloads());
 }

@@ -16,7 +16,7 @@
 #include "skin/FColorNode.h"
 #include "skin/FFontNode.h"
 #include "skin/FSizeNode.h"
-#include "skin/UColorTheme.h"
+#include "skin/theme/UColorTheme.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 

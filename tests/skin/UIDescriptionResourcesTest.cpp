@@ -36,7 +36,7 @@
 #include "skin/FSchemeNode.h"
 #include "skin/FSkinNode.h"
 #include "skin/FTagNode.h"
-#include "skin/UColorThemeBitmap.h"
+#include "skin/theme/UColorThemeBitmap.h"
 #include "SkinTestSupport.h"
 
 namespace {

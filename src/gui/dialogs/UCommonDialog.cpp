@@ -322,6 +322,18 @@ bool UCommonDialog::askCombo(const char* title, const char* prompt, const char* 
     return answer;
 }
 
+bool UCommonDialog::askStringWithList(const char* title, const char* prompt, const char* initial, FString& result,
+                                     const char* const* list, int32 count)
+{
+    auto* choices = new UStringListValue;
+    for (int32 i = 0; list && i < count; ++i)
+        if (list[i])
+            choices->addString(list[i]);
+    const bool answer = askCombo(title, prompt, initial, result, choices);
+    choices->release();
+    return answer;
+}
+
 int32 UCommonDialog::askInteger(const char* title, const char* prompt, int32 value, int32 minimum, int32 maximum,
                                 bool* confirmed)
 {

@@ -58,6 +58,10 @@ public:
                                    const char* initialPassword, FString& name, FString& password);
     static bool askCombo(const char* title, const char* prompt, const char* initial, FString& result,
                          UValue* listValue);
+    // A text prompt whose field offers the texts of the list (count of them)
+    // to choose from; the user may type another.
+    static bool askStringWithList(const char* title, const char* prompt, const char* initial, FString& result,
+                                  const char* const* list, int32 count);
     // The entered number, 0 when cancelled; confirmed (when given) tells
     // a cancelled prompt from an entered 0.
     static int32 askInteger(const char* title, const char* prompt, int32 value, int32 minimum, int32 maximum,

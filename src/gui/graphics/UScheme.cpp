@@ -18,7 +18,7 @@
 #include "skin/FCursorNode.h"
 #include "skin/FFontNode.h"
 #include "skin/FSizeNode.h"
-#include "skin/UColorTheme.h"
+#include "skin/theme/UColorTheme.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -499,7 +499,7 @@ bool UScheme::applyColorTheme(const UColorTheme& theme)
         if (id < 0)
             continue;
         UColor color;
-        item->getColor(color);
+        item->toColor(color);
         setSchemeColor(id, color);
     }
     return true;
