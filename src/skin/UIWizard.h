@@ -180,6 +180,9 @@ private:
     // The last steps of buildView for every view built; null when the
     // controller drops the view.
     UView* finishView(UView* parent, FViewNode* node, UView* view, IController* controller);
+    // True when the node's view is sized to its content: its rectangle is
+    // empty and it is no embedded template.
+    static bool takesContentSize(FViewNode* node, UView* view);
     UView* buildSwitch(FSwitchNode* node, URect frame, UValue* value, const char* title, IController* controller);
 
     UIDescription* description = nullptr;

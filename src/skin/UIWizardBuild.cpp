@@ -360,6 +360,12 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
     return finishView(parent, node, view, controller);
 }
 
+bool UIWizard::takesContentSize(FViewNode* node, UView* view)
+{
+    // An embedded template has its extent already.
+    return node->getRect().isEmpty() && !(node->getTagIndex() == kView && view->isKindOf("UBaseView"));
+}
+
 UView* UIWizard::finishView(UView* parent, FViewNode* node, UView* view, IController* controller)
 {
     UFont font;
@@ -377,7 +383,7 @@ UView* UIWizard::finishView(UView* parent, FViewNode* node, UView* view, IContro
         view->setToolTip(FString(replaceVariables(node->getTip())).text());
     if (node->getAttach() != 0)
         view->setSizeMode(uint32(node->getAttach()));
-    if (node->getRect().isEmpty())
+    if (takesContentSize(node, view))
     {
         view->suspendSubViewLayout(true);
         view->sizeToContent(0, 0);

@@ -85,7 +85,7 @@ void UIWizard::buildChildren(UView* parent, FTagNode* node, IController* control
             if (view && !view->isKindOf("URadioGroup"))
             {
                 buildChildren(view, child, controller);
-                if (viewNode->getRect().isEmpty())
+                if (takesContentSize(viewNode, view))
                     fitToContent(view);
             }
         }

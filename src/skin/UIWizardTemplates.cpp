@@ -212,8 +212,9 @@ bool UIWizard::runTemplateDialog(const char* templateName, IController* controll
     dialog->setStateKey(templateName);
     dialog->moveOnScreen();
     dialog->runModal();
-    UScheme::setCurrentScheme(remembered);
+    // The dialog puts back the scheme it found when it goes.
     dialog->release();
+    UScheme::setCurrentScheme(remembered);
     return true;
 }
 
