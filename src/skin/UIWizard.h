@@ -183,6 +183,9 @@ private:
     // True when the node's view is sized to its content: its rectangle is
     // empty and it is no embedded template.
     static bool takesContentSize(FViewNode* node, UView* view);
+    // Builds the node's children into view, fitting it to them when asked,
+    // with its sub-views held in place meanwhile.
+    void fillView(UView* view, FTagNode* node, IController* controller, bool fit);
     UView* buildSwitch(FSwitchNode* node, URect frame, UValue* value, const char* title, IController* controller);
 
     UIDescription* description = nullptr;

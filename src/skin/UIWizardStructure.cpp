@@ -52,13 +52,6 @@ std::vector<FString> splitParts(const char* text)
     return parts;
 }
 
-// Fits the view around its sub-views, which stay where they are.
-void fitToContent(UView* view)
-{
-    view->suspendSubViewLayout(true);
-    view->sizeToContent(0, 0);
-    view->suspendSubViewLayout(false);
-}
 
 }  // namespace
 
@@ -83,11 +76,7 @@ void UIWizard::buildChildren(UView* parent, FTagNode* node, IController* control
             auto* viewNode = static_cast<FViewNode*>(child);
             UView* view = buildView(parent, viewNode, controller);
             if (view && !view->isKindOf("URadioGroup"))
-            {
-                buildChildren(view, child, controller);
-                if (takesContentSize(viewNode, view))
-                    fitToContent(view);
-            }
+                fillView(view, child, controller, takesContentSize(viewNode, view));
         }
         else if (kind == kControllerKind)
         {
@@ -127,6 +116,19 @@ void UIWizard::buildChildren(UView* parent, FTagNode* node, IController* control
         else
             buildChildren(parent, child, controller);
     }
+}
+
+void UIWizard::fillView(UView* view, FTagNode* node, IController* controller, bool fit)
+{
+    // While a view is filled its growth moves none of its sub-views: they
+    // are placed where the description puts them, and their attach modes
+    // are for the finished window.
+    const bool held = (view->getFlags() & UView::kLayoutSuspended) != 0;
+    view->suspendSubViewLayout(true);
+    buildChildren(view, node, controller);
+    if (fit)
+        view->sizeToContent(0, 0);
+    view->suspendSubViewLayout(held);
 }
 
 void UIWizard::buildLoop(UView* parent, FForLoopNode* node, IController* controller)
@@ -229,8 +231,7 @@ void UIWizard::buildFrame(UView* parent, FFrameNode* node, IController* controll
                                  orientation | UViewLayouter::kNoAutoSize);
     frame->setName(node->getTitle());
     frame->setMargins(node->getMargin(), node->getMargin(), node->getSpacing(), node->getSpacing());
-    buildChildren(frame, node, controller);
-    fitToContent(frame);
+    fillView(frame, node, controller, true);
     URect rect(frame->getFrame());
     if (rect.getWidth() < node->getWidth())
         rect.right = rect.left + node->getWidth();

@@ -152,10 +152,14 @@ UBaseView* UIWizard::buildTemplateView(FTemplateNode* node, IController* control
             }
             content = image;
         }
-    buildChildren(content, node, used);
+    if (content != view)
+        fillView(content, node, used, false);
+    else
+        fillView(view, node, used, frame.isEmpty());
     if (frame.isEmpty())
     {
-        fitAroundSubViews(view, 0);
+        if (content != view)
+            fitAroundSubViews(view, 0);
         if (frame.left > 0 && frame.top > 0)
         {
             URect moved(view->getFrame());
