@@ -12,6 +12,7 @@ class FControlNode;
 class FForLoopNode;
 class FFrameNode;
 class FSeparatorViewNode;
+class FRadioGroupNode;
 class FSwitchNode;
 class UValue;
 class FTagNode;
@@ -128,11 +129,12 @@ public:
     void buildSeparators(UView* parent, FSeparatorViewNode* node, IController* controller);
     void buildFrame(UView* parent, FFrameNode* node, IController* controller);
 
-    // The root view built from the named template of the description (or,
-    // failing that, from a template registered in code) for the controller.
-    // A UBaseView given as base is filled instead of a new one (its
-    // sub-views replaced); another base gets the built view added. The view
-    // has the caller's reference; null when there is no such template.
+    // The root view built from the named template for the controller: a
+    // template registered in code, else the description's. A UBaseView
+    // given as base is filled from the description's template instead of a
+    // new one (its sub-views replaced); another base gets the built view
+    // added. The view has the caller's reference; null when there is no
+    // such template.
     UView* createTemplateView(const char* templateName, IController* controller, UView* base);
     // Fills base (or a new UBaseView) from the template node: frame, style,
     // size limits, scheme, shape, background image and children. The view
@@ -168,7 +170,7 @@ public:
     // A template built in code: the builder makes the root view for the
     // controller and hands over its reference (or answers null). A second
     // registration of a name replaces the first; a null builder removes it.
-    // Templates of the description come first.
+    // It stands in for a description template of the same name.
     using TemplateBuilder = std::function<UView*(IController* controller)>;
     static void registerTemplate(const char* templateName, TemplateBuilder builder);
 
@@ -187,6 +189,8 @@ private:
     // with its sub-views held in place meanwhile.
     void fillView(UView* view, FTagNode* node, IController* controller, bool fit);
     UView* buildSwitch(FSwitchNode* node, URect frame, UValue* value, const char* title, IController* controller);
+    UView* buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,
+                           IController* controller);
 
     UIDescription* description = nullptr;
     std::vector<FString> conditions;

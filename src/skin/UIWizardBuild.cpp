@@ -3,7 +3,43 @@
 #include "gui/bitmaps/UFilmStrip.h"
 #include "gui/bitmaps/UImage.h"
 #include "gui/bitmaps/ULabel.h"
+#include "gui/bitmaps/UBitmapCollection.h"
+#include "gui/bitmaps/UBitmapControls.h"
+#include "gui/bitmaps/UBitmapFont.h"
 #include "gui/controls/UAlternateView.h"
+#include "gui/controls/UBitmapScrollBar.h"
+#include "gui/controls/UBitmapSlider.h"
+#include "gui/controls/UBitmapTextDisplay.h"
+#include "gui/controls/UHoverPad.h"
+#include "gui/controls/UListBox.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/controls/URationalValueBox.h"
+#include "gui/controls/UTabView.h"
+#include "gui/controls/UTextView.h"
+#include "gui/controls/UUpDownBox.h"
+#include "gui/dialogs/UProgressBar.h"
+#include "gui/layout/UExpandView.h"
+#include "gui/layout/UExtensibleView.h"
+#include "gui/layout/UMultiPane.h"
+#include "gui/layout/URackView.h"
+#include "gui/layout/USizeHandle.h"
+#include "gui/values/UStringValue.h"
+#include "gui/views/UHelpButton.h"
+#include "skin/FBitmapDisplayNode.h"
+#include "skin/FBitmapScaleNode.h"
+#include "skin/FBitmapTextDisplayNode.h"
+#include "skin/FExpandViewNode.h"
+#include "skin/FExtensibleViewNode.h"
+#include "skin/FHelpButtonNode.h"
+#include "skin/FListBoxNode.h"
+#include "skin/FMultiPaneNode.h"
+#include "skin/FProgressBarNode.h"
+#include "skin/FRackViewNode.h"
+#include "skin/FRadioGroupNode.h"
+#include "skin/FScrollBarNode.h"
+#include "skin/FSliderNode.h"
+#include "skin/FTextViewNode.h"
+#include "skin/FUpDownBoxNode.h"
 #include "gui/controls/UBitmapKnob.h"
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/UCheckBoxBase.h"
@@ -52,24 +88,39 @@ enum Kind : int32
     kAlign = 49,
     kAlternative = 50,
     kButton = 51,
+    kHelpButton = 52,
     kSwitch = 53,
     kCheckBox = 54,
     kRadioButton = 55,
+    kRadioGroup = 56,
     kScrollBar = 57,
     kSlider = 58,
     kKnob = 59,
     kText = 60,
     kEdit = 61,
     kValueBox = 62,
+    kRationalBox = 63,
+    kUpDownBox = 64,
     kOptionMenu = 65,
     kOptionToggle = 66,
     kBitmapText = 67,
     kImage = 68,
     kLabel = 69,
+    kTextView = 70,
+    kExpandable = 71,
     kRowColumn = 72,
+    kRack = 73,
+    kBitmapScale = 74,
+    kBitmapDisplay = 75,
     kDecor = 76,
+    kMultiPane = 77,
+    kListBox = 78,
+    kProgressBar = 79,
     kBitmapRadioButton = 80,
     kCustomView = 83,
+    kExtensible = 90,
+    kSizeHandle = 91,
+    kHoverPad = 92,
 };
 
 // Scheme control kinds beyond the scheme's own enumeration.
@@ -120,6 +171,12 @@ public:
 private:
     UValue* value;
 };
+
+UBitmapFont* bitmapFontOf(UIDescription* skin, FViewNode* node)
+{
+    const char* name = static_cast<FBitmapTextDisplayNode*>(node)->getBitmapFont();
+    return *name ? skin->getBitmapFont(name) : nullptr;
+}
 
 bool usesValueByName(int32 kind)
 {
@@ -239,16 +296,130 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
                              title.text());
         break;
     case kScrollBar:
-        view = schemeControl(UScheme::kScrollBar,
-                             withDefaultSize(frame, UScheme::kScrollBarWidth, UScheme::kScrollBarWidth), value,
-                             title.text());
+    {
+        auto* bar = static_cast<FScrollBarNode*>(node);
+        frame = withDefaultSize(frame, UScheme::kScrollBarWidth, UScheme::kScrollBarWidth);
+        if (UBitmapCollection* parts = *bar->getBitmaps() ? skin->getCollection(bar->getBitmaps()) : nullptr)
+            view = new UBitmapScrollBar(frame, parts, bar->getStyle(), value);
+        else
+            view = schemeControl(UScheme::kScrollBar, frame, value, title.text());
         if (view)
             view->setName(title.text());
         break;
+    }
     case kSlider:
-        view = schemeControl(UScheme::kSlider, frame, value, title.text());
+    {
+        auto* slider = static_cast<FSliderNode*>(node);
+        UBitmap* handle = *slider->getHandle() ? skin->getBitmap(slider->getHandle()) : nullptr;
+        UBitmap* background = *slider->getBackground() ? skin->getBitmap(slider->getBackground()) : nullptr;
+        if (*slider->getHandle() || *slider->getBackground())
+        {
+            // Without a background the slider draws its own track.
+            const int32 style = background ? slider->getStyle() : slider->getStyle() | 0x4000;
+            view = new UBitmapSlider(frame, style, value, handle, background, slider->getOffset());
+        }
+        else
+            view = schemeControl(UScheme::kSlider, frame, value, title.text());
+        // TODO: the film-strip slider (URibbonSlider) comes with "bitmap"
+        // naming a film strip.
         if (view)
             view->setName(title.text());
+        break;
+    }
+    case kHelpButton:
+        view = new UHelpButton(withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight), 0,
+                               title.isEmpty() ? nullptr : title.text(),
+                               static_cast<FHelpButtonNode*>(node)->getLocator());
+        break;
+    case kRadioGroup:
+        view = buildRadioGroup(static_cast<FRadioGroupNode*>(node), frame, value, title.text(), controller);
+        break;
+    case kRationalBox:
+    {
+        auto* box = new URationalValueBox(withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight),
+                                          static_cast<FTextDisplayNode*>(node)->getStyle(), title.text(), value);
+        if (static_cast<FTextDisplayNode*>(node)->getJustification() >= 0)
+            box->setAlignment(static_cast<FTextDisplayNode*>(node)->getJustification());
+        view = box;
+        break;
+    }
+    case kUpDownBox:
+        view = new UUpDownBox(withDefaultSize(frame, UScheme::kButtonHeight, UScheme::kButtonHeight),
+                              static_cast<FUpDownBoxNode*>(node)->getStyle(), value, title.text());
+        break;
+    case kTextView:
+        view = new UTextView(frame, title.text(), static_cast<FTextViewNode*>(node)->getJustification(), value);
+        break;
+    case kExpandable:
+    {
+        auto* expandNode = static_cast<FExpandViewNode*>(node);
+        auto* expand = new UExpandView(frame, expandNode->getStyle(), title.text());
+        if (*expandNode->getExpandTemplate())
+            expand->setTemplate(expandNode->getExpandTemplate(), controller);
+        view = expand;
+        break;
+    }
+    case kRack:
+    {
+        auto* rackNode = static_cast<FRackViewNode*>(node);
+        auto* rack = new URackView(frame, value);
+        rack->setMargins(rackNode->getMargins().h, rackNode->getMargins().v, rackNode->getSpacing().h,
+                         rackNode->getSpacing().v);
+        view = rack;
+        break;
+    }
+    case kBitmapDisplay:
+    {
+        auto* display = static_cast<FBitmapDisplayNode*>(node);
+        if (UBitmap* bitmap = *display->getBitmap() ? skin->getBitmap(display->getBitmap()) : nullptr)
+            view = new UBitmapDisplay(frame, value, bitmap, display->getStyle());
+        break;
+    }
+    case kMultiPane:
+    {
+        auto* paneNode = static_cast<FMultiPaneNode*>(node);
+        UTabRowView* panes = nullptr;
+        if (paneNode->getStyle() & 8)
+            panes = new UTabView(frame, paneNode->getStyle());
+        else
+            panes = new UMultiPane(frame, paneNode->getStyle());
+        panes->setName(title.text());
+        if (paneNode->getTabWidth() > 0)
+            panes->setFixedTabWidth(paneNode->getTabWidth());
+        view = panes;
+        break;
+    }
+    case kListBox:
+        view = controller ? controller->createView(node, skin) : nullptr;
+        if (!view)
+            view = new UListBox(frame, static_cast<FListBoxNode*>(node)->getStyle(), title.text(), value);
+        break;
+    case kProgressBar:
+    {
+        auto* bar = new UNativeProgressBar(frame, value, static_cast<FProgressBarNode*>(node)->getStyle());
+        if (!title.isEmpty())
+            bar->setCaption(title.text());
+        view = bar;
+        break;
+    }
+    case kExtensible:
+    {
+        auto* extensibleNode = static_cast<FExtensibleViewNode*>(node);
+        auto* base = value ? static_cast<FTemplateNode*>(skin->findTemplate(extensibleNode->getBase())) : nullptr;
+        if (base)
+        {
+            IController* sub = *node->getData() && controller ? controller->getController(node->getData()) : nullptr;
+            UBaseView* built = buildTemplateView(base, sub ? sub : controller, nullptr);
+            view = new UExtensibleView(frame, value, extensibleNode->getStyle(), built, controller,
+                                       extensibleNode->getExtension());
+        }
+        break;
+    }
+    case kSizeHandle:
+        view = new USizeHandle(frame, 1, 1);
+        break;
+    case kHoverPad:
+        view = new UHoverPad(frame, value, 0);
         break;
     case kKnob:
     {
@@ -293,9 +464,15 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
             display = new UOptionMenu(frame, style, value, title.text(), width);
         else if (kind == kOptionToggle)
             display = new UOptionToggle(frame, style, value, title.text(), width);
+        else if (UBitmapFont* font = kind == kBitmapText ? bitmapFontOf(skin, node) : nullptr)
+        {
+            // A rotation bit chooses the turning display.
+            if (style & 0x78000)
+                display = new UBitmapRotateTextDisplay(frame, style, value, font, title.text(), width);
+            else
+                display = new UBitmapTextDisplay(frame, style, value, font, title.text(), width);
+        }
         else
-            // TODO: the bitmap fonts' text displays come with the
-            // "bitmapfont" attribute of "bitmaptext".
             display = new UTextDisplay(frame, style, value, title.text(), width);
         if (text->getJustification() >= 0)
             display->setAlignment(text->getJustification());
@@ -346,13 +523,10 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         break;
     }
     default:
-        // TODO: the view builder adds the remaining elements ("helpbutton",
-        // "radiogroup", "rationalbox", "updownbox", "textview",
-        // "expandable", "rack", "bitmapscale", "bitmapdisplay",
-        // "multipane", "listbox", "progressbar", "graphics", "a",
-        // "customview", "scrolldisplay", "texteditor", "pathselector",
-        // "matrix", "extensible", "sizehandle", "hoverpad"); "template",
-        // "columns" and "column" build nothing.
+        // TODO: the view builder adds the remaining elements
+        // ("bitmapscale", "graphics", "a", "customview", "scrolldisplay",
+        // "texteditor", "pathselector", "matrix"); "template", "columns"
+        // and "column" build nothing.
         break;
     }
     if (!view)
@@ -458,4 +632,33 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
     if (bitmap)
         return new USwitch(frame, value, bitmap, style);
     return new UTransparentButton(frame, value, icon, style, nullptr);
+}
+
+UView* UIWizard::buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,
+                                 IController* controller)
+{
+    const bool horizontal = node->getAlignment() == FRadioGroupNode::kHorizontal;
+    if (value && value->isKindOf("UStringListValue"))
+    {
+        UBitmapCollection* bitmaps = *node->getBitmaps() ? getDescription()->getCollection(node->getBitmaps()) : nullptr;
+        return new URadioGroupControl(frame, horizontal ? 512 : 256, value, bitmaps);
+    }
+    auto* group = new URadioGroup(frame, title, value, node->getStyle());
+    // The group's buttons are built here and stacked along its alignment.
+    const bool vertical = node->getAlignment() == FRadioGroupNode::kVertical;
+    int32 offset = 0;
+    for (int32 index = 0; index < node->countChildren(); ++index)
+    {
+        FTagNode* child = node->getChild(index);
+        if (child->getTagIndex() < FTagNode::kView)
+            continue;
+        UView* button = buildView(group, static_cast<FViewNode*>(child), controller);
+        if (!button || !(vertical || horizontal))
+            continue;
+        URect placed(button->getFrame());
+        placed.offset(horizontal ? offset : 0, vertical ? offset : 0);
+        button->setFrame(placed, false);
+        offset += (vertical ? placed.getHeight() : placed.getWidth()) + node->getSpacing();
+    }
+    return group;
 }

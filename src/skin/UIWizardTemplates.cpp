@@ -82,17 +82,19 @@ UView* UIWizard::createTemplateView(const char* templateName, IController* contr
 {
     if (!templateName)
         return nullptr;
-    if (auto* node = static_cast<FTemplateNode*>(getDescription()->findTemplate(templateName)))
-    {
-        UBaseView* existing = base && base->isKindOf("UBaseView") ? static_cast<UBaseView*>(base) : nullptr;
-        UBaseView* view = buildTemplateView(node, controller, existing);
-        if (base && !existing && base->addSubView(view))
-            view->addRef();  // the caller keeps a reference besides the base's
-        return view;
-    }
+    // A template built in code stands in for the description's of that name.
     UView* view = buildCodeTemplate(templateName, controller);
+    if (!view)
+    {
+        auto* node = static_cast<FTemplateNode*>(getDescription()->findTemplate(templateName));
+        if (!node)
+            return nullptr;
+        if (base && base->isKindOf("UBaseView"))
+            return buildTemplateView(node, controller, static_cast<UBaseView*>(base));
+        view = buildTemplateView(node, controller, nullptr);
+    }
     if (view && base && base->addSubView(view))
-        view->addRef();
+        view->addRef();  // the caller keeps a reference besides the base's
     return view;
 }
 
