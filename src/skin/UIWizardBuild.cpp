@@ -49,6 +49,7 @@
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/UKnob.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/URibbonSlider.h"
 #include "gui/controls/UOptionToggle.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
@@ -312,7 +313,16 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         auto* slider = static_cast<FSliderNode*>(node);
         UBitmap* handle = *slider->getHandle() ? skin->getBitmap(slider->getHandle()) : nullptr;
         UBitmap* background = *slider->getBackground() ? skin->getBitmap(slider->getBackground()) : nullptr;
-        if (*slider->getHandle() || *slider->getBackground())
+        UBitmap* strip = *slider->getBitmap() ? skin->getBitmap(slider->getBitmap()) : nullptr;
+        if (strip && strip->isKindOf("UFilmStrip"))
+        {
+            auto* film = static_cast<UFilmStrip*>(strip);
+            if (frame.isEmpty())
+                frame = URect(frame.left, frame.top, frame.left + film->getFrameWidth(),
+                              frame.top + film->getFrameHeight());
+            view = new URibbonSlider(frame, int16(slider->getStyle()), value, film, 16, handle);
+        }
+        else if (*slider->getHandle() || *slider->getBackground())
         {
             // Without a background the slider draws its own track.
             const int32 style = background ? slider->getStyle() : slider->getStyle() | 0x4000;
@@ -320,8 +330,6 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         }
         else
             view = schemeControl(UScheme::kSlider, frame, value, title.text());
-        // TODO: the film-strip slider (URibbonSlider) comes with "bitmap"
-        // naming a film strip.
         if (view)
             view->setName(title.text());
         break;
@@ -415,6 +423,23 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         }
         break;
     }
+    case kBitmapScale:
+    {
+        auto* scaleNode = static_cast<FBitmapScaleNode*>(node);
+        UBitmap* bar = *scaleNode->getBitmap() ? skin->getBitmap(scaleNode->getBitmap()) : nullptr;
+        UBitmap* background = *scaleNode->getBackground() ? skin->getBitmap(scaleNode->getBackground()) : nullptr;
+        if (bar && background)
+        {
+            UValue* maximum = *scaleNode->getMaximum() && controller ? controller->findValue(scaleNode->getMaximum())
+                                                                     : nullptr;
+            auto* scale = new UBitmapScale(frame, value, maximum, scaleNode->getStyle(), bar, background,
+                                           scaleNode->getOffset());
+            scale->setSegmentSize(scaleNode->getSegmentSize());
+            scale->setName(title.text());
+            view = scale;
+        }
+        break;
+    }
     case kSizeHandle:
         view = new USizeHandle(frame, 1, 1);
         break;
@@ -429,7 +454,7 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         if (strip && strip->isKindOf("UFilmStrip"))
         {
             if (frame.isEmpty())
-                frame = URect(frame.left, frame.top, frame.left + strip->getWidth(),
+                frame = URect(frame.left, frame.top, frame.left + static_cast<UFilmStrip*>(strip)->getFrameWidth(),
                               frame.top + static_cast<UFilmStrip*>(strip)->getFrameHeight());
             view = new UAnimatedKnob(frame, knob->getKnobStyle(), value, static_cast<UFilmStrip*>(strip));
         }
@@ -524,7 +549,7 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
     }
     default:
         // TODO: the view builder adds the remaining elements
-        // ("bitmapscale", "graphics", "a", "customview", "scrolldisplay",
+        // ("graphics", "a", "customview", "scrolldisplay",
         // "texteditor", "pathselector", "matrix"); "template", "columns"
         // and "column" build nothing.
         break;

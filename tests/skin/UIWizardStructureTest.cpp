@@ -14,50 +14,10 @@
 #include "skin/UIWizard.h"
 #include "skin/WizardTestSupport.h"
 
+using wizardtest::Builder;
 using wizardtest::TestController;
 
 namespace {
-
-// A wizard over one template "T" of a fixed size whose body is the text,
-// with a default scheme for the metrics.
-class Builder
-{
-public:
-    explicit Builder(const std::string& body, const char* templateAttributes = "size=\"0,0,400,300\"")
-    {
-        scheme = new UScheme;
-        UScheme::setDefaultScheme(scheme);
-        wizard = new UIWizard;
-        const std::string text = std::string("<skin><templates><template name=\"T\" ") + templateAttributes + ">" +
-                                 body + "</template></templates></skin>";
-        UIDescription* description = skintest::parse(text);
-        EXPECT_NE(description, nullptr);
-        wizard->setDescription(description);
-        if (description)
-            description->release();
-    }
-    ~Builder()
-    {
-        if (root)
-            root->release();
-        wizard->release();
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-    }
-    Builder(const Builder&) = delete;
-    Builder& operator=(const Builder&) = delete;
-
-    UView* build(IController* controller = nullptr)
-    {
-        root = wizard->createTemplateView("T", controller, nullptr);
-        return root;
-    }
-
-    UIWizard* wizard = nullptr;
-    UScheme* scheme = nullptr;
-    UView* root = nullptr;
-};
 
 // "name@left,top" of each direct sub-view.
 std::string layoutOf(UView* view)

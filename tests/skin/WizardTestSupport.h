@@ -1,15 +1,21 @@
 #pragma once
-// A controller for the view builder's tests: values, conditions and
+// The view builder's tests: a wizard over one template, and a controller
+// for them: values, conditions and
 // sub-controllers by name, and a record of the views it was told of (it
 // can drop the views of one name).
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
+#include "gui/graphics/UScheme.h"
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "skin/FViewNode.h"
+#include "skin/SkinTestSupport.h"
+#include "skin/UIWizard.h"
 
 namespace wizardtest {
 
@@ -60,6 +66,47 @@ public:
     std::vector<std::string> created;
     std::string dropped;
     UView* finished = nullptr;
+};
+
+// A wizard over one template "T" of a fixed size whose body is the text,
+// with a default scheme for the metrics.
+class Builder
+{
+public:
+    explicit Builder(const std::string& body, const char* templateAttributes = "size=\"0,0,400,300\"")
+    {
+        scheme = new UScheme;
+        UScheme::setDefaultScheme(scheme);
+        wizard = new UIWizard;
+        const std::string text = std::string("<skin><templates><template name=\"T\" ") + templateAttributes + ">" +
+                                 body + "</template></templates></skin>";
+        UIDescription* description = skintest::parse(text);
+        EXPECT_NE(description, nullptr);
+        wizard->setDescription(description);
+        if (description)
+            description->release();
+    }
+    ~Builder()
+    {
+        if (root)
+            root->release();
+        wizard->release();
+        UScheme::setDefaultScheme(nullptr);
+        UScheme::setCurrentScheme(nullptr);
+        scheme->release();
+    }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+
+    UView* build(IController* controller = nullptr)
+    {
+        root = wizard->createTemplateView("T", controller, nullptr);
+        return root;
+    }
+
+    UIWizard* wizard = nullptr;
+    UScheme* scheme = nullptr;
+    UView* root = nullptr;
 };
 
 }  // namespace wizardtest
