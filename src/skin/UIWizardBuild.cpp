@@ -1,4 +1,6 @@
 // Building the view of one view element of a skin template.
+#include "frame/ULinkView.h"
+#include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UCursor.h"
 #include "gui/bitmaps/UFilmStrip.h"
 #include "gui/bitmaps/UImage.h"
@@ -18,6 +20,8 @@
 #include "gui/controls/UTextView.h"
 #include "gui/controls/UUpDownBox.h"
 #include "gui/dialogs/UProgressBar.h"
+#include "gui/layout/UCustomView.h"
+#include "gui/layout/UCustomViewSettings.h"
 #include "gui/layout/UExpandView.h"
 #include "gui/layout/UExtensibleView.h"
 #include "gui/layout/UMultiPane.h"
@@ -31,8 +35,10 @@
 #include "skin/FExpandViewNode.h"
 #include "skin/FExtensibleViewNode.h"
 #include "skin/FHelpButtonNode.h"
+#include "skin/FLinkViewNode.h"
 #include "skin/FListBoxNode.h"
 #include "skin/FMultiPaneNode.h"
+#include "skin/FPathSelectorNode.h"
 #include "skin/FProgressBarNode.h"
 #include "skin/FRackViewNode.h"
 #include "skin/FRadioGroupNode.h"
@@ -49,6 +55,7 @@
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/UKnob.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UPathSelectorView.h"
 #include "gui/controls/URibbonSlider.h"
 #include "gui/controls/UOptionToggle.h"
 #include "gui/controls/UTextDisplay.h"
@@ -118,11 +125,15 @@ enum Kind : int32
     kListBox = 78,
     kProgressBar = 79,
     kBitmapRadioButton = 80,
+    kLink = 82,
     kCustomView = 83,
+    kPathSelector = 86,
     kExtensible = 90,
     kSizeHandle = 91,
     kHoverPad = 92,
 };
+
+UTranslatableString textBrowse("Browse...");
 
 // Scheme control kinds beyond the scheme's own enumeration.
 constexpr int32 kSchemeKnob = 6;
@@ -440,6 +451,46 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         }
         break;
     }
+    case kCustomView:
+    {
+        // The sub-controller's settings object, else the skin's settings
+        // of that name.
+        const FString name(replaceVariables(node->getName()));
+        UCustomViewSettings* settings = nullptr;
+        IController* sub = controller ? controller->getController(name.text()) : nullptr;
+        CmObject* object = sub ? sub->getObject() : nullptr;
+        if (object && object->isKindOf("UCustomViewSettings"))
+        {
+            settings = static_cast<UCustomViewSettings*>(object);
+            settings->addRef();
+        }
+        else
+            settings = skin->getCustomSettings(name.text());
+        // TODO: the custom view element gives its "spacing" to the view.
+        if (settings)
+            view = new UCustomView(settings, controller, frame);
+        break;
+    }
+    case kLink:
+    {
+        // The bound value's text replaces the address.
+        FString link(static_cast<FLinkViewNode*>(node)->getLink());
+        if (value)
+            value->getText(link);
+        if (!title.isEmpty())
+        {
+            FString text(title);
+            text.replaceText("%url", link.text(), true);
+            view = ULinkView::createTextLink(frame, text.text(), link.text());
+        }
+        else
+            view = new ULinkView(frame, link.text());
+        break;
+    }
+    case kPathSelector:
+        view = new UPathSelectorView(frame, static_cast<FPathSelectorNode*>(node)->getStyle(), nullptr, title.text(),
+                                     textBrowse.getText(), value);
+        break;
     case kSizeHandle:
         view = new USizeHandle(frame, 1, 1);
         break;
@@ -549,9 +600,9 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
     }
     default:
         // TODO: the view builder adds the remaining elements
-        // ("graphics", "a", "customview", "scrolldisplay",
-        // "texteditor", "pathselector", "matrix"); "template", "columns"
-        // and "column" build nothing.
+        // ("graphics", "scrolldisplay",
+        // "texteditor", "matrix"); "template", "columns" and "column"
+        // build nothing.
         break;
     }
     if (!view)

@@ -8,6 +8,9 @@
 #include "gui/controls/UControl.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
+#include "gui/bitmaps/ULabel.h"
+#include "frame/ULinkView.h"
 #include "gui/views/UView.h"
 #include "skin/FControlNode.h"
 #include "skin/UIWizard.h"
@@ -74,6 +77,8 @@ TEST(UIWizardBuild, EachElementMakesItsViewAtItsFrame)
         {R"(<listbox name="level" size="0,0,80,60"/>)", "UListBox", URect(0, 0, 80, 60)},
         {R"(<progressbar name="level" size="0,0,80,10"/>)", "UNativeProgressBar", URect(0, 0, 80, 10)},
         {R"(<sizehandle size="0,0,8,8"/>)", "USizeHandle", URect(0, 0, 8, 8)},
+        {R"(<a href="https://example.org/" size="0,0,50,12"/>)", "ULinkView", URect(0, 0, 50, 12)},
+        {R"(<pathselector name="level" title="Folder" size="0,0,200,20"/>)", "UPathSelectorView", URect(0, 0, 200, 20)},
         {R"(<view name="BuildTestView" size="3,4,10,10"/>)", "UView", URect(3, 4, 13, 14)},
         {R"(<view name="NoSuchThing" title="plain" size="3,4,10,10"/>)", "UView", URect(3, 4, 13, 14)},
     };
@@ -149,4 +154,21 @@ TEST(UIWizardBuild, ViewsWithoutSizeFitTheirChildren)
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->countSubViews(), 1);
     EXPECT_EQ(root->getFirstSubView()->getFrame(), URect(4, 4, 34, 39));
+}
+
+TEST(UIWizardBuild, LinksShowTheirTitleAndOpenTheirAddress)
+{
+    TestController controller;
+    controller.addValue("where", new UStringValue("https://example.org/bound"));
+    Builder builder(R"(<a href="https://example.org/" title="Go to %url" size="0,0,300,12"/>
+                       <a name="where" href="https://example.org/" size="0,0,50,12"/>)");
+    UView* root = builder.build(&controller);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 2);
+    auto* titled = static_cast<ULinkView*>(root->getFirstSubView());
+    EXPECT_STREQ(titled->getAddress(), "https://example.org/");
+    ASSERT_NE(titled->getLabel(), nullptr);
+    EXPECT_EQ(titled->getLabel()->getName(), FString("Go to https://example.org/"));
+    auto* bound = static_cast<ULinkView*>(root->getLastSubView());
+    EXPECT_STREQ(bound->getAddress(), "https://example.org/bound");
 }
