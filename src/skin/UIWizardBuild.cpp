@@ -60,6 +60,7 @@
 #include "gui/controls/UOptionToggle.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextEditorView.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UTransparentButton.h"
 #include "gui/controls/UValueBox.h"
@@ -127,6 +128,7 @@ enum Kind : int32
     kBitmapRadioButton = 80,
     kLink = 82,
     kCustomView = 83,
+    kTextEditor = 85,
     kPathSelector = 86,
     kExtensible = 90,
     kSizeHandle = 91,
@@ -487,6 +489,18 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
             view = new ULinkView(frame, link.text());
         break;
     }
+    case kTextEditor:
+    {
+        auto* editorNode = static_cast<FTextEditorNode*>(node);
+        auto* editor = new UTextEditorView(frame, value, editorNode->getStyle());
+        if (const UColor* color = editorNode->getBackColor())
+            editor->setBackgroundColor(*color);
+        UFont font;
+        if (node->getFont(font))
+            editor->setFont(font);
+        view = editor;
+        break;
+    }
     case kPathSelector:
         view = new UPathSelectorView(frame, static_cast<FPathSelectorNode*>(node)->getStyle(), nullptr, title.text(),
                                      textBrowse.getText(), value);
@@ -600,9 +614,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
     }
     default:
         // TODO: the view builder adds the remaining elements
-        // ("graphics", "scrolldisplay",
-        // "texteditor", "matrix"); "template", "columns" and "column"
-        // build nothing.
+        // ("graphics", "scrolldisplay", "matrix"); "template", "columns"
+        // and "column" build nothing.
         break;
     }
     if (!view)

@@ -78,6 +78,7 @@ TEST(UIWizardBuild, EachElementMakesItsViewAtItsFrame)
         {R"(<progressbar name="level" size="0,0,80,10"/>)", "UNativeProgressBar", URect(0, 0, 80, 10)},
         {R"(<sizehandle size="0,0,8,8"/>)", "USizeHandle", URect(0, 0, 8, 8)},
         {R"(<a href="https://example.org/" size="0,0,50,12"/>)", "ULinkView", URect(0, 0, 50, 12)},
+        {R"(<texteditor name="level" size="0,0,200,100"/>)", "UTextEditorView", URect(0, 0, 200, 100)},
         {R"(<pathselector name="level" title="Folder" size="0,0,200,20"/>)", "UPathSelectorView", URect(0, 0, 200, 20)},
         {R"(<view name="BuildTestView" size="3,4,10,10"/>)", "UView", URect(3, 4, 13, 14)},
         {R"(<view name="NoSuchThing" title="plain" size="3,4,10,10"/>)", "UView", URect(3, 4, 13, 14)},
