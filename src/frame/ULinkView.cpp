@@ -35,28 +35,28 @@ CmObject* ULinkView::clone() const
     return new ULinkView(getFrame(), address.text());
 }
 
-ULinkView* ULinkView::createTextLink(const URect& rect, const char* text, const char* address)
+ULinkView* ULinkView::createTextLink(const URect& rect, const char* text, const char* target)
 {
-    auto* label = new ULabel(URect(0, 0, rect.getWidth(), rect.getHeight()), text, 1, 0);
-    UFont font(label->getFont());
+    auto* textLabel = new ULabel(URect(0, 0, rect.getWidth(), rect.getHeight()), text, 1, 0);
+    UFont font(textLabel->getFont());
     if (UScheme* scheme = UScheme::getDefaultScheme())
         font.setColor(scheme->getColor(UScheme::kHyperlink));
     font.setStyle(kLinkViewFontStyle);
-    label->setFont(font);
-    label->sizeToContent(0, 0);
-    label->setSizeMode(UView::kAttachAll);
-    auto* link = new ULinkView(rect, address);
-    link->label = label;
-    link->addSubView(label);
+    textLabel->setFont(font);
+    textLabel->sizeToContent(0, 0);
+    textLabel->setSizeMode(UView::kAttachAll);
+    auto* link = new ULinkView(rect, target);
+    link->label = textLabel;
+    link->addSubView(textLabel);
     link->suspendSubViewLayout(true);
     link->sizeToContent(0, 0);
     link->suspendSubViewLayout(false);
     return link;
 }
 
-ULinkView* ULinkView::createImageLink(const URect& rect, UBitmap* bitmap, const char* address)
+ULinkView* ULinkView::createImageLink(const URect& rect, UBitmap* bitmap, const char* target)
 {
-    auto* link = new ULinkView(rect, address);
+    auto* link = new ULinkView(rect, target);
     link->addSubView(new UImage(URect(0, 0, rect.getWidth(), rect.getHeight()), bitmap));
     return link;
 }

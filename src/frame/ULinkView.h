@@ -24,9 +24,9 @@ public:
 
     // A link view at rect holding a label with the text in the hyperlink
     // colour (the label follows all four edges), both sized to the text.
-    static ULinkView* createTextLink(const URect& rect, const char* text, const char* address);
+    static ULinkView* createTextLink(const URect& rect, const char* text, const char* target);
     // A link view at rect holding an image of the bitmap at its size.
-    static ULinkView* createImageLink(const URect& rect, UBitmap* bitmap, const char* address);
+    static ULinkView* createImageLink(const URect& rect, UBitmap* bitmap, const char* target);
 
     // The address and the tool tip.
     void setAddress(const char* text);

@@ -138,7 +138,8 @@ public:
     UView* createTemplateView(const char* templateName, IController* controller, UView* base);
     // Fills base (or a new UBaseView) from the template node: frame, style,
     // size limits, scheme, shape, background image and children. The view
-    // with the caller's reference.
+    // with the caller's reference; null for a template that is being built
+    // already (one that embeds itself).
     UBaseView* buildTemplateView(FTemplateNode* node, IController* controller, UBaseView* base);
     // Builds the template into a modal dialog of the style under the
     // dialog scheme and runs it; true when it ran. A null title takes the
@@ -188,6 +189,7 @@ private:
     // Builds the node's children into view, fitting it to them when asked,
     // with its sub-views held in place meanwhile.
     void fillView(UView* view, FTagNode* node, IController* controller, bool fit);
+    UBaseView* fillTemplateView(FTemplateNode* node, IController* controller, UBaseView* base);
     UView* buildSwitch(FSwitchNode* node, URect frame, UValue* value, const char* title, IController* controller);
     UView* buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,
                            IController* controller);
@@ -196,4 +198,7 @@ private:
     std::vector<FString> conditions;
     std::vector<UIWizardVariable> variables;
     FString workText;
+    // The templates being built, outermost first: a template that embeds
+    // itself, directly or through others, builds nothing there.
+    std::vector<const FTemplateNode*> templatesBuilding;
 };

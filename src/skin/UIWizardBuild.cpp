@@ -234,11 +234,12 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         view = controller ? controller->createView(node, skin) : nullptr;
         if (!view && kind == kView)
         {
-            if (auto* found = static_cast<FTemplateNode*>(skin->findTemplate(name.text())))
+            auto* embedded = static_cast<FTemplateNode*>(skin->findTemplate(name.text()));
+            IController* sub = embedded && *node->getData() && controller
+                                   ? controller->getController(node->getData())
+                                   : nullptr;
+            if (UBaseView* built = embedded ? buildTemplateView(embedded, sub ? sub : controller, nullptr) : nullptr)
             {
-                IController* sub = *node->getData() && controller ? controller->getController(node->getData())
-                                                                  : nullptr;
-                UBaseView* built = buildTemplateView(found, sub ? sub : controller, nullptr);
                 URect placed(built->getFrame());
                 if (frame.getWidth() == 0 || frame.getHeight() == 0)
                     frame = URect(frame.left, frame.top, frame.left + placed.getWidth(),
@@ -430,9 +431,9 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         if (base)
         {
             IController* sub = *node->getData() && controller ? controller->getController(node->getData()) : nullptr;
-            UBaseView* built = buildTemplateView(base, sub ? sub : controller, nullptr);
-            view = new UExtensibleView(frame, value, extensibleNode->getStyle(), built, controller,
-                                       extensibleNode->getExtension());
+            if (UBaseView* built = buildTemplateView(base, sub ? sub : controller, nullptr))
+                view = new UExtensibleView(frame, value, extensibleNode->getStyle(), built, controller,
+                                           extensibleNode->getExtension());
         }
         break;
     }

@@ -1,5 +1,6 @@
 // Template views, dialogs and windows built from the description's
 // templates.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -100,8 +101,16 @@ UView* UIWizard::createTemplateView(const char* templateName, IController* contr
 
 UBaseView* UIWizard::buildTemplateView(FTemplateNode* node, IController* controller, UBaseView* base)
 {
-    if (!node)
+    if (!node || std::find(templatesBuilding.begin(), templatesBuilding.end(), node) != templatesBuilding.end())
         return nullptr;
+    templatesBuilding.push_back(node);
+    UBaseView* view = fillTemplateView(node, controller, base);
+    templatesBuilding.pop_back();
+    return view;
+}
+
+UBaseView* UIWizard::fillTemplateView(FTemplateNode* node, IController* controller, UBaseView* base)
+{
     URect frame = node->getRect();
     UBaseView* view = base;
     if (view)

@@ -185,3 +185,19 @@ TEST_F(UIWizardTemplatesTest, WindowOpensWithTheDefaultSchemeCurrent)
     UScheme::setCurrentScheme(nullptr);
     other->release();
 }
+
+TEST_F(UIWizardTemplatesTest, TemplatesThatEmbedThemselvesStop)
+{
+    load(R"(<skin><templates><template name="Loop" size="0,0,50,50"><view name="Other" size="0,0,10,10"/></template>
+            <template name="Other" size="0,0,40,40"><view name="Loop" size="1,1,10,10"/></template></templates></skin>)");
+    UView* view = wizard->createTemplateView("Loop", nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    // Loop holds Other, whose own Loop is a plain view.
+    ASSERT_EQ(view->countSubViews(), 1);
+    UView* other = view->getFirstSubView();
+    EXPECT_TRUE(other->isKindOf("UBaseView"));
+    ASSERT_EQ(other->countSubViews(), 1);
+    EXPECT_FALSE(other->getFirstSubView()->isKindOf("UBaseView"));
+    EXPECT_EQ(other->getFirstSubView()->getFrame(), URect(1, 1, 11, 11));
+    view->release();
+}
