@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/bitmaps/UBitmap.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/USeparatorView.h"
 #include "gui/layout/URowColumn.h"

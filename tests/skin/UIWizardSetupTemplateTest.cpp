@@ -14,6 +14,7 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UBaseView.h"
+#include "platform/window/WindowPort.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 #include "skin/WizardTestSupport.h"
