@@ -4,9 +4,23 @@
 
 #include "core/CmObject.h"
 #include "core/FString.h"
+#include "gui/graphics/URect.h"
+#include "skin/UIWizardVariable.h"
+#include "skin/UViewClass.h"
 
 class FControlNode;
+class FForLoopNode;
+class FFrameNode;
+class FSeparatorViewNode;
+class FRadioGroupNode;
+class FSwitchNode;
+class UValue;
 class FTagNode;
+class FTemplateNode;
+class FViewNode;
+class UBaseView;
+class UScheme;
+class UWindow;
 class FFileSystem;
 class FMessage;
 class FNPath;
@@ -22,7 +36,6 @@ class UView;
 // clears the global pointer when it is that one. getDescription answers the
 // description of the loaded skin, making an empty one on first use. Main
 // thread.
-// TODO: skin loading adds parsing, templates and building views.
 class UIWizard : public CmObject
 {
     CM_CLASS(UIWizard, CmObject)
@@ -50,56 +63,6 @@ public:
     // "onLoad" script runs); false, with the last error and its line, when
     // the text did not parse (then nothing of it is merged).
     bool parseDescription(const char* xmlText);
-    // Like parseDescription, but adds the text only when it holds a
-    // template, and answers its first template node (null otherwise).
-    FTagNode* addTemplateText(const char* xmlText);
-    // The root view built from the named template for the controller (added
-    // to base when given), with the caller's reference; null when there is
-    // no such template or it built nothing.
-    // TODO: skin loading builds the views of the description's templates;
-    // until skins carry templates, only templates registered in code build.
-    UView* createTemplateView(const char* templateName, IController* controller, UView* base);
-
-    // Builds the named template's views for the controller in a modal
-    // dialog and runs it until it closes; true when the user confirmed it
-    // (false too when the template builds nothing). The template element
-    // gives the title (a non-null title wins), Cancel, help topic and size
-    // limits; a standard button row comes unless the controller answers
-    // the condition "hasOwnButtons".
-    // TODO: skin loading takes the dialog's window style and shape from the
-    // template element.
-    bool runModalDialog(const char* templateName, IController* controller, uint32 style = 0,
-                        const char* title = nullptr);
-
-    // A template built in code: the builder makes the root view for the
-    // controller and hands over its reference (or answers null). A second
-    // registration of a name replaces the first; a null builder removes it.
-    // TODO: skin loading takes templates from the description instead.
-    using TemplateBuilder = std::function<UView*(IController* controller)>;
-    static void registerTemplate(const char* templateName, TemplateBuilder builder);
-
-    // Creators of the "control" elements by the name their "class"
-    // attribute gives; a later registration of a name replaces the earlier.
-    // createControl answers the created view with its reference, or null
-    // when no creator has that name.
-    // TODO: skin loading calls the creators for the description's "control"
-    // elements.
-    using ControlCreator = UView* (*)(FControlNode* node, IController* controller);
-    static void registerControlClass(const char* className, ControlCreator create);
-    static UView* createControl(const char* className, FControlNode* node, IController* controller);
-
-    // Condition names that skin descriptions can test ("Language:Asia"),
-    // each kept once.
-    // TODO: skin loading tests these in the descriptions' conditional parts.
-    void addCondition(const char* name);
-    bool hasCondition(const char* name) const;
-    // A condition of blank-separated words, strictly left to right: "NOT"
-    // negates the next term, "AND" and "OR" join it to the result so far,
-    // any other word is a term: true when the controller's checkCondition
-    // holds it, when it is a condition name, or when it is "MAC" (the
-    // platform word skins test). An empty text is false.
-    // TODO: skin loading substitutes the loop variables in each term.
-    bool evaluateCondition(const char* text, IController* controller) const;
 
     // ---- loading a skin ----
     // Opens a skin location: a folder (its "skin.xml"), an XML description
@@ -152,11 +115,125 @@ public:
     static ISkinDependent* findSkinDependent(ISkinDependent* dependent);
     static int32 countSkinDependents();
 
+    // ---- conditions, loop variables, class registries, building views ----
+    // (UIWizardConditions.cpp, UIWizardClasses.cpp, UIWizardBuild.cpp,
+    // UIWizardStructure.cpp, UIWizardTemplates.cpp)
+
+    // The condition names that hold besides "MAC", each kept once (default
+    // case mode); "MAC" itself is never listed. removeCondition takes out
+    // the first equal entry.
+    void addCondition(const char* name);
+    void removeCondition(const char* name);
+    void clearConditions();
+    bool hasCondition(const char* name) const;
+    // A condition of blank-separated words, strictly left to right: "NOT"
+    // negates the next term, "AND" and "OR" join it to the result so far,
+    // any other word is a term (loop variables substituted first): true
+    // when the controller's checkCondition holds it, when it is a condition
+    // name, or when it is exactly "MAC". An empty text is false.
+    bool evaluateCondition(const char* text, IController* controller);
+    // The text with every loop variable's name replaced by its value, the
+    // innermost variable first; the text itself while no loop is being
+    // built. The result lives until the next call.
+    const char* replaceVariables(const char* text);
+    // The loop variables of the elements being built; top = innermost.
+    void pushVariable(const UIWizardVariable& variable);
+    void popVariables(int32 count);
+    int32 countVariables() const { return int32(variables.size()); }
+
+    // The class registries: names that skins give to views, controls and
+    // colour schemes. Registration appends (duplicates too); lookups take
+    // the first entry of a name (default case mode). Entries stay to the end
+    // of the program.
+    static bool registerViewClass(const char* name, UViewCreateFunction create);
+    static bool registerControlClass(const char* name, UControlCreateFunction create);
+    static bool registerSchemeClass(const char* name, UScheme* scheme);
+    static bool isViewClass(const char* name);
+    static bool isControlClass(const char* name);
+    static bool isSchemeClass(const char* name);
+    static UScheme* findSchemeClass(const char* name);
+    // The view of the first view or control class of that name for the
+    // node (its caller's reference), null when there is no such class.
+    static UView* createView(const char* className, FViewNode* node, IController* controller);
+    static UView* createControl(const char* className, FControlNode* node, IController* controller);
+
+    // Builds the view of one view element for the controller and adds it to
+    // parent when one is given; the view (lent when added, else with the
+    // caller's reference), null when the element builds nothing.
+    UView* buildView(UView* parent, FViewNode* node, IController* controller);
+    // Builds every child of node into parent: view elements with their own
+    // children, and the structural elements ("variant", "set",
+    // "controller", "for", "mutable", "separated", "row", "col", "frame").
+    void buildChildren(UView* parent, FTagNode* node, IController* controller);
+    void buildLoop(UView* parent, FForLoopNode* node, IController* controller);
+    void buildSeparators(UView* parent, FSeparatorViewNode* node, IController* controller);
+    void buildFrame(UView* parent, FFrameNode* node, IController* controller);
+
+    // The root view built from the named template for the controller: a
+    // template registered in code, else the description's. A UBaseView
+    // given as base is filled from the description's template instead of a
+    // new one (its sub-views replaced); another base gets the built view
+    // added. The view has the caller's reference; null when there is no
+    // such template.
+    UView* createTemplateView(const char* templateName, IController* controller, UView* base);
+    // Fills base (or a new UBaseView) from the template node: frame, style,
+    // size limits, scheme, shape, background image and children. The view
+    // with the caller's reference; null for a template that is being built
+    // already (one that embeds itself).
+    UBaseView* buildTemplateView(FTemplateNode* node, IController* controller, UBaseView* base);
+    // Builds the template into a modal dialog of the style under the
+    // dialog scheme and runs it; true when it ran. A null title takes the
+    // built view's name; a negative margin the scheme's margin.
+    bool runTemplateDialog(const char* templateName, IController* controller, uint32 style,
+                           const char* title, int32 margin);
+    // The standard dialog of the template (buttons, Cancel, help topic and
+    // size limits from the template element) run modally; true when the
+    // user confirmed it. Kept for its callers, who need the confirmation.
+    bool runModalDialog(const char* templateName, IController* controller, uint32 style = 0,
+                        const char* title = nullptr);
+    // Builds the template into a new document window and shows it; the
+    // application's default scheme is current afterwards. True when built.
+    bool openTemplateWindow(const char* templateName, IController* controller, uint32 style, const char* title,
+                            int32 margin);
+    // Puts view into window, fits the window around it with the margin
+    // (negative: the window scheme's margin metric) and makes that size
+    // the window's minimum.
+    static void fitViewIntoWindow(UView* view, UWindow* window, int32 margin);
+    // True when node is a direct child of the description's templates.
+    bool isTemplate(const FTagNode* node);
+    // Parses the description text and merges it into the description; its
+    // first template node (lent), null when the text holds no template (then
+    // nothing is added) or does not parse.
+    FTemplateNode* addTemplateText(const char* xmlText);
+    // The scheme of the window being built, else the default scheme.
+    static UScheme* getCurrentScheme();
+
+    // A template built in code: the builder makes the root view for the
+    // controller and hands over its reference (or answers null). A second
+    // registration of a name replaces the first; a null builder removes it.
+    // It stands in for a description template of the same name.
+    using TemplateBuilder = std::function<UView*(IController* controller)>;
+    static void registerTemplate(const char* templateName, TemplateBuilder builder);
+
 protected:
     FString lastError;
     FString errorPosition;
 
 private:
+    // The last steps of buildView for every view built; null when the
+    // controller drops the view.
+    UView* finishView(UView* parent, FViewNode* node, UView* view, IController* controller);
+    // True when the node's view is sized to its content: its rectangle is
+    // empty and it is no embedded template.
+    static bool takesContentSize(FViewNode* node, UView* view);
+    // Builds the node's children into view, fitting it to them when asked,
+    // with its sub-views held in place meanwhile.
+    void fillView(UView* view, FTagNode* node, IController* controller, bool fit);
+    UBaseView* fillTemplateView(FTemplateNode* node, IController* controller, UBaseView* base);
+    UView* buildSwitch(FSwitchNode* node, URect frame, UValue* value, const char* title, IController* controller);
+    UView* buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,
+                           IController* controller);
+
     // The description of a whole text (templates resolved, one reference),
     // or null with the error recorded.
     UIDescription* parseText(const char* xmlText);
@@ -167,4 +244,9 @@ private:
 
     UIDescription* description = nullptr;
     std::vector<FString> conditions;
+    std::vector<UIWizardVariable> variables;
+    FString workText;
+    // The templates being built, outermost first: a template that embeds
+    // itself, directly or through others, builds nothing there.
+    std::vector<const FTemplateNode*> templatesBuilding;
 };

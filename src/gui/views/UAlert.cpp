@@ -26,6 +26,7 @@
 #include "gui/layout/URowColumn.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UCustomAlert.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/ULanguageInfo.h"
 #include "gui/views/UThreadUI.h"
@@ -33,6 +34,9 @@
 #include "platform/window/NativeWindows.h"
 #include "platform/window/UserAttention.h"
 #include "platform/window/WindowSystem.h"
+#include "skin/FTemplateNode.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
 
 namespace tp = tw::platform;
 
@@ -181,9 +185,16 @@ int32 runStandardAlert(bool caution, const char* message, const char* button1, c
 int32 runSkinAlert(const char* message, const char* button1, const char* button2, const char* button3,
                    bool* dontShowAgain)
 {
-    // TODO: the skin description's templates (UIDescription::findTemplate)
-    // select a UCustomAlert for the template "CustomAlert" with its style;
-    // until skins carry templates the plain skin alert is used.
+    // A skin with a "CustomAlert" template dresses its alerts in it, with
+    // the template's window style.
+    if (UIWizard* wizard = UIWizard::getGlobal())
+        if (auto* node = static_cast<FTemplateNode*>(wizard->getDescription()->findTemplate("CustomAlert")))
+        {
+            auto* custom = new UCustomAlert(nullptr, "CustomAlert", uint32(node->getWindowStyle()));
+            const int32 answer = custom->run(message, button1, button2, button3, dontShowAgain);
+            custom->release();
+            return answer;
+        }
     int32 result = 0;
     auto* alert = new UAlert(&result, message, button1, button2, button3, dontShowAgain, 0);
     return UAlert::runAlert(alert, &result);

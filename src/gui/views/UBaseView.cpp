@@ -17,6 +17,9 @@
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UPanel.h"
 #include "gui/views/UWindow.h"
+#include "skin/FTemplateNode.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
 
 namespace {
 
@@ -270,9 +273,20 @@ bool UBaseView::attached(UView* newParent)
 
 IWindowShape* UBaseView::getShape()
 {
-    // TODO: the skin description's templates and their window shapes come
-    // with skin loading; until then no template carries a shape.
-    return nullptr;
+    // The shape named for the view, else the one its template keeps (the
+    // template of the view's state name).
+    UIWizard* wizard = UIWizard::getGlobal();
+    if (!wizard)
+        return nullptr;
+    UIDescription* description = wizard->getDescription();
+    if (!shapeName.isEmpty())
+        if (IWindowShape* shape = description->getShape(shapeName.text()))
+            return shape;
+    if (stateKey.isEmpty())
+        return nullptr;
+    FTagNode* node = description->findTemplate(stateKey.text());
+    return node && node->getTagIndex() == FTagNode::kTemplate ? static_cast<FTemplateNode*>(node)->getShape()
+                                                              : nullptr;
 }
 
 void UBaseView::setPosition(const UPoint& position)
