@@ -274,6 +274,9 @@ UPopupWindow* PPresetChoice::popupBrowser(const UPoint& where)
     UPopupWindow* window = new PresetBrowserWindow(frame, kBrowserWindowStyle, kBrowserTemplate);
     if (browserTree)
         window->setFocusView(browserTree);
+    // The template's view fills the window; its parts follow by their
+    // attachments.
+    content->setFrame(URect(0, 0, frame.getWidth(), frame.getHeight()), false);
     window->addSubView(content);
     informer->revealActivePreset();
     window->show();

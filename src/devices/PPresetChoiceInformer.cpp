@@ -115,12 +115,12 @@ bool PPresetChoiceInformer::getEntryIcon(GTreeEntry* entry, bool open, UBitmap*&
 
 bool PPresetChoiceInformer::canHaveChildren(CmObject* object, CmObject* parentEntry)
 {
-    return (object && object == getRootObject()) || PPresetInformerBase::canHaveChildren(object, parentEntry);
+    return (object && object == getRootBank()) || PPresetInformerBase::canHaveChildren(object, parentEntry);
 }
 
 int32 PPresetChoiceInformer::hasChildren(CmObject* object, bool foldersOnly)
 {
-    if (object && object == getRootObject())
+    if (object && object == getRootBank())
         return 1;
     if (choiceBankOf(object) && !getFilterText().isEmpty())
         return 1;
@@ -144,7 +144,7 @@ bool PPresetChoiceInformer::getSubObjects(CmObject* object, CmContainer* list, i
     PPresetBank* bank = choiceBankOf(object);
     if (!bank)
         return false;
-    if (object == getRootObject()) {
+    if (object == getRootBank()) {
         collectFilteredBanks(bank, list);
     } else {
         for (int32 i = 0; i < bank->countSubBanks(); ++i)
@@ -175,7 +175,7 @@ bool PPresetChoiceInformer::bankPathMatches(PPresetBank* bank) const
 {
     if (getFilterText().isEmpty())
         return true;
-    for (FNode* at = bank; at && at != getRootObject(); at = at->getParent())
+    for (FNode* at = bank; at && at != getRootBank(); at = at->getParent())
         if (PPresetBank* each = choiceBankOf(at))
             if (containsFilter(each->getBankName()))
                 return true;

@@ -71,7 +71,7 @@ public:
     void followFilterValue(UValue* value);
 
     PDeviceNode* getNode() const { return node; }
-    CmObject* getRootObject() const { return root; }
+    PPresetBank* getRootBank() const { return root; }
 
 private:
     static bool containsFilter(const char* text);
