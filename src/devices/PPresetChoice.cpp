@@ -203,18 +203,23 @@ bool PPresetChoice::doPresetChoice()
     return popupMenu(bank, where);
 }
 
-UMenu* PPresetChoice::buildPresetMenu(PPresetBank* bank, int32& checkedTag)
+UMenu* PPresetChoice::buildPresetMenu(PPresetBank* bank, int32 current, int32& checkedTag)
 {
     auto* menu = new UMenu;
     PresetMenuWalk walk;
-    if (bank) {
-        PDeviceNode* chosen = presetNode();
-        PPresetChoiceValue* choice = chosen ? chosen->createPresetChoiceValue() : nullptr;
-        walk.current = choice ? choice->getValue() : bank->getCurrentPreset(chosen);
+    walk.current = current;
+    if (bank)
         walk.walk(bank, menu);
-    }
     checkedTag = walk.checkedTag;
     return menu;
+}
+
+UMenu* PPresetChoice::buildPresetMenu(PPresetBank* bank, int32& checkedTag)
+{
+    PDeviceNode* chosen = presetNode();
+    PPresetChoiceValue* choice = chosen ? chosen->createPresetChoiceValue() : nullptr;
+    const int32 current = choice ? choice->getValue() : bank ? bank->getCurrentPreset(chosen) : -1;
+    return buildPresetMenu(bank, current, checkedTag);
 }
 
 int32 PPresetChoice::presetOfMenuTag(PPresetBank* bank, int32 tag)

@@ -63,10 +63,13 @@ public:
     // Takes the node's preset choice value (or shows an empty text).
     void bindValue();
 
-    // The pop-up menu of the bank's presets, sub-banks as sub-menus, item
-    // tags counted from 1 in bank order; the node's current preset is
-    // checked and its tag stored in checkedTag (UMenu::kNoPreselect when
-    // none). The caller's reference.
+    // The pop-up menu of the bank's presets: first each sub-bank as a
+    // sub-menu (left out when empty), then the bank's own presets, item tags
+    // counted from 1 in that order. The preset whose global index is
+    // current is checked and its tag stored in checkedTag
+    // (UMenu::kNoPreselect when none). The caller's reference.
+    static UMenu* buildPresetMenu(PPresetBank* bank, int32 current, int32& checkedTag);
+    // The same with the node's current preset checked.
     UMenu* buildPresetMenu(PPresetBank* bank, int32& checkedTag);
     // The global index of the preset that the menu tags with tag; -1 when
     // none.

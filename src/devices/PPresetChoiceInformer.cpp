@@ -9,6 +9,7 @@
 #include "devices/PBrowsePreset.h"
 #include "devices/PDeviceNode.h"
 #include "devices/PPresetBank.h"
+#include "devices/PPresetChoiceValue.h"
 #include "editing/GTree.h"
 #include "editing/GTreeViewerBase.h"
 #include "frame/UApplication.h"
@@ -37,9 +38,10 @@ PPresetBank* choiceBankOf(CmObject* object)
     return object && object->isKindOf("PPresetBank") ? static_cast<PPresetBank*>(object) : nullptr;
 }
 
+// PBrowsePreset has no subclasses: one comparison answers.
 bool isChoicePreset(CmObject* object)
 {
-    return object && object->isKindOf("PBrowsePreset");
+    return object && object->isA("PBrowsePreset");
 }
 
 UBitmap* choiceSkinBitmap(const char* name)
@@ -107,7 +109,7 @@ PDeviceNode* PPresetChoiceInformer::getDeviceNode(GTreeEntry* entry) const
 bool PPresetChoiceInformer::getEntryIcon(GTreeEntry* entry, bool open, UBitmap*& icon)
 {
     if (entry && isChoicePreset(entry->getDataObject())) {
-        icon = choiceSkinBitmap(isActivePreset(entry) ? "bmPresetSelectIcon" : "bmPresetNormalIcon");
+        icon = choiceSkinBitmap(isActiveChoice(entry) ? "bmPresetSelectIcon" : "bmPresetNormalIcon");
         return icon != nullptr;
     }
     return PPresetInformerBase::getEntryIcon(entry, open, icon);
@@ -115,6 +117,9 @@ bool PPresetChoiceInformer::getEntryIcon(GTreeEntry* entry, bool open, UBitmap*&
 
 bool PPresetChoiceInformer::canHaveChildren(CmObject* object, CmObject* parentEntry)
 {
+    // Asked for every entry made: presets, the most of them, answered first.
+    if (isChoicePreset(object))
+        return false;
     return (object && object == getRootBank()) || PPresetInformerBase::canHaveChildren(object, parentEntry);
 }
 
@@ -129,6 +134,9 @@ int32 PPresetChoiceInformer::hasChildren(CmObject* object, bool foldersOnly)
 
 bool PPresetChoiceInformer::getSubObjects(CmObject* object, CmContainer* list, int32& resultFlags)
 {
+    // The banks are read anew: so is the active preset's place.
+    if (object && object == getRootBank())
+        active.valid = false;
     if (getFilterText().isEmpty())
         return PPresetInformerBase::getSubObjects(object, list, resultFlags);
     if (!list)
@@ -168,7 +176,15 @@ bool PPresetChoiceInformer::containsFilter(const char* text)
     const FString& filter = getFilterText();
     if (filter.isEmpty())
         return true;
-    return text && *text && FString(text).findString(filter, -1, 2) >= 0;
+    if (!text)
+        return false;
+    // A search in place, without a copy of the text: names are many.
+    const size_t needle = std::strlen(filter.text());
+    const size_t length = std::strlen(text);
+    for (size_t at = 0; at + needle <= length; ++at)
+        if (filter.compareN(text + at, int32(needle), 2) == 0)
+            return true;
+    return false;
 }
 
 bool PPresetChoiceInformer::bankPathMatches(PPresetBank* bank) const
@@ -187,17 +203,23 @@ bool PPresetChoiceInformer::matches(PPresetBank* bank, const char* presetName) c
     return bank && presetName && *presetName && (containsFilter(presetName) || bankPathMatches(bank));
 }
 
-PBrowsePreset* PPresetChoiceInformer::getFilteredPreset(PPresetBank* bank, int32 n) const
+int32 PPresetChoiceInformer::findFilteredPreset(PPresetBank* bank, int32 n) const
 {
     if (!bank || n < 0)
-        return nullptr;
+        return -1;
     const bool wholeBank = bankPathMatches(bank);
     for (int32 i = 0; i < bank->countPresets(); ++i) {
         const char* name = bank->getPresetName(i);
         if (name && *name && (wholeBank || containsFilter(name)) && n-- == 0)
-            return new PBrowsePreset(bank, name, i);
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+PBrowsePreset* PPresetChoiceInformer::getFilteredPreset(PPresetBank* bank, int32 n) const
+{
+    const int32 index = findFilteredPreset(bank, n);
+    return index >= 0 ? new PBrowsePreset(bank, bank->getPresetName(index), index) : nullptr;
 }
 
 int32 PPresetChoiceInformer::countFilteredPresets(PPresetBank* bank) const
@@ -208,8 +230,7 @@ int32 PPresetChoiceInformer::countFilteredPresets(PPresetBank* bank) const
     int32 count = 0;
     for (int32 i = 0; i < bank->countPresets(); ++i) {
         const char* name = bank->getPresetName(i);
-        if (name && *name && (wholeBank || containsFilter(name)))
-            ++count;
+        count += name && *name && (wholeBank || containsFilter(name)) ? 1 : 0;
     }
     return count;
 }
@@ -225,7 +246,7 @@ void PPresetChoiceInformer::collectFilteredBanks(PPresetBank* root, CmContainer*
         PPresetBank* bank = pending.back();
         pending.pop_back();
         const bool passThrough =
-            bank == root || (!containsFilter(bank->getBankName()) && countFilteredPresets(bank) == 0);
+            bank == root || (!containsFilter(bank->getBankName()) && findFilteredPreset(bank, 0) < 0);
         if (!passThrough) {
             bank->addRef();
             list->add(bank);
@@ -246,8 +267,9 @@ void PPresetChoiceInformer::setFilter(const char* text)
     filter = text ? text : "";
     if (GTree* tree = getTree())
         entryChanged(tree->getRoot(), false, true);
+    // Revealing recomputes the viewers' sizes after the last expansion.
     revealActivePreset();
-    redrawViewers(true);
+    redrawViewers(false);
 }
 
 GTreeViewerBase* PPresetChoiceInformer::viewerAt(int32 index) const
@@ -258,6 +280,7 @@ GTreeViewerBase* PPresetChoiceInformer::viewerAt(int32 index) const
 
 void PPresetChoiceInformer::redrawViewers(bool resize)
 {
+    active.valid = false;
     for (int32 i = 0; i < countViewers(); ++i)
         if (GTreeViewerBase* viewer = viewerAt(i)) {
             if (resize)
@@ -283,7 +306,7 @@ void PPresetChoiceInformer::revealActivePreset()
     for (int32 i = 0; i < countViewers(); ++i)
         if (GTreeViewerBase* viewer = viewerAt(i)) {
             viewer->updateSize(true, true);
-            viewer->scrollEntryIntoView(target, false);
+            // Selects the entry and scrolls it into view.
             viewer->scrollToEntry(target, false, true);
         }
     if (FMessenger* messenger = FMessenger::instance())
@@ -363,4 +386,44 @@ void PPresetChoiceInformer::update(CmObject* changedObject, int32 message)
         return;
     }
     PPresetInformerBase::update(changedObject, message);
+}
+
+bool PPresetChoiceInformer::isActiveChoice(GTreeEntry* entry)
+{
+    CmObject* object = entry ? entry->getDataObject() : nullptr;
+    if (!isChoicePreset(object))
+        return false;
+    auto* preset = static_cast<PBrowsePreset*>(object);
+    // Presets of one bank entry share their node: it is looked up once.
+    GTreeEntry* parent = entry->getParentEntry();
+    if (!active.valid || parent != active.parentEntry) {
+        active.valid = false;
+        active.parentEntry = parent;
+        active.parentNode = getDeviceNode(entry);
+    }
+    PDeviceNode* device = active.parentNode;
+    PPresetBank* bank = preset->getBank();
+    if (!device || !bank)
+        return false;
+    PPresetBank* top = bank;
+    if (active.valid && bank == active.presetBank) {
+        top = active.presetTop;
+    } else {
+        while (PPresetBank* above = choiceBankOf(top->getParent()))
+            top = above;
+    }
+    // As isActivePreset reads it.
+    PPresetChoiceValue* choice = device->createPresetChoiceValue();
+    const int32 current = choice ? choice->getValue() : bank->getCurrentPreset(device);
+    if (!active.valid || active.node != device || active.top != top || active.index != current) {
+        active.valid = true;
+        active.node = device;
+        active.top = top;
+        active.index = current;
+        active.local = -1;
+        active.bank = PPresetBank::findBankOfGlobalIndex(top, current, active.local);
+    }
+    active.presetBank = bank;
+    active.presetTop = top;
+    return bank == active.bank && preset->getIndex() == active.local;
 }

@@ -70,17 +70,40 @@ public:
     // changes; the informer keeps a reference to it while it follows it.
     void followFilterValue(UValue* value);
 
+    // isActivePreset for entries of this tree. While the node's current
+    // preset keeps its index the place of the active preset is looked up
+    // once, not again for every entry (each costs a walk over the banks); a
+    // reload of the tree and every redraw look again.
+    bool isActiveChoice(GTreeEntry* entry);
+
     PDeviceNode* getNode() const { return node; }
     PPresetBank* getRootBank() const { return root; }
 
 private:
     static bool containsFilter(const char* text);
+    // The index in the bank of its n-th matching preset; -1 when none.
+    int32 findFilteredPreset(PPresetBank* bank, int32 n) const;
     bool bankPathMatches(PPresetBank* bank) const;
     GTreeViewerBase* viewerAt(int32 index) const;
 
     PPresetBank* root;
     PDeviceNode* node;
     UValue* filterValue = nullptr;
+    // Where the active preset was found: for this node, top bank and index;
+    // and the node of the last preset's parent entry.
+    struct ActivePlace
+    {
+        bool valid = false;
+        GTreeEntry* parentEntry = nullptr;
+        PDeviceNode* parentNode = nullptr;
+        PPresetBank* presetBank = nullptr;
+        PPresetBank* presetTop = nullptr;
+        PDeviceNode* node = nullptr;
+        PPresetBank* top = nullptr;
+        int32 index = -1;
+        PPresetBank* bank = nullptr;
+        int32 local = -1;
+    } active;
 };
 
 // Passes the active preset's entry.
@@ -88,7 +111,7 @@ class ActivePresetFilter : public GTreeFilter
 {
 public:
     explicit ActivePresetFilter(PPresetChoiceInformer* informer) : informer(informer) {}
-    bool passes(GTreeEntry* entry) override { return informer->isActivePreset(entry); }
+    bool passes(GTreeEntry* entry) override { return informer->isActiveChoice(entry); }
 
 private:
     PPresetChoiceInformer* informer;

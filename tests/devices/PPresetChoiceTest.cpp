@@ -329,8 +329,13 @@ TEST_F(PresetChoiceControlTest, ASingleClickRecallsAtTheNextIdleStepADoubleClick
     // A double click on another preset recalls it and closes the browser.
     GTreeEntry* warm = entryNamed(informer, "Warm PAD 2");
     ASSERT_NE(warm, nullptr);
+    EXPECT_TRUE(informer->isActiveChoice(saw));
+    EXPECT_FALSE(informer->isActiveChoice(warm));
     EXPECT_TRUE(informer->onEntryActivated(warm, 1));
     EXPECT_EQ(choice->getValue(), 4);
+    // The browser's own answer follows the new current preset.
+    EXPECT_TRUE(informer->isActiveChoice(warm));
+    EXPECT_FALSE(informer->isActiveChoice(saw));
     FMessenger::instance()->processMessages();
     EXPECT_EQ(browserWindow(), nullptr);
 }
