@@ -134,14 +134,17 @@ void checkPresetTree(const std::vector<std::string>& lines)
     check(PPresetChoice::presetOfMenuTag(root, total + 1) == -1);
     menu->release();
 
-    // The browser's tree under the filter: each preset shown matches, and
-    // every matching preset of the root bank is shown.
+    // The browser's tree under the filter (the line up to a NUL): each
+    // preset shown matches, and every matching preset of the root bank is
+    // shown; without a filter every preset is shown.
     auto* informer = new PPresetChoiceInformer(root, nullptr);
     informer->setFilter(lines[0].c_str());
     informer->revealActivePreset();
+    const bool filtered = !PPresetChoiceInformer::getFilterText().isEmpty();
     int32 rootMatches = 0;
     for (int32 i = 0; i < root->countPresets(); ++i)
-        rootMatches += informer->matches(root, root->getPresetName(i)) ? 1 : 0;
+        rootMatches += !filtered || informer->matches(root, root->getPresetName(i)) ? 1 : 0;
+    int32 shown = 0;
     int32 shownOfRoot = 0;
     GTreeIterator walk(informer->getTree(), GTreeIterator::kEveryEntry);
     for (GTreeEntry* entry = walk.current(); entry; entry = walk.next()) {
@@ -149,10 +152,12 @@ void checkPresetTree(const std::vector<std::string>& lines)
         if (!object || !object->isKindOf("PBrowsePreset"))
             continue;
         auto* preset = static_cast<PBrowsePreset*>(object);
-        check(informer->matches(preset->getBank(), preset->getName().text()));
+        check(!filtered || informer->matches(preset->getBank(), preset->getName().text()));
+        ++shown;
         shownOfRoot += preset->getBank() == root ? 1 : 0;
     }
     check(shownOfRoot == rootMatches);
+    check(filtered || shown == total);
     informer->setFilter("");
     informer->release();
     root->release();
