@@ -10,6 +10,7 @@
 #include "editing/GTree.h"
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
+#include "frame/UMenu.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "gui/controls/UPopupWindow.h"
@@ -62,7 +63,9 @@ struct PresetMenuWalk
                     found = global;
                 continue;
             }
-            UMenuItem* item = menu->addItem(new PPresetMenuItem(bank->getPresetName(i), counter));
+            // Preset names come from files: one named like the separator
+            // text still shows as a preset.
+            UMenuItem* item = menu->addItem(new UEntryMenuItem(bank->getPresetName(i), counter));
             if (global == current) {
                 item->setChecked(true);
                 checkedTag = counter;
@@ -82,11 +85,6 @@ public:
 };
 
 }  // namespace
-
-CmObject* PPresetMenuItem::clone() const
-{
-    return new PPresetMenuItem(*this);
-}
 
 CmObject* PPresetChoice::clone() const
 {

@@ -1,24 +1,12 @@
 #pragma once
-#include "frame/UMenu.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/IController.h"
 
 class PDeviceNode;
 class PPresetBank;
 class PPresetChoiceInformer;
+class UMenu;
 class UPopupWindow;
-
-// A menu entry for a preset: preset names come from files, so one named
-// like the separator text still shows as a preset.
-class PPresetMenuItem : public UCommandMenuItem
-{
-    CM_CLASS(PPresetMenuItem, UCommandMenuItem)
-
-public:
-    PPresetMenuItem(const char* title, int32 tag) : UCommandMenuItem(title, tag, nullptr, nullptr, 0) {}
-    PPresetMenuItem(const PPresetMenuItem& other) = default;
-    bool isSeparator() const override { return false; }
-};
 
 // The control of a device panel that shows a node's current preset and,
 // when clicked, offers the presets of the node's first bank: a pop-up menu

@@ -21,6 +21,7 @@
 #include "editing/GTreeIterator.h"
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
+#include "frame/UMenu.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UPopupWindow.h"
 #include "gui/controls/UTextEdit.h"
