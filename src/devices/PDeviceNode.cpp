@@ -12,12 +12,14 @@
 #include "devices/PDeviceInterfaceIds.h"
 #include "devices/PDeviceNodeCasts.h"
 #include "devices/PPresetBank.h"
+#include "devices/PPresetChoice.h"
 #include "devices/PPresetChoiceValue.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
 #include "frame/UTranslator.h"
 #include "io/FStream.h"
+#include "skin/FControlNode.h"
 
 CM_REGISTER_ABSTRACT_CLASS(PDeviceNode, FNode, 0);
 CM_REGISTER_CLASS(ParameterTagState, CmObject, 0);
@@ -702,9 +704,20 @@ UView* PDeviceNode::createPresetChoiceControl(FViewNode* description, UIDescript
 {
     if (UView* view = IController::createView(description, context))
         return view;
-    // TODO: the preset choice control comes with the GUI issues; it is built
-    // here for an element of type 48 named "Presets" of class "PresetChoice".
-    return nullptr;
+    if (!description || !description->isKindOf(FControlNode::kKind) ||
+        std::strcmp(description->getName(), "Presets") != 0)
+        return nullptr;
+    auto* control = static_cast<FControlNode*>(description);
+    FString className;
+    if (!control->getClassName(className) || std::strcmp(className.text(), "PresetChoice") != 0)
+        return nullptr;
+    int32 style = 0;
+    control->getDisplayStyle(style);
+    // The element's option word adds its bits to the style.
+    int32 options = 0;
+    if (control->getIntAttribute("options", options))
+        style |= options;
+    return new PPresetChoice(control->getRect(), style, this);
 }
 
 bool PDeviceNode::hasPresetValue(const char* condition)

@@ -93,14 +93,13 @@ private:
 
 // A port entry of the port menu: always an entry, whatever its title, so a
 // port named like the separator text still shows as a port.
-class PPortMenuItem : public UCommandMenuItem
+class PPortMenuItem : public UEntryMenuItem
 {
-    CM_CLASS(PPortMenuItem, UCommandMenuItem)
+    CM_CLASS(PPortMenuItem, UEntryMenuItem)
 
 public:
-    PPortMenuItem(const char* title, int32 tag) : UCommandMenuItem(title, tag, nullptr, nullptr, 0) {}
+    using UEntryMenuItem::UEntryMenuItem;
     PPortMenuItem(const PPortMenuItem& other) = default;
-    bool isSeparator() const override { return false; }
 };
 
 // The pop-up table's rows: the entries of a port value's filled menu, a

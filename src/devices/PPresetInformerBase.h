@@ -34,7 +34,8 @@ public:
     int32 hasChildren(CmObject* dataObject, bool foldersOnly) override;
 
     // The nearest device node, or bank, at or above the entry.
-    PDeviceNode* getDeviceNode(GTreeEntry* entry) const;
+    // Virtual: a tree rooted in a bank may know its node otherwise.
+    virtual PDeviceNode* getDeviceNode(GTreeEntry* entry) const;
     PPresetBank* getBank(GTreeEntry* entry) const;
     // Whether the entry's preset is its device node's current preset: the
     // node's preset choice value, or without one the bank's answer.

@@ -957,3 +957,8 @@ int32 UMenu::PopupFace::popup(int32 x, int32 y, int32 checkIndex, int32* tag, in
 {
     return menu.popup(UPoint(x, y), checkIndex, tag, preselectTag) >= 0 ? 0 : 1;
 }
+
+CmObject* UEntryMenuItem::clone() const
+{
+    return new UEntryMenuItem(*this);
+}

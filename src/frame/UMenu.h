@@ -341,3 +341,17 @@ private:
     UPlatformMenu* platformMenu = nullptr;
     CmArray items;
 };
+
+// A leaf that is always an entry, whatever its title: for titles from
+// outside (port names of other programs, preset names from files), so that
+// one that reads like the separator text still shows as an entry. Tagged,
+// without target or icon.
+class UEntryMenuItem : public UCommandMenuItem
+{
+    CM_CLASS(UEntryMenuItem, UCommandMenuItem)
+
+public:
+    UEntryMenuItem(const char* title, int32 tag) : UCommandMenuItem(title, tag, nullptr, nullptr, 0) {}
+    UEntryMenuItem(const UEntryMenuItem& other) = default;
+    bool isSeparator() const override { return false; }
+};
