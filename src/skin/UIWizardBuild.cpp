@@ -2,6 +2,7 @@
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UCursor.h"
+#include "gui/bitmaps/UDelegatedBitmap.h"
 #include "gui/bitmaps/UFilmStrip.h"
 #include "gui/bitmaps/UImage.h"
 #include "gui/bitmaps/ULabel.h"
@@ -84,7 +85,21 @@
 #include "skin/FTemplateNode.h"
 #include "skin/FTextDisplayNode.h"
 #include "skin/UIDescription.h"
+#include "skin/UIEventCollection.h"
 #include "skin/UIWizard.h"
+#include "gui/controls/UMatrixValue.h"
+#include "gui/controls/UPlugMatrixDef.h"
+#include "gui/controls/UScrollDisplay.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixView.h"
+#include "gui/values/UIntValue.h"
+#include "skin/FColumnListNode.h"
+#include "skin/FColumnNode.h"
+#include "skin/FCustomViewNode.h"
+#include "skin/FGraphicsViewNode.h"
+#include "skin/FMatrixViewNode.h"
+#include "skin/FScrollDisplayNode.h"
+#include "skin/script/UGraphicsView.h"
 
 namespace {
 
@@ -126,10 +141,15 @@ enum Kind : int32
     kListBox = 78,
     kProgressBar = 79,
     kBitmapRadioButton = 80,
+    kGraphics = 81,
     kLink = 82,
     kCustomView = 83,
+    kScrollDisplay = 84,
     kTextEditor = 85,
     kPathSelector = 86,
+    kMatrix = 87,
+    kColumns = 88,
+    kColumn = 89,
     kExtensible = 90,
     kSizeHandle = 91,
     kHoverPad = 92,
@@ -190,6 +210,81 @@ UBitmapFont* bitmapFontOf(UIDescription* skin, FViewNode* node)
 {
     const char* name = static_cast<FBitmapTextDisplayNode*>(node)->getBitmapFont();
     return *name ? skin->getBitmapFont(name) : nullptr;
+}
+
+// A ticker of the bound value's text: in the skin's bitmap font when the
+// element names one (on the list background unless the font's picture has
+// a transparent colour), else in the element's font.
+UView* buildScrollDisplay(UIDescription* skin, FScrollDisplayNode* node, const URect& frame, UValue* value,
+                          const char* title, IController* controller)
+{
+    UValue* mode = *node->getModeValue() && controller ? controller->findValue(node->getModeValue()) : nullptr;
+    auto* modeValue = mode && mode->isKindOf("UIntValue") ? static_cast<UIntValue*>(mode) : nullptr;
+    UScrollDisplay* display = nullptr;
+    if (UBitmapFont* font = *node->getBitmapFont() ? skin->getBitmapFont(node->getBitmapFont()) : nullptr)
+    {
+        const bool transparent = font->getBitmap() && font->getBitmap()->hasTransparentColor();
+        display = new UScrollDisplay(frame, value, transparent ? UScrollView::kTransparent | UScrollView::kNoScreenCopy : 0,
+                                     new UBitmapScrollDisplayDef(font), modeValue, title);
+        if (!transparent)
+            if (UScheme* scheme = UIWizard::getCurrentScheme())
+                display->setBackground(scheme->getBrush(UScheme::kListBack));
+    }
+    else
+    {
+        display = new UScrollDisplay(frame, value, 0, nullptr, modeValue, title);
+        UFont textFont;
+        if (node->getFont(textFont))
+            display->setFont(textFont);
+    }
+    display->setStep(node->getStep());
+    display->setGap(node->getDistance());
+    display->setRate(node->getRate());
+    // The timer started at the default rate: start it again at the skin's.
+    if (display->isRunning())
+        display->setRunning(true);
+    return display;
+}
+
+// The table of a matrix value: the first "columns" child gives the column
+// list, each "column" child a column of the list and of the value's data
+// source (in the same order, so that column numbers match), and the column
+// whose identifier the "columns" element names sorts the table.
+UView* buildMatrix(UIDescription* skin, FMatrixViewNode* node, UMatrixValue* value)
+{
+    UPlugMatrixDef* definition = value->getDefinition();
+    UColumnList* columns = nullptr;
+    for (int32 index = 0; index < node->countChildren() && !columns; ++index)
+    {
+        FTagNode* child = node->getChild(index);
+        if (child->getTagIndex() != kColumns)
+            continue;
+        auto* listNode = static_cast<FColumnListNode*>(child);
+        columns = new UColumnList(uint16(listNode->getStyle()));
+        definition->removeAllColumns();
+        for (int32 at = 0; at < listNode->countChildren(); ++at)
+        {
+            FTagNode* entry = listNode->getChild(at);
+            if (entry->getTagIndex() != kColumn)
+                continue;
+            auto* columnNode = static_cast<FColumnNode*>(entry);
+            UColumn* column = columns->addColumn(columnNode->getWidth(), columnNode->getTitle(),
+                                                 columnNode->getMinWidth() > 0 ? columnNode->getMinWidth() : -1,
+                                                 uint32(columnNode->getDisabled()));
+            if (!column)
+                continue;
+            const int32 cellStyle = columnNode->getCellStyle();
+            UBitmap* bitmap = (cellStyle & FColumnNode::kBitmapCell) && *columnNode->getData()
+                                  ? skin->getBitmap(columnNode->getData())
+                                  : nullptr;
+            definition->addColumn(columnNode->getName(), uint32(cellStyle), columnNode->getJustification(), bitmap);
+            if (*listNode->getName() && FString(columnNode->getName()) == FString(listNode->getName()))
+                columns->setSortingColumn(column->number);
+        }
+    }
+    definition->addRef();  // the table takes one
+    return new UMatrixView(node->getRect(), UMatrixView::styleFromSkin(static_cast<FListBoxNode*>(node)->getStyle()),
+                           definition, columns, 16, 0);
 }
 
 bool usesValueByName(int32 kind)
@@ -378,6 +473,7 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         auto* expand = new UExpandView(frame, expandNode->getStyle(), title.text());
         if (*expandNode->getExpandTemplate())
             expand->setTemplate(expandNode->getExpandTemplate(), controller);
+        expand->setId(expandNode->getId());
         view = expand;
         break;
     }
@@ -408,6 +504,13 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         panes->setName(title.text());
         if (paneNode->getTabWidth() > 0)
             panes->setFixedTabWidth(paneNode->getTabWidth());
+        if (value)
+        {
+            if (paneNode->getStyle() & 8)
+                static_cast<UTabView*>(panes)->setIndexValue(value);
+            else
+                static_cast<UMultiPane*>(panes)->setIndexValue(value);
+        }
         view = panes;
         break;
     }
@@ -469,9 +572,14 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         }
         else
             settings = skin->getCustomSettings(name.text());
-        // TODO: the custom view element gives its "spacing" to the view.
         if (settings)
-            view = new UCustomView(settings, controller, frame);
+        {
+            auto* custom = new UCustomView(settings, controller, frame);
+            auto* customNode = static_cast<FCustomViewNode*>(node);
+            custom->setMargins(customNode->getMargins().h, customNode->getMargins().v, customNode->getSpacing().h,
+                               customNode->getSpacing().v);
+            view = custom;
+        }
         break;
     }
     case kLink:
@@ -613,10 +721,18 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         view = box;
         break;
     }
+    case kGraphics:
+        view = UGraphicsView::build(frame, title.text(), static_cast<FGraphicsViewNode*>(node)->getScript(), skin);
+        break;
+    case kScrollDisplay:
+        view = buildScrollDisplay(skin, static_cast<FScrollDisplayNode*>(node), frame, value, title.text(), controller);
+        break;
+    case kMatrix:
+        if (value && value->isKindOf("UMatrixValue"))
+            view = buildMatrix(skin, static_cast<FMatrixViewNode*>(node), static_cast<UMatrixValue*>(value));
+        break;
     default:
-        // TODO: the view builder adds the remaining elements
-        // ("graphics", "scrolldisplay", "matrix"); "template", "columns"
-        // and "column" build nothing.
+        // "template", "columns" and "column" build nothing.
         break;
     }
     if (!view)
@@ -708,20 +824,35 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
             textSwitch->setFont(font);
         return textSwitch;
     }
-    // TODO: the event handlers register each event attribute of an animated
-    // switch ("onMouseover" ... "onSwitchoff") with the event collection
-    // and wrap its picture in an animated bitmap.
-    if (*node->getBlink() && bitmap && controller)
-        if (UValue* blink = controller->findValue(node->getBlink()))
-            return new UBlinkSwitch(frame, bitmap, value, blink);
-    if (bitmap && icon)
+    // An animated switch draws through a wrapper of its icon (else of its
+    // bitmap) on which the animations of its event texts play.
+    UAnimatedBitmap* animated = nullptr;
+    if (UIEventCollection::takesHandlers(node) && (icon || bitmap))
+    {
+        animated = new UAnimatedBitmap(icon ? icon : bitmap);
+        (icon ? icon : bitmap) = animated;
+    }
+    UView* view = nullptr;
+    UValue* blink = *node->getBlink() && bitmap && controller ? controller->findValue(node->getBlink()) : nullptr;
+    if (blink)
+        view = new UBlinkSwitch(frame, bitmap, value, blink);
+    else if (bitmap && icon)
     {
         auto* iconSwitch = new UIconSwitch(frame, bitmap, icon, style, value);
-        return iconSwitch;
+        iconSwitch->setIconOffset(node->getOffset());
+        view = iconSwitch;
     }
-    if (bitmap)
-        return new USwitch(frame, value, bitmap, style);
-    return new UTransparentButton(frame, value, icon, style, nullptr);
+    else if (bitmap)
+        view = new USwitch(frame, value, bitmap, style);
+    else
+        view = new UTransparentButton(frame, value, icon, style, nullptr);
+    if (animated)
+    {
+        if (UIEventCollection* events = UIEventCollection::getGlobal())
+            events->addSwitchHandlers(view, node, skin, animated);
+        animated->release();
+    }
+    return view;
 }
 
 UView* UIWizard::buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,
