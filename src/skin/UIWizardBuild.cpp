@@ -98,6 +98,7 @@
 #include "skin/FCustomViewNode.h"
 #include "skin/FGraphicsViewNode.h"
 #include "skin/FMatrixViewNode.h"
+#include "skin/FOptionMenuNode.h"
 #include "skin/FScrollDisplayNode.h"
 #include "skin/script/UGraphicsView.h"
 
@@ -660,7 +661,11 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         else if (kind == kValueBox)
             display = new UValueBox(frame, style, value, title.text(), width);
         else if (kind == kOptionMenu)
-            display = new UOptionMenu(frame, style, value, title.text(), width);
+        {
+            auto* menu = new UOptionMenu(frame, style, value, title.text(), width);
+            menu->setPopupSize(static_cast<FOptionMenuNode*>(node)->getPopupRect());
+            display = menu;
+        }
         else if (kind == kOptionToggle)
             display = new UOptionToggle(frame, style, value, title.text(), width);
         else if (UBitmapFont* font = kind == kBitmapText ? bitmapFontOf(skin, node) : nullptr)
@@ -675,6 +680,10 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
             display = new UTextDisplay(frame, style, value, title.text(), width);
         if (text->getJustification() >= 0)
             display->setAlignment(text->getJustification());
+        if (const UBrush* background = text->getBrush())
+            display->setBrush(*background);
+        if (*text->getUnits())
+            display->setDisplayString(FString(replaceVariables(text->getUnits())).text());
         view = display;
         break;
     }
@@ -706,6 +715,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         stack->setName(title.text());
         stack->setMargins(rowColumn->getMargins().h, rowColumn->getMargins().v, rowColumn->getSpacing().h,
                           rowColumn->getSpacing().v);
+        if (rowColumn->getCellSize() > 0)
+            stack->cellSize = rowColumn->getCellSize();
         view = stack;
         break;
     }
@@ -759,6 +770,11 @@ UView* UIWizard::finishView(UView* parent, FViewNode* node, UView* view, IContro
         else if (view->isKindOf("UCheckBoxBase"))
             static_cast<UCheckBoxBase*>(view)->setFont(font);
     }
+    // A control's "bgcolor" that reads as a colour fills a text display.
+    UColor background;
+    if (node->getTagIndex() == kControl && view->isKindOf("UTextDisplay") &&
+        UColor::fromText(static_cast<FControlNode*>(node)->getAttribute("bgcolor"), background))
+        static_cast<UTextDisplay*>(view)->setBrush(UBrush(background));
     if (*node->getTip())
         view->setToolTip(FString(replaceVariables(node->getTip())).text());
     if (node->getAttach() != 0)

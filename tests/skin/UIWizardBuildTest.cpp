@@ -25,6 +25,9 @@
 #include "skin/UIEventCollection.h"
 #include "skin/UIEventHandler.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/layout/URowColumn.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -392,4 +395,31 @@ TEST(UIWizardBuild, TickersTablesPanesAndCustomViewsTakeWhatTheirElementsSay)
     }
     EXPECT_TRUE(subView(root, 5)->isA("UMultiPane"));
     EXPECT_TRUE(subView(root, 6)->isA("UTabView"));
+}
+
+TEST(UIWizardBuild, TextFieldsAndRowsTakeTheirExtraAttributes)
+{
+    UIWizard::registerControlClass("BuildTestField", [](FControlNode* node, IController*) -> UView* {
+        return new UTextDisplay(node->getRect(), 0, nullptr, "field", 0);
+    });
+    TestController controller;
+    controller.addValue("level", new UIntValue(0, 10));
+    Builder builder(R"(<mutable variable="$u" setting="dB">
+                         <text name="level" units="$u" bgcolor="#102030" size="0,0,60,20"/></mutable>
+                       <optmenu name="level" popup-size="0,0,120,200" size="0,30,60,20"/>
+                       <rowcol style="vertical" rowheight="24" size="0,60,50,100"/>
+                       <control class="BuildTestField" bgcolor="#405060" size="100,0,60,20"/>
+                       <control class="BuildTestField" bgcolor="no colour" size="100,30,60,20"/>)");
+    UView* root = builder.build(&controller);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 5);
+    auto* text = static_cast<UTextDisplay*>(subView(root, 0));
+    EXPECT_EQ(text->getDisplayString(), FString("dB"));
+    EXPECT_EQ(text->getBackgroundBrush()->getColor().getRGB(), 0x102030u);
+    EXPECT_EQ(static_cast<UOptionMenu*>(subView(root, 1))->getPopupSize(), URect(0, 0, 120, 200));
+    EXPECT_EQ(static_cast<URowColumn*>(subView(root, 2))->cellSize, 24);
+    EXPECT_EQ(static_cast<UTextDisplay*>(subView(root, 3))->getBackgroundBrush()->getColor().getRGB(), 0x405060u);
+    // A text that is no colour leaves the scheme's background.
+    EXPECT_EQ(static_cast<UTextDisplay*>(subView(root, 4))->getBackgroundBrush(),
+              &UScheme::getDefaultScheme()->getBrush(UScheme::kDataFieldBack));
 }
