@@ -1,4 +1,6 @@
 // Building the view of one view element of a skin template.
+#include <cstring>
+
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UCursor.h"
@@ -819,54 +821,66 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
     const FString iconName(replaceVariables(node->getIcon()));
     UBitmap* bitmap = bitmapName.isEmpty() ? nullptr : skin->getBitmap(bitmapName.text());
     UBitmap* icon = iconName.isEmpty() ? nullptr : skin->getBitmap(iconName.text());
+    // An animated switch draws through a wrapper of its icon (else of its
+    // bitmap) on which the animations of its event texts play; a switch with
+    // a title gets none, so only its scripts attach.
+    const bool animatedSwitch = UIEventCollection::takesHandlers(node);
+    UAnimatedBitmap* animated = nullptr;
+    UView* view = nullptr;
     if (*title)
     {
         frame = withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight);
         if (icon)
+            view = new UTransparentButton(frame, value, icon, style, title);
+        else if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
+                 (style == kPushMode || style == kButtonMode))
+            view = schemeControl(UScheme::kTextButton, frame, value, title);
+        if (!view)
         {
-            UView* button = new UTransparentButton(frame, value, icon, style, title);
-            return button;
+            auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
+            textSwitch->setTextOffset(node->getOffset());
+            if (node->getJustification() >= 0)
+                textSwitch->setAlignment(node->getJustification());
+            UFont font;
+            if (node->getFont(font))
+                textSwitch->setFont(font);
+            view = textSwitch;
         }
-        if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
-            (style == kPushMode || style == kButtonMode))
-            if (UView* button = schemeControl(UScheme::kTextButton, frame, value, title))
-                return button;
-        auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
-        textSwitch->setTextOffset(node->getOffset());
-        if (node->getJustification() >= 0)
-            textSwitch->setAlignment(node->getJustification());
-        UFont font;
-        if (node->getFont(font))
-            textSwitch->setFont(font);
-        return textSwitch;
     }
-    // An animated switch draws through a wrapper of its icon (else of its
-    // bitmap) on which the animations of its event texts play.
-    UAnimatedBitmap* animated = nullptr;
-    if (UIEventCollection::takesHandlers(node) && (icon || bitmap))
-    {
-        animated = new UAnimatedBitmap(icon ? icon : bitmap);
-        (icon ? icon : bitmap) = animated;
-    }
-    UView* view = nullptr;
-    UValue* blink = *node->getBlink() && bitmap && controller ? controller->findValue(node->getBlink()) : nullptr;
-    if (blink)
-        view = new UBlinkSwitch(frame, bitmap, value, blink);
-    else if (bitmap && icon)
-    {
-        auto* iconSwitch = new UIconSwitch(frame, bitmap, icon, style, value);
-        iconSwitch->setIconOffset(node->getOffset());
-        view = iconSwitch;
-    }
-    else if (bitmap)
-        view = new USwitch(frame, value, bitmap, style);
     else
-        view = new UTransparentButton(frame, value, icon, style, nullptr);
-    if (animated)
     {
+        if (animatedSwitch && (icon || bitmap))
+        {
+            animated = new UAnimatedBitmap(icon ? icon : bitmap);
+            (icon ? icon : bitmap) = animated;
+        }
+        UValue* blink = *node->getBlink() && bitmap && controller ? controller->findValue(node->getBlink()) : nullptr;
+        if (blink)
+            view = new UBlinkSwitch(frame, bitmap, value, blink);
+        else if (bitmap && icon)
+        {
+            auto* iconSwitch = new UIconSwitch(frame, bitmap, icon, style, value);
+            iconSwitch->setIconOffset(node->getOffset());
+            view = iconSwitch;
+        }
+        else if (bitmap)
+            view = new USwitch(frame, value, bitmap, style);
+        else
+            view = new UTransparentButton(frame, value, icon, style, nullptr);
+    }
+    if (animatedSwitch)
         if (UIEventCollection* events = UIEventCollection::getGlobal())
             events->addSwitchHandlers(view, node, skin, animated);
+    if (animated)
         animated->release();
+    // The action flag binds the switch to the command "category|name".
+    if ((style & USwitchBase::kAction) && *node->getAction() && view->isKindOf("USwitchBase"))
+    {
+        const char* action = node->getAction();
+        if (const char* bar = std::strchr(action, '|'))
+            static_cast<USwitchBase*>(view)->setCommand(FString(action, int32(bar - action)).text(), bar + 1);
+        else
+            static_cast<USwitchBase*>(view)->setCommand(action, "");
     }
     return view;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/GAction.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UDIBitmap.h"
@@ -422,4 +423,26 @@ TEST(UIWizardBuild, TextFieldsAndRowsTakeTheirExtraAttributes)
     // A text that is no colour leaves the scheme's background.
     EXPECT_EQ(static_cast<UTextDisplay*>(subView(root, 4))->getBackgroundBrush(),
               &UScheme::getDefaultScheme()->getBrush(UScheme::kDataFieldBack));
+}
+
+TEST(UIWizardBuild, SwitchesWithTheActionFlagCarryTheirCommand)
+{
+    TestController controller;
+    controller.addValue("power", new UIntValue(0, 1));
+    Builder builder(R"(<switch name="power" style="push action" action="Transport|Start" size="0,0,20,20"/>
+                       <switch name="power" style="push action" action="Panic" size="30,0,20,20"/>
+                       <switch name="power" style="push" action="Transport|Stop" size="60,0,20,20"/>)");
+    UView* root = builder.build(&controller);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 3);
+    GAction* start = static_cast<USwitchBase*>(subView(root, 0))->getCommand();
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->getCategory(), "Transport");
+    EXPECT_STREQ(start->getName(), "Start");
+    GAction* panic = static_cast<USwitchBase*>(subView(root, 1))->getCommand();
+    ASSERT_NE(panic, nullptr);
+    EXPECT_STREQ(panic->getCategory(), "Panic");
+    EXPECT_STREQ(panic->getName(), "");
+    // Without the flag the text is not a command.
+    EXPECT_EQ(static_cast<USwitchBase*>(subView(root, 2))->getCommand(), nullptr);
 }
