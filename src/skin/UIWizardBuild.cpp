@@ -3,6 +3,8 @@
 
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UAnimatedImage.h"
+#include "gui/bitmaps/UAnimation.h"
 #include "gui/bitmaps/UCursor.h"
 #include "gui/bitmaps/UDelegatedBitmap.h"
 #include "gui/bitmaps/UFilmStrip.h"
@@ -76,6 +78,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UBaseView.h"
 #include "skin/FAlignViewNode.h"
+#include "skin/FAnimationNode.h"
 #include "skin/FCheckBoxNode.h"
 #include "skin/FControlNode.h"
 #include "skin/FFrameDecorNode.h"
@@ -288,6 +291,17 @@ UView* buildMatrix(UIDescription* skin, FMatrixViewNode* node, UMatrixValue* val
     definition->addRef();  // the table takes one
     return new UMatrixView(node->getRect(), UMatrixView::styleFromSkin(static_cast<FListBoxNode*>(node)->getStyle()),
                            definition, columns, 16, 0);
+}
+
+// A playing image runs while its bound value is not 0; its "animation-mode"
+// property replaces the repeat and mode bits of its film strip's animation.
+void bindAnimatedImage(UAnimatedImage* image, FImageNode* node, UValue* value)
+{
+    if (value)
+        image->setCondition(value);
+    const char* mode = node->getProperty("animation-mode");
+    if (UAnimation* animation = mode ? image->getAnimation() : nullptr)
+        animation->setFlags(uint16((animation->getFlags() & 0xFF00) | (FAnimationNode::parseMode(mode) & 0x00FF)));
 }
 
 bool usesValueByName(int32 kind)
@@ -697,6 +711,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         {
             view = UImage::create(frame, bitmap, image->getStyle());
             view->setName(title.text());
+            if (view->isKindOf("UAnimatedImage"))
+                bindAnimatedImage(static_cast<UAnimatedImage*>(view), image, value);
         }
         break;
     }

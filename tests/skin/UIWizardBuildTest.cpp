@@ -10,7 +10,9 @@
 #include "frame/UController.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/bitmaps/UDelegatedBitmap.h"
+#include "gui/bitmaps/UAnimatedImage.h"
 #include "gui/bitmaps/UAnimation.h"
+#include "gui/bitmaps/UFilmStrip.h"
 #include "gui/controls/UIconSwitch.h"
 #include "gui/controls/UMatrixValue.h"
 #include "gui/controls/UPlugMatrixDef.h"
@@ -445,4 +447,34 @@ TEST(UIWizardBuild, SwitchesWithTheActionFlagCarryTheirCommand)
     EXPECT_STREQ(panic->getName(), "");
     // Without the flag the text is not a command.
     EXPECT_EQ(static_cast<USwitchBase*>(subView(root, 2))->getCommand(), nullptr);
+}
+
+TEST(UIWizardBuild, PlayingImagesFollowTheirValueAndAnimationMode)
+{
+    TestController controller;
+    controller.addValue("playing", new UIntValue(0, 1));
+    Builder builder(R"(<image name="playing" bitmap="frames" style="animate" size="0,0,10,10">
+                         <property name="animation-mode" value="once backward"/></image>
+                       <image bitmap="frames" style="animate" size="20,0,10,10"/>)",
+                    "size=\"0,0,400,300\"", R"(<bitmap name="frames" path="frames.png"/>)");
+    auto* node = static_cast<FBitmapNode*>(builder.wizard->getDescription()->findBitmapNode("frames"));
+    ASSERT_NE(node, nullptr);
+    auto* source = new UDIBitmap(UPoint(10, 40), 32);
+    auto* strip = new UFilmStrip(source, 4, 0, 50, 0);
+    source->release();
+    node->setBitmap(strip);
+    strip->release();
+    UView* root = builder.build(&controller);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 2);
+    auto* bound = static_cast<UAnimatedImage*>(subView(root, 0));
+    ASSERT_TRUE(bound->isA("UAnimatedImage"));
+    EXPECT_EQ(bound->getCondition(), controller.findValue("playing"));
+    ASSERT_NE(bound->getAnimation(), nullptr);
+    EXPECT_EQ(bound->getAnimation()->getFlags() & 0xFF, UAnimation::kBackward);
+    // Without the property the image keeps its looping default.
+    auto* plain = static_cast<UAnimatedImage*>(subView(root, 1));
+    ASSERT_NE(plain->getAnimation(), nullptr);
+    EXPECT_EQ(plain->getCondition(), nullptr);
+    EXPECT_EQ(plain->getAnimation()->getFlags() & 0xFF, 0x1);
 }
