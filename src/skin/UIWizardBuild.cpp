@@ -230,8 +230,8 @@ UView* buildScrollDisplay(UIDescription* skin, FScrollDisplayNode* node, const U
     if (UBitmapFont* font = *node->getBitmapFont() ? skin->getBitmapFont(node->getBitmapFont()) : nullptr)
     {
         const bool transparent = font->getBitmap() && font->getBitmap()->hasTransparentColor();
-        display = new UScrollDisplay(frame, value, transparent ? UScrollView::kTransparent | UScrollView::kNoScreenCopy : 0,
-                                     new UBitmapScrollDisplayDef(font), modeValue, title);
+        const uint32 flags = transparent ? UScrollView::kTransparent | UScrollView::kNoScreenCopy : 0;
+        display = new UScrollDisplay(frame, value, flags, new UBitmapScrollDisplayDef(font), modeValue, title);
         if (!transparent)
             if (UScheme* scheme = UIWizard::getCurrentScheme())
                 display->setBackground(scheme->getBrush(UScheme::kListBack));
