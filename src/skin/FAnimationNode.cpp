@@ -18,6 +18,11 @@ constexpr FlagWord kAnimationModeWords[] = {{"once", 0x0},
 
 }  // namespace
 
+int16 FAnimationNode::parseMode(const char* text)
+{
+    return text ? int16(parseFlagWords(text, kAnimationModeWords)) : int16(0);
+}
+
 const char* FAnimationNode::keptText(const char* attribute) const
 {
     return kept ? getAttributeText(*kept, attribute) : "";

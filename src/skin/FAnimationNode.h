@@ -23,6 +23,8 @@ public:
     bool writeBinary(FStream& stream) const override;
 
     int16 getMode() const { return mode; }
+    // The mode words of a text (as "mode" reads them); 0 for none.
+    static int16 parseMode(const char* text);
     // The kept "bitmap" and "class" texts; "" when absent.
     const char* getBitmapName() const { return keptText("bitmap"); }
     const char* getClassName() const { return keptText("class"); }

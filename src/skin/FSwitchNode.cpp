@@ -50,6 +50,7 @@ void FSwitchNode::parseAttributes(const CmArray& attributes)
     bitmap = getAttributeText(attributes, "bitmap");
     icon = getAttributeText(attributes, "icon");
     blink = getAttributeText(attributes, "blink");
+    action = getAttributeText(attributes, "action");
     getPointAttribute(attributes, "offset", offset);
     for (int32 i = 0; i < kEventCount; ++i)
         events[i] = getAttributeText(attributes, kEventNames[i]);
@@ -62,6 +63,8 @@ void FSwitchNode::writeAttributes(CmArray& attributes) const
     setAttribute(attributes, "bitmap", bitmap.text());
     setAttribute(attributes, "icon", icon.text());
     setAttribute(attributes, "blink", blink.text());
+    if (!action.isEmpty())
+        setAttribute(attributes, "action", action.text());
     for (int32 i = 0; i < kEventCount; ++i)
         setAttribute(attributes, kEventNames[i], events[i].text());
     setPointAttribute(attributes, "offset", offset);

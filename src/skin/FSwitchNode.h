@@ -7,8 +7,9 @@
 // the colour scheme. Its style is one mode word in the low 8 bits ("push"
 // 0, "onoff" 1 when new, ...) OR the switch flags; "just" places its title;
 // six event texts ("onMouseover" ... "onSwitchoff") are handed to the view
-// builder as they stand. The offset lives only in the XML form: a switch
-// read from a record has the offset 0,0. Main thread.
+// builder as they stand. The offset and the "action" command live only in
+// the XML form: a switch read from a record has the offset 0,0 and no
+// command. Main thread.
 class FSwitchNode : public FStyledViewNode
 {
     TW_SKIN_ELEMENT(FSwitchNode, FStyledViewNode, 53)
@@ -34,6 +35,8 @@ public:
     const char* getBitmap() const { return bitmap.text(); }
     const char* getIcon() const { return icon.text(); }
     const char* getBlink() const { return blink.text(); }
+    // The command "category|name" of a switch with the "action" flag.
+    const char* getAction() const { return action.text(); }
     const UPoint& getOffset() const { return offset; }
     // "" outside 0..kEventCount - 1.
     const char* getEventText(int32 index) const;
@@ -49,6 +52,7 @@ private:
     FString bitmap;
     FString icon;
     FString blink;
+    FString action;
     UPoint offset;
     FString events[kEventCount];
 };

@@ -1,7 +1,12 @@
 // Building the view of one view element of a skin template.
+#include <cstring>
+
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UAnimatedImage.h"
+#include "gui/bitmaps/UAnimation.h"
 #include "gui/bitmaps/UCursor.h"
+#include "gui/bitmaps/UDelegatedBitmap.h"
 #include "gui/bitmaps/UFilmStrip.h"
 #include "gui/bitmaps/UImage.h"
 #include "gui/bitmaps/ULabel.h"
@@ -73,6 +78,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UBaseView.h"
 #include "skin/FAlignViewNode.h"
+#include "skin/FAnimationNode.h"
 #include "skin/FCheckBoxNode.h"
 #include "skin/FControlNode.h"
 #include "skin/FFrameDecorNode.h"
@@ -84,7 +90,22 @@
 #include "skin/FTemplateNode.h"
 #include "skin/FTextDisplayNode.h"
 #include "skin/UIDescription.h"
+#include "skin/UIEventCollection.h"
 #include "skin/UIWizard.h"
+#include "gui/controls/UMatrixValue.h"
+#include "gui/controls/UPlugMatrixDef.h"
+#include "gui/controls/UScrollDisplay.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/layout/UMatrixView.h"
+#include "gui/values/UIntValue.h"
+#include "skin/FColumnListNode.h"
+#include "skin/FColumnNode.h"
+#include "skin/FCustomViewNode.h"
+#include "skin/FGraphicsViewNode.h"
+#include "skin/FMatrixViewNode.h"
+#include "skin/FOptionMenuNode.h"
+#include "skin/FScrollDisplayNode.h"
+#include "skin/script/UGraphicsView.h"
 
 namespace {
 
@@ -126,10 +147,15 @@ enum Kind : int32
     kListBox = 78,
     kProgressBar = 79,
     kBitmapRadioButton = 80,
+    kGraphics = 81,
     kLink = 82,
     kCustomView = 83,
+    kScrollDisplay = 84,
     kTextEditor = 85,
     kPathSelector = 86,
+    kMatrix = 87,
+    kColumns = 88,
+    kColumn = 89,
     kExtensible = 90,
     kSizeHandle = 91,
     kHoverPad = 92,
@@ -190,6 +216,92 @@ UBitmapFont* bitmapFontOf(UIDescription* skin, FViewNode* node)
 {
     const char* name = static_cast<FBitmapTextDisplayNode*>(node)->getBitmapFont();
     return *name ? skin->getBitmapFont(name) : nullptr;
+}
+
+// A ticker of the bound value's text: in the skin's bitmap font when the
+// element names one (on the list background unless the font's picture has
+// a transparent colour), else in the element's font.
+UView* buildScrollDisplay(UIDescription* skin, FScrollDisplayNode* node, const URect& frame, UValue* value,
+                          const char* title, IController* controller)
+{
+    UValue* mode = *node->getModeValue() && controller ? controller->findValue(node->getModeValue()) : nullptr;
+    auto* modeValue = mode && mode->isKindOf("UIntValue") ? static_cast<UIntValue*>(mode) : nullptr;
+    UScrollDisplay* display = nullptr;
+    if (UBitmapFont* font = *node->getBitmapFont() ? skin->getBitmapFont(node->getBitmapFont()) : nullptr)
+    {
+        const bool transparent = font->getBitmap() && font->getBitmap()->hasTransparentColor();
+        const uint32 flags = transparent ? UScrollView::kTransparent | UScrollView::kNoScreenCopy : 0;
+        display = new UScrollDisplay(frame, value, flags, new UBitmapScrollDisplayDef(font), modeValue, title);
+        if (!transparent)
+            if (UScheme* scheme = UIWizard::getCurrentScheme())
+                display->setBackground(scheme->getBrush(UScheme::kListBack));
+    }
+    else
+    {
+        display = new UScrollDisplay(frame, value, 0, nullptr, modeValue, title);
+        UFont textFont;
+        if (node->getFont(textFont))
+            display->setFont(textFont);
+    }
+    display->setStep(node->getStep());
+    display->setGap(node->getDistance());
+    display->setRate(node->getRate());
+    // The timer started at the default rate: start it again at the skin's.
+    if (display->isRunning())
+        display->setRunning(true);
+    return display;
+}
+
+// The table of a matrix value: the first "columns" child gives the column
+// list, each "column" child a column of the list and of the value's data
+// source (in the same order, so that column numbers match), and the column
+// whose identifier the "columns" element names sorts the table.
+UView* buildMatrix(UIDescription* skin, FMatrixViewNode* node, UMatrixValue* value)
+{
+    UPlugMatrixDef* definition = value->getDefinition();
+    UColumnList* columns = nullptr;
+    for (int32 index = 0; index < node->countChildren() && !columns; ++index)
+    {
+        FTagNode* child = node->getChild(index);
+        if (child->getTagIndex() != kColumns)
+            continue;
+        auto* listNode = static_cast<FColumnListNode*>(child);
+        columns = new UColumnList(uint16(listNode->getStyle()));
+        definition->removeAllColumns();
+        for (int32 at = 0; at < listNode->countChildren(); ++at)
+        {
+            FTagNode* entry = listNode->getChild(at);
+            if (entry->getTagIndex() != kColumn)
+                continue;
+            auto* columnNode = static_cast<FColumnNode*>(entry);
+            UColumn* column = columns->addColumn(columnNode->getWidth(), columnNode->getTitle(),
+                                                 columnNode->getMinWidth() > 0 ? columnNode->getMinWidth() : -1,
+                                                 uint32(columnNode->getDisabled()));
+            if (!column)
+                continue;
+            const int32 cellStyle = columnNode->getCellStyle();
+            UBitmap* bitmap = (cellStyle & FColumnNode::kBitmapCell) && *columnNode->getData()
+                                  ? skin->getBitmap(columnNode->getData())
+                                  : nullptr;
+            definition->addColumn(columnNode->getName(), uint32(cellStyle), columnNode->getJustification(), bitmap);
+            if (*listNode->getName() && FString(columnNode->getName()) == FString(listNode->getName()))
+                columns->setSortingColumn(column->number);
+        }
+    }
+    definition->addRef();  // the table takes one
+    return new UMatrixView(node->getRect(), UMatrixView::styleFromSkin(static_cast<FListBoxNode*>(node)->getStyle()),
+                           definition, columns, 16, 0);
+}
+
+// A playing image runs while its bound value is not 0; its "animation-mode"
+// property replaces the repeat and mode bits of its film strip's animation.
+void bindAnimatedImage(UAnimatedImage* image, FImageNode* node, UValue* value)
+{
+    if (value)
+        image->setCondition(value);
+    const char* mode = node->getProperty("animation-mode");
+    if (UAnimation* animation = mode ? image->getAnimation() : nullptr)
+        animation->setFlags(uint16((animation->getFlags() & 0xFF00) | (FAnimationNode::parseMode(mode) & 0x00FF)));
 }
 
 bool usesValueByName(int32 kind)
@@ -378,6 +490,7 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         auto* expand = new UExpandView(frame, expandNode->getStyle(), title.text());
         if (*expandNode->getExpandTemplate())
             expand->setTemplate(expandNode->getExpandTemplate(), controller);
+        expand->setId(expandNode->getId());
         view = expand;
         break;
     }
@@ -408,6 +521,13 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         panes->setName(title.text());
         if (paneNode->getTabWidth() > 0)
             panes->setFixedTabWidth(paneNode->getTabWidth());
+        if (value)
+        {
+            if (paneNode->getStyle() & 8)
+                static_cast<UTabView*>(panes)->setIndexValue(value);
+            else
+                static_cast<UMultiPane*>(panes)->setIndexValue(value);
+        }
         view = panes;
         break;
     }
@@ -469,9 +589,14 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         }
         else
             settings = skin->getCustomSettings(name.text());
-        // TODO: the custom view element gives its "spacing" to the view.
         if (settings)
-            view = new UCustomView(settings, controller, frame);
+        {
+            auto* custom = new UCustomView(settings, controller, frame);
+            auto* customNode = static_cast<FCustomViewNode*>(node);
+            custom->setMargins(customNode->getMargins().h, customNode->getMargins().v, customNode->getSpacing().h,
+                               customNode->getSpacing().v);
+            view = custom;
+        }
         break;
     }
     case kLink:
@@ -552,7 +677,11 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         else if (kind == kValueBox)
             display = new UValueBox(frame, style, value, title.text(), width);
         else if (kind == kOptionMenu)
-            display = new UOptionMenu(frame, style, value, title.text(), width);
+        {
+            auto* menu = new UOptionMenu(frame, style, value, title.text(), width);
+            menu->setPopupSize(static_cast<FOptionMenuNode*>(node)->getPopupRect());
+            display = menu;
+        }
         else if (kind == kOptionToggle)
             display = new UOptionToggle(frame, style, value, title.text(), width);
         else if (UBitmapFont* font = kind == kBitmapText ? bitmapFontOf(skin, node) : nullptr)
@@ -567,6 +696,10 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
             display = new UTextDisplay(frame, style, value, title.text(), width);
         if (text->getJustification() >= 0)
             display->setAlignment(text->getJustification());
+        if (const UBrush* background = text->getBrush())
+            display->setBrush(*background);
+        if (*text->getUnits())
+            display->setDisplayString(FString(replaceVariables(text->getUnits())).text());
         view = display;
         break;
     }
@@ -578,6 +711,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         {
             view = UImage::create(frame, bitmap, image->getStyle());
             view->setName(title.text());
+            if (view->isKindOf("UAnimatedImage"))
+                bindAnimatedImage(static_cast<UAnimatedImage*>(view), image, value);
         }
         break;
     }
@@ -598,6 +733,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         stack->setName(title.text());
         stack->setMargins(rowColumn->getMargins().h, rowColumn->getMargins().v, rowColumn->getSpacing().h,
                           rowColumn->getSpacing().v);
+        if (rowColumn->getCellSize() > 0)
+            stack->cellSize = rowColumn->getCellSize();
         view = stack;
         break;
     }
@@ -613,10 +750,18 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
         view = box;
         break;
     }
+    case kGraphics:
+        view = UGraphicsView::build(frame, title.text(), static_cast<FGraphicsViewNode*>(node)->getScript(), skin);
+        break;
+    case kScrollDisplay:
+        view = buildScrollDisplay(skin, static_cast<FScrollDisplayNode*>(node), frame, value, title.text(), controller);
+        break;
+    case kMatrix:
+        if (value && value->isKindOf("UMatrixValue"))
+            view = buildMatrix(skin, static_cast<FMatrixViewNode*>(node), static_cast<UMatrixValue*>(value));
+        break;
     default:
-        // TODO: the view builder adds the remaining elements
-        // ("graphics", "scrolldisplay", "matrix"); "template", "columns"
-        // and "column" build nothing.
+        // "template", "columns" and "column" build nothing.
         break;
     }
     if (!view)
@@ -643,6 +788,11 @@ UView* UIWizard::finishView(UView* parent, FViewNode* node, UView* view, IContro
         else if (view->isKindOf("UCheckBoxBase"))
             static_cast<UCheckBoxBase*>(view)->setFont(font);
     }
+    // A control's "bgcolor" that reads as a colour fills a text display.
+    UColor background;
+    if (node->getTagIndex() == kControl && view->isKindOf("UTextDisplay") &&
+        UColor::fromText(static_cast<FControlNode*>(node)->getAttribute("bgcolor"), background))
+        static_cast<UTextDisplay*>(view)->setBrush(UBrush(background));
     if (*node->getTip())
         view->setToolTip(FString(replaceVariables(node->getTip())).text());
     if (node->getAttach() != 0)
@@ -687,41 +837,68 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
     const FString iconName(replaceVariables(node->getIcon()));
     UBitmap* bitmap = bitmapName.isEmpty() ? nullptr : skin->getBitmap(bitmapName.text());
     UBitmap* icon = iconName.isEmpty() ? nullptr : skin->getBitmap(iconName.text());
+    // An animated switch draws through a wrapper of its icon (else of its
+    // bitmap) on which the animations of its event texts play; a switch with
+    // a title gets none, so only its scripts attach.
+    const bool animatedSwitch = UIEventCollection::takesHandlers(node);
+    UAnimatedBitmap* animated = nullptr;
+    UView* view = nullptr;
     if (*title)
     {
         frame = withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight);
         if (icon)
+            view = new UTransparentButton(frame, value, icon, style, title);
+        else if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
+                 (style == kPushMode || style == kButtonMode))
+            view = schemeControl(UScheme::kTextButton, frame, value, title);
+        if (!view)
         {
-            UView* button = new UTransparentButton(frame, value, icon, style, title);
-            return button;
+            auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
+            textSwitch->setTextOffset(node->getOffset());
+            if (node->getJustification() >= 0)
+                textSwitch->setAlignment(node->getJustification());
+            UFont font;
+            if (node->getFont(font))
+                textSwitch->setFont(font);
+            view = textSwitch;
         }
-        if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
-            (style == kPushMode || style == kButtonMode))
-            if (UView* button = schemeControl(UScheme::kTextButton, frame, value, title))
-                return button;
-        auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
-        textSwitch->setTextOffset(node->getOffset());
-        if (node->getJustification() >= 0)
-            textSwitch->setAlignment(node->getJustification());
-        UFont font;
-        if (node->getFont(font))
-            textSwitch->setFont(font);
-        return textSwitch;
     }
-    // TODO: the event handlers register each event attribute of an animated
-    // switch ("onMouseover" ... "onSwitchoff") with the event collection
-    // and wrap its picture in an animated bitmap.
-    if (*node->getBlink() && bitmap && controller)
-        if (UValue* blink = controller->findValue(node->getBlink()))
-            return new UBlinkSwitch(frame, bitmap, value, blink);
-    if (bitmap && icon)
+    else
     {
-        auto* iconSwitch = new UIconSwitch(frame, bitmap, icon, style, value);
-        return iconSwitch;
+        if (animatedSwitch && (icon || bitmap))
+        {
+            animated = new UAnimatedBitmap(icon ? icon : bitmap);
+            (icon ? icon : bitmap) = animated;
+        }
+        UValue* blink = *node->getBlink() && bitmap && controller ? controller->findValue(node->getBlink()) : nullptr;
+        if (blink)
+            view = new UBlinkSwitch(frame, bitmap, value, blink);
+        else if (bitmap && icon)
+        {
+            auto* iconSwitch = new UIconSwitch(frame, bitmap, icon, style, value);
+            iconSwitch->setIconOffset(node->getOffset());
+            view = iconSwitch;
+        }
+        else if (bitmap)
+            view = new USwitch(frame, value, bitmap, style);
+        else
+            view = new UTransparentButton(frame, value, icon, style, nullptr);
     }
-    if (bitmap)
-        return new USwitch(frame, value, bitmap, style);
-    return new UTransparentButton(frame, value, icon, style, nullptr);
+    if (animatedSwitch)
+        if (UIEventCollection* events = UIEventCollection::getGlobal())
+            events->addSwitchHandlers(view, node, skin, animated);
+    if (animated)
+        animated->release();
+    // The action flag binds the switch to the command "category|name".
+    if ((style & USwitchBase::kAction) && *node->getAction() && view->isKindOf("USwitchBase"))
+    {
+        const char* action = node->getAction();
+        if (const char* bar = std::strchr(action, '|'))
+            static_cast<USwitchBase*>(view)->setCommand(FString(action, int32(bar - action)).text(), bar + 1);
+        else
+            static_cast<USwitchBase*>(view)->setCommand(action, "");
+    }
+    return view;
 }
 
 UView* UIWizard::buildRadioGroup(FRadioGroupNode* node, const URect& frame, UValue* value, const char* title,

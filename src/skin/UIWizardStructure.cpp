@@ -10,6 +10,8 @@
 #include "gui/layout/URowColumn.h"
 #include "gui/values/IController.h"
 #include "gui/views/UView.h"
+#include "skin/FColumnListNode.h"
+#include "skin/FColumnNode.h"
 #include "skin/FConditionNode.h"
 #include "skin/FForLoopNode.h"
 #include "skin/FFrameNode.h"
@@ -71,6 +73,10 @@ void UIWizard::buildChildren(UView* parent, FTagNode* node, IController* control
             const char* condition = static_cast<FVariantNode*>(child)->getCondition();
             if (!*condition || evaluateCondition(condition, controller))
                 buildChildren(parent, child, controller);
+        }
+        else if (kind == FColumnListNode::kKind || kind == FColumnNode::kKind)
+        {
+            // The columns of a matrix are read by the matrix itself.
         }
         else if (kind >= FTagNode::kView)
         {

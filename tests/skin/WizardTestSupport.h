@@ -73,13 +73,16 @@ public:
 class Builder
 {
 public:
-    explicit Builder(const std::string& body, const char* templateAttributes = "size=\"0,0,400,300\"")
+    // resources: the text of the skin's "resources" section.
+    explicit Builder(const std::string& body, const char* templateAttributes = "size=\"0,0,400,300\"",
+                     const char* resources = "")
     {
         scheme = new UScheme;
         UScheme::setDefaultScheme(scheme);
         wizard = new UIWizard;
-        const std::string text = std::string("<skin><templates><template name=\"T\" ") + templateAttributes + ">" +
-                                 body + "</template></templates></skin>";
+        const std::string text = std::string("<skin><resources>") + resources +
+                                 "</resources><templates><template name=\"T\" " + templateAttributes + ">" + body +
+                                 "</template></templates></skin>";
         UIDescription* description = skintest::parse(text);
         EXPECT_NE(description, nullptr);
         wizard->setDescription(description);

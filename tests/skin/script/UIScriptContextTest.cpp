@@ -27,8 +27,20 @@
 #include "skin/script/USDrawDevice.h"
 #include "skin/script/USTimer.h"
 #include "skin/script/USView.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/IController.h"
+#include "skin/UIParser.h"
+#include "skin/UIWizard.h"
 
 namespace {
+
+UView* subViewAt(UView* root, int32 index)
+{
+    UView* view = root->getFirstSubView();
+    while (view && index-- > 0)
+        view = root->getNextSubView(view);
+    return view;
+}
 
 // The global context for one test, gone again at its end with the global
 // engine list it made.
@@ -290,6 +302,72 @@ TEST_F(UIScriptContextTest, AGraphicsViewRunsItsScriptEachTimeItIsDrawn)
     EXPECT_EQ(built->getScript(), description.getScript("dial"));
     built->release();
     EXPECT_EQ(UGraphicsView::build(URect(0, 0, 5, 5), "g", "none", &description), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the view builder makes of script texts while the context exists.
+TEST_F(UIScriptContextTest, BuiltSwitchesAndGraphicsViewsRunTheSkinsScripts)
+{
+    UController application;
+    // One value, "power".
+    struct PowerController : IController
+    {
+        UValue* findValue(const char* name) override { return std::string(name) == "power" ? &power : nullptr; }
+        UIntValue power{0, 1};
+    } controller;
+    const std::string text = R"(<skin><templates><template name="T" size="0,0,200,100">
+        <graphics script="dial" title="meter" size="0,0,30,30"/>
+        <graphics script="missing" size="0,0,30,30"/>
+        <switch name="power" style="onoff immediate" size="40,0,20,20" onSwitchon="inline:view.title = 'on'"
+                onSwitchoff="script:off" onMousedown="inline:this is no script"/>
+        <switch name="power" title="Go" style="onoff immediate" size="70,0,40,20"
+                onSwitchon="inline:view.title = 'titled on'"/>
+        </template></templates></skin>)";
+    UIParser parser(text.data(), int32(text.size()), "test.xml");
+    parser.parse(nullptr);
+    UIDescription* description = parser.takeDescription(true);
+    ASSERT_NE(description, nullptr);
+    for (const auto& [name, source] : {std::pair{"dial", "drawn = view.width"}, std::pair{"off", "view.title = 'off'"}})
+    {
+        auto script = skintest::parseNode(FScriptNode::kKind, {{"name", name}});
+        script->setText(source);
+        description->getRoot()->getScripts()->appendChild(script.release());
+    }
+    auto* wizard = new UIWizard;
+    wizard->setDescription(description);
+    description->release();
+    UView* root = wizard->createTemplateView("T", &controller, nullptr);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 3);
+
+    auto* graphics = static_cast<UGraphicsView*>(subViewAt(root, 0));
+    ASSERT_TRUE(graphics->isA("UGraphicsView"));
+    EXPECT_STREQ(graphics->getName().text(), "meter");
+    graphics->draw(URect(0, 0, 30, 30));
+    EXPECT_EQ(integer("return drawn"), 30);
+
+    // Clicks run the switch's scripts with the switch bound; the source that
+    // does not compile attaches nothing.
+    UView* plain = subViewAt(root, 1);
+    plain->onMouseDown(UPoint(2, 2));
+    EXPECT_STREQ(plain->getName().text(), "on");
+    plain->onMouseDown(UPoint(2, 2));
+    EXPECT_STREQ(plain->getName().text(), "off");
+    UIEventEntry* entry = UIEventCollection::getGlobal()->getEntry(plain);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getHandler(UIEventCollection::kOnMouseDown), nullptr);
+
+    // A switch with a title has no animated picture but runs its scripts.
+    UView* titled = subViewAt(root, 2);
+    ASSERT_NE(UIEventCollection::getGlobal()->getEntry(titled), nullptr);
+    controller.power.setValue(0);
+    titled->onMouseDown(UPoint(2, 2));
+    EXPECT_STREQ(titled->getName().text(), "titled on");
+    root->release();
+    wizard->release();
 }
 
 }  // namespace
