@@ -160,7 +160,10 @@ struct CompiledSkinReader
                 continue;
             FString text;
             sourcePath.getDirectory(text);
-            text.append(file);
+            FString name(file);
+            // Skin files may name folders with either separator.
+            name.replaceChar('\\', '/');
+            text.append(name.text());
             FNPath included(FPath::kFile);
             included.setPosixPath(text.text());
             uint32 seconds = 0;
@@ -344,13 +347,18 @@ UBitmap* UIDescription::readBitmapPayload(FStream& stream)
         skipData();
         return nullptr;
     }
+    // Nothing is made for data the stream does not hold.
+    const int64 streamEnd = dataStart < 0 ? -1 : stream.seek(0, FStreamer::kSeekEnd);
+    if (dataStart < 0 || streamEnd < dataStart + dataSize || stream.seek(dataStart, FStreamer::kSeekSet) != dataStart) {
+        skipData();
+        return nullptr;
+    }
     auto* bitmap = new UDIBitmap(FTypes::Point(width, height), depth);
     uint8* bits = bitmap->getBits();
     bool ok = bits && int64(bitmap->getRowBytes()) == rowBytes;
     if (ok && flag == 0) {
         ok = stream.readFully(bits, dataSize) == dataSize;
     } else if (ok) {
-        FMemoryStream packed;
         std::unique_ptr<uint8[]> buffer(new uint8[size_t(dataSize)]);
         ok = stream.readFully(buffer.get(), dataSize) == dataSize;
         if (ok) {
