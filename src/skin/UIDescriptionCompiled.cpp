@@ -115,6 +115,15 @@ std::unique_ptr<FTagNode> readRecord(FStream& stream, int32 depth)
     return node;
 }
 
+// The record of a section stored as one node; null unless it is that section.
+std::unique_ptr<FTagNode> readSectionRecord(FStream& stream, int32 kind)
+{
+    std::unique_ptr<FTagNode> node = readRecord(stream, 1);
+    if (node && node->getTagIndex() != kind)
+        node.reset();
+    return node;
+}
+
 // Records of a counted section added to the section; false on damage.
 bool readListSection(FStream& stream, FTagNode& section)
 {
@@ -183,8 +192,8 @@ bool readCompiledSections(const CompiledSkinReader& reader, UIDescription& descr
     if (!stream.readInt32(id))
         return false;
     if (id == kHeaderId) {
-        std::unique_ptr<FTagNode> header = readRecord(stream, 1);
-        if (!header || header->getTagIndex() != FHeaderNode::kKind)
+        std::unique_ptr<FTagNode> header = readSectionRecord(stream, FHeaderNode::kKind);
+        if (!header)
             return false;
         const bool stale = reader.includeIsNewer(*header);
         root.setHeader(header.release());
@@ -202,8 +211,8 @@ bool readCompiledSections(const CompiledSkinReader& reader, UIDescription& descr
     if (!stream.readInt32(id))
         return false;
     if (id == kSchemeId) {
-        std::unique_ptr<FTagNode> scheme = readRecord(stream, 1);
-        if (!scheme || scheme->getTagIndex() != FSchemeNode::kKind)
+        std::unique_ptr<FTagNode> scheme = readSectionRecord(stream, FSchemeNode::kKind);
+        if (!scheme)
             return false;
         root.setScheme(scheme.release());
     }
@@ -343,7 +352,8 @@ UBitmap* UIDescription::readBitmapPayload(FStream& stream)
     const int64 rowBytes = int64(UDIBitmap::rowBytesFor(depth, width));
     const int64 pixelBytes = rowBytes * int64(height);
     if (pixelBytes > kMaxCompiledBitmapBytes || (flag == 0 && dataSize != pixelBytes) ||
-        (flag == 1 && (dataSize == 0 || dataSize > pixelBytes + pixelBytes / 8 + 4096))) {
+        (flag == 1 && (dataSize == 0 || dataSize > pixelBytes + pixelBytes / 8 + 4096 ||
+                       pixelBytes > int64(dataSize) * FCompressionStream::kMaxRatio))) {
         skipData();
         return nullptr;
     }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/EngineTestKit.h"
 #include "archive/FCompressionEngine.h"
 #include "archive/FCompressionStream.h"
-#include "core/FComponentRegistry.h"
 #include "frame/UTranslator.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/graphics/UColor.h"
@@ -94,19 +94,6 @@ Bytes pixelBytes(UBitmap* bitmap)
     auto* pixels = static_cast<const UDIBitmap*>(static_cast<UDIBitmap*>(bitmap));
     const uint8* bits = pixels->getBits();
     return Bytes(bits, bits + pixels->getRowBytes() * size_t(pixels->getHeight()));
-}
-
-// The zlib engine of the build tree's Contents folder, joined once.
-void installZlibEngine()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    FComponentRegistry* registry = FComponentRegistry::instance();
-    registry->countClasses(FCompressionEngine::kCategory);
-    FNPath folder(TW_CONTENTS_DIR "/Components", FPath::kFolder);
-    registry->scanFolder(&folder, nullptr);
 }
 
 // A settings folder, a source skin file and its cache folder of their own.
@@ -524,7 +511,7 @@ TEST_F(CompiledSkinTest, DamagedRecordsGiveNoDescription)
 class BitmapPayloadTest : public testing::Test
 {
 protected:
-    void SetUp() override { installZlibEngine(); }
+    void SetUp() override { enginetest::installEngines(); }
 };
 
 TEST_F(BitmapPayloadTest, RawAndCompressedPayloadsReadBackThePixels)
