@@ -300,9 +300,13 @@ bool UIDescription::writeBitmapPayload(FStream& stream, UBitmap& bitmap, float q
         if (engine) {
             auto* packer = new FCompressionStream(&stream, engine);
             engine->release();
-            if (packer->beginWrite(quality)) {
+            // The flag goes first, so that whatever the packer writes when it
+            // begins follows it; a packer that refuses the quality leaves the
+            // flag to be written again as raw.
+            const int64 flagAt = sizeAt + 4;
+            if (stream.writeUInt8(1) && packer->beginWrite(quality)) {
                 compressed = true;
-                if (!stream.writeUInt8(1) || packer->writeRaw(bits, dataBytes) != dataBytes) {
+                if (packer->writeRaw(bits, dataBytes) != dataBytes) {
                     packer->release();
                     return false;
                 }
@@ -314,6 +318,8 @@ bool UIDescription::writeBitmapPayload(FStream& stream, UBitmap& bitmap, float q
                     return false;
             } else {
                 packer->release();
+                if (stream.seek(flagAt, FStreamer::kSeekSet) != flagAt)
+                    return false;
             }
         }
     }
