@@ -383,8 +383,12 @@ TEST_P(CompiledSkinRefusalTest, GivesNoDescription)
     description->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReason, CompiledSkinRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+std::string refusalName(const testing::TestParamInfo<Refusal>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReason, CompiledSkinRefusalTest, testing::ValuesIn(kRefusals), refusalName);
 
 TEST_F(CompiledSkinTest, AnotherSourcesFileOfTheSameNameIsRefused)
 {
