@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "archive/FCompressionEngine.h"
 #include "archive/FCompressionStream.h"
@@ -48,6 +49,8 @@ constexpr int32 kNodeId = fourBytes("NODE");
 // Records nest no deeper than a skin file may (the XML reader's own
 // bound); a damaged or hostile file cannot run the reader's stack out.
 constexpr int32 kMaxRecordDepth = 256;
+// A whole read takes the cache file into memory; a larger file is none.
+constexpr int64 kMaxCompiledFileSize = int64(512) << 20;
 // No section or node has more entries than this; a larger count is damage.
 constexpr int32 kMaxRecordCount = 1 << 20;
 
@@ -448,9 +451,26 @@ UIDescription* UIDescription::readCompiled(FNPath& sourcePath, bool headerOnly)
         cacheTime < sourceTime)
         return nullptr;
     FNFileSystem* files = FNFileSystem::getInstance();
-    FStream* stream = files->openForRead(&cachePath, 0, nullptr);
-    if (!stream)
+    FStream* file = files->openForRead(&cachePath, 0, nullptr);
+    if (!file)
         return nullptr;
+    FStream* stream = file;
+    // A whole read takes the file into memory at once: records come in many
+    // small pieces. The size is checked against the cap first.
+    std::unique_ptr<uint8[]> content;
+    std::unique_ptr<FMemoryStream> memory;
+    if (!headerOnly) {
+        const int64 size = files->getFileSize(&cachePath);
+        if (size > 0 && size <= kMaxCompiledFileSize)
+            content.reset(new (std::nothrow) uint8[size_t(size)]);
+        const bool read = content && file->readFully(content.get(), size) == size;
+        files->closeStream(file);
+        file = nullptr;
+        if (!read)
+            return nullptr;
+        memory = std::make_unique<FMemoryStream>(content.get(), int32(size));
+        stream = memory.get();
+    }
     stream->byteOrder = FStreamer::kLittleEndian;
     CompiledSkinReader reader{*stream, cacheTime, sourcePath};
     UIDescription* description = nullptr;
@@ -469,7 +489,8 @@ UIDescription* UIDescription::readCompiled(FNPath& sourcePath, bool headerOnly)
             description = nullptr;
         }
     }
-    files->closeStream(stream);
+    if (file)
+        files->closeStream(file);
     // The stored scheme replaces the default scheme's skin entries only once
     // the whole description read.
     if (description && !headerOnly && description->hasSchemeEntries()) {
