@@ -5,9 +5,11 @@
 
 #include "containers/CmArray.h"
 #include "gui/bitmaps/UBitmap.h"
+#include "gui/bitmaps/UDIBitmap.h"
 #include "io/FStream.h"
 #include "skin/FElementWords.h"
 #include "skin/SkinAttributes.h"
+#include "skin/UIDescription.h"
 
 FBitmapNode::FBitmapNode(const char* nodeName, const char* filePath) : FResNode(nodeName, filePath) {}
 
@@ -82,13 +84,29 @@ bool FBitmapNode::readBinary(FStream& stream)
     int32 marker = 0;
     if (!stream.readInt16(alpha) || !stream.readInt32(marker))
         return false;
-    // A carried bitmap cannot be read yet: its size is not known here, so
-    // the rest of the record would be misread.
-    return marker != kBitmapMarker;
+    if (marker != kBitmapMarker)
+        return true;
+    UBitmap* carried = UIDescription::readBitmapPayload(stream);
+    if (!carried)
+        return false;
+    auto* pixels = static_cast<UDIBitmap*>(carried);
+    pixels->setDrawAlpha(alpha);
+    if (hasMask)
+        pixels->setTransparentColor(mask);
+    setBitmap(carried);
+    carried->release();
+    return true;
 }
 
 bool FBitmapNode::writeBinary(FStream& stream) const
 {
-    return FResNode::writeBinary(stream) && writeFlaggedColor(stream, hasMask ? &mask : nullptr) &&
-           stream.writeInt16(alpha) && stream.writeInt32(0);
+    if (!FResNode::writeBinary(stream) || !writeFlaggedColor(stream, hasMask ? &mask : nullptr) ||
+        !stream.writeInt16(alpha))
+        return false;
+    // Only a plain bitmap entry carries its pixels: the derived kinds make
+    // their bitmaps again from the entries they name.
+    auto* pixels = getTagIndex() == kKind ? dynamic_cast<UDIBitmap*>(bitmap) : nullptr;
+    if (!pixels || !static_cast<const UDIBitmap*>(pixels)->getBits())
+        return stream.writeInt32(0);
+    return stream.writeInt32(kBitmapMarker) && UIDescription::writeBitmapPayload(stream, *pixels, 0);
 }

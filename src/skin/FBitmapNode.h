@@ -12,7 +12,8 @@ class UBitmap;
 // node is read again or goes. A "data" holding "temporary" is dropped again
 // after a preload; a section whose "data" holds "reference" draws from its
 // source instead of copying. Record after the FResNode record: the mask
-// behind a presence flag, the alpha (int16), then a bitmap marker. Main
+// behind a presence flag, the alpha (int16), then a bitmap marker (0, or
+// kBitmapMarker followed by the bitmap). Main
 // thread.
 class FBitmapNode : public FResNode
 {
@@ -29,10 +30,11 @@ public:
 
     void parseAttributes(const CmArray& attributes) override;
     void writeAttributes(CmArray& attributes) const override;
-    // The marker is always 0 for now: the bitmap is loaded from its file on
-    // first use. A record that carries a bitmap fails to read.
-    // TODO: the compiled-skin cache writes a loaded UDIBitmap after the
-    // marker and reads it back (alpha and mask applied).
+    // A plain bitmap entry holding its loaded pixels writes the marker and
+    // the bitmap (UIDescription::writeBitmapPayload, raw); any other entry
+    // writes 0 and loads its bitmap from the file on first use. A carried
+    // bitmap is read back with the entry's alpha and mask applied; one that
+    // does not read fails the record.
     bool readBinary(FStream& stream) override;
     bool writeBinary(FStream& stream) const override;
 

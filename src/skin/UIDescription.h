@@ -228,6 +228,48 @@ public:
     UCustomViewLayouts* getCustomLayouts(const char* name) const;
 
 
+    // ---- the compiled form of the description ----
+    // Stores the header, resources (their bitmaps loaded first, so their
+    // pixels go along), scheme and templates in the cache file of
+    // sourcePath (getCompiledPath); scripts and definitions are not stored.
+    // False when the file cannot be opened or a write fails (no partial
+    // file is left then).
+    bool writeCompiled(FNPath& sourcePath);
+    // A new description (one reference for the caller) read from the cache
+    // file of sourcePath, or null when there is none that can be used: a
+    // missing source or cache, a cache older than the source or one of
+    // its header's includes, another format version, language or source
+    // file, or any damaged record. headerOnly reads the header section
+    // alone. Reading a scheme section resets the default scheme and loads
+    // the stored one into it.
+    static UIDescription* readCompiled(FNPath& sourcePath, bool headerOnly);
+    // "%08X_<file name>.compiled" in the folder "Compiled Skins" of the
+    // settings folder (not made here); the number hashes the source's
+    // directory text (compiledNameHash).
+    static FNPath getCompiledPath(const FPath& sourcePath);
+    // h = h * 4 + c + 5000 over the text's bytes, c taken as signed.
+    static uint32 compiledNameHash(const char* text);
+    // A bitmap's record: width, height, depth, data size, a compression
+    // flag (uint8), then the pixel rows, compressed through the
+    // compression stream when quality is above 0 and an engine takes it.
+    // The data size is written once the bytes are out. False when a write
+    // fails or the bitmap has no pixels.
+    static bool writeBitmapPayload(FStream& stream, UBitmap& bitmap, float quality);
+    // The bitmap of such a record (one reference for the caller), or null
+    // for a record that is damaged or larger than the caps; the stream
+    // stands after the record's data either way when its size could be read.
+    static UBitmap* readBitmapPayload(FStream& stream);
+    static constexpr int64 kMaxCompiledBitmapBytes = int64(256) << 20;
+    // Channels as three uint16; a rectangle as four int32; a point as two.
+    static bool writeColor(FStream& stream, const UColor& color);
+    static bool readColor(FStream& stream, UColor& color);
+    static bool writeRect(FStream& stream, const FTypes::Rect& rect);
+    static bool readRect(FStream& stream, FTypes::Rect& rect);
+    static bool writePoint(FStream& stream, const FTypes::Point& point);
+    static bool readPoint(FStream& stream, FTypes::Point& point);
+    // Makes the bitmap of every bitmap entry of the resources.
+    void loadBitmaps();
+
 private:
     // The derived bitmap of a film strip, dynamic or theme bitmap entry.
     UBitmap* makeDerived(FBitmapNode* node, bool applyMask);

@@ -207,7 +207,7 @@ TEST(FBitmapNode, ReadingAgainDropsTheBitmapAndARecordCarryingOneFails)
     EXPECT_EQ(bitmapNode.getBitmap(), nullptr);
     EXPECT_EQ(bitmap->release(), 0);
 
-    // A record whose marker announces a bitmap cannot be read yet.
+    // A record whose marker announces a bitmap that is not there fails.
     RecordBytes carrying(FStreamer::kLittleEndian);
     carrying.tag("b", "").text("b.png").i32(0).i16(-1).i32(FBitmapNode::kBitmapMarker).i32(0);
     FBitmapNode back;
