@@ -159,6 +159,8 @@ void BM_LoadSkinAndBuildTemplates(benchmark::State& state)
             }
             built.push_back(view);
         }
+        // Each load starts afresh, as at start-up: the views and the skin of
+        // this pass go away outside the measured time.
         state.PauseTiming();
         views = 0;
         for (UView* view : built) {
@@ -166,6 +168,8 @@ void BM_LoadSkinAndBuildTemplates(benchmark::State& state)
             view->release();
         }
         built.clear();
+        wizard->release();
+        wizard = new UIWizard;
         state.ResumeTiming();
     }
     state.counters["views"] = views;

@@ -22,7 +22,12 @@ FXmlAttribute* findAttribute(const CmArray& list, const char* name)
     for (int32 i = 0; i < list.getCount(); ++i)
     {
         auto* attribute = static_cast<FXmlAttribute*>(list.at(i));
-        if (attribute && attribute->name.compare(name, 0) == 0)
+        // The first letters decide most comparisons (in either case mode):
+        // skip the call for them.
+        if (attribute &&
+            std::tolower(static_cast<unsigned char>(attribute->name.text()[0])) ==
+                std::tolower(static_cast<unsigned char>(name[0])) &&
+            attribute->name.compare(name, 0) == 0)
             return attribute;
     }
     return nullptr;
