@@ -15,6 +15,12 @@
 
 namespace {
 
+// The process runs in the C locale: case folds within ASCII.
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 FXmlAttribute* findAttribute(const CmArray& list, const char* name)
 {
     if (!name)
@@ -24,9 +30,7 @@ FXmlAttribute* findAttribute(const CmArray& list, const char* name)
         auto* attribute = static_cast<FXmlAttribute*>(list.at(i));
         // The first letters decide most comparisons (in either case mode):
         // skip the call for them.
-        if (attribute &&
-            std::tolower(static_cast<unsigned char>(attribute->name.text()[0])) ==
-                std::tolower(static_cast<unsigned char>(name[0])) &&
+        if (attribute && asciiLower(attribute->name.text()[0]) == asciiLower(name[0]) &&
             attribute->name.compare(name, 0) == 0)
             return attribute;
     }
