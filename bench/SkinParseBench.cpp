@@ -14,44 +14,15 @@
 #include "skin/UIDescription.h"
 #include "skin/UIParser.h"
 
+#include "SkinBenchSupport.h"
+
 namespace {
 
 constexpr int kGroups = 100;
 
-// Ten views a group: the frame, its column, a label, a value box, a knob, a
-// switch, an image, a spacer sized by an expression, a second label and a
-// second value box.
-std::string makeSkin()
-{
-    std::string text = "<skin>\n<resources>\n";
-    text += "\t<bitmap name=\"knob\" path=\"knob.png\"/>\n\t<bitmap name=\"switch\" path=\"switch.png\"/>\n";
-    text += "\t<bitmap name=\"logo\" path=\"logo.png\"/>\n</resources>\n";
-    text += "<definitions>\n\t<define name=\"rowheight\" value=\"18\"/>\n</definitions>\n<templates>\n";
-    text += "<template name=\"Panel\" size=\"0,0,1200,900\" style=\"windowstyle\">\n";
-    text += "<rowcol style=\"vertical\" spacing=\"4,4,2,0\" attach=\"all\">\n";
-    for (int group = 0; group < kGroups; ++group) {
-        const std::string n = std::to_string(group);
-        text += "\t<decor style=\"groupframe\" title=\"Group " + n + "\" size=\"0,0,280,120\" attach=\"left right\">\n";
-        text += "\t\t<rowcol style=\"horizontal\" spacing=\"2,2,4,0\">\n";
-        text += "\t\t\t<label title=\"Cutoff " + n + "\" size=\"0,0,60,def.rowheight\" just=\"right\"/>\n";
-        text += "\t\t\t<valuebox name=\"cutoff" + n +
-                "\" size=\"0,0,49,def.rowheight\" style=\"border popup-slider horiz-valuebar\" units=\"Hz\"/>\n";
-        text += "\t\t\t<knob name=\"knob" + n + "\" bitmap=\"knob\" size=\"0,0,32,32\"/>\n";
-        text += "\t\t\t<switch name=\"on" + n + "\" bitmap=\"switch\" style=\"onoff\" size=\"0,0,knob" + n +
-                ".width,16\"/>\n";
-        text += "\t\t\t<image bitmap=\"logo\" size=\"0,0,24,24\" style=\"scale\"/>\n";
-        text += "\t\t\t<view size=\"knob" + n + ".right+4,top,20,scheme.buttonheight\"/>\n";
-        text += "\t\t\t<label title=\"Resonance\" size=\"0,0,60,def.rowheight\"/>\n";
-        text += "\t\t\t<valuebox name=\"resonance" + n + "\" size=\"0,0,49,def.rowheight\" style=\"border\"/>\n";
-        text += "\t\t</rowcol>\n\t</decor>\n";
-    }
-    text += "</rowcol>\n</template>\n</templates>\n</skin>\n";
-    return text;
-}
-
 const std::string& skinText()
 {
-    static const std::string text = makeSkin();
+    static const std::string text = skinbench::makeSkin(1, kGroups);
     return text;
 }
 

@@ -1,6 +1,8 @@
 #include "skin/FTagTable.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "skin/FAlignViewNode.h"
 #include "skin/FAlternateViewNode.h"
@@ -212,10 +214,17 @@ int32 findTagKind(const char* tag)
 {
     if (!tag)
         return -1;
-    for (int32 kind = 0; kind < kTagTableSize; ++kind)
-        if (std::strcmp(kTagTable[kind].tag, tag) == 0)
-            return kind;
-    return -1;
+    // Every element of every skin is looked up here: an index of the table
+    // by tag, the first row of a tag winning as a walk from the top would.
+    static const std::unordered_map<std::string_view, int32> index = [] {
+        std::unordered_map<std::string_view, int32> made;
+        for (int32 kind = 0; kind < kTagTableSize; ++kind)
+            if (kTagTable[kind].tag)
+                made.emplace(kTagTable[kind].tag, kind);
+        return made;
+    }();
+    const auto found = index.find(std::string_view(tag));
+    return found == index.end() ? -1 : found->second;
 }
 
 const char* getTagName(int32 kind)

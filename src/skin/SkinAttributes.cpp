@@ -15,6 +15,12 @@
 
 namespace {
 
+// The process runs in the C locale: case folds within ASCII.
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 FXmlAttribute* findAttribute(const CmArray& list, const char* name)
 {
     if (!name)
@@ -22,7 +28,10 @@ FXmlAttribute* findAttribute(const CmArray& list, const char* name)
     for (int32 i = 0; i < list.getCount(); ++i)
     {
         auto* attribute = static_cast<FXmlAttribute*>(list.at(i));
-        if (attribute && attribute->name.compare(name, 0) == 0)
+        // The first letters decide most comparisons (in either case mode):
+        // skip the call for them.
+        if (attribute && asciiLower(attribute->name.text()[0]) == asciiLower(name[0]) &&
+            attribute->name.compare(name, 0) == 0)
             return attribute;
     }
     return nullptr;

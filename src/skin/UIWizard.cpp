@@ -79,6 +79,13 @@ UIWizard* UIWizard::getGlobal()
     return globalWizard;
 }
 
+UIWizard* UIWizard::exchangeGlobal(UIWizard* wizard)
+{
+    UIWizard* previous = globalWizard;
+    globalWizard = wizard;
+    return previous;
+}
+
 UIDescription* UIWizard::getDescription()
 {
     if (!description)

@@ -50,6 +50,9 @@ public:
     static UIWizard* instance();
     // The global wizard or null, without making one.
     static UIWizard* getGlobal();
+    // Makes wizard (null: none) the global one and answers the one before,
+    // for a scope that puts it back; the caller keeps both alive meanwhile.
+    static UIWizard* exchangeGlobal(UIWizard* wizard);
 
     // Lent; the wizard holds the description's reference.
     UIDescription* getDescription();
