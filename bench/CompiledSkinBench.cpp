@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "PlayerSkinBenchSupport.h"
+#include "SkinBenchSupport.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -41,7 +41,7 @@ struct SkinFiles
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         const std::string sourceText = root + "/skins/player.xml";
         std::filesystem::create_directories(root + "/skins");
-        std::ofstream(sourceText, std::ios::binary) << playerskin::makePlayerSkin();
+        std::ofstream(sourceText, std::ios::binary) << skinbench::makeSkin(50, 4);
         std::filesystem::last_write_time(sourceText,
                                          std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         source.setPosixPath(sourceText.c_str());

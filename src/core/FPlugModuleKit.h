@@ -138,4 +138,65 @@ private:
     std::atomic<int32> references{1};
 };
 
+// The factory of a module that offers one class, Engine: its class
+// identifier (Engine::kClassIdWords), category (Engine::kCategory) and name
+// (Engine::kName), many instances, the version text the module gives, the
+// vendor's records.
+template <typename Engine>
+class FOneClassFactory : public FPlugModuleObject<IPlugFactory2>
+{
+public:
+    explicit FOneClassFactory(const char* versionText) : version(versionText) {}
+
+    int32 getFactoryRecord(FPlugFactoryInfo* info) override
+    {
+        if (!info)
+            return 1;
+        copyText(info->vendor, "Korvalund");
+        copyText(info->url, "https://www.korvalund.example/");
+        copyText(info->email, "support@korvalund.example");
+        info->flags = 0;
+        return 0;
+    }
+    int32 countClasses() override { return 1; }
+    int32 getClassRecord(int32 index, FPlugClassInfo* info) override
+    {
+        if (!info || index != 0)
+            return 1;
+        std::memcpy(info->cid, classId.bytes, 16);
+        info->cardinality = kPlugManyInstances;
+        copyText(info->category, Engine::kCategory);
+        copyText(info->name, Engine::kName);
+        return 0;
+    }
+    int32 getLongClassRecord(int32 index, FPlugClassInfo2* info) override
+    {
+        if (!copyShortRecord(*this, index, info))
+            return 1;
+        info->classFlags = 1;
+        copyText(info->version, version);
+        copyText(info->sdkVersion, "TW 1.0");
+        return 0;
+    }
+    int32 createInstance(const uint8* cid, const uint8* iid, void** obj) override
+    {
+        if (!obj)
+            return 1;
+        *obj = nullptr;
+        if (!sameId(cid, classId))
+            return 1;
+        return handOut(new Engine, iid, obj);
+    }
+
+protected:
+    void* findInterface(const uint8* iid) override
+    {
+        return sameId(iid, kPlugFactory2Id) ? static_cast<IPlugFactory2*>(this) : nullptr;
+    }
+
+private:
+    static constexpr Id classId = makeId(Engine::kClassIdWords);
+    const char* version;
+};
+
 }  // namespace tw::plugmodule

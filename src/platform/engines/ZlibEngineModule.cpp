@@ -5,61 +5,14 @@
 #include "core/FPlugModuleKit.h"
 #include "platform/engines/ZlibEngine.h"
 
-using tw::platform::ZlibEngine;
-using namespace tw::plugmodule;
+#include <zlib.h>
 
 namespace {
 
-constexpr Id kClassId = makeId(ZlibEngine::kClassIdWords);
-
-class Factory final : public FPlugModuleObject<IPlugFactory2>
+class Factory final : public tw::plugmodule::FOneClassFactory<tw::platform::ZlibEngine>
 {
 public:
-    int32 getFactoryRecord(FPlugFactoryInfo* info) override
-    {
-        if (!info)
-            return 1;
-        copyText(info->vendor, "Korvalund");
-        copyText(info->url, "https://www.korvalund.example/");
-        copyText(info->email, "support@korvalund.example");
-        info->flags = 0;
-        return 0;
-    }
-    int32 countClasses() override { return 1; }
-    int32 getClassRecord(int32 index, FPlugClassInfo* info) override
-    {
-        if (!info || index != 0)
-            return 1;
-        std::memcpy(info->cid, kClassId.bytes, 16);
-        info->cardinality = kPlugManyInstances;
-        copyText(info->category, ZlibEngine::kCategory);
-        copyText(info->name, ZlibEngine::kName);
-        return 0;
-    }
-    int32 getLongClassRecord(int32 index, FPlugClassInfo2* info) override
-    {
-        if (!copyShortRecord(*this, index, info))
-            return 1;
-        info->classFlags = 1;
-        copyText(info->version, ZLIB_VERSION);
-        copyText(info->sdkVersion, "TW 1.0");
-        return 0;
-    }
-    int32 createInstance(const uint8* cid, const uint8* iid, void** obj) override
-    {
-        if (!obj)
-            return 1;
-        *obj = nullptr;
-        if (!sameId(cid, kClassId))
-            return 1;
-        return handOut(new ZlibEngine, iid, obj);
-    }
-
-protected:
-    void* findInterface(const uint8* iid) override
-    {
-        return sameId(iid, kPlugFactory2Id) ? static_cast<IPlugFactory2*>(this) : nullptr;
-    }
+    Factory() : FOneClassFactory(ZLIB_VERSION) {}
 };
 
 }  // namespace
