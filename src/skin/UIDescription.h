@@ -83,8 +83,9 @@ public:
     FTagNode* findBitmapNode(const char* name) const;
     FTagNode* findShapeNode(const char* name) const;
     FTagNode* findScriptNode(const char* name) const;
-    // TODO: the scripting layer compiles the entry's text under
-    // "<base name>@<script name>" and keeps the script; until then null.
+    // The script entry of that name, compiled on first use under
+    // "<base name>@<script name>" and kept in its node; null without the
+    // user interface's script context or when it does not compile.
     UIScript* getScript(const char* name) const;
     // Runs the "onLoad" script once; nothing without a script engine.
     void runOnLoad();
