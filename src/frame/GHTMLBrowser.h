@@ -7,7 +7,8 @@
 // the application. A URL handler, when set, is offered every address first
 // and may take it. Other threads post "openURL" or "mailTo" with the string
 // attribute "address" to the browser. Main thread.
-// TODO: help files.
+// TODO: the application-base work adds help files opened from the
+// Contents path (openHelpFile).
 class GHTMLBrowser : public CmObject
 {
     CM_CLASS(GHTMLBrowser, CmObject)

@@ -182,24 +182,26 @@ int objectToString(lua_State* state)
     return 1;
 }
 
+// The row of that name among a class's properties or methods.
+template <typename Row>
+const Row* findRow(const Row* rows, int32 count, const char* name)
+{
+    if (!rows || !name || !*name)
+        return nullptr;
+    for (int32 i = 0; i < count; ++i)
+        if (rows[i].name && std::strcmp(rows[i].name, name) == 0)
+            return &rows[i];
+    return nullptr;
+}
+
 const FScriptPropertyRow* findProperty(const FScriptClassDescription* description, const char* name)
 {
-    if (!description || !name || !*name)
-        return nullptr;
-    for (int32 i = 0; i < description->propertyCount; ++i)
-        if (description->properties[i].name && std::strcmp(description->properties[i].name, name) == 0)
-            return &description->properties[i];
-    return nullptr;
+    return description ? findRow(description->properties, description->propertyCount, name) : nullptr;
 }
 
 const FScriptMethodRow* findMethod(const FScriptClassDescription* description, const char* name)
 {
-    if (!description || !name || !*name)
-        return nullptr;
-    for (int32 i = 0; i < description->methodCount; ++i)
-        if (description->methods[i].name && std::strcmp(description->methods[i].name, name) == 0)
-            return &description->methods[i];
-    return nullptr;
+    return description ? findRow(description->methods, description->methodCount, name) : nullptr;
 }
 
 // Host calls: each answers the host's code with the result in value; they
