@@ -42,13 +42,13 @@ public:
 
 PendingChangeTask pendingChangeTask;
 
+// Once in the application controller's list, whichever controller is the
+// current one; never while that list is being walked.
 void registerIdleTask()
 {
-    static UController* registeredWith = nullptr;
-    UController* controller = UController::getController();
-    if (controller && controller != registeredWith) {
+    if (UController* controller = UController::getController(); controller && !controller->isRunningIdleHandlers()) {
+        controller->removeIdleTask(&pendingChangeTask);
         controller->addIdleTask(&pendingChangeTask);
-        registeredWith = controller;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/FPlugDependencies.h"
 #include "frame/UController.h"
+#include "gui/WindowTestSupport.h"
 #include "gui/values/PlugViewFixture.h"
 #include "gui/values/UPluginValue.h"
 
@@ -222,6 +223,29 @@ TEST(UPluginValue, ChangesFromOtherThreadsReachControlsOnTheMainThread)
     EXPECT_EQ(listener->changes, 2) << "one notice for the run";
     EXPECT_TRUE(listener->onMainThread);
     EXPECT_FALSE(UPluginValue::deliverPendingChanges());
+    value->removeDependent(listener);
+    listener->release();
+    value->release();
+}
+
+namespace {
+
+using PluginValueIdle = WindowFixture;
+
+}  // namespace
+
+TEST_F(PluginValueIdle, TheMainLoopsIdlePassDeliversChangesFromOtherThreads)
+{
+    UPluginValue::deliverPendingChanges();
+    Log log;
+    Parameter parameter(log, "p", false, true);
+    auto* value = new UPluginValue(parameter.parameter(), "p");
+    auto* listener = new Listener;
+    value->addDependent(listener);
+    std::thread([&] { parameter.change(6); }).join();
+    EXPECT_EQ(listener->changes, 0);
+    controller->onIdle();
+    EXPECT_EQ(listener->changes, 1);
     value->removeDependent(listener);
     listener->release();
     value->release();
