@@ -283,20 +283,22 @@ bool UHostView::onKeyUp(const UKeyCode& key)
     return handled;
 }
 
-void UHostView::onFocusGained()
+void UHostView::tellFocus(bool gained)
 {
     if (IPlugView2* view = hostedAs<IPlugView2>()) {
-        view->setFocus(true);
+        view->setFocus(gained);
         view->release();
     }
 }
 
+void UHostView::onFocusGained()
+{
+    tellFocus(true);
+}
+
 void UHostView::onFocusLost()
 {
-    if (IPlugView2* view = hostedAs<IPlugView2>()) {
-        view->setFocus(false);
-        view->release();
-    }
+    tellFocus(false);
 }
 
 void UHostView::onIdle(int64)

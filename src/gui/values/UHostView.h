@@ -70,6 +70,7 @@ private:
     // The hosted object's interface of that identifier, with a reference.
     template <typename Interface>
     Interface* hostedAs() const;
+    void tellFocus(bool gained);
 
     FUnknown* hostedView = nullptr;
 };

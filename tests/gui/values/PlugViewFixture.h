@@ -277,7 +277,8 @@ class Controller : public IPlugController,
                    public IPlugPersistence,
                    public IPlugCommandHandler,
                    public IPlugApplyHandler,
-                   public IPlugViewNodeFactory
+                   public IPlugViewNodeFactory,
+                   public IPlugViewFactory
 {
 public:
     explicit Controller(Log& log) : log(log) {}
@@ -300,6 +301,8 @@ public:
             *obj = static_cast<IPlugApplyHandler*>(this);
         else if (withNodeFactory && answers(iid, IPlugViewNodeFactory::iid))
             *obj = static_cast<IPlugViewNodeFactory*>(this);
+        else if (withViewFactory && answers(iid, IPlugViewFactory::iid))
+            *obj = static_cast<IPlugViewFactory*>(this);
         if (!*obj)
             return -1;
         ++references;
@@ -320,6 +323,7 @@ public:
         return 0;
     }
     int32 parameterChanged() override { return 0; }
+    // Both condition interfaces answer the same conditions.
     int32 checkCondition(const char* name) override { return std::strcmp(name, "hasMeter") == 0 ? 0 : 1; }
     int32 getController(const char* name, FUnknown** out) override
     {
@@ -365,6 +369,19 @@ public:
         }
         return 0;
     }
+    // IPlugViewFactory: a component view for "Scope".
+    int32 createView(const char* name, int32* rect, IPlugView** out) override
+    {
+        log.push_back(std::string("createPlugView ") + name + " " + std::to_string(rect[2] - rect[0]));
+        *out = nullptr;
+        if (!viewFor || std::strcmp(name, "Scope") != 0)
+            return 1;
+        void* face = nullptr;
+        if (viewFor->queryInterface(IPlugView::iid.bytes(), &face) != 0)
+            return 1;
+        *out = static_cast<IPlugView*>(face);
+        return 0;
+    }
 
     Log& log;
     std::map<std::string, IParameter*> parameters;
@@ -376,6 +393,7 @@ public:
     bool withPersistence = true;
     bool withApply = true;
     bool withNodeFactory = true;
+    bool withViewFactory = false;
     int32 commandResult = 0;
     int32 applyResult = 0;
     int32 saveResult = 0;

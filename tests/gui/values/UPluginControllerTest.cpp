@@ -180,6 +180,9 @@ TEST_F(PluginControllerTest, ConditionsComeFromTheComponentOnly)
     Delegate delegate;
     controller->setDelegate(&delegate);
     component.withConditions = false;
+    component.withViewFactory = true;
+    EXPECT_TRUE(controller->checkCondition("hasMeter")) << "the view factory's conditions next";
+    component.withViewFactory = false;
     EXPECT_FALSE(controller->checkCondition("hasMeter")) << "the delegate is not asked";
     controller->setDelegate(nullptr);
 }
@@ -300,6 +303,16 @@ TEST_F(PluginControllerTest, CustomViewsFromTheNodeFactory)
     EXPECT_EQ(controller->createView(node, nullptr), nullptr);
     EXPECT_EQ(delegate.viewsAsked, 1);
     controller->setDelegate(nullptr);
+
+    // Without the node factory the view factory makes the component view.
+    component.withNodeFactory = false;
+    component.withViewFactory = true;
+    component.viewFor = static_cast<IPlugView2*>(&hosted);
+    view = controller->createView(node, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isKindOf("UPlugView"));
+    EXPECT_EQ(log.back(), "createPlugView Scope 80");
+    view->release();
     delete node;
     EXPECT_EQ(hosted.references, 1);
 }

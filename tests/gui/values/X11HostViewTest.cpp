@@ -76,32 +76,15 @@ TEST_F(X11HostView, AComponentsViewLooksLikeItsHeadlessTwin)
     ASSERT_FALSE(scene.log.empty()) << "the component drew";
     const Window id = tp::X11Windowing::windowId(scene.window->getWindowRef());
     ASSERT_NE(id, 0u);
-    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    ASSERT_NE(shot, nullptr);
-    std::vector<uint8> onScreen(headless.size());
-    int32 worst = 0;
-    for (int32 y = 0; y < height; ++y)
-        for (int32 x = 0; x < width; ++x) {
-            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            onScreen[at] = 255;
-            headless[at] = 255;
-            for (int c = 0; c < 3; ++c) {
-                onScreen[at + 1 + size_t(c)] = uint8(pixel >> (16 - 8 * c));
-                worst = std::max(worst,
-                                 std::abs(int32(onScreen[at + 1 + size_t(c)]) - int32(headless[at + 1 + size_t(c)])));
-            }
-        }
-    XDestroyImage(shot);
+    std::vector<uint8> onScreen;
+    const int32 worst = tw::test::compareWithTwin(client, id, headless, width, height, onScreen);
+    ASSERT_GE(worst, 0);
     const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(tw::test::writePng(headless, width, height, (folder / "x11-hosted-view-headless.png").string()));
     EXPECT_TRUE(tw::test::writePng(onScreen, width, height, (folder / "x11-hosted-view-xvfb.png").string()));
     EXPECT_LE(worst, 2);
-    auto rgb = [&](int32 x, int32 y) {
-        const uint8* p = &onScreen[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-    };
+    auto rgb = [&](int32 x, int32 y) { return tw::test::rgbAt(onScreen, width, x, y); };
     // The view's origin is at (10, 10) of the window.
     EXPECT_EQ(rgb(12, 12), 0xFF0000u) << "the frame in the pen";
     EXPECT_EQ(rgb(22, 17), 0x0000FFu) << "filled with the brush";
