@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/FDependencies.h"
+#include "core/FHostObject.h"
 
 int32 atomicIncrement(int32* counter)
 {
@@ -41,7 +42,7 @@ int32 CmObject::queryInterface(const uint8* iid, void** obj)
         return -1;
     // The zero identifier reaches the framework object behind an interface;
     // the caller borrows it and must not release it.
-    if (FUID().equals(iid)) {
+    if (FUID().equals(iid) || hostObjectIid().equals(iid)) {
         *obj = this;
         return 0;
     }

@@ -10,10 +10,14 @@
 // - TextEngineScope: the process's text engine for one test; the engine
 //   before comes back after.
 // - writePng: pixels as A, R, G, B bytes, written as a PNG snapshot.
+// - compareWithTwin: a window's pixels on the server against its headless
+//   twin's; rgbAt reads one pixel of such bytes.
 // Include it after the project's own headers: it brings in Xlib's, whose
 // short macro names (None, Status, True) would clash with theirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,9 @@
 #include "platform/window/X11Windowing.h"
 
 #include "platform/XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace tw::test {
 
@@ -140,6 +147,42 @@ inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, 
     if (!image)
         return false;
     return tp::encodeImageFile(*image, tp::pngTypeIdentifier, path);
+}
+
+// The top-left width x height pixels of the server's window into onScreen as
+// A, R, G, B bytes, alpha made 255 there and in twin (the headless pixels of
+// the same size); the largest difference of a colour channel, -1 when the
+// server gives no image.
+inline int32 compareWithTwin(Display* client, Window window, std::vector<uint8>& twin, int32 width, int32 height,
+                             std::vector<uint8>& onScreen)
+{
+    XImage* shot = XGetImage(client, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!shot)
+        return -1;
+    onScreen.assign(twin.size(), 0);
+    int32 worst = 0;
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            onScreen[at] = 255;
+            twin[at] = 255;
+            for (int c = 0; c < 3; ++c)
+            {
+                onScreen[at + 1 + size_t(c)] = uint8(pixel >> (16 - 8 * c));
+                worst = std::max(worst, std::abs(int32(onScreen[at + 1 + size_t(c)]) - int32(twin[at + 1 + size_t(c)])));
+            }
+        }
+    XDestroyImage(shot);
+    return worst;
+}
+
+// The pixel at (x, y) of A, R, G, B bytes width pixels wide, as 0xRRGGBB.
+inline uint32 rgbAt(const std::vector<uint8>& argb, int32 width, int32 x, int32 y)
+{
+    const uint8* p = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
 }
 
 }  // namespace tw::test

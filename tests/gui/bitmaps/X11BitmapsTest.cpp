@@ -98,24 +98,9 @@ TEST_F(X11Bitmaps, ImageViewsLabelsAndFramesLookLikeTheirHeadlessTwin)
     scene.runLoop();
     const Window id = tp::X11Windowing::windowId(scene.window->getWindowRef());
     ASSERT_NE(id, 0u);
-    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    ASSERT_NE(shot, nullptr);
-    std::vector<uint8> onScreen(headless.size());
-    int32 worst = 0;
-    for (int32 y = 0; y < height; ++y)
-        for (int32 x = 0; x < width; ++x)
-        {
-            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            onScreen[at] = 255;
-            headless[at] = 255;
-            for (int c = 0; c < 3; ++c)
-            {
-                onScreen[at + 1 + size_t(c)] = uint8(pixel >> (16 - 8 * c));
-                worst = std::max(worst, std::abs(int32(onScreen[at + 1 + size_t(c)]) - int32(headless[at + 1 + size_t(c)])));
-            }
-        }
-    XDestroyImage(shot);
+    std::vector<uint8> onScreen;
+    const int32 worst = tw::test::compareWithTwin(client, id, headless, width, height, onScreen);
+    ASSERT_GE(worst, 0);
     const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(tw::test::writePng(headless, width, height, (folder / "x11-bitmaps-headless.png").string()));
@@ -123,10 +108,7 @@ TEST_F(X11Bitmaps, ImageViewsLabelsAndFramesLookLikeTheirHeadlessTwin)
     EXPECT_LE(worst, 2);
     // Chosen pixels: the picture, its keyed middle showing the window, the
     // frame's corner and stretched centre.
-    auto rgb = [&](int32 x, int32 y) {
-        const uint8* p = &onScreen[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-    };
+    auto rgb = [&](int32 x, int32 y) { return tw::test::rgbAt(onScreen, width, x, y); };
     EXPECT_EQ(0xC8281Eu, rgb(12, 12));
     EXPECT_NE(0xFF00FFu, rgb(30, 25));
     EXPECT_EQ(0x1E5AA0u, rgb(72, 12));
