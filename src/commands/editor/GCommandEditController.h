@@ -113,7 +113,7 @@ public:
     // Writes the key commands to the settings document "Key Commands".
     static bool saveKeyCommands(GCommandManager* commands);
     // True when something was read and applied.
-    bool importKeyCommands(GCommandManager* commands);
+    static bool importKeyCommands(GCommandManager* commands);
     // Fills a "KeyCommands" tree with the commands marked for storing;
     // false when nothing was taken.
     bool storeMarkedKeyCommands(FAttributes& attributes);

@@ -1,8 +1,9 @@
-// The key commands editor's file operations: the settings document, import,
-// the marked commands, the alternative key sets.
+// The key commands editors' file operations: the settings document, import
+// and export, the marked commands, the alternative key sets.
 // TODO: the key-command storage, import, export and alternative sets fill
 // these in; until then nothing is read or written and there is no set.
 #include "commands/editor/GCommandEditController.h"
+#include "commands/editor/GCommandEditorView.h"
 
 bool GCommandEditController::saveKeyCommands(GCommandManager*)
 {
@@ -28,6 +29,11 @@ void GCommandEditController::deleteAlternateSet() {}
 void GCommandEditController::refreshAlternateSets() {}
 
 bool GCommandEditController::toggleAlternateKeyCommands()
+{
+    return false;
+}
+
+bool GCommandEditorView::exportKeyCommands()
 {
     return false;
 }
