@@ -334,6 +334,9 @@ void GCommandEditController::valueChanged(UValue* value)
         search(text.text());
         return;
     }
+    case kStorageFilter:
+        setStoreColumnShown(value->getValue() > 0);
+        return;
     case kAssignedCommand:
     case kKeyListTag:
         return;
@@ -378,9 +381,6 @@ void GCommandEditController::valueChanged(UValue* value)
         search(text.text());
         break;
     }
-    case kStorageFilter:
-        setStoreColumnShown(value->getValue() > 0);
-        break;
     case kImportKeyFile:
         if (importKeyCommands(manager))
             refresh(true);

@@ -15,6 +15,7 @@ class GTreeEntry;
 class GTreeView;
 class UControl;
 class UPresetController;
+class URect;
 class UStringList;
 class UStringValue;
 class UView;

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "commands/GAction.h"
+#include "commands/GMacroCommand.h"
+#include "commands/editor/GCommandEditController.h"
+#include "commands/editor/GCommandEditor.h"
+#include "commands/editor/GCommandInformer.h"
+#include "commands/editor/GKeyInputField.h"
+#include "commands/editor/GMacroCommandInformer.h"
+#include "core/FMessage.h"
+#include "editing/GTree.h"
+#include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
+#include "gui/controls/UStringList.h"
+#include "gui/layout/UColumnList.h"
+#include "gui/values/UStringValue.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
+#include "KeyCommandsEditorTestSupport.h"
+
+namespace controllertest {
+
+std::string readSkinFixture(const char* name)
+{
+    std::ifstream file(std::string(TW_TEST_DATA_DIR) + "/skin/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace controllertest
+
+// The test "KeyCommands" template in the global skin description (the
+// description before comes back after), and a controller over the
+// fixture's manager with the template's views built.
+class GCommandEditControllerTest : public KeyCommandsEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        KeyCommandsEditorFixture::SetUp();
+        wizard = UIWizard::instance();
+        kept = wizard->getDescription();
+        kept->addRef();
+        auto* fresh = new UIDescription;
+        wizard->setDescription(fresh);
+        fresh->release();
+        ASSERT_TRUE(wizard->parseDescription(controllertest::readSkinFixture("key-commands-template.xml").c_str()));
+        GCommandEditController::rememberCommand(GCommand());
+    }
+    void TearDown() override
+    {
+        // The views go first, as with the dialog's window.
+        if (controller) {
+            FMessage closing("Before Close");
+            controller->notify(&closing);
+        }
+        if (root)
+            root->release();
+        if (controller)
+            controller->release();
+        wizard->setDescription(kept);
+        kept->release();
+        GCommandEditController::rememberCommand(GCommand());
+        KeyCommandsEditorFixture::TearDown();
+    }
+
+    // Builds the template's views and opens the editor on them.
+    void open()
+    {
+        controller = new GCommandEditController(&manager, "KeyCommands");
+        root = controller->buildView();
+        ASSERT_NE(root, nullptr);
+        FMessage opening("Before Open");
+        controller->notify(&opening);
+        deliver();
+    }
+    void press(const char* name)
+    {
+        UValue* value = controller->findValue(name);
+        ASSERT_NE(value, nullptr) << name;
+        value->setValueNotify(1, true);
+        value->setValue(0);
+        deliver();
+    }
+    void type(const UKeyCode& key) { controller->getKeyInput()->capture(key); }
+    std::string selected()
+    {
+        GCommand* command = controller->getSelectedCommand();
+        return command ? std::string(command->getCategory()) + "/" + command->getName() : "";
+    }
+    std::vector<std::string> keyRows()
+    {
+        std::vector<std::string> rows;
+        UStringList* list = controller->getKeyList();
+        for (int32 i = 0; i < list->getStringCount(); ++i)
+            rows.push_back(list->getString(i).text());
+        return rows;
+    }
+    std::string assigned()
+    {
+        FString shown;
+        controller->findValue("assignedCommand")->getText(shown);
+        return shown.text();
+    }
+
+    UIWizard* wizard = nullptr;
+    UIDescription* kept = nullptr;
+    GCommandEditController* controller = nullptr;
+    UView* root = nullptr;
+};
+
+TEST_F(GCommandEditControllerTest, TheTemplateGetsTheControllersViewsAndValues)
+{
+    open();
+    ASSERT_NE(controller->getCommandTreeView(), nullptr);
+    ASSERT_NE(controller->getMacroTreeView(), nullptr);
+    ASSERT_NE(controller->getKeyList(), nullptr);
+    ASSERT_NE(controller->getKeyInput(), nullptr);
+    EXPECT_EQ(controller->getAlternateSetList(), nullptr);  // the template has none
+    EXPECT_EQ(controller->getCommandTreeView()->getFrame(), URect(8, 8, 288, 248));
+    EXPECT_TRUE(controller->getCommandInformer()->isStoreHidden());
+    EXPECT_EQ(controller->getCommandTreeView()->getViewer()->getColumnList()->getCount(), 2);
+    // Every command has an entry once the editor opened.
+    EXPECT_NE(controller->getCommandTreeView()->getInformer()->getTree()->findEntry(manager.findCommand("Transport",
+                                                                                                       "Stop")),
+              nullptr);
+    for (const char* name : {"ok", "resetAll", "resetCurrent", "showMacros", "newMacro", "deleteMacro", "addToMacro",
+                             "expandAll", "collapseAll", "removeKeyCommand", "assignKeyCommand", "findCommandFromKey",
+                             "search", "storageFilter", "importKeyFile", "storeAlternateSet", "deleteAlternateSet",
+                             "loadAlternateSet", "searchText", "assignedCommand"})
+        EXPECT_NE(controller->findValue(name), nullptr) << name;
+    EXPECT_EQ(controller->findValue("nothing"), nullptr);
+    EXPECT_TRUE(controller->checkCondition("macroCommands"));
+    EXPECT_FALSE(controller->checkCondition("other"));
+    EXPECT_EQ(controller->getController("Other"), nullptr);
+}
+
+TEST_F(GCommandEditControllerTest, SelectingACommandListsItsKeys)
+{
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    open();
+    EXPECT_TRUE(controller->selectCommand("Edit", "Copy"));
+    EXPECT_EQ(selected(), "Edit/Copy");
+    EXPECT_EQ(keyRows(), keysOf("Edit", "Copy"));
+    EXPECT_EQ(keyRows().size(), 2u);
+    EXPECT_EQ(controller->getKeyList()->getSelection(), 0);
+    EXPECT_TRUE(controller->selectCommand("Edit", "Copy Special"));
+    EXPECT_TRUE(keyRows().empty());
+    EXPECT_FALSE(controller->selectCommand("Edit", "Nothing"));
+}
+
+TEST_F(GCommandEditControllerTest, AssigningAKeyAsksOnlyWhenAnotherCommandHoldsIt)
+{
+    struct Case
+    {
+        const char* what;
+        UKeyCode key;
+        int32 answer;  // 0: no alert expected
+        std::vector<std::string> copyKeys;
+        std::vector<std::string> pasteKeys;
+    };
+    const std::string copyKey = text(UKeyCode('C', 0, kCmd));
+    const std::string pasteKey = text(UKeyCode('V', 0, kCmd));
+    const std::string freeKey = text(UKeyCode('K', 0, kCmd));
+    const Case cases[] = {
+        {"a free key", UKeyCode('K', 0, kCmd), 0, {copyKey, freeKey}, {pasteKey}},
+        {"a key the command has", UKeyCode('C', 0, kCmd), 0, {copyKey}, {pasteKey}},
+        {"another's key, cancelled", UKeyCode('V', 0, kCmd), 2, {copyKey}, {pasteKey}},
+        {"another's key, assigned", UKeyCode('V', 0, kCmd), 1, {copyKey, pasteKey}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.resetKeyCommands();
+        open();
+        controller->selectCommand("Edit", "Copy");
+        type(c.key);
+        const int32 alertsBefore = UAlert::countAlerts();
+        if (c.answer)
+            UAlert::scriptAnswer(c.answer);
+        press("assignKeyCommand");
+        EXPECT_EQ(UAlert::countAlerts() - alertsBefore, c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_NE(std::string(UAlert::getLastMessage()).find("is already used as key command by"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(keysOf("Edit", "Copy"), c.copyKeys);
+        EXPECT_EQ(keysOf("Edit", "Paste"), c.pasteKeys);
+        EXPECT_EQ(keyRows(), c.copyKeys);
+        FMessage closing("Before Close");
+        controller->notify(&closing);
+        root->release();
+        root = nullptr;
+        controller->release();
+        controller = nullptr;
+    }
+}
+
+TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
+{
+    open();
+    type(UKeyCode('v', 0, kCmd));
+    EXPECT_EQ(controller->getKeyInput()->getKey().character, 'V');
+    EXPECT_EQ(assigned(), "Edit - Paste");
+    type(UKeyCode('K', 0, kCmd));
+    EXPECT_EQ(assigned(), "");
+    // Finding the holder selects it.
+    type(UKeyCode('S', 0, 0));
+    press("findCommandFromKey");
+    EXPECT_EQ(selected(), "Transport/Stop");
+}
+
+TEST_F(GCommandEditControllerTest, RemovingAKeyAsksFirst)
+{
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    open();
+    controller->selectCommand("Edit", "Copy");
+    deliver();  // the tree's selection notice refills the key list
+    const std::string f1 = text(UKeyCode(0, 40, 0));
+    const std::vector<std::string> rows = keyRows();
+    ASSERT_EQ(rows.size(), 2u);
+    controller->getKeyList()->setSelection(rows[0] == f1 ? 0 : 1);
+    type(UKeyCode(0, 40, 0));
+
+    UAlert::scriptAnswer(2);
+    press("removeKeyCommand");
+    EXPECT_EQ(keysOf("Edit", "Copy").size(), 2u);
+    EXPECT_NE(std::string(UAlert::getLastMessage()).find("Do you want to remove this key command"),
+              std::string::npos);
+
+    UAlert::scriptAnswer(1);
+    press("removeKeyCommand");
+    EXPECT_EQ(keysOf("Edit", "Copy"), (std::vector<std::string>{text(UKeyCode('C', 0, kCmd))}));
+    EXPECT_EQ(keyRows(), keysOf("Edit", "Copy"));
+    EXPECT_TRUE(controller->isModified());
+    // The key input showed the removed key: it is emptied.
+    FString shown;
+    controller->getKeyInput()->getText(shown);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(GCommandEditControllerTest, ResettingACommandTakesItsDefaultKeysBackWithoutAsking)
+{
+    manager.removeKeyCommand(UKeyCode('C', 0, kCmd));
+    manager.bindKey("Edit", "Paste", UKeyCode('C', 0, kCmd));
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
+    open();
+    controller->selectCommand("Edit", "Copy");
+    const int32 alertsBefore = UAlert::countAlerts();
+    press("resetCurrent");
+    EXPECT_EQ(UAlert::countAlerts(), alertsBefore);
+    EXPECT_EQ(keysOf("Edit", "Copy"), (std::vector<std::string>{text(UKeyCode('C', 0, kCmd))}));
+    EXPECT_EQ(keysOf("Edit", "Paste"), (std::vector<std::string>{text(UKeyCode('V', 0, kCmd))}));
+}
+
+TEST_F(GCommandEditControllerTest, ResetAllOnlyAfterConfirmation)
+{
+    manager.clearKeyCommands();
+    open();
+    UAlert::scriptAnswer(2);
+    press("resetAll");
+    EXPECT_EQ(manager.countKeyCommands(), 0);
+    EXPECT_STREQ(UAlert::getLastMessage(), "Do you want to reset all key commands?");
+    UAlert::scriptAnswer(1);
+    press("resetAll");
+    EXPECT_EQ(keysOf("Transport", "Play"), (std::vector<std::string>{text(UKeyCode('P', 0, 0))}));
+}
+
+TEST_F(GCommandEditControllerTest, SearchGoesOnAfterTheSelectionAndWrapsOnce)
+{
+    open();
+    struct Case
+    {
+        const char* selectedBefore;  // "" for none
+        const char* text;
+        const char* found;  // "" for no hit
+    };
+    for (const Case& c : {Case{"", "copy", "Edit/Copy"}, Case{"Edit/Copy", "copy", "Edit/Copy Special"},
+                          Case{"Edit/Copy Special", "copy", "Edit/Copy"}, Case{"", "*opy*", "Edit/Copy"},
+                          Case{"", "transport", "Transport/Play"}, Case{"File/New", "sto", "Transport/Stop"},
+                          Case{"", "nothing like it", ""}}) {
+        SCOPED_TRACE(std::string(c.selectedBefore) + " " + c.text);
+        if (*c.selectedBefore) {
+            const std::string pair(c.selectedBefore);
+            const size_t slash = pair.find('/');
+            controller->selectCommand(pair.substr(0, slash).c_str(), pair.substr(slash + 1).c_str());
+        } else {
+            controller->getCommandTreeView()->setCurrent(nullptr);
+        }
+        const bool hit = controller->search(c.text);
+        EXPECT_EQ(hit, *c.found != 0);
+        if (hit) {
+            EXPECT_EQ(selected(), c.found);
+        }
+    }
+    // The text value searches as it changes.
+    controller->getCommandTreeView()->setCurrent(nullptr);
+    static_cast<UStringValue*>(controller->findValue("searchText"))->editString("paste");
+    EXPECT_EQ(selected(), "Edit/Paste");
+}
+
+TEST_F(GCommandEditControllerTest, TheStorageFilterShowsTheStoreColumn)
+{
+    open();
+    GTreeViewer* viewer = controller->getCommandTreeView()->getViewer();
+    UValue* filter = controller->findValue("storageFilter");
+    filter->setValueNotify(1, true);
+    EXPECT_FALSE(controller->getCommandInformer()->isStoreHidden());
+    EXPECT_EQ(viewer->getColumnList()->getCount(), 3);
+    EXPECT_EQ(viewer->getTreeOptions() & 0xC0u, 0xC0u);
+    filter->setValueNotify(0, true);
+    EXPECT_TRUE(controller->getCommandInformer()->isStoreHidden());
+    EXPECT_EQ(viewer->getColumnList()->getCount(), 2);
+    EXPECT_EQ(viewer->getTreeOptions() & 0xC0u, 0u);
+}
+
+TEST_F(GCommandEditControllerTest, MacroControlsStartHiddenAndTheButtonSaysWhatItDoes)
+{
+    open();
+    ASSERT_NE(controller->getMacroControls(), nullptr);
+    EXPECT_FALSE(controller->areMacroControlsShown());
+    EXPECT_EQ(controller->getMacroControls()->getParent(), nullptr);
+    press("showMacros");
+    EXPECT_TRUE(controller->areMacroControlsShown());
+    EXPECT_EQ(controller->getMacroControls()->getParent(), root);
+    UControl* button = UDialogController::findControlByTag(root, GCommandEditController::kShowMacros);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getName(), FString("Hide Macros"));
+    press("showMacros");
+    EXPECT_FALSE(controller->areMacroControlsShown());
+    EXPECT_EQ(button->getName(), FString("Show Macros"));
+}
+
+TEST_F(GCommandEditControllerTest, NewMacroTwiceWithoutStepsMakesOneMacro)
+{
+    open();
+    press("newMacro");
+    press("newMacro");
+    GCommandCategory* macros = manager.findCategory("Macro");
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(macros->countCommands(), 1);
+    GCommand* macro = macros->getCommand(0);
+    EXPECT_STREQ(macro->getName(), "New Command");
+    // The new macro is the macro tree's current entry, and the command tree
+    // shows its category.
+    GTreeEntry* current = controller->getMacroTreeView()->getCurrent();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getDataObject(), macro);
+    EXPECT_NE(controller->getCommandInformer()->getTree()->findEntry(macros), nullptr);
+}
+
+TEST_F(GCommandEditControllerTest, AddingToAMacroRefusesUndoAndRedo)
+{
+    GMacroCommand* macro = manager.createMacro("Tidy", "Tidy");
+    macro->addStep(manager.findCommand("Edit", "Copy"));
+    macro->addStep(manager.findCommand("Edit", "Paste"));
+    open();
+    GTree* macroTree = controller->getMacroInformer()->getTree();
+    macroTree->loadAll();
+    GTreeEntry* macroEntry = macroTree->findEntry(macro);
+    ASSERT_NE(macroEntry, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        bool onFirstStep;  // else on the macro
+        bool refused;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"Undo", false, true, {"Copy", "Paste"}},
+        {"Redo", true, true, {"Copy", "Paste"}},
+        {"Cut", false, false, {"Copy", "Paste", "Cut"}},
+        {"New", true, false, {"Copy", "New", "Paste", "Cut"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->selectCommand(std::string(c.name) == "New" ? "File" : "Edit", c.name);
+        macroEntry = macroTree->findEntry(macro);
+        controller->getMacroTreeView()->setCurrent(c.onFirstStep ? macroEntry->getFirstSubEntry() : macroEntry);
+        const int32 alertsBefore = UAlert::countAlerts();
+        press("addToMacro");
+        EXPECT_EQ(UAlert::countAlerts() - alertsBefore, c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_STREQ(UAlert::getLastMessage(), "This command is not allowed to be used in a macro!");
+        }
+        std::vector<std::string> steps;
+        for (int32 i = 0; i < macro->countSteps(); ++i)
+            steps.push_back(macro->getStep(i)->getName());
+        EXPECT_EQ(steps, c.steps);
+    }
+    // The macro itself is not its own step; a step is deleted from its macro.
+    controller->selectCommand("Macro", "Tidy");
+    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
+    press("addToMacro");
+    EXPECT_EQ(macro->countSteps(), 4);
+    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro)->getFirstSubEntry());
+    press("deleteMacro");
+    EXPECT_EQ(macro->countSteps(), 3);
+    EXPECT_STREQ(macro->getStep(0)->getName(), "New");
+    // Deleting the macro unregisters it.
+    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
+    press("deleteMacro");
+    EXPECT_EQ(manager.findCommand("Macro", "Tidy"), nullptr);
+}
+
+TEST_F(GCommandEditControllerTest, WithMacrosOffThereIsNoMacroToMake)
+{
+    manager.setMacrosEnabled(false);
+    open();
+    EXPECT_FALSE(controller->checkCondition("macroCommands"));
+    press("newMacro");
+    EXPECT_EQ(manager.findCategory("Macro"), nullptr);
+}
+
+TEST_F(GCommandEditControllerTest, ClosingRemembersTheSelectedCommandForTheNextEditor)
+{
+    open();
+    controller->selectCommand("Transport", "Stop");
+    FMessage closing("Before Close");
+    EXPECT_EQ(controller->notify(&closing), 1);
+    EXPECT_STREQ(GCommandEditController::rememberedCommand().getName(), "Stop");
+    root->release();
+    root = nullptr;
+    controller->release();
+    controller = nullptr;
+    open();
+    EXPECT_EQ(selected(), "Transport/Stop");
+    // The command that opens the editor closes it.
+    GAction action("File", "Key Commands");
+    FMessage interpret("Interpret");
+    interpret.setObjectAttr("Action", &action, 0);
+    EXPECT_EQ(controller->notify(&interpret), 1);
+}
+
+TEST_F(GCommandEditControllerTest, ChangesThroughTheEditorRefreshTheMenusWhenItGoes)
+{
+    open();
+    controller->selectCommand("Edit", "Copy");
+    type(UKeyCode('K', 0, kCmd));
+    press("assignKeyCommand");
+    EXPECT_TRUE(controller->isModified());
+    EXPECT_EQ(text(manager.menuShortcutOf("Edit", "Copy")), text(UKeyCode('K', 0, kCmd)));
+}
