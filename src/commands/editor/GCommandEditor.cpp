@@ -160,30 +160,34 @@ void GCommandEditor::showMacros(bool show)
         macroFrame->setSizeMode(0xD00);
         macroFrameDetached = true;
     }
-    const int32 grow = macroFrame->getHeight() + m;
+    // The window grows or shrinks around the main frame, which keeps its
+    // size; the panel goes in below it first (its height is the one it
+    // takes there) and follows the window's width and bottom afterwards.
     mainFrame->setSizeMode(0);
     URect limits;
     getSizeLimits(limits);
     UPoint size;
     getSize(size);
-    // The window grows or shrinks around the main frame, which keeps its
-    // size; the panel goes in below it after growing, out before shrinking.
     if (show) {
-        limits.top += grow;
-        size.v += grow;
-        setSizeLimits(limits);
-        setSize(size);
+        macroFrame->setSizeMode(0);
         macroFrame->setFrame(URect(main.left, main.bottom + m, main.right, main.bottom + m + macroFrame->getHeight()),
                              false);
         macroFrameDetached = false;
         addSubView(macroFrame);  // takes the panel's reference
+        const int32 grow = macroFrame->getHeight() + m;
+        limits.top += grow;
+        size.v += grow;
+        setSizeLimits(limits);
+        setSize(size);
+        macroFrame->setSizeMode(0xD00);
     } else {
+        const int32 grow = macroFrame->getHeight() + m;
         removeSubView(macroFrame);  // hands it back
         macroFrameDetached = true;
         limits.top -= grow;
         size.v -= grow;
-        setSize(size);
         setSizeLimits(limits);
+        setSize(size);
     }
     mainFrame->setSizeMode(kKeepSize);
     if (showMacrosButton)

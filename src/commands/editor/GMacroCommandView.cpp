@@ -40,9 +40,9 @@ UMatrixView* makeTable(const URect& frame, UMatrixDef* definition, const char* t
 {
     auto* columns = new UColumnList(UColumnList::kMove | UColumnList::kSize);
     columns->addColumn(100, title, -1, 0);
+    // The table takes the column list's reference and the definition's.
     auto* table = new UMatrixView(frame, kPanelTableStyle | UMatrixView::kExtendLastColumn, definition, columns,
                                   kPanelHeaderHeight, 0);
-    columns->release();
     table->setName(title);
     return table;
 }
