@@ -121,7 +121,7 @@ TEST_F(GCommandEditControllerTest, TheTemplateGetsTheControllersViewsAndValues)
     ASSERT_NE(controller->getKeyList(), nullptr);
     ASSERT_NE(controller->getKeyInput(), nullptr);
     EXPECT_EQ(controller->getAlternateSetList(), nullptr);  // the template has none
-    EXPECT_EQ(controller->getCommandTreeView()->getFrame(), URect(8, 8, 288, 248));
+    EXPECT_EQ(controller->getCommandTreeView()->getFrame(), URect(8, 8, 368, 248));
     EXPECT_TRUE(controller->getCommandInformer()->isStoreHidden());
     EXPECT_EQ(controller->getCommandTreeView()->getViewer()->getColumnList()->getCount(), 2);
     // Every command has an entry once the editor opened.
@@ -444,4 +444,61 @@ TEST_F(GCommandEditControllerTest, ChangesThroughTheEditorRefreshTheMenusWhenItG
     press("assignKeyCommand");
     EXPECT_TRUE(controller->isModified());
     EXPECT_EQ(text(manager.menuShortcutOf("Edit", "Copy")), text(UKeyCode('K', 0, kCmd)));
+}
+
+TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
+{
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    GCommandEditController::rememberCommand(*manager.findCommand("Edit", "Copy"));
+    std::string title;
+    bool controlled = false;
+    onDialogs({[&](UModalDialog* dialog) {
+        FString text;
+        dialog->getTitle(text);
+        title = text.text();
+        CmObject* owner = dialog->getController() ? dialog->getController()->getObject() : nullptr;
+        controlled = owner && owner->isKindOf("GCommandEditController");
+        auto* editor = static_cast<GCommandEditController*>(owner);
+        ASSERT_NE(editor, nullptr);
+        // Opened on the remembered command, with the Store column shown and
+        // the macro controls.
+        EXPECT_EQ(editor->getSelectedCommand(), manager.findCommand("Edit", "Copy"));
+        editor->findValue("showMacros")->setValueNotify(1, true);
+        editor->findValue("storageFilter")->setValueNotify(1, true);
+        GTree* tree = editor->getCommandInformer()->getTree();
+        tree->findEntry(manager.findCommand("Edit", "Copy"))->setFlag(GTreeEntry::kStoreMark, true);
+        dialog->show();
+        drawAll(dialog);
+        drawAll(dialog);
+        EXPECT_TRUE(writeWindowSnapshot(dialog, "key-commands-skin-template"));
+        struct Pixel
+        {
+            const char* what;
+            int32 h;
+            int32 v;
+            uint32 rgb;
+        };
+        for (const Pixel& p : {Pixel{"Copy's Store mark, left edge", 280, 120, 0x6E6E6E},
+                               Pixel{"Copy's Store mark, left edge inner line", 281, 120, 0x6E6E6E},
+                               Pixel{"Copy's Store mark, top edge", 295, 116, 0x6E6E6E},
+                               Pixel{"Copy's Store mark, bottom edge", 295, 123, 0x6E6E6E},
+                               Pixel{"Copy's Store mark, right edge", 309, 120, 0x6E6E6E},
+                               Pixel{"inside the mark", 295, 120, 0xFFFFFF},
+                               Pixel{"right of the mark", 311, 120, 0xFFFFFF},
+                               Pixel{"selected command Copy", 70, 119, 0xB5D5FF},
+                               Pixel{"first key row, selected", 600, 32, 0xB5D5FF},
+                               Pixel{"second key row", 600, 46, 0xFFFFFF},
+                               Pixel{"macro tree, shown", 150, 380, 0xFFFFFF},
+                               Pixel{"dialog background", 4, 460, 0xECECEC},
+                               Pixel{"default button OK", 560, 440, 0xC8DCFF}})
+            EXPECT_EQ(rgbAt(dialog, p.h, p.v), p.rgb) << p.what;
+        dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
+    }});
+    openKeyCommandsEditor(&manager, 0);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(title, "Key Commands");
+    EXPECT_TRUE(controlled);
+    // Closed with Escape, the keys stay as they were changed and the
+    // selection is remembered.
+    EXPECT_STREQ(GCommandEditController::rememberedCommand().getName(), "Copy");
 }
