@@ -153,11 +153,12 @@ void GCommandEditor::showMacros(bool show)
     if (show && !macroFrame) {
         macroFrame = new UFrame(URect(main.left, main.bottom + m, main.right, main.bottom + m + 10),
                                 UFrame::kDialogFrame, nullptr);
-        macroView = new GMacroCommandView(URect(m, m, main.getWidth() - m, 10), editorView);
-        macroView->setSizeMode(0xD00);
+        macroView = new GMacroCommandView(URect(m, m, main.getWidth() - m, m), editorView);
         macroFrame->addSubView(macroView);
+        macroFrame->suspendSubViewLayout(true);
         macroFrame->sizeToContent(m, m);
-        macroFrame->setSizeMode(0xD00);
+        macroFrame->suspendSubViewLayout(false);
+        macroView->setSizeMode(0xD00);
         macroFrameDetached = true;
     }
     // The window grows or shrinks around the main frame, which keeps its

@@ -252,6 +252,9 @@ GMacroCommandView::GMacroCommandView(const URect& frame, GCommandEditorView* vie
     const int32 b = scheme ? scheme->getMetric(UScheme::kButtonHeight) : 0;
     const int32 w = (getWidth() - 2 * m) / 3;
     const int32 h = 3 * m + 4 * b;
+    // The panel is as high as its tables from the start: the tables follow
+    // its bottom edge.
+    setFrame(URect(getFrame().left, getFrame().top, getFrame().right, getFrame().top + h), false);
 
     listDefinition = new GMacroCommandListDef(manager, editorView);
     macroTable = makeTable(URect(0, 0, w - 30, h), listDefinition, textMacroTable.getText());
@@ -282,7 +285,9 @@ GMacroCommandView::GMacroCommandView(const URect& frame, GCommandEditorView* vie
         button->setSizeMode(0xC00);
         addSubView(button);
     }
+    suspendSubViewLayout(true);
     sizeToContent(0, 0);
+    suspendSubViewLayout(false);
     listDefinition->updateRowCount();
     if (manager)
         manager->addDependent(this);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditor.h"
 #include "commands/editor/GCommandEditorView.h"
@@ -15,6 +16,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UStringList.h"
 #include "gui/layout/UFrame.h"
+#include "gui/layout/UMatrixView.h"
 #include "KeyCommandsEditorTestSupport.h"
 
 // The built-in dialog over the fixture's manager, not run: the test acts on
@@ -331,4 +333,44 @@ TEST_F(KeyCommandsDialogSnapshotTest, TheBuiltInDialogRemembersItsCommand)
     // A non-zero flag opens nothing.
     openKeyCommandsEditor(&manager, 1);
     EXPECT_EQ(begun, 2);
+}
+
+TEST_F(KeyCommandsDialogSnapshotTest, TheBuiltInDialogWithItsMacroPanel)
+{
+    GMacroCommand* macro = manager.createMacro("Tidy", "Tidy Up");
+    macro->addStep(manager.findCommand("Edit", "Copy"));
+    macro->addStep(manager.findCommand("Transport", "Play"));
+    deliver();
+    int32 grownBy = 0;
+    onDialogs({[&](UModalDialog* dialog) {
+        auto* editor = static_cast<GCommandEditor*>(dialog);
+        editor->show();
+        UModalDialog::pressControl(UModalDialog::findControl(editor, GCommandEditor::kShowMacros));
+        grownBy = editor->getHeight() - GCommandEditor::kHeight;
+        GMacroCommandView* panel = editor->getMacroView();
+        ASSERT_NE(panel, nullptr);
+        panel->getMacroTable()->selectRow(0);
+        deliver();
+        EXPECT_EQ(panel->getStepTable()->getRowCount(), 2);
+        drawAll(editor);
+        EXPECT_TRUE(writeWindowSnapshot(editor, "key-commands-macro-panel"));
+        struct Pixel
+        {
+            const char* what;
+            int32 h;
+            int32 v;
+            uint32 rgb;
+        };
+        for (const Pixel& p : {Pixel{"selected macro Tidy Up", 100, 326, 0xB5D5FF},
+                               Pixel{"selected first step", 250, 326, 0xB5D5FF},
+                               Pixel{"step table below its two rows", 200, 400, 0xFFFFFF},
+                               Pixel{"macro table below its row", 60, 380, 0xFFFFFF},
+                               Pixel{"panel frame inside", 12, 300, 0xE1E1E1},
+                               Pixel{"New Macro's face", 345, 313, 0xFAFAFA},
+                               Pixel{"dialog background below the panel", 4, 470, 0xECECEC}})
+            EXPECT_EQ(rgbAt(editor, p.h, p.v), p.rgb) << p.what;
+        dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
+    }});
+    openKeyCommandsEditor(&manager, 0);
+    EXPECT_GT(grownBy, 0);
 }
