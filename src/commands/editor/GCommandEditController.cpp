@@ -13,7 +13,7 @@
 #include "commands/editor/GCommandInformer.h"
 #include "commands/editor/GKeyInputField.h"
 #include "commands/editor/GMacroCommandInformer.h"
-#include "commands/editor/KeyCommandText.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "containers/CmLinkedList.h"
 #include "containers/CmRegularExpression.h"
 #include "core/FMessage.h"
@@ -22,7 +22,6 @@
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
 #include "frame/UTranslatableString.h"
-#include "frame/UTranslator.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UStringList.h"
 #include "gui/dialogs/UPresetController.h"
@@ -59,14 +58,6 @@ constexpr int32 kTreeScrollBarWidth = 16;
 constexpr int32 kKeyListStyle = 0x180012;
 constexpr uint32 kGridLines = GTreeViewerBase::kColumnLines | GTreeViewerBase::kRowLines;
 constexpr int32 kMaxMessage = 256;
-
-// The category shown to the user.
-const char* translated(const char* text)
-{
-    UTranslator* translator = UTranslator::instance();
-    const char* shown = translator && text ? translator->lookup(text) : nullptr;
-    return shown ? shown : (text ? text : "");
-}
 
 // The key commands of (category, name) in table order.
 void keyCommandsOf(GCommandManager* manager, const GCommand* command, CmLinkedList& list)
@@ -540,7 +531,7 @@ void GCommandEditController::updateAssignedCommand()
 {
     FString text;
     if (keyInput)
-        keyHolderText(manager, keyInput->getKey(), text);
+        keyHolderText(manager, keyInput->getKey(), false, text);
     if (auto* value = static_cast<UStringValue*>(values.findValueByTag(kAssignedCommand)))
         value->setString(text.text());
 }
@@ -562,7 +553,7 @@ void GCommandEditController::assignKeyCommand()
         if (GCommand* other = manager->findCommand(holder->getCategory(), holder->getName())) {
             char message[kMaxMessage];
             std::snprintf(message, sizeof(message), textAlreadyUsed.getText(), text.text(),
-                          translated(other->getCategory()), other->getTitle());
+                          translatedText(other->getCategory()), other->getTitle());
             if (UAlert::show(message, textAssign.getText(), textCancel.getText()) != 1)
                 return;
         }
@@ -667,7 +658,7 @@ bool GCommandEditController::search(const char* text)
             if (firstCategory || lastCategory.compare(command->getCategory()) != 0) {
                 firstCategory = false;
                 lastCategory.assign(command->getCategory());
-                hit = hit || matcher.match(translated(command->getCategory()));
+                hit = hit || matcher.match(translatedText(command->getCategory()));
             }
             if (hit) {
                 commandTreeView->setCurrent(entry);
@@ -705,12 +696,8 @@ void GCommandEditController::newMacro()
 {
     if (!manager)
         return;
-    if (GCommandCategory* macros = manager->findCategory("Macro"))
-        for (int32 i = 0; i < macros->countCommands(); ++i) {
-            GCommand* command = macros->getCommand(i);
-            if (command->isKindOf("GMacroCommand") && static_cast<GMacroCommand*>(command)->countSteps() == 0)
-                return;
-        }
+    if (hasMacroWithoutSteps(manager))
+        return;
     GMacroCommand* macro = manager->createMacro(textNewCommand.getText(), textNewCommand.getText());
     if (!macro)
         return;

@@ -8,7 +8,7 @@
 #include "commands/editor/GCommandEditorView.h"
 #include "commands/editor/GMacroCommandView.h"
 #include "frame/UTranslatableString.h"
-#include "frame/UTranslator.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "gui/controls/UControl.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UFrame.h"
@@ -110,11 +110,8 @@ void GCommandEditor::build()
     addHelpButton("keycommands");
 
     const GCommand& remembered = GCommandEditController::rememberedCommand();
-    if (*remembered.getCategory()) {
-        UTranslator* translator = UTranslator::instance();
-        const char* category = translator ? translator->lookup(remembered.getCategory()) : nullptr;
-        editorView->selectByText(category ? category : remembered.getCategory(), remembered.getTitle());
-    }
+    if (*remembered.getCategory())
+        editorView->selectByText(translatedText(remembered.getCategory()), remembered.getTitle());
 }
 
 void GCommandEditor::update(CmObject* changedObject, int32 message)

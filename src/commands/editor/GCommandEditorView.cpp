@@ -9,11 +9,10 @@
 #include "commands/GKeyCommand.h"
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GKeyInputField.h"
-#include "commands/editor/KeyCommandText.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "frame/UTranslatableString.h"
-#include "frame/UTranslator.h"
 #include "gui/bitmaps/ULabel.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/USeparatorView.h"
@@ -48,14 +47,6 @@ constexpr int32 kKeyListHeight = 120;
 constexpr int32 kPromptTop = 126;
 constexpr int32 kKeyInputTop = 146;
 constexpr int32 kMessageSize = 256;
-
-// The category or command name as the user reads it.
-const char* translatedName(const char* text)
-{
-    UTranslator* translator = UTranslator::instance();
-    const char* shown = translator && text ? translator->lookup(text) : nullptr;
-    return shown ? shown : (text ? text : "");
-}
 
 int32 schemeMetric(UScheme* scheme, int32 id)
 {
@@ -299,14 +290,7 @@ void GCommandEditorView::update(CmObject* subject, int32 message)
     }
     if (subject == keyInput) {
         FString text;
-        keyHolderText(manager, keyInput->getKey(), text);
-        if (!text.isEmpty()) {
-            // The built-in dialog names the holder by its translated name.
-            GKeyCommand* holder = manager->findKeyCommand(keyInput->getKey());
-            text.assign(translatedName(holder->getCategory()));
-            text.append(" - ");
-            text.append(translatedName(holder->getName()));
-        }
+        keyHolderText(manager, keyInput->getKey(), true, text);
         setLabel(text.text());
         return;
     }
@@ -358,8 +342,8 @@ void GCommandEditorView::update(CmObject* subject, int32 message)
     case kReset:
         if (commandRow >= 0 && selectedCommand) {
             char text[kMessageSize];
-            std::snprintf(text, sizeof(text), textResetKey.getText(), translatedName(selectedCommand->getCategory()),
-                          translatedName(selectedCommand->getName()));
+            std::snprintf(text, sizeof(text), textResetKey.getText(), translatedText(selectedCommand->getCategory()),
+                          translatedText(selectedCommand->getName()));
             if (UAlert::show(text, textResetButton.getText(), textCancelButton.getText()) == 1)
                 resetKeys();
         }
@@ -389,8 +373,8 @@ bool GCommandEditorView::takeKeyFromOtherCommand(const UKeyCode& key)
     FString keyText;
     shortKeyText(key, keyText);
     char text[kMessageSize];
-    std::snprintf(text, sizeof(text), textReassign.getText(), keyText.text(), translatedName(holder->getCategory()),
-                  translatedName(holder->getName()));
+    std::snprintf(text, sizeof(text), textReassign.getText(), keyText.text(), translatedText(holder->getCategory()),
+                  translatedText(holder->getName()));
     if (UAlert::show(text, textAssignButton.getText(), textCancelButton.getText()) != 1)
         return false;
     const FString category(holder->getCategory());

@@ -3,7 +3,7 @@
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
 #include "commands/GKeyCommand.h"
-#include "commands/editor/KeyCommandText.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "containers/CmLinkedList.h"
 #include "editing/GTree.h"
 #include "editing/GTreeIterator.h"

@@ -1,6 +1,6 @@
 #include "commands/editor/GKeyInputField.h"
 
-#include "commands/editor/KeyCommandText.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "core/FTypesString.h"
 
 namespace {

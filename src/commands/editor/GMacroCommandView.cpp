@@ -4,9 +4,9 @@
 #include "commands/GCommandManager.h"
 #include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandEditorView.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
-#include "frame/UTranslator.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/USeparatorView.h"
 #include "gui/graphics/UDrawPort.h"
@@ -28,13 +28,6 @@ UTranslatableString textRefusedInMacro("This command is not allowed to be used i
 
 constexpr uint64 kPanelTableStyle = 0x38001A;
 constexpr int32 kPanelHeaderHeight = 16;
-
-const char* panelTranslated(const char* text)
-{
-    UTranslator* translator = UTranslator::instance();
-    const char* shown = translator && text ? translator->lookup(text) : nullptr;
-    return shown ? shown : (text ? text : "");
-}
 
 UMatrixView* makeTable(const URect& frame, UMatrixDef* definition, const char* title)
 {
@@ -227,9 +220,9 @@ void GMacroCommandDef::stepText(int32 row, FString& text) const
     GCommand* step = macro && row >= 0 && row < macro->countSteps() ? macro->getStep(row) : nullptr;
     if (!step)
         return;
-    text.assign(panelTranslated(step->getCategory()));
+    text.assign(translatedText(step->getCategory()));
     text.append(" - ");
-    text.append(panelTranslated(step->getName()));
+    text.append(translatedText(step->getName()));
 }
 
 bool GMacroCommandDef::drawCell(UDrawPort& port, const URect& cell, int32, int32 row)
@@ -340,9 +333,8 @@ void GMacroCommandView::newMacro()
 {
     if (!manager)
         return;
-    for (int32 row = 0; row < listDefinition->countMacros(); ++row)
-        if (GMacroCommand* macro = listDefinition->getMacro(row); macro && macro->countSteps() == 0)
-            return;
+    if (hasMacroWithoutSteps(manager))
+        return;
     if (!manager->createMacro(textNewMacroName.getText(), textNewMacroName.getText()))
         return;
     if (!listDefinition->getCategory()) {

@@ -471,14 +471,7 @@ TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
         drawAll(dialog);
         drawAll(dialog);
         EXPECT_TRUE(writeWindowSnapshot(dialog, "key-commands-skin-template"));
-        struct Pixel
-        {
-            const char* what;
-            int32 h;
-            int32 v;
-            uint32 rgb;
-        };
-        for (const Pixel& p : {Pixel{"Copy's Store mark, left edge", 280, 120, 0x6E6E6E},
+        expectPixels(dialog, {Pixel{"Copy's Store mark, left edge", 280, 120, 0x6E6E6E},
                                Pixel{"Copy's Store mark, left edge inner line", 281, 120, 0x6E6E6E},
                                Pixel{"Copy's Store mark, top edge", 295, 116, 0x6E6E6E},
                                Pixel{"Copy's Store mark, bottom edge", 295, 123, 0x6E6E6E},
@@ -490,8 +483,7 @@ TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
                                Pixel{"second key row", 600, 46, 0xFFFFFF},
                                Pixel{"macro tree, shown", 150, 380, 0xFFFFFF},
                                Pixel{"dialog background", 4, 460, 0xECECEC},
-                               Pixel{"default button OK", 560, 440, 0xC8DCFF}})
-            EXPECT_EQ(rgbAt(dialog, p.h, p.v), p.rgb) << p.what;
+                               Pixel{"default button OK", 560, 440, 0xC8DCFF}});
         dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
     }});
     openKeyCommandsEditor(&manager, 0);

@@ -303,20 +303,12 @@ TEST_F(KeyCommandsDialogSnapshotTest, TheBuiltInDialogRemembersItsCommand)
                    editor->show();
                    drawAll(editor);
                    EXPECT_TRUE(writeWindowSnapshot(editor, "key-commands-built-in"));
-                   struct Pixel
-                   {
-                       const char* what;
-                       int32 h;
-                       int32 v;
-                       uint32 rgb;
-                   };
-                   for (const Pixel& p : {Pixel{"dialog background", 4, 326, 0xECECEC},
+                   expectPixels(editor, {Pixel{"dialog background", 4, 326, 0xECECEC},
                                           Pixel{"main frame inside", 11, 150, 0xE1E1E1},
                                           Pixel{"selected category Edit", 60, 42, 0xB5D5FF},
                                           Pixel{"selected command Paste", 230, 84, 0xB5D5FF},
                                           Pixel{"command list below the rows", 200, 200, 0xFFFFFF},
-                                          Pixel{"default button OK", 475, 308, 0xC8DCFF}})
-                       EXPECT_EQ(rgbAt(editor, p.h, p.v), p.rgb) << p.what;
+                                          Pixel{"default button OK", 475, 308, 0xC8DCFF}});
                    dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
                },
                [&](UModalDialog* dialog) {
@@ -354,21 +346,13 @@ TEST_F(KeyCommandsDialogSnapshotTest, TheBuiltInDialogWithItsMacroPanel)
         EXPECT_EQ(panel->getStepTable()->getRowCount(), 2);
         drawAll(editor);
         EXPECT_TRUE(writeWindowSnapshot(editor, "key-commands-macro-panel"));
-        struct Pixel
-        {
-            const char* what;
-            int32 h;
-            int32 v;
-            uint32 rgb;
-        };
-        for (const Pixel& p : {Pixel{"selected macro Tidy Up", 100, 326, 0xB5D5FF},
+        expectPixels(editor, {Pixel{"selected macro Tidy Up", 100, 326, 0xB5D5FF},
                                Pixel{"selected first step", 250, 326, 0xB5D5FF},
                                Pixel{"step table below its two rows", 200, 400, 0xFFFFFF},
                                Pixel{"macro table below its row", 60, 380, 0xFFFFFF},
                                Pixel{"panel frame inside", 12, 300, 0xE1E1E1},
                                Pixel{"New Macro's face", 345, 313, 0xFAFAFA},
-                               Pixel{"dialog background below the panel", 4, 470, 0xECECEC}})
-            EXPECT_EQ(rgbAt(editor, p.h, p.v), p.rgb) << p.what;
+                               Pixel{"dialog background below the panel", 4, 470, 0xECECEC}});
         dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
     }});
     openKeyCommandsEditor(&manager, 0);

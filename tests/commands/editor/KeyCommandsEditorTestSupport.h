@@ -2,13 +2,14 @@
 // A command manager of its own for the key commands editors' tests, on the
 // headless window system with scripted alerts: three categories, default
 // keys, one disabled command, macros on.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
 #include "commands/GKeyCommand.h"
-#include "commands/editor/KeyCommandText.h"
+#include "commands/editor/KeyCommandEditing.h"
 #include "containers/CmLinkedList.h"
 #include "core/FDependencies.h"
 #include "gui/dialogs/DialogTestSupport.h"
@@ -65,6 +66,20 @@ protected:
         FString shown;
         shortKeyText(key, shown);
         return shown.text();
+    }
+
+    // A window's pixel the test expects, with what it shows there.
+    struct Pixel
+    {
+        const char* what;
+        int32 h;
+        int32 v;
+        uint32 rgb;
+    };
+    static void expectPixels(UWindow* window, std::initializer_list<Pixel> pixels)
+    {
+        for (const Pixel& p : pixels)
+            EXPECT_EQ(rgbAt(window, p.h, p.v), p.rgb) << p.what;
     }
 
     GCommandManager manager;
