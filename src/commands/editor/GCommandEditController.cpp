@@ -298,7 +298,7 @@ void GCommandEditController::update(CmObject* subject, int32 message)
     }
     if (subject->isKindOf("GMacroCommand")) {
         if (commandInformer)
-            commandInformer->entryChanged(subject, true, false);
+            commandInformer->entryChanged(subject, true, true);
         return;
     }
     if (subject->isKindOf("UValue") && values.indexOfValue(subject) >= 0) {
@@ -645,15 +645,21 @@ bool GCommandEditController::search(const char* text)
         bool firstCategory = true;
         for (GTreeIterator it(commandTree, 41); !it.isDone(); it.next()) {
             GTreeEntry* entry = it.current();
-            if (skipping) {
+            CmObject* object = entry->getDataObject();
+            if (!object || !object->isKindOf("GCommand")) {
                 if (entry == after)
                     skipping = false;
                 continue;
             }
-            CmObject* object = entry->getDataObject();
-            if (!object || !object->isKindOf("GCommand"))
-                continue;
             auto* command = static_cast<GCommand*>(object);
+            if (skipping) {
+                // Passed over, but seen: a category hit is on the first
+                // command of a category only.
+                firstCategory = false;
+                lastCategory.assign(command->getCategory());
+                skipping = entry != after;
+                continue;
+            }
             bool hit = matcher.match(command->getTitle());
             if (firstCategory || lastCategory.compare(command->getCategory()) != 0) {
                 firstCategory = false;

@@ -280,7 +280,8 @@ TEST_F(GCommandEditControllerTest, SearchGoesOnAfterTheSelectionAndWrapsOnce)
     };
     for (const Case& c : {Case{"", "copy", "Edit/Copy"}, Case{"Edit/Copy", "copy", "Edit/Copy Special"},
                           Case{"Edit/Copy Special", "copy", "Edit/Copy"}, Case{"", "*opy*", "Edit/Copy"},
-                          Case{"", "transport", "Transport/Play"}, Case{"File/New", "sto", "Transport/Stop"},
+                          Case{"", "transport", "Transport/Play"},
+                          Case{"Edit/Copy", "edit", "Edit/Undo"}, Case{"File/New", "sto", "Transport/Stop"},
                           Case{"", "nothing like it", ""}}) {
         SCOPED_TRACE(std::string(c.selectedBefore) + " " + c.text);
         if (*c.selectedBefore) {
@@ -483,7 +484,7 @@ TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
                                Pixel{"second key row", 600, 46, 0xFFFFFF},
                                Pixel{"macro tree, shown", 150, 380, 0xFFFFFF},
                                Pixel{"dialog background", 4, 460, 0xECECEC},
-                               Pixel{"default button OK", 560, 440, 0xC8DCFF}});
+                               Pixel{"Assign switch's face", 380, 172, 0xE4E4E4}});
         dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
     }});
     openKeyCommandsEditor(&manager, 0);

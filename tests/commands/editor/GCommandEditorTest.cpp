@@ -308,14 +308,15 @@ TEST_F(KeyCommandsDialogSnapshotTest, TheBuiltInDialogRemembersItsCommand)
                                           Pixel{"selected category Edit", 60, 42, 0xB5D5FF},
                                           Pixel{"selected command Paste", 230, 84, 0xB5D5FF},
                                           Pixel{"command list below the rows", 200, 200, 0xFFFFFF},
-                                          Pixel{"default button OK", 475, 308, 0xC8DCFF}});
+                                          Pixel{"Search button's face", 150, 308, 0xFAFAFA}});
                    dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
                },
                [&](UModalDialog* dialog) {
                    auto* editor = static_cast<GCommandEditor*>(dialog);
                    ASSERT_NE(editor->getEditorView()->getSelectedCommand(), nullptr);
                    EXPECT_STREQ(editor->getEditorView()->getSelectedCommand()->getName(), "Paste");
-                   dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
+                   // OK ends the run.
+                   UModalDialog::pressControl(UModalDialog::findControl(editor, GCommandEditor::kOk));
                }});
     openKeyCommandsEditor(&manager, 0);
     EXPECT_EQ(shownClass, "GCommandEditor");
