@@ -13,6 +13,8 @@
 #include "commands/editor/GKeyInputField.h"
 #include "commands/editor/GMacroCommandInformer.h"
 #include "core/FMessage.h"
+#include "frame/UMenu.h"
+#include "frame/UMenuBar.h"
 #include "editing/GTree.h"
 #include "editing/GTreeView.h"
 #include "editing/GTreeViewer.h"
@@ -54,14 +56,14 @@ protected:
     void TearDown() override
     {
         // The views go first, as with the dialog's window.
-        if (controller) {
+        if (editController) {
             FMessage closing("Before Close");
-            controller->notify(&closing);
+            editController->notify(&closing);
         }
         if (root)
             root->release();
-        if (controller)
-            controller->release();
+        if (editController)
+            editController->release();
         wizard->setDescription(kept);
         kept->release();
         GCommandEditController::rememberCommand(GCommand());
@@ -71,31 +73,31 @@ protected:
     // Builds the template's views and opens the editor on them.
     void open()
     {
-        controller = new GCommandEditController(&manager, "KeyCommands");
-        root = controller->buildView();
+        editController = new GCommandEditController(&manager, "KeyCommands");
+        root = editController->buildView();
         ASSERT_NE(root, nullptr);
         FMessage opening("Before Open");
-        controller->notify(&opening);
+        editController->notify(&opening);
         deliver();
     }
     void press(const char* name)
     {
-        UValue* value = controller->findValue(name);
+        UValue* value = editController->findValue(name);
         ASSERT_NE(value, nullptr) << name;
         value->setValueNotify(1, true);
         value->setValue(0);
         deliver();
     }
-    void type(const UKeyCode& key) { controller->getKeyInput()->capture(key); }
+    void type(const UKeyCode& key) { editController->getKeyInput()->capture(key); }
     std::string selected()
     {
-        GCommand* command = controller->getSelectedCommand();
+        GCommand* command = editController->getSelectedCommand();
         return command ? std::string(command->getCategory()) + "/" + command->getName() : "";
     }
     std::vector<std::string> keyRows()
     {
         std::vector<std::string> rows;
-        UStringList* list = controller->getKeyList();
+        UStringList* list = editController->getKeyList();
         for (int32 i = 0; i < list->getStringCount(); ++i)
             rows.push_back(list->getString(i).text());
         return rows;
@@ -103,54 +105,54 @@ protected:
     std::string assigned()
     {
         FString shown;
-        controller->findValue("assignedCommand")->getText(shown);
+        editController->findValue("assignedCommand")->getText(shown);
         return shown.text();
     }
 
     UIWizard* wizard = nullptr;
     UIDescription* kept = nullptr;
-    GCommandEditController* controller = nullptr;
+    GCommandEditController* editController = nullptr;
     UView* root = nullptr;
 };
 
 TEST_F(GCommandEditControllerTest, TheTemplateGetsTheControllersViewsAndValues)
 {
     open();
-    ASSERT_NE(controller->getCommandTreeView(), nullptr);
-    ASSERT_NE(controller->getMacroTreeView(), nullptr);
-    ASSERT_NE(controller->getKeyList(), nullptr);
-    ASSERT_NE(controller->getKeyInput(), nullptr);
-    EXPECT_EQ(controller->getAlternateSetList(), nullptr);  // the template has none
-    EXPECT_EQ(controller->getCommandTreeView()->getFrame(), URect(8, 8, 368, 248));
-    EXPECT_TRUE(controller->getCommandInformer()->isStoreHidden());
-    EXPECT_EQ(controller->getCommandTreeView()->getViewer()->getColumnList()->getCount(), 2);
+    ASSERT_NE(editController->getCommandTreeView(), nullptr);
+    ASSERT_NE(editController->getMacroTreeView(), nullptr);
+    ASSERT_NE(editController->getKeyList(), nullptr);
+    ASSERT_NE(editController->getKeyInput(), nullptr);
+    EXPECT_EQ(editController->getAlternateSetList(), nullptr);  // the template has none
+    EXPECT_EQ(editController->getCommandTreeView()->getFrame(), URect(8, 8, 368, 248));
+    EXPECT_TRUE(editController->getCommandInformer()->isStoreHidden());
+    EXPECT_EQ(editController->getCommandTreeView()->getViewer()->getColumnList()->getCount(), 2);
     // Every command has an entry once the editor opened.
-    EXPECT_NE(controller->getCommandTreeView()->getInformer()->getTree()->findEntry(manager.findCommand("Transport",
+    EXPECT_NE(editController->getCommandTreeView()->getInformer()->getTree()->findEntry(manager.findCommand("Transport",
                                                                                                        "Stop")),
               nullptr);
     for (const char* name : {"ok", "resetAll", "resetCurrent", "showMacros", "newMacro", "deleteMacro", "addToMacro",
                              "expandAll", "collapseAll", "removeKeyCommand", "assignKeyCommand", "findCommandFromKey",
                              "search", "storageFilter", "importKeyFile", "storeAlternateSet", "deleteAlternateSet",
                              "loadAlternateSet", "searchText", "assignedCommand"})
-        EXPECT_NE(controller->findValue(name), nullptr) << name;
-    EXPECT_EQ(controller->findValue("nothing"), nullptr);
-    EXPECT_TRUE(controller->checkCondition("macroCommands"));
-    EXPECT_FALSE(controller->checkCondition("other"));
-    EXPECT_EQ(controller->getController("Other"), nullptr);
+        EXPECT_NE(editController->findValue(name), nullptr) << name;
+    EXPECT_EQ(editController->findValue("nothing"), nullptr);
+    EXPECT_TRUE(editController->checkCondition("macroCommands"));
+    EXPECT_FALSE(editController->checkCondition("other"));
+    EXPECT_EQ(editController->getController("Other"), nullptr);
 }
 
 TEST_F(GCommandEditControllerTest, SelectingACommandListsItsKeys)
 {
     manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
     open();
-    EXPECT_TRUE(controller->selectCommand("Edit", "Copy"));
+    EXPECT_TRUE(editController->selectCommand("Edit", "Copy"));
     EXPECT_EQ(selected(), "Edit/Copy");
     EXPECT_EQ(keyRows(), keysOf("Edit", "Copy"));
     EXPECT_EQ(keyRows().size(), 2u);
-    EXPECT_EQ(controller->getKeyList()->getSelection(), 0);
-    EXPECT_TRUE(controller->selectCommand("Edit", "Copy Special"));
+    EXPECT_EQ(editController->getKeyList()->getSelection(), 0);
+    EXPECT_TRUE(editController->selectCommand("Edit", "Copy Special"));
     EXPECT_TRUE(keyRows().empty());
-    EXPECT_FALSE(controller->selectCommand("Edit", "Nothing"));
+    EXPECT_FALSE(editController->selectCommand("Edit", "Nothing"));
 }
 
 TEST_F(GCommandEditControllerTest, AssigningAKeyAsksOnlyWhenAnotherCommandHoldsIt)
@@ -176,7 +178,7 @@ TEST_F(GCommandEditControllerTest, AssigningAKeyAsksOnlyWhenAnotherCommandHoldsI
         SCOPED_TRACE(c.what);
         manager.resetKeyCommands();
         open();
-        controller->selectCommand("Edit", "Copy");
+        editController->selectCommand("Edit", "Copy");
         type(c.key);
         const int32 alertsBefore = UAlert::countAlerts();
         if (c.answer)
@@ -191,11 +193,11 @@ TEST_F(GCommandEditControllerTest, AssigningAKeyAsksOnlyWhenAnotherCommandHoldsI
         EXPECT_EQ(keysOf("Edit", "Paste"), c.pasteKeys);
         EXPECT_EQ(keyRows(), c.copyKeys);
         FMessage closing("Before Close");
-        controller->notify(&closing);
+        editController->notify(&closing);
         root->release();
         root = nullptr;
-        controller->release();
-        controller = nullptr;
+        editController->release();
+        editController = nullptr;
     }
 }
 
@@ -203,7 +205,7 @@ TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
 {
     open();
     type(UKeyCode('v', 0, kCmd));
-    EXPECT_EQ(controller->getKeyInput()->getKey().character, 'V');
+    EXPECT_EQ(editController->getKeyInput()->getKey().character, 'V');
     EXPECT_EQ(assigned(), "Edit - Paste");
     type(UKeyCode('K', 0, kCmd));
     EXPECT_EQ(assigned(), "");
@@ -217,12 +219,12 @@ TEST_F(GCommandEditControllerTest, RemovingAKeyAsksFirst)
 {
     manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
     open();
-    controller->selectCommand("Edit", "Copy");
+    editController->selectCommand("Edit", "Copy");
     deliver();  // the tree's selection notice refills the key list
     const std::string f1 = text(UKeyCode(0, 40, 0));
     const std::vector<std::string> rows = keyRows();
     ASSERT_EQ(rows.size(), 2u);
-    controller->getKeyList()->setSelection(rows[0] == f1 ? 0 : 1);
+    editController->getKeyList()->setSelection(rows[0] == f1 ? 0 : 1);
     type(UKeyCode(0, 40, 0));
 
     UAlert::scriptAnswer(2);
@@ -235,10 +237,10 @@ TEST_F(GCommandEditControllerTest, RemovingAKeyAsksFirst)
     press("removeKeyCommand");
     EXPECT_EQ(keysOf("Edit", "Copy"), (std::vector<std::string>{text(UKeyCode('C', 0, kCmd))}));
     EXPECT_EQ(keyRows(), keysOf("Edit", "Copy"));
-    EXPECT_TRUE(controller->isModified());
+    EXPECT_TRUE(editController->isModified());
     // The key input showed the removed key: it is emptied.
     FString shown;
-    controller->getKeyInput()->getText(shown);
+    editController->getKeyInput()->getText(shown);
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -248,7 +250,7 @@ TEST_F(GCommandEditControllerTest, ResettingACommandTakesItsDefaultKeysBackWitho
     manager.bindKey("Edit", "Paste", UKeyCode('C', 0, kCmd));
     manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
     open();
-    controller->selectCommand("Edit", "Copy");
+    editController->selectCommand("Edit", "Copy");
     const int32 alertsBefore = UAlert::countAlerts();
     press("resetCurrent");
     EXPECT_EQ(UAlert::countAlerts(), alertsBefore);
@@ -287,33 +289,33 @@ TEST_F(GCommandEditControllerTest, SearchGoesOnAfterTheSelectionAndWrapsOnce)
         if (*c.selectedBefore) {
             const std::string pair(c.selectedBefore);
             const size_t slash = pair.find('/');
-            controller->selectCommand(pair.substr(0, slash).c_str(), pair.substr(slash + 1).c_str());
+            editController->selectCommand(pair.substr(0, slash).c_str(), pair.substr(slash + 1).c_str());
         } else {
-            controller->getCommandTreeView()->setCurrent(nullptr);
+            editController->getCommandTreeView()->setCurrent(nullptr);
         }
-        const bool hit = controller->search(c.text);
+        const bool hit = editController->search(c.text);
         EXPECT_EQ(hit, *c.found != 0);
         if (hit) {
             EXPECT_EQ(selected(), c.found);
         }
     }
     // The text value searches as it changes.
-    controller->getCommandTreeView()->setCurrent(nullptr);
-    static_cast<UStringValue*>(controller->findValue("searchText"))->editString("paste");
+    editController->getCommandTreeView()->setCurrent(nullptr);
+    static_cast<UStringValue*>(editController->findValue("searchText"))->editString("paste");
     EXPECT_EQ(selected(), "Edit/Paste");
 }
 
 TEST_F(GCommandEditControllerTest, TheStorageFilterShowsTheStoreColumn)
 {
     open();
-    GTreeViewer* viewer = controller->getCommandTreeView()->getViewer();
-    UValue* filter = controller->findValue("storageFilter");
+    GTreeViewer* viewer = editController->getCommandTreeView()->getViewer();
+    UValue* filter = editController->findValue("storageFilter");
     filter->setValueNotify(1, true);
-    EXPECT_FALSE(controller->getCommandInformer()->isStoreHidden());
+    EXPECT_FALSE(editController->getCommandInformer()->isStoreHidden());
     EXPECT_EQ(viewer->getColumnList()->getCount(), 3);
     EXPECT_EQ(viewer->getTreeOptions() & 0xC0u, 0xC0u);
     filter->setValueNotify(0, true);
-    EXPECT_TRUE(controller->getCommandInformer()->isStoreHidden());
+    EXPECT_TRUE(editController->getCommandInformer()->isStoreHidden());
     EXPECT_EQ(viewer->getColumnList()->getCount(), 2);
     EXPECT_EQ(viewer->getTreeOptions() & 0xC0u, 0u);
 }
@@ -321,17 +323,17 @@ TEST_F(GCommandEditControllerTest, TheStorageFilterShowsTheStoreColumn)
 TEST_F(GCommandEditControllerTest, MacroControlsStartHiddenAndTheButtonSaysWhatItDoes)
 {
     open();
-    ASSERT_NE(controller->getMacroControls(), nullptr);
-    EXPECT_FALSE(controller->areMacroControlsShown());
-    EXPECT_EQ(controller->getMacroControls()->getParent(), nullptr);
+    ASSERT_NE(editController->getMacroControls(), nullptr);
+    EXPECT_FALSE(editController->areMacroControlsShown());
+    EXPECT_EQ(editController->getMacroControls()->getParent(), nullptr);
     press("showMacros");
-    EXPECT_TRUE(controller->areMacroControlsShown());
-    EXPECT_EQ(controller->getMacroControls()->getParent(), root);
+    EXPECT_TRUE(editController->areMacroControlsShown());
+    EXPECT_EQ(editController->getMacroControls()->getParent(), root);
     UControl* button = UDialogController::findControlByTag(root, GCommandEditController::kShowMacros);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getName(), FString("Hide Macros"));
     press("showMacros");
-    EXPECT_FALSE(controller->areMacroControlsShown());
+    EXPECT_FALSE(editController->areMacroControlsShown());
     EXPECT_EQ(button->getName(), FString("Show Macros"));
 }
 
@@ -347,10 +349,10 @@ TEST_F(GCommandEditControllerTest, NewMacroTwiceWithoutStepsMakesOneMacro)
     EXPECT_STREQ(macro->getName(), "New Command");
     // The new macro is the macro tree's current entry, and the command tree
     // shows its category.
-    GTreeEntry* current = controller->getMacroTreeView()->getCurrent();
+    GTreeEntry* current = editController->getMacroTreeView()->getCurrent();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->getDataObject(), macro);
-    EXPECT_NE(controller->getCommandInformer()->getTree()->findEntry(macros), nullptr);
+    EXPECT_NE(editController->getCommandInformer()->getTree()->findEntry(macros), nullptr);
 }
 
 TEST_F(GCommandEditControllerTest, AddingToAMacroRefusesUndoAndRedo)
@@ -359,7 +361,7 @@ TEST_F(GCommandEditControllerTest, AddingToAMacroRefusesUndoAndRedo)
     macro->addStep(manager.findCommand("Edit", "Copy"));
     macro->addStep(manager.findCommand("Edit", "Paste"));
     open();
-    GTree* macroTree = controller->getMacroInformer()->getTree();
+    GTree* macroTree = editController->getMacroInformer()->getTree();
     macroTree->loadAll();
     GTreeEntry* macroEntry = macroTree->findEntry(macro);
     ASSERT_NE(macroEntry, nullptr);
@@ -379,9 +381,9 @@ TEST_F(GCommandEditControllerTest, AddingToAMacroRefusesUndoAndRedo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller->selectCommand(std::string(c.name) == "New" ? "File" : "Edit", c.name);
+        editController->selectCommand(std::string(c.name) == "New" ? "File" : "Edit", c.name);
         macroEntry = macroTree->findEntry(macro);
-        controller->getMacroTreeView()->setCurrent(c.onFirstStep ? macroEntry->getFirstSubEntry() : macroEntry);
+        editController->getMacroTreeView()->setCurrent(c.onFirstStep ? macroEntry->getFirstSubEntry() : macroEntry);
         const int32 alertsBefore = UAlert::countAlerts();
         press("addToMacro");
         EXPECT_EQ(UAlert::countAlerts() - alertsBefore, c.refused ? 1 : 0);
@@ -394,16 +396,16 @@ TEST_F(GCommandEditControllerTest, AddingToAMacroRefusesUndoAndRedo)
         EXPECT_EQ(steps, c.steps);
     }
     // The macro itself is not its own step; a step is deleted from its macro.
-    controller->selectCommand("Macro", "Tidy");
-    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
+    editController->selectCommand("Macro", "Tidy");
+    editController->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
     press("addToMacro");
     EXPECT_EQ(macro->countSteps(), 4);
-    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro)->getFirstSubEntry());
+    editController->getMacroTreeView()->setCurrent(macroTree->findEntry(macro)->getFirstSubEntry());
     press("deleteMacro");
     EXPECT_EQ(macro->countSteps(), 3);
     EXPECT_STREQ(macro->getStep(0)->getName(), "New");
     // Deleting the macro unregisters it.
-    controller->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
+    editController->getMacroTreeView()->setCurrent(macroTree->findEntry(macro));
     press("deleteMacro");
     EXPECT_EQ(manager.findCommand("Macro", "Tidy"), nullptr);
 }
@@ -412,7 +414,7 @@ TEST_F(GCommandEditControllerTest, WithMacrosOffThereIsNoMacroToMake)
 {
     manager.setMacrosEnabled(false);
     open();
-    EXPECT_FALSE(controller->checkCondition("macroCommands"));
+    EXPECT_FALSE(editController->checkCondition("macroCommands"));
     press("newMacro");
     EXPECT_EQ(manager.findCategory("Macro"), nullptr);
 }
@@ -420,31 +422,58 @@ TEST_F(GCommandEditControllerTest, WithMacrosOffThereIsNoMacroToMake)
 TEST_F(GCommandEditControllerTest, ClosingRemembersTheSelectedCommandForTheNextEditor)
 {
     open();
-    controller->selectCommand("Transport", "Stop");
+    editController->selectCommand("Transport", "Stop");
     FMessage closing("Before Close");
-    EXPECT_EQ(controller->notify(&closing), 1);
+    EXPECT_EQ(editController->notify(&closing), 1);
     EXPECT_STREQ(GCommandEditController::rememberedCommand().getName(), "Stop");
     root->release();
     root = nullptr;
-    controller->release();
-    controller = nullptr;
+    editController->release();
+    editController = nullptr;
     open();
     EXPECT_EQ(selected(), "Transport/Stop");
     // The command that opens the editor closes it.
     GAction action("File", "Key Commands");
     FMessage interpret("Interpret");
     interpret.setObjectAttr("Action", &action, 0);
-    EXPECT_EQ(controller->notify(&interpret), 1);
+    EXPECT_EQ(editController->notify(&interpret), 1);
 }
 
-TEST_F(GCommandEditControllerTest, ChangesThroughTheEditorRefreshTheMenusWhenItGoes)
+TEST_F(GCommandEditControllerTest, ChangesReachTheMenusWhenTheEditorGoes)
 {
+    auto* bar = new UMenuBar;
+    auto* menu = new UMenu("Edit");
+    bar->addMenu(menu);
+    controller->setMenuBar(bar);
+    bar->release();
+    UMenuItem* copyItem = menu->appendItem("Copy", 0, manager.findCommand("Edit", "Copy"), nullptr, 0);
+    manager.updateMenuShortcuts();
     open();
-    controller->selectCommand("Edit", "Copy");
+    editController->selectCommand("Edit", "Copy");
     type(UKeyCode('K', 0, kCmd));
     press("assignKeyCommand");
-    EXPECT_TRUE(controller->isModified());
-    EXPECT_EQ(text(manager.menuShortcutOf("Edit", "Copy")), text(UKeyCode('K', 0, kCmd)));
+    EXPECT_TRUE(editController->isModified());
+    // Closed with the close box: nothing is written, the menus follow.
+    FMessage closing("Before Close");
+    editController->notify(&closing);
+    root->release();
+    root = nullptr;
+    editController->release();
+    editController = nullptr;
+    UKeyCode shown;
+    ASSERT_TRUE(copyItem->getShortcut(shown));
+    EXPECT_EQ(text(shown), text(UKeyCode('K', 0, kCmd)));
+    controller->setMenuBar(nullptr);
+}
+
+TEST_F(GCommandEditControllerTest, ThePresetSubControllerIsMadeOnce)
+{
+    open();
+    IController* presets = editController->getController("Preset");
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(editController->getController("Preset"), presets);
+    // Nothing is marked for storing: no preset data.
+    EXPECT_EQ(editController->createPresetData(), nullptr);
 }
 
 TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
