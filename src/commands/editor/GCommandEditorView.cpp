@@ -92,8 +92,8 @@ void GCommandEditorView::build()
     categoryList->setController(this, kCategoryList);
     categoryList->setSizeMode(0xB00);
     addSubView(categoryList);
-    commandList =
-        new UStringListWithTranslation(URect(m + c - 30, 0, m + 2 * c - 30, H), kListStyle, textCommandsTitle.getText());
+    const URect commandFrame(m + c - 30, 0, m + 2 * c - 30, H);
+    commandList = new UStringListWithTranslation(commandFrame, kListStyle, textCommandsTitle.getText());
     commandList->setController(this, kCommandList);
     commandList->setSizeMode(0xF00);
     addSubView(commandList);
@@ -137,8 +137,9 @@ void GCommandEditorView::build()
     UControl* buttons[6] = {};
     int32 widest = w;
     for (int32 i = 0; i < 6; ++i) {
+        const URect place(0, 0, w, b);
         UControl* button =
-            scheme ? scheme->createControl(UScheme::kTextButton, URect(0, 0, w, b), 0, nullptr, specs[i].text) : nullptr;
+            scheme ? scheme->createControl(UScheme::kTextButton, place, 0, nullptr, specs[i].text) : nullptr;
         if (!button)
             continue;
         button->setController(this, specs[i].tag);

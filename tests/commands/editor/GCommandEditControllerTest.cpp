@@ -524,3 +524,47 @@ TEST_F(GCommandEditControllerTest, TheSkinsTemplateOpensAsTheEditorDialog)
     // selection is remembered.
     EXPECT_STREQ(GCommandEditController::rememberedCommand().getName(), "Copy");
 }
+
+TEST_F(GCommandEditControllerTest, DetachedMacroControlsFollowTheWindowsSizeByTheirSizeMode)
+{
+    struct Case
+    {
+        uint32 mode;
+        int32 dLeft;
+        int32 dTop;
+        int32 dRight;
+        int32 dBottom;
+    };
+    // The window grows by 30 x 20.
+    for (const Case& c : {Case{UView::kAttachRight, 30, 0, 30, 0},
+                          Case{UView::kAttachLeft | UView::kAttachRight, 0, 0, 30, 0},
+                          Case{UView::kAttachBottom, 0, 20, 0, 20},
+                          Case{UView::kAttachTop | UView::kAttachBottom, 0, 0, 0, 20},
+                          Case{UView::kAttachLeft | UView::kAttachTop, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(c.mode);
+        open();
+        UView* controls = editController->getMacroControls();
+        ASSERT_NE(controls, nullptr);
+        ASSERT_FALSE(editController->areMacroControlsShown());
+        controls->setSizeMode(c.mode);
+        const URect before = controls->getFrame();
+        auto* old = new URect(0, 0, root->getWidth(), root->getHeight());
+        root->setFrame(URect(0, 0, root->getWidth() + 30, root->getHeight() + 20), false);
+        FMessage sized("MsgWindowSized");
+        sized.setObjectAttr("Window", root, 0);
+        sized.setObjectAttr("OldSize", old, 0);
+        EXPECT_EQ(editController->notify(&sized), 1);
+        old->release();
+        const URect after = controls->getFrame();
+        EXPECT_EQ(after.left - before.left, c.dLeft);
+        EXPECT_EQ(after.top - before.top, c.dTop);
+        EXPECT_EQ(after.right - before.right, c.dRight);
+        EXPECT_EQ(after.bottom - before.bottom, c.dBottom);
+        FMessage closing("Before Close");
+        editController->notify(&closing);
+        root->release();
+        root = nullptr;
+        editController->release();
+        editController = nullptr;
+    }
+}

@@ -98,7 +98,8 @@ TEST_F(GCommandEditorTest, TheDialogListsCategoriesAndTheEnabledCommandsOfTheSel
     editor->getSizeLimits(limits);
     EXPECT_EQ(limits, URect(540, 330, 10000, 10000));
     for (int32 tag : {int32(GCommandEditor::kOk), int32(GCommandEditor::kResetAll),
-                      int32(GCommandEditor::kShowMacros), int32(GCommandEditor::kSearch), int32(GCommandEditorView::kAssign), int32(GCommandEditorView::kRemove),
+                      int32(GCommandEditor::kShowMacros), int32(GCommandEditor::kSearch),
+                      int32(GCommandEditorView::kAssign), int32(GCommandEditorView::kRemove),
                       int32(GCommandEditorView::kReset), int32(GCommandEditorView::kImport),
                       int32(GCommandEditorView::kExport), int32(GCommandEditorView::kShowList)})
         EXPECT_NE(UModalDialog::findControl(editor, tag), nullptr) << tag;
