@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/FAttributes.h"
+#include "archive/FPresetList.h"
 #include "archive/FPresetPool.h"
 #include "commands/GAction.h"
 #include "commands/GCommand.h"
@@ -270,7 +271,9 @@ IController* GCommandEditController::getController(const char* name)
     FPresetList* list = FPresetPool::instance()->getList("KeyCommands", 2);
     if (!list)
         return nullptr;
+    // The value retains the folder list for itself.
     auto* value = new UPresetListValue(this, list, &presetFace);
+    list->releaseList();
     presetController = new UPresetController(value);
     return presetController;
 }
