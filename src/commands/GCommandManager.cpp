@@ -17,6 +17,8 @@
 #include "frame/UTranslator.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindow.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
 
 CM_REGISTER_CLASS(GCommandCategory, CmObject, 0);
 CM_REGISTER_CLASS(GCommandManager, CmObject, 0);
@@ -568,9 +570,15 @@ void openKeyCommandsEditor(GCommandManager* manager, int32 flag)
 {
     if (flag != 0 || !manager)
         return;
-    // TODO: a "KeyCommands" template of the current skin opens in a dialog
-    // with a GCommandEditController once skin descriptions carry templates;
-    // until then the built-in dialog is the editor.
+    UIDescription* description = UIWizard::instance()->getDescription();
+    if (description && description->findTemplate("KeyCommands")) {
+        auto* controller = new GCommandEditController(manager, "KeyCommands");
+        UTranslator* translator = UTranslator::instance();
+        const char* title = translator ? translator->lookup("Key Commands") : nullptr;
+        controller->runDialog(GCommandEditController::kDialogStyle, title ? title : "Key Commands");
+        controller->release();
+        return;
+    }
     auto* editor = new GCommandEditor(manager);
     editor->runModal();
     editor->release();
