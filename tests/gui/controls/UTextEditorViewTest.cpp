@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archive/FAttributes.h"
+#include "archive/FNewArchive.h"
+#include "gui/controls/ControlTestSupport.h"
+#include "gui/controls/UTextEditorBuffer.h"
+#include "gui/controls/UTextEditorValue.h"
+#include "gui/controls/UTextEditorView.h"
+#include "gui/controls/UVirtualKeys.h"
+#include "gui/layout/UScrollView.h"
+#include "gui/values/UStringValue.h"
+#include "gui/views/UKeyCode.h"
+#include "io/FMemoryStream.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/MultiLineEditField.h"
+
+using namespace controltest;
+
+namespace {
+
+UKeyCode character(char c)
+{
+    return UKeyCode(c, 0, 0);
+}
+
+UKeyCode named(uint8 virtualKey, uint8 modifiers = 0)
+{
+    return UKeyCode(0, virtualKey, modifiers);
+}
+
+std::string bufferText(const CmBuffer& buffer)
+{
+    return buffer.getFillSize() ? std::string(reinterpret_cast<const char*>(buffer.getData())) : std::string();
+}
+
+int32 menuSelect(UView* view, int64 tag)
+{
+    FMessage select("MenuSelect");
+    select.setIntAttr("Tag", tag);
+    return view->notify(&select);
+}
+
+std::vector<uint8> archived(UTextEditorBuffer& buffer)
+{
+    FMemoryStream stream;
+    FNewArchive archive(&stream, true);
+    EXPECT_TRUE(buffer.writeArchive(archive));
+    return std::vector<uint8>(stream.getData(), stream.getData() + stream.getSize());
+}
+
+bool unarchive(UTextEditorBuffer& buffer, const std::vector<uint8>& bytes)
+{
+    FMemoryStream stream;
+    stream.write(bytes.data(), int32(bytes.size()), nullptr);
+    stream.seek(0, FStream::kSeekSet);
+    FNewArchive archive(&stream, false);
+    return buffer.readArchive(archive);
+}
+
+}  // namespace
+
+// ---- the model ----------------------------------------------------------------------------------
+
+TEST(UTextEditorBufferTest, StoresItsTextWithTheZeroAndItsCursor)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("abc");
+    buffer->setCursor(2);
+    FAttributes attributes;
+    ASSERT_TRUE(buffer->storeAttributes(attributes));
+    ASSERT_EQ(attributes.getBinarySize("Data"), 4);
+    EXPECT_EQ(std::memcmp(attributes.getBinaryData("Data"), "abc\0", 4), 0);
+    EXPECT_EQ(attributes.getInt64("Cursor"), 2);
+    auto* restored = new UTextEditorBuffer;
+    ASSERT_TRUE(restored->restoreAttributes(attributes));
+    EXPECT_EQ(restored->getFillSize(), 4u);
+    EXPECT_EQ(restored->getCursor(), 2);
+    EXPECT_TRUE(restored->isKindOf("CmBuffer"));
+    restored->release();
+    buffer->release();
+}
+
+TEST(UTextEditorBufferTest, RestoringTerminatesTheTextAndClampsTheCursor)
+{
+    struct Case
+    {
+        std::string data;  // empty: no "Data"
+        int64 cursor;
+        const char* text;
+        int32 expectedCursor;
+    };
+    const Case cases[] = {
+        {std::string("xyz", 3), 1, "xyz", 1},        // no zero: cut at the record's end
+        {std::string("ab\0cd\0", 6), 9, "ab", 2},    // the text ends at its first zero
+        {std::string("hello\0", 6), -4, "hello", 0},  // a cursor before the start
+        {std::string(), 7, "old", 3},                 // without "Data" the text stays
+    };
+    for (const Case& each : cases)
+    {
+        UTextEditorBuffer buffer;
+        buffer.setText("old");
+        FAttributes attributes;
+        if (!each.data.empty())
+            attributes.setBinary("Data", each.data.data(), int32(each.data.size()), true);
+        attributes.setInt("Cursor", each.cursor);
+        buffer.restoreAttributes(attributes);
+        EXPECT_STREQ(buffer.getText(), each.text) << each.text;
+        EXPECT_EQ(buffer.getFillSize(), std::strlen(each.text) + 1);
+        EXPECT_EQ(buffer.getCursor(), each.expectedCursor) << each.text;
+    }
+}
+
+TEST(UTextEditorBufferTest, ArchivesAreByteExactAndAShortRecordChangesNothing)
+{
+    UTextEditorBuffer buffer;
+    buffer.setText("line\rtwo");
+    buffer.setCursor(5);
+    const std::vector<uint8> bytes = archived(buffer);
+    ASSERT_EQ(bytes.size(), 4u + 4u + 9u + 12u) << "size, fill size, the bytes, cursor, 0, 0";
+    UTextEditorBuffer copy;
+    ASSERT_TRUE(unarchive(copy, bytes));
+    EXPECT_STREQ(copy.getText(), "line\rtwo");
+    EXPECT_EQ(copy.getCursor(), 5);
+    EXPECT_EQ(archived(copy), bytes);
+
+    const std::vector<uint8> shortRecord(bytes.begin(), bytes.begin() + 12);
+    EXPECT_FALSE(unarchive(copy, shortRecord));
+    EXPECT_STREQ(copy.getText(), "line\rtwo") << "a broken record leaves the buffer alone";
+}
+
+TEST(UTextEditorValueTest, TextComesFromTheBufferAndSettingItNeedsAView)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("kept");
+    auto* value = new UTextEditorValue(buffer);
+    value->setText("lost");
+    FString text;
+    value->getText(text);
+    EXPECT_STREQ(text.text(), "kept");
+    EXPECT_EQ(buffer->getRefCount(), 2);
+    value->setBuffer(nullptr);
+    EXPECT_EQ(value->getBuffer(), buffer);
+    value->release();
+    EXPECT_EQ(buffer->getRefCount(), 1);
+    buffer->release();
+}
+
+// ---- the view -----------------------------------------------------------------------------------
+
+class UTextEditorViewTest : public ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        tw::platform::HeadlessClipboard::reset();
+        window = makeWindow(URect(100, 100, 500, 400));
+    }
+    UTextEditorView* addEditor(UTextEditorBuffer* buffer, int32 style = 0,
+                               const URect& frame = URect(10, 10, 210, 160))
+    {
+        auto* editor = new UTextEditorView(frame, buffer, style);
+        window->addSubView(editor);
+        return editor;
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            controller->dispatchKeyDown(character(*c));
+    }
+    std::string editorText(UTextEditorView* editor)
+    {
+        CmBuffer text;
+        editor->getText(text);
+        return bufferText(text);
+    }
+    DocWindow* window = nullptr;
+};
+
+TEST_F(UTextEditorViewTest, AttachingShowsTheModelAndTypingStaysInTheViewUntilItSyncs)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("abc");
+    buffer->setCursor(1);
+    UTextEditorView* editor = addEditor(buffer);
+    ASSERT_NE(editor->getField(), nullptr);
+    EXPECT_EQ(editor->getSelectionStart(), 1) << "the caret from the model";
+    controller->setFocusView(editor);
+    EXPECT_EQ(UController::getEditView(), editor);
+    type("X");
+    controller->dispatchKeyDown(named(UVirtualKeys::kReturn));
+    EXPECT_EQ(editorText(editor), "aX\rbc");
+    EXPECT_STREQ(buffer->getText(), "abc") << "not synchronised yet";
+    FAttributes attributes;
+    buffer->storeAttributes(attributes);
+    EXPECT_EQ(std::string(static_cast<const char*>(attributes.getBinaryData("Data"))), "aX\rbc")
+        << "a shown buffer stores the view's text";
+
+    FAttributes restore;
+    restore.setBinary("Data", "new", 4, true);
+    restore.setInt("Cursor", 2);
+    buffer->restoreAttributes(restore);
+    EXPECT_EQ(editorText(editor), "new") << "restoring into a shown buffer updates the view";
+    EXPECT_EQ(editor->getSelectionStart(), 2);
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, SynchronisingOnFocusLossAndDetachFollowsTheStyle)
+{
+    struct Case
+    {
+        int32 style;
+        bool onFocus;
+        bool onDetach;
+    };
+    const Case cases[] = {{0, false, false},
+                          {UTextEditorView::kSyncOnFocus, true, false},
+                          {UTextEditorView::kSyncOnDetach, false, true}};
+    for (const Case& each : cases)
+    {
+        auto* buffer = new UTextEditorBuffer;
+        UTextEditorView* editor = addEditor(buffer, each.style);
+        controller->setFocusView(editor);
+        type("hi");
+        controller->setFocusView(UController::kClearFocus);
+        EXPECT_EQ(std::string(buffer->getText()), each.onFocus ? "hi" : "") << each.style;
+        EXPECT_NE(UController::getEditView(), editor);
+        controller->setFocusView(editor);
+        type("!");
+        window->removeSubView(editor);
+        EXPECT_EQ(std::string(buffer->getText()), each.onDetach ? "hi!" : (each.onFocus ? "hi" : "")) << each.style;
+        EXPECT_EQ(editor->getField(), nullptr);
+        editor->release();
+        EXPECT_EQ(buffer->getView(), nullptr) << "the view forgets itself in the buffer";
+        buffer->release();
+    }
+}
+
+TEST_F(UTextEditorViewTest, EditMenuTagsUndoRedoAndSelect)
+{
+    auto* buffer = new UTextEditorBuffer;
+    UTextEditorView* editor = addEditor(buffer);
+    controller->setFocusView(editor);
+    type("one two");
+    controller->dispatchKeyDown(named(UVirtualKeys::kBackspace));
+    EXPECT_EQ(menuSelect(editor, 8), 1);
+    EXPECT_EQ(editorText(editor), "one two");
+    EXPECT_EQ(menuSelect(editor, 8), 1);
+    EXPECT_EQ(editorText(editor), "") << "the typing run was one step";
+    menuSelect(editor, 9);
+    EXPECT_EQ(editorText(editor), "one two");
+    menuSelect(editor, 14);
+    int32 start = 0;
+    int32 end = 0;
+    editor->getSelection(start, end);
+    EXPECT_EQ(end - start, 7);
+    menuSelect(editor, 11);
+    std::string copied;
+    ASSERT_TRUE(tw::platform::HeadlessClipboard::pasteAsOtherClient(tw::platform::kClipboardText, copied));
+    EXPECT_EQ(copied, "one two");
+    menuSelect(editor, 15);
+    editor->getSelection(start, end);
+    EXPECT_EQ(end, 0);
+    menuSelect(editor, 12);
+    EXPECT_EQ(editorText(editor), "one twoone two");
+    menuSelect(editor, 14);
+    menuSelect(editor, 13);
+    EXPECT_EQ(editorText(editor), "");
+    EXPECT_EQ(menuSelect(editor, 99), 1) << "any tag is answered while attached";
+    FMessage can("MenuCanSelect");
+    can.setIntAttr("Tag", 10);
+    EXPECT_EQ(editor->notify(&can), 1);
+    window->removeSubView(editor);
+    EXPECT_EQ(menuSelect(editor, 99), 0) << "detached, the control answers";
+    editor->release();
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, TabLeftAndRightStayWithTheText)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("ab");
+    UTextEditorView* editor = addEditor(buffer);
+    auto* other = new UTextEditorView(URect(220, 10, 300, 60), static_cast<UTextEditorBuffer*>(nullptr), 0);
+    window->addSubView(other);
+    controller->setFocusView(editor);
+    controller->dispatchKeyDown(named(UVirtualKeys::kRight));
+    controller->dispatchKeyDown(named(UVirtualKeys::kTab));
+    EXPECT_EQ(UController::getFocusView(), editor) << "Tab is typed, not a focus move";
+    EXPECT_EQ(editorText(editor), "a\tb");
+    controller->dispatchKeyDown(named(UVirtualKeys::kLeft));
+    EXPECT_EQ(editor->getSelectionStart(), 1);
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, OffsetsCountUtf16UnitsOfTheFrameworkText)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("\x8E" "t\xE9" "s");  // é t È s in Mac Roman
+    UTextEditorView* editor = addEditor(buffer);
+    EXPECT_EQ(editor->getDataSize(), 8) << "four UTF-16 units";
+    editor->setSelection(1, 3);
+    CmBuffer selected;
+    ASSERT_TRUE(editor->getSelectedText(selected));
+    EXPECT_EQ(bufferText(selected), "t\xE9");
+    editor->setCaret(1);
+    EXPECT_FALSE(editor->getSelectedText(selected)) << "nothing selected";
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, FindNextMovesOnWhileARefinedPatternStaysOnItsMatch)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("Ab ab\rxab AB");
+    UTextEditorView* editor = addEditor(buffer);
+    int32 start = 0;
+    int32 end = 0;
+    const int32 expected[] = {0, 3, 7, 10};
+    EXPECT_TRUE(editor->find("ab", 0));
+    for (int32 i = 0; i < 4; ++i)
+    {
+        if (i > 0)
+            EXPECT_TRUE(editor->find()) << i;
+        editor->getSelection(start, end);
+        EXPECT_EQ(start, expected[i]) << i;
+        EXPECT_EQ(end, expected[i] + 2) << i;
+    }
+    EXPECT_FALSE(editor->find()) << "no wrapping round";
+    editor->getSelection(start, end);
+    EXPECT_EQ(start, 10) << "a failed search keeps the selection";
+
+    editor->setCaret(0);
+    EXPECT_TRUE(editor->find("a", UTextEditorView::kMatchCase));
+    editor->getSelection(start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_TRUE(editor->find("ab", UTextEditorView::kMatchCase));
+    editor->getSelection(start, end);
+    EXPECT_EQ(start, 3) << "typing more refines in place";
+    EXPECT_FALSE(editor->find("ab", UTextEditorView::kMatchCase | UTextEditorView::kWholeWord))
+        << "after the selected match: xab is no whole word, AB has other case";
+    editor->getSelection(start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_FALSE(editor->find("", 0));
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, TheStyleBitsShapeTheScrollView)
+{
+    struct Case
+    {
+        int32 style;
+        URect frame;
+        bool horizontalBar;
+        bool smallBars;
+    };
+    const Case cases[] = {
+        {0, URect(0, 0, 200, 150), true, true},
+        {UTextEditorView::kBorder, URect(2, 2, 196, 146), true, true},
+        {UTextEditorView::kWordWrap, URect(0, 0, 200, 150), false, true},
+        {UTextEditorView::kNormalScrollBars, URect(0, 0, 200, 150), true, false},
+    };
+    for (const Case& each : cases)
+    {
+        UTextEditorView* editor = addEditor(nullptr, each.style);
+        UScrollView* scroll = editor->getScrollView();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->getFrame(), each.frame) << each.style;
+        EXPECT_EQ(scroll->getHorizontalBar() != nullptr, each.horizontalBar) << each.style;
+        EXPECT_NE(scroll->getVerticalBar(), nullptr) << "always a vertical bar";
+        EXPECT_EQ(scroll->getScrollBarWidth() < 13, each.smallBars) << each.style;
+        window->removeSubView(editor);
+        editor->release();
+    }
+}
+
+TEST_F(UTextEditorViewTest, AStringValueGetsTheTextAsAUserEdit)
+{
+    auto* value = new UStringValue("first");
+    Owner owner;
+    value->setController(&owner, 3, false);
+    auto* editor = new UTextEditorView(URect(10, 10, 210, 160), value, UTextEditorView::kSyncOnFocus);
+    window->addSubView(editor);
+    EXPECT_EQ(editorText(editor), "first");
+    EXPECT_EQ(editor->getBuffer(), nullptr);
+    controller->setFocusView(editor);
+    type("!");
+    controller->setFocusView(UController::kClearFocus);
+    FString text;
+    value->getText(text);
+    EXPECT_STREQ(text.text(), "!first");
+    EXPECT_EQ(owner.log, std::vector<std::string>{"update"});
+    value->setText("second");
+    deliver();
+    EXPECT_EQ(editorText(editor), "second") << "a change of the value is read again";
+    value->setController(nullptr, 0, false);
+    value->release();
+}
+
+TEST_F(UTextEditorViewTest, DrawsBorderTextSelectionAndCaret)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("MMMM\rMM");
+    UTextEditorView* editor = addEditor(buffer, UTextEditorView::kBorder);
+    editor->setBackgroundColor(UColor(0xFFFFFFu));
+    editor->setSelection(0, 2);
+    render(window);
+    const int32 left = 10;
+    const int32 top = 10;
+    EXPECT_EQ(pixelAt(window, left, top) & 0x00FFFFFF, 0x000000u) << "the black border";
+    // The fixed-metric engine draws glyphs as boxes: the selection lies
+    // behind the first two, the unselected third is drawn on the background.
+    const uint32 selected = pixelAt(window, left + 2 + 3 + 1, top + 2 + 3 + 1);
+    EXPECT_NE(selected & 0x00FFFFFF, 0xFFFFFFu);
+    buffer->release();
+}
