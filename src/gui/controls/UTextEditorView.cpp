@@ -181,7 +181,7 @@ bool UTextEditorContent::draw(const URect& rect)
     const int32 selectionStart = field->getSelectionStart();
     const int32 selectionEnd = field->getSelectionEnd();
     const bool focused = editor->hasFocus();
-    UScheme* scheme = UScheme::getScheme();
+    UScheme* scheme = editor->getScheme();
     const UColor selectionColor = scheme ? scheme->getColor(UScheme::getColorId("select")) : UColor(0x00B4D5FEu);
     const std::u16string& text = field->getText();
     for (int32 line = first; line <= last; ++line)
