@@ -359,8 +359,11 @@ void UTextEditorView::setText(const char* text)
     if (!field)
         return;
     // A text that cannot be converted leaves the editor as it is.
-    if (field->setFrameworkText(text ? text : ""))
-        textChanged(false);
+    if (!field->setFrameworkText(text ? text : ""))
+        return;
+    // As when the whole text is replaced by typing: the caret after it.
+    field->setSelection(field->getLength(), field->getLength());
+    textChanged(false);
 }
 
 bool UTextEditorView::getText(CmBuffer& out)

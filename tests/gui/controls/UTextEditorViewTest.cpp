@@ -8,6 +8,9 @@
 #include "archive/FNewArchive.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTextEditorBuffer.h"
+#include "gui/controls/UTextEditorDialog.h"
+#include "gui/controls/UTextEditorWindow.h"
+#include "gui/dialogs/UModalDialog.h"
 #include "gui/controls/UTextEditorValue.h"
 #include "gui/controls/UTextEditorView.h"
 #include "gui/controls/UVirtualKeys.h"
@@ -391,7 +394,7 @@ TEST_F(UTextEditorViewTest, AStringValueGetsTheTextAsAUserEdit)
     controller->setFocusView(UController::kClearFocus);
     FString text;
     value->getText(text);
-    EXPECT_STREQ(text.text(), "!first");
+    EXPECT_STREQ(text.text(), "first!") << "typed after the text";
     EXPECT_EQ(owner.log, std::vector<std::string>{"update"});
     value->setText("second");
     deliver();
@@ -416,4 +419,51 @@ TEST_F(UTextEditorViewTest, DrawsBorderTextSelectionAndCaret)
     const uint32 selected = pixelAt(window, left + 2 + 3 + 1, top + 2 + 3 + 1);
     EXPECT_NE(selected & 0x00FFFFFF, 0xFFFFFFu);
     buffer->release();
+}
+
+// ---- windows and the dialog -------------------------------------------------------------------
+
+TEST_F(UTextEditorViewTest, EachEditorWindowAnswersForItsOwnBuffer)
+{
+    auto* first = new UTextEditorBuffer;
+    auto* second = new UTextEditorBuffer;
+    auto* one = new UTextEditorWindow(URect(50, 50, 350, 250), "One", first, 0, nullptr);
+    auto* two = new UTextEditorPanel(URect(60, 60, 360, 260), "Two", second, 0, nullptr);
+    FMessage compare("ModelCompare");
+    compare.setObjectAttr("Model", first, 0);
+    EXPECT_EQ(one->notify(&compare), 1);
+    EXPECT_EQ(two->notify(&compare), 0);
+    auto* editor = static_cast<UTextEditorView*>(one->getFirstSubView());
+    EXPECT_EQ(editor->getFrame(), URect(0, 0, one->getWidth(), one->getHeight()));
+    EXPECT_EQ(one->getFocusView(), editor);
+    UFont courier(3, 14, 0, 0, 1.0f);
+    one->setEditorFont(courier);
+    EXPECT_EQ(editor->getFont().getSize(), 14);
+    one->close();
+    two->close();
+    first->release();
+    second->release();
+}
+
+TEST_F(UTextEditorViewTest, TheDialogKeepsItsLeastSizeAndHandsBackTheTextOnlyAfterOK)
+{
+    for (const int32 tag : {UTextEditorDialog::kOkTag, UTextEditorDialog::kCancelTag})
+    {
+        auto* dialog = new UTextEditorDialog(URect(0, 0, 50, 40), "Edit", 0);
+        EXPECT_GE(dialog->getWidth(), 200);
+        EXPECT_GE(dialog->getHeight(), 150);
+        dialog->setText("line one\rline two");
+        EXPECT_STREQ(dialog->getText(), "line one\rline two") << "stored until attached";
+        Script script;
+        script.at(0.1, [&] {
+            for (const char letter : std::string("!"))
+                controller->dispatchKeyDown(UKeyCode(letter, 0, 0));
+            UModalDialog::pressControl(dialog->findControlWithTag(tag));
+        });
+        Watchdog watchdog(*controller, nullptr, 5000);
+        dialog->runModal();
+        EXPECT_EQ(dialog->isCancelled(), tag != UTextEditorDialog::kOkTag);
+        EXPECT_STREQ(dialog->getText(), "line one\rline two!");
+        dialog->release();
+    }
 }
