@@ -143,6 +143,7 @@ bool MultiLineEditField::getFrameworkText(std::string& out) const
 
 bool MultiLineEditField::getFrameworkText(int32 start, int32 end, std::string& out) const
 {
+    flush();
     start = std::clamp(start, 0, getLength());
     end = std::clamp(end, start, getLength());
     return unitsToEncoding(text.data() + start, end - start, encoding, out);
@@ -150,6 +151,8 @@ bool MultiLineEditField::getFrameworkText(int32 start, int32 end, std::string& o
 
 void MultiLineEditField::setText(std::u16string units)
 {
+    pending.clear();
+    pendingAt = -1;
     text = std::move(units);
     caret = anchor = 0;
     undoSteps.clear();
@@ -161,6 +164,7 @@ void MultiLineEditField::setText(std::u16string units)
 
 std::string MultiLineEditField::getUtf8(int32 start, int32 end) const
 {
+    flush();
     std::string out;
     start = std::clamp(start, 0, getLength());
     end = std::clamp(end, start, getLength());
@@ -181,6 +185,7 @@ int32 MultiLineEditField::snap(int32 offset) const
 
 void MultiLineEditField::setSelection(int32 start, int32 end)
 {
+    flush();
     if (end < 0 || end > getLength())
         end = getLength();
     start = snap(std::max(start, 0));
@@ -316,11 +321,12 @@ void MultiLineEditField::replace(int32 start, int32 end, std::u16string_view uni
         if (last.at + int32(last.inserted.size()) == start)
         {
             last.inserted.append(units.data(), units.size());
-            apply(start, 0, units);
+            insertTyped(start, units);
             caret = anchor = start + int32(units.size());
             return;
         }
     }
+    flush();
     if (undoSteps.size() == kUndoDepth)
         undoSteps.erase(undoSteps.begin());
     undoSteps.push_back({start, text.substr(size_t(start), size_t(end - start)), std::u16string(units), anchor, caret});
@@ -343,6 +349,7 @@ int32 MultiLineEditField::insertUtf8(const char* utf8, bool typing)
 
 bool MultiLineEditField::clear()
 {
+    flush();
     if (!hasSelection())
         return false;
     replace(getSelectionStart(), getSelectionEnd(), {}, false);
@@ -365,6 +372,7 @@ bool MultiLineEditField::deleteKey(bool backward, bool word)
 
 bool MultiLineEditField::undo()
 {
+    flush();
     if (undoSteps.empty())
         return false;
     Step step = std::move(undoSteps.back());
@@ -380,6 +388,7 @@ bool MultiLineEditField::undo()
 
 bool MultiLineEditField::redo()
 {
+    flush();
     if (redoSteps.empty())
         return false;
     Step step = std::move(redoSteps.back());
@@ -394,6 +403,7 @@ bool MultiLineEditField::redo()
 
 bool MultiLineEditField::copy() const
 {
+    flush();
     if (!hasSelection())
         return false;
     // Other programs read LF line breaks.
@@ -454,6 +464,7 @@ void MultiLineEditField::moveVertically(int32 lines, bool extend)
 
 bool MultiLineEditField::handleKey(uint32 keyCode, uint32 modifiers, const char* utf8)
 {
+    flush();
     const bool extend = (modifiers & shiftKey) != 0;
     const bool word = (modifiers & optionKey) != 0;
     const bool vertical = keyCode == kKeyUp || keyCode == kKeyDown || keyCode == kKeyPageUp || keyCode == kKeyPageDown;
@@ -515,11 +526,81 @@ bool MultiLineEditField::handleKey(uint32 keyCode, uint32 modifiers, const char*
     return true;
 }
 
+void MultiLineEditField::flush() const
+{
+    if (!pending.empty())
+        text.insert(size_t(pendingAt), pending);
+    pending.clear();
+    pendingAt = -1;
+}
+
+char16_t MultiLineEditField::unitAt(int32 offset) const
+{
+    if (pendingAt < 0 || offset < pendingAt)
+        return text[size_t(offset)];
+    const int32 inPending = offset - pendingAt;
+    if (inPending < int32(pending.size()))
+        return pending[size_t(inPending)];
+    return text[size_t(offset - int32(pending.size()))];
+}
+
+void MultiLineEditField::settleShift() const
+{
+    for (size_t line = size_t(shiftFrom); line < lineStarts.size(); ++line)
+    {
+        lineStarts[line] += shiftBy;
+        lineEnds[line] += shiftBy;
+    }
+    shiftBy = 0;
+    shiftFrom = int32(lineStarts.size());
+}
+
+void MultiLineEditField::shiftLines(int32 fromLine, int32 by) const
+{
+    if (shiftBy != 0 && shiftFrom != fromLine)
+        settleShift();
+    shiftFrom = fromLine;
+    shiftBy += by;
+}
+
+void MultiLineEditField::insertTyped(int32 at, std::u16string_view units)
+{
+    const int32 length = getLength();
+    // Without breaks, unwrapped, and not between a CR and its LF, the typed
+    // units only lengthen their line: the table moves in place.
+    const bool inPlace = layoutValid && wrapWidth == 0 &&
+                         units.find_first_of(u"\r\n") == std::u16string_view::npos &&
+                         !(at > 0 && at < length && unitAt(at - 1) == kCR && unitAt(at) == kLF);
+    if (pendingAt >= 0 && at == pendingAt + int32(pending.size()))
+        pending.append(units.data(), units.size());
+    else
+    {
+        flush();
+        pendingAt = at;
+        pending.assign(units.data(), units.size());
+    }
+    if (!inPlace)
+    {
+        layoutValid = false;
+        return;
+    }
+    const int32 line = lineOfOffset(at);
+    // The stored end needs no pending shift of its own: it moves by the
+    // units either way, and every later line moves with the shift.
+    lineEnds[size_t(line)] += int32(units.size());
+    shiftLines(line + 1, int32(units.size()));
+    std::u16string shown;
+    for (int32 i = getLineStart(line), end = getLineEnd(line); i < end; ++i)
+        shown.push_back(unitAt(i));
+    widest = std::max(widest, measurer ? measurer(shown.data(), int32(shown.size())) : int32(shown.size()));
+}
+
 // ---- find ---------------------------------------------------------------------------------------
 
 bool MultiLineEditField::find(std::u16string_view pattern, bool matchCase, bool wholeWord, int32 from,
                               int32& start, int32& end) const
 {
+    flush();
     if (pattern.empty())
         return false;
     const size_t n = pattern.size();
@@ -560,8 +641,11 @@ void MultiLineEditField::ensureLayout() const
 {
     if (layoutValid)
         return;
+    flush();
     lineStarts.clear();
     lineEnds.clear();
+    shiftFrom = 0;
+    shiftBy = 0;
     widest = 0;
     const int32 length = getLength();
     int32 start = 0;
@@ -611,13 +695,15 @@ int32 MultiLineEditField::countLines() const
 int32 MultiLineEditField::getLineStart(int32 line) const
 {
     ensureLayout();
-    return lineStarts[size_t(std::clamp(line, 0, int32(lineStarts.size()) - 1))];
+    line = std::clamp(line, 0, int32(lineStarts.size()) - 1);
+    return lineStarts[size_t(line)] + (line >= shiftFrom ? shiftBy : 0);
 }
 
 int32 MultiLineEditField::getLineEnd(int32 line) const
 {
     ensureLayout();
-    return lineEnds[size_t(std::clamp(line, 0, int32(lineEnds.size()) - 1))];
+    line = std::clamp(line, 0, int32(lineEnds.size()) - 1);
+    return lineEnds[size_t(line)] + (line >= shiftFrom ? shiftBy : 0);
 }
 
 int32 MultiLineEditField::lineOfOffset(int32 offset) const
@@ -625,18 +711,29 @@ int32 MultiLineEditField::lineOfOffset(int32 offset) const
     ensureLayout();
     // The last line that starts at or before the offset; an offset at a
     // wrap point belongs to the line it starts.
-    const auto found = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    return found == lineStarts.begin() ? 0 : int32(found - lineStarts.begin()) - 1;
+    int32 low = 0;
+    int32 high = int32(lineStarts.size());
+    while (low < high)
+    {
+        const int32 middle = (low + high) / 2;
+        if (getLineStart(middle) <= offset)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low == 0 ? 0 : low - 1;
 }
 
 int32 MultiLineEditField::xOfOffset(int32 offset) const
 {
+    flush();
     const int32 line = lineOfOffset(offset);
     return measure(getLineStart(line), std::min(offset, getLineEnd(line)));
 }
 
 int32 MultiLineEditField::offsetAt(int32 line, int32 x) const
 {
+    flush();
     const int32 start = getLineStart(line);
     const int32 end = getLineEnd(line);
     int32 at = start;
@@ -663,6 +760,7 @@ int32 MultiLineEditField::getWidestLine() const
 
 void MultiLineEditField::click(int32 offset, int32 clicks, bool extend)
 {
+    flush();
     offset = snap(offset);
     goalX = -1;
     typingRun = false;
@@ -696,6 +794,7 @@ void MultiLineEditField::click(int32 offset, int32 clicks, bool extend)
 
 void MultiLineEditField::dragTo(int32 offset)
 {
+    flush();
     offset = snap(offset);
     if (clickUnit == 1)
     {

@@ -37,8 +37,12 @@ public:
     bool getFrameworkText(int32 start, int32 end, std::string& out) const;
     // The whole text as given, undo history cleared.
     void setText(std::u16string units);
-    const std::u16string& getText() const { return text; }
-    int32 getLength() const { return int32(text.size()); }
+    const std::u16string& getText() const
+    {
+        flush();
+        return text;
+    }
+    int32 getLength() const { return int32(text.size() + pending.size()); }
     std::string getUtf8(int32 start, int32 end) const;
 
     // An end of -1 (or beyond the text) is the end of the text; the caret
@@ -108,6 +112,14 @@ private:
         int32 caretBefore;
     };
     void replace(int32 start, int32 end, std::u16string_view units, bool typing);
+    // Typing goes into `pending` at `pendingAt`, merged into the text by
+    // flush() before anything reads it: a run of keys costs no move of the
+    // text behind the caret, and the line table follows it in place.
+    void insertTyped(int32 at, std::u16string_view units);
+    void flush() const;
+    char16_t unitAt(int32 offset) const;
+    void shiftLines(int32 fromLine, int32 by) const;
+    void settleShift() const;
     void apply(int32 at, size_t removeCount, std::u16string_view units);
     bool representable(char32_t c) const;
     std::u16string acceptable(const std::u16string& units) const;
@@ -125,7 +137,9 @@ private:
     int32 measure(int32 start, int32 end) const;
 
     uint32 encoding;
-    std::u16string text;
+    mutable std::u16string text;
+    mutable std::u16string pending;
+    mutable int32 pendingAt = -1;
     int32 caret = 0;
     int32 anchor = 0;
     std::vector<Step> undoSteps;
@@ -144,6 +158,10 @@ private:
     mutable bool layoutValid = false;
     mutable std::vector<int32> lineStarts;
     mutable std::vector<int32> lineEnds;
+    // Lines from shiftFrom on start and end shiftBy units later than the
+    // table says (a run of typing moves them once, when it settles).
+    mutable int32 shiftFrom = 0;
+    mutable int32 shiftBy = 0;
     mutable int32 widest = 0;
     mutable signed char asciiRepresentable[128] = {};
 };

@@ -9,6 +9,7 @@
 #include "containers/CmArray.h"
 #include "containers/CmLinkedList.h"
 #include "core/CmString.h"
+#include "core/FMessenger.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextEditorBuffer.h"
@@ -200,6 +201,8 @@ TEST_F(UTextFindConrollerTest, TheBuiltInPanelIsBuiltAndCloseStoresTheOptions)
     UValue* matchCase = controller->findValue("matchCase");
     matchCase->setValue(1);
     press(controller, "close");
+    FMessenger::instance()->processMessages();  // the posted close
+    EXPECT_EQ(desktop->findWindowByController(controller), nullptr);
     int32 stored = 0;
     EXPECT_TRUE(group("FindTest.Panel")->getInt("Match Case", stored));
     EXPECT_EQ(stored, 1);
