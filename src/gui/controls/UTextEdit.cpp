@@ -93,8 +93,8 @@ bool isEditCommandKey(const UKeyCode& key)
     static constexpr const char* kEditCommands[] = {"Undo", "Redo", "Copy", "Paste", "Cut", "Select All"};
     for (const char* command : kEditCommands)
     {
+        // The manager keeps its key commands: the list only points at them.
         CmArray keys;
-        keys.setOwnership(CmContainer::kOwned);
         if (!manager->collectKeyCommands("Edit", command, keys))
             continue;
         for (int32 i = 0; i < keys.getCount(); ++i)

@@ -12,6 +12,7 @@
 #include "core/CmBuffer.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorValue.h"
 #include "gui/controls/UVirtualKeys.h"
@@ -140,6 +141,9 @@ public:
     bool onMouseDown(const UPoint& point) override;
     bool onMouseMove(const UPoint& point) override;
     bool onMouseUp(const UPoint& point) override;
+    // The I-beam over the text; the controller's cursor again outside.
+    bool onMouseEnter() override;
+    bool onMouseLeave() override;
 
     int32 offsetAt(const UPoint& point) const;
 
@@ -250,6 +254,21 @@ bool UTextEditorContent::onMouseUp(const UPoint&)
         return false;
     dragging = false;
     setMouseTracking(false);
+    return true;
+}
+
+bool UTextEditorContent::onMouseEnter()
+{
+    constexpr int32 kIBeamCursor = 4;
+    if (UController* app = UController::getController())
+        app->setCursor(UCursor::createThemeCursor(kIBeamCursor), this);
+    return true;
+}
+
+bool UTextEditorContent::onMouseLeave()
+{
+    if (UController* app = UController::getController(); app && app->getCursorOwner() == this)
+        app->setCursor(nullptr, this);
     return true;
 }
 
@@ -647,8 +666,8 @@ bool UTextEditorView::runKeyCommands(const UKeyCode& key)
     GCommandManager* manager = GCommandManager::instance();
     if (!manager)
         return false;
+    // The manager keeps its key commands: the lists only point at them.
     CmArray keys;
-    keys.setOwnership(CmContainer::kOwned);
     manager->collectKeyCommands("Edit", "Find", keys);
     manager->collectKeyCommands("Edit", "Find Next", keys);
     manager->collectKeyCommands("File", "Save", keys);
@@ -661,7 +680,6 @@ bool UTextEditorView::runKeyCommands(const UKeyCode& key)
     for (const char* command : kEditCommands)
     {
         CmArray bound;
-        bound.setOwnership(CmContainer::kOwned);
         manager->collectKeyCommands("Edit", command, bound);
         for (int32 i = 0; i < bound.getCount(); ++i)
             if (static_cast<GKeyCommand*>(bound.at(i))->getKey().isEqual(key))

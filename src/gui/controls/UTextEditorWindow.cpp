@@ -1,6 +1,7 @@
 #include "gui/controls/UTextEditorWindow.h"
 
 #include "core/FMessage.h"
+#include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorView.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UFont.h"

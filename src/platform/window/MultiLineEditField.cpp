@@ -337,10 +337,33 @@ void MultiLineEditField::replace(int32 start, int32 end, std::u16string_view uni
 
 int32 MultiLineEditField::insertUtf8(const char* utf8, bool typing)
 {
-    std::u32string points;
-    if (!decodeUtf8(utf8, points))
+    if (!utf8)
         return 0;
-    const std::u16string accepted = acceptable(toUnits(points));
+    std::u16string accepted;
+    const char* end = utf8;
+    while (*end && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (*end == 0)
+    {
+        // ASCII, as most keys give: no decoding.
+        for (const char* c = utf8; c < end; ++c)
+        {
+            char16_t unit = char16_t(*c);
+            if (unit == kCR && c + 1 < end && c[1] == '\n')
+                ++c;
+            else if (unit == kLF)
+                unit = kCR;
+            if (representable(unit))
+                accepted.push_back(unit);
+        }
+    }
+    else
+    {
+        std::u32string points;
+        if (!decodeUtf8(utf8, points))
+            return 0;
+        accepted = acceptable(toUnits(points));
+    }
     if (accepted.empty())
         return 0;
     replace(getSelectionStart(), getSelectionEnd(), accepted, typing);
@@ -532,6 +555,7 @@ void MultiLineEditField::flush() const
         text.insert(size_t(pendingAt), pending);
     pending.clear();
     pendingAt = -1;
+    typedLine = -1;
 }
 
 char16_t MultiLineEditField::unitAt(int32 offset) const
@@ -571,7 +595,9 @@ void MultiLineEditField::insertTyped(int32 at, std::u16string_view units)
     const bool inPlace = layoutValid && wrapWidth == 0 &&
                          units.find_first_of(u"\r\n") == std::u16string_view::npos &&
                          !(at > 0 && at < length && unitAt(at - 1) == kCR && unitAt(at) == kLF);
-    if (pendingAt >= 0 && at == pendingAt + int32(pending.size()))
+    const bool continues = pendingAt >= 0 && at == pendingAt + int32(pending.size());
+    const int32 knownLine = continues ? typedLine : -1;
+    if (continues)
         pending.append(units.data(), units.size());
     else
     {
@@ -584,15 +610,23 @@ void MultiLineEditField::insertTyped(int32 at, std::u16string_view units)
         layoutValid = false;
         return;
     }
-    const int32 line = lineOfOffset(at);
+    const int32 line = knownLine >= 0 ? knownLine : lineOfOffset(at);
+    typedLine = line;
     // The stored end needs no pending shift of its own: it moves by the
     // units either way, and every later line moves with the shift.
     lineEnds[size_t(line)] += int32(units.size());
     shiftLines(line + 1, int32(units.size()));
+    const int32 start = getLineStart(line);
+    const int32 stop = getLineEnd(line);
+    if (!measurer)
+    {
+        widest = std::max(widest, stop - start);
+        return;
+    }
     std::u16string shown;
-    for (int32 i = getLineStart(line), end = getLineEnd(line); i < end; ++i)
+    for (int32 i = start; i < stop; ++i)
         shown.push_back(unitAt(i));
-    widest = std::max(widest, measurer ? measurer(shown.data(), int32(shown.size())) : int32(shown.size()));
+    widest = std::max(widest, measurer(shown.data(), int32(shown.size())));
 }
 
 // ---- find ---------------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ private:
     mutable std::u16string text;
     mutable std::u16string pending;
     mutable int32 pendingAt = -1;
+    // The line the pending units lie in while typing goes on (-1: look it up).
+    mutable int32 typedLine = -1;
     int32 caret = 0;
     int32 anchor = 0;
     std::vector<Step> undoSteps;

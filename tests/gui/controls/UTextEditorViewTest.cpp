@@ -6,6 +6,8 @@
 
 #include "archive/FAttributes.h"
 #include "archive/FNewArchive.h"
+#include "commands/GAction.h"
+#include "commands/GCommandManager.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorDialog.h"
@@ -327,7 +329,9 @@ TEST_F(UTextEditorViewTest, FindNextMovesOnWhileARefinedPatternStaysOnItsMatch)
     for (int32 i = 0; i < 4; ++i)
     {
         if (i > 0)
+        {
             EXPECT_TRUE(editor->find()) << i;
+        }
         editor->getSelection(start, end);
         EXPECT_EQ(start, expected[i]) << i;
         EXPECT_EQ(end, expected[i] + 2) << i;
@@ -403,22 +407,48 @@ TEST_F(UTextEditorViewTest, AStringValueGetsTheTextAsAUserEdit)
     value->release();
 }
 
-TEST_F(UTextEditorViewTest, DrawsBorderTextSelectionAndCaret)
+TEST_F(UTextEditorViewTest, PicturesOfBorderWrapBarsAndSelection)
 {
-    auto* buffer = new UTextEditorBuffer;
-    buffer->setText("MMMM\rMM");
-    UTextEditorView* editor = addEditor(buffer, UTextEditorView::kBorder);
-    editor->setBackgroundColor(UColor(0xFFFFFFu));
-    editor->setSelection(0, 2);
+    // The fixed-metric engine draws each glyph as a box 6 pixels wide for a
+    // 12-point font; the text starts 3 pixels into the content.
+    auto* bordered = new UTextEditorBuffer;
+    bordered->setText("MMMM\rMM");
+    UTextEditorView* border = addEditor(bordered, UTextEditorView::kBorder, URect(10, 10, 190, 110));
+    border->setSelection(0, 2);
+    auto* wrapped = new UTextEditorBuffer;
+    wrapped->setText("MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM");
+    UTextEditorView* wrap = addEditor(wrapped, UTextEditorView::kWordWrap, URect(200, 10, 390, 110));
+    auto* plain = new UTextEditorBuffer;
+    plain->setText(std::string(200, 'M').c_str());
+    UTextEditorView* bars = addEditor(plain, UTextEditorView::kNormalScrollBars, URect(10, 120, 190, 220));
+    for (UTextEditorView* editor : {border, wrap, bars})
+        editor->setBackgroundColor(UColor(0xFFFFFFu));
     render(window);
-    const int32 left = 10;
-    const int32 top = 10;
-    EXPECT_EQ(pixelAt(window, left, top) & 0x00FFFFFF, 0x000000u) << "the black border";
-    // The fixed-metric engine draws glyphs as boxes: the selection lies
-    // behind the first two, the unselected third is drawn on the background.
-    const uint32 selected = pixelAt(window, left + 2 + 3 + 1, top + 2 + 3 + 1);
-    EXPECT_NE(selected & 0x00FFFFFF, 0xFFFFFFu);
-    buffer->release();
+    writeWindowSnapshot(window, "text-editor-border-wrap-bars-selection");
+
+    EXPECT_EQ(rgbAt(window, 10, 10), 0x000000u) << "the black border";
+    EXPECT_EQ(rgbAt(window, 10, 60), 0x000000u);
+    // The selection fills the line's height, below the glyph boxes too.
+    const int32 lastRow = 10 + 2 + 3 + border->getLineHeight() - 1;
+    const uint32 selected = rgbAt(window, 10 + 2 + 3 + 8, lastRow);
+    EXPECT_NE(selected, 0xFFFFFFu) << "the selection under the second glyph";
+    EXPECT_NE(selected, 0x000000u);
+    EXPECT_EQ(rgbAt(window, 10 + 2 + 3 + 20, lastRow), 0xFFFFFFu) << "nothing under the unselected third glyph";
+
+    const int32 lineHeight = wrap->getLineHeight();
+    EXPECT_GE(wrap->getField()->countLines(), 3) << "long lines wrap at the view's edge";
+    EXPECT_EQ(wrap->getScrollView()->getHorizontalBar(), nullptr);
+    EXPECT_NE(rgbAt(window, 200 + 3 + 1, 10 + 3 + lineHeight + lineHeight / 2), 0xFFFFFFu)
+        << "a glyph on the second line";
+
+    UScrollView* scroll = bars->getScrollView();
+    ASSERT_NE(scroll->getHorizontalBar(), nullptr);
+    EXPECT_GT(scroll->getHorizontalScrollValue()->getMax(), 0) << "a line wider than the view scrolls";
+    const URect& barFrame = scroll->getVerticalBar()->getFrame();
+    EXPECT_NE(rgbAt(window, 10 + barFrame.left + barFrame.getWidth() / 2, 120 + barFrame.top + 4), 0xFFFFFFu)
+        << "the vertical bar is drawn";
+    for (UTextEditorBuffer* buffer : {bordered, wrapped, plain})
+        buffer->release();
 }
 
 // ---- windows and the dialog -------------------------------------------------------------------
@@ -466,4 +496,81 @@ TEST_F(UTextEditorViewTest, TheDialogKeepsItsLeastSizeAndHandsBackTheTextOnlyAft
         EXPECT_STREQ(dialog->getText(), "line one\rline two!");
         dialog->release();
     }
+}
+
+namespace {
+
+// A command handler that records the commands it is asked to run.
+class CommandRecorder : public CmObject
+{
+public:
+    CmObject* clone() const override { return new CommandRecorder; }
+    int32 notify(FMessage* message) override
+    {
+        if (!message->is("Interpret") && !message->is("CanInterpret"))
+            return 0;
+        auto* action = static_cast<GAction*>(message->getObjectAttr("Action"));
+        if (message->is("Interpret") && action)
+            ran.emplace_back(action->getName());
+        return 1;
+    }
+    std::vector<std::string> ran;
+};
+
+UKeyCode commandLetter(char letter)
+{
+    return UKeyCode(letter, uint8(letter + UKeyCode::kCharacterKeyOffset), UKeyCode::kCommand);
+}
+
+}  // namespace
+
+TEST_F(UTextEditorViewTest, KeyCommandsComeBeforeEditCommandsAndTheText)
+{
+    GCommandManager* manager = GCommandManager::instance();
+    ASSERT_NE(manager, nullptr);
+    CommandRecorder recorder;
+    manager->addHandler(&recorder);
+    manager->registerCommand("Edit", "Find", nullptr);
+    manager->registerCommand("Edit", "Select All", nullptr);
+    manager->registerCommand("Tools", "Count Words", nullptr);
+    manager->bindKey("Edit", "Find", commandLetter('F'));
+    manager->bindKey("Edit", "Select All", commandLetter('E'));
+    manager->bindKey("Tools", "Count Words", commandLetter('W'));
+    UTextEditorView::addEditorCommand("Tools", "Count Words");
+
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("some text");
+    UTextEditorView* editor = addEditor(buffer);
+    controller->setFocusView(editor);
+    controller->dispatchKeyDown(commandLetter('F'));
+    controller->dispatchKeyDown(commandLetter('W'));
+    EXPECT_EQ(recorder.ran, (std::vector<std::string>{"Find", "Count Words"}));
+    controller->dispatchKeyDown(commandLetter('E'));
+    int32 start = 0;
+    int32 end = 0;
+    editor->getSelection(start, end);
+    EXPECT_EQ(end - start, 9) << "the key bound to Select All selects the text";
+    EXPECT_EQ(editorText(editor), "some text") << "no key was typed";
+
+    UTextEditorView::removeEditorCommands();
+    manager->removeHandler(&recorder);
+    manager->removeKeyCommandsOf("Edit", "Find");
+    manager->removeKeyCommandsOf("Edit", "Select All");
+    manager->removeKeyCommandsOf("Tools", "Count Words");
+    manager->unregisterCommand("Tools", "Count Words");
+    buffer->release();
+}
+
+TEST_F(UTextEditorViewTest, ATextThatCannotBeConvertedNeverEmptiesTheModel)
+{
+    auto* buffer = new UTextEditorBuffer;
+    buffer->setText("saved");
+    UTextEditorView* editor = addEditor(buffer, UTextEditorView::kSyncOnFocus);
+    editor->getField()->setText(u"\U0001F600");  // no Mac Roman form
+    editor->syncToModel();
+    EXPECT_STREQ(buffer->getText(), "saved");
+    FAttributes attributes;
+    buffer->storeAttributes(attributes);
+    EXPECT_STREQ(static_cast<const char*>(attributes.getBinaryData("Data")), "saved");
+    buffer->release();
 }

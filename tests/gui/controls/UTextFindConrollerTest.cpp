@@ -208,3 +208,19 @@ TEST_F(UTextFindConrollerTest, TheBuiltInPanelIsBuiltAndCloseStoresTheOptions)
     EXPECT_EQ(stored, 1);
     controller->release();
 }
+
+TEST_F(UTextFindConrollerTest, APictureOfTheFindPanel)
+{
+    auto* controller = new UTextFindConroller(buffer, "FindTest.Picture");
+    UWindow* panel = UTextFindConroller::openFindDialog(controller, window, nullptr);
+    ASSERT_NE(panel, nullptr);
+    render(panel);
+    writeWindowSnapshot(panel, "text-find-panel");
+    EXPECT_GE(panel->getWidth(), 300) << "the template's 320 x 90";
+    // The Find Next button at 230,10: its face differs from the panel's
+    // background at 320 - 5.
+    EXPECT_NE(rgbAt(panel, 240, 15), rgbAt(panel, panel->getWidth() - 3, 45));
+    UWindow::postClose(panel);
+    FMessenger::instance()->processMessages();
+    controller->release();
+}
