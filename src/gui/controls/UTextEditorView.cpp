@@ -15,6 +15,7 @@
 #include "gui/bitmaps/UCursor.h"
 #include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorValue.h"
+#include "gui/controls/UTextKeys.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
@@ -31,7 +32,6 @@ namespace tp = tw::platform;
 
 namespace {
 
-constexpr int32 kJapanese = 3;
 // Pixels between the text and the edges of its area.
 constexpr int32 kTextMargin = 3;
 // The width of small scroll bars.
@@ -42,11 +42,6 @@ std::vector<std::unique_ptr<GCommand, void (*)(GCommand*)>>& editorCommands()
 {
     static std::vector<std::unique_ptr<GCommand, void (*)(GCommand*)>> commands;
     return commands;
-}
-
-uint32 frameworkEncoding()
-{
-    return ULanguageInfo::getLanguage() == kJapanese ? tp::encoding::shiftJisX0213 : tp::encoding::macRoman;
 }
 
 // The framework's virtual keys the engine knows, and their Mac codes.
@@ -69,34 +64,9 @@ constexpr struct
     uint32 keyCode;
 } kEngineLetters[] = {{'A', 0x00}, {'C', 0x08}, {'V', 0x09}, {'X', 0x07}, {'Y', 0x10}, {'Z', 0x06}};
 
-uint32 toPlatformModifiers(uint8 modifiers)
-{
-    uint32 bits = 0;
-    if (modifiers & UKeyCode::kShift)
-        bits |= tp::shiftKey;
-    if (modifiers & UKeyCode::kOption)
-        bits |= tp::optionKey;
-    if (modifiers & UKeyCode::kCommand)
-        bits |= tp::cmdKey;
-    if (modifiers & UKeyCode::kControl)
-        bits |= tp::controlKey;
-    return bits;
-}
-
-// The framework character as UTF-8 ("" when it has none).
-std::string characterAsUtf8(char character)
-{
-    if (character == 0)
-        return {};
-    const char bytes[2] = {character, 0};
-    tp::UnicodeText* unicode = tp::UnicodeText::createWithCString(bytes, frameworkEncoding());
-    if (!unicode)
-        return {};
-    char utf8[8] = {};
-    const bool converted = unicode->getCString(utf8, sizeof utf8, tp::encoding::utf8);
-    unicode->release();
-    return converted ? std::string(utf8) : std::string();
-}
+using UTextKeys::characterAsUtf8;
+using UTextKeys::frameworkEncoding;
+using UTextKeys::toPlatformModifiers;
 
 // A run of the engine's units in the framework's encoding.
 std::string unitsAsFramework(const char16_t* units, int32 count)

@@ -6,6 +6,7 @@
 #include "platform/text/UnicodeText.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/EventCodes.h"
+#include "platform/window/TextWords.h"
 
 namespace tw::platform {
 
@@ -33,11 +34,6 @@ struct TextRelease
     void operator()(UnicodeText* text) const { text->release(); }
 };
 using HeldText = std::unique_ptr<UnicodeText, TextRelease>;
-
-bool isWordCharacter(char32_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
 
 HeldText toUnicode(const std::u32string& text)
 {
@@ -202,21 +198,12 @@ int32 EditField::insertText(const char* utf8)
 
 int32 EditField::wordLeft(int32 from) const
 {
-    while (from > 0 && !isWordCharacter(text[size_t(from - 1)]))
-        --from;
-    while (from > 0 && isWordCharacter(text[size_t(from - 1)]))
-        --from;
-    return from;
+    return tw::platform::wordLeft(text, from);
 }
 
 int32 EditField::wordRight(int32 from) const
 {
-    const int32 length = getLength();
-    while (from < length && !isWordCharacter(text[size_t(from)]))
-        ++from;
-    while (from < length && isWordCharacter(text[size_t(from)]))
-        ++from;
-    return from;
+    return tw::platform::wordRight(text, from);
 }
 
 void EditField::moveCaret(int32 to, bool extend)

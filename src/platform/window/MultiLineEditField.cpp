@@ -8,6 +8,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/EditField.h"
 #include "platform/window/EventCodes.h"
+#include "platform/window/TextWords.h"
 
 namespace tw::platform {
 
@@ -53,12 +54,6 @@ bool isHighSurrogate(char16_t unit)
 bool isLowSurrogate(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool isWordUnit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' ||
-           (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x3000 && c <= 0x303F));
 }
 
 // Case folding for matching without case: ASCII, Latin-1 and the Latin
@@ -225,21 +220,12 @@ int32 MultiLineEditField::nextPosition(int32 offset) const
 
 int32 MultiLineEditField::wordLeft(int32 from) const
 {
-    while (from > 0 && !isWordUnit(text[size_t(from - 1)]))
-        --from;
-    while (from > 0 && isWordUnit(text[size_t(from - 1)]))
-        --from;
-    return from;
+    return tw::platform::wordLeft(text, from);
 }
 
 int32 MultiLineEditField::wordRight(int32 from) const
 {
-    const int32 length = getLength();
-    while (from < length && !isWordUnit(text[size_t(from)]))
-        ++from;
-    while (from < length && isWordUnit(text[size_t(from)]))
-        ++from;
-    return from;
+    return tw::platform::wordRight(text, from);
 }
 
 int32 MultiLineEditField::logicalLineStart(int32 offset) const
@@ -645,8 +631,8 @@ bool MultiLineEditField::find(std::u16string_view pattern, bool matchCase, bool 
             ++i;
         if (i != n)
             continue;
-        if (wholeWord && ((at > 0 && isWordUnit(text[at - 1]) && isWordUnit(pattern.front())) ||
-                          (at + n < text.size() && isWordUnit(text[at + n]) && isWordUnit(pattern.back()))))
+        if (wholeWord && ((at > 0 && isWordCharacter(text[at - 1]) && isWordCharacter(pattern.front())) ||
+                          (at + n < text.size() && isWordCharacter(text[at + n]) && isWordCharacter(pattern.back()))))
             continue;
         start = int32(at);
         end = int32(at + n);
@@ -808,10 +794,10 @@ void MultiLineEditField::click(int32 offset, int32 clicks, bool extend)
     if (clickUnit == 2)
     {
         clickStart = offset;
-        while (clickStart > 0 && isWordUnit(text[size_t(clickStart - 1)]))
+        while (clickStart > 0 && isWordCharacter(text[size_t(clickStart - 1)]))
             --clickStart;
         clickEnd = offset;
-        while (clickEnd < getLength() && isWordUnit(text[size_t(clickEnd)]))
+        while (clickEnd < getLength() && isWordCharacter(text[size_t(clickEnd)]))
             ++clickEnd;
         if (clickStart == clickEnd)
             clickEnd = nextPosition(offset);
@@ -840,9 +826,9 @@ void MultiLineEditField::dragTo(int32 offset)
     int32 to = offset;
     if (clickUnit == 2)
     {
-        while (from > 0 && isWordUnit(text[size_t(from - 1)]))
+        while (from > 0 && isWordCharacter(text[size_t(from - 1)]))
             --from;
-        while (to < getLength() && isWordUnit(text[size_t(to)]))
+        while (to < getLength() && isWordCharacter(text[size_t(to)]))
             ++to;
     }
     else
