@@ -37,18 +37,7 @@ using HeldText = std::unique_ptr<UnicodeText, TextRelease>;
 
 HeldText toUnicode(const std::u32string& text)
 {
-    std::u16string units;
-    for (char32_t c : text)
-    {
-        if (c >= 0x10000)
-        {
-            const char32_t v = c - 0x10000;
-            units.push_back(char16_t(0xD800 + (v >> 10)));
-            units.push_back(char16_t(0xDC00 + (v & 0x3FF)));
-        }
-        else
-            units.push_back(char16_t(c));
-    }
+    const std::u16string units = toUtf16(text);
     return HeldText(UnicodeText::createWithCharacters(units.data(), int32(units.size())));
 }
 
@@ -66,6 +55,24 @@ std::string toEncoding(const std::u32string& text, uint32 target)
 }
 
 }  // namespace
+
+std::u16string toUtf16(const std::u32string& points)
+{
+    std::u16string units;
+    units.reserve(points.size());
+    for (char32_t c : points)
+    {
+        if (c >= 0x10000)
+        {
+            const char32_t v = c - 0x10000;
+            units.push_back(char16_t(0xD800 + (v >> 10)));
+            units.push_back(char16_t(0xDC00 + (v & 0x3FF)));
+        }
+        else
+            units.push_back(char16_t(c));
+    }
+    return units;
+}
 
 bool decodeUtf8(const char* utf8, std::u32string& out)
 {

@@ -85,24 +85,6 @@ bool isBreak(char16_t c)
     return c == kCR || c == kLF;
 }
 
-std::u16string toUnits(const std::u32string& points)
-{
-    std::u16string units;
-    units.reserve(points.size());
-    for (char32_t c : points)
-    {
-        if (c >= 0x10000)
-        {
-            const char32_t v = c - 0x10000;
-            units.push_back(char16_t(0xD800 + (v >> 10)));
-            units.push_back(char16_t(0xDC00 + (v & 0x3FF)));
-        }
-        else
-            units.push_back(char16_t(c));
-    }
-    return units;
-}
-
 bool unitsToEncoding(const char16_t* units, int32 count, uint32 target, std::string& out)
 {
     const HeldText unicode(UnicodeText::createWithCharacters(units, count));
@@ -260,7 +242,7 @@ bool MultiLineEditField::representable(char32_t c) const
         return false;
     if (c < 0x80 && asciiRepresentable[c] != 0)
         return asciiRepresentable[c] > 0;
-    const std::u16string one = toUnits(std::u32string(1, c));
+    const std::u16string one = toUtf16(std::u32string(1, c));
     std::string bytes;
     const bool ok = unitsToEncoding(one.data(), int32(one.size()), encoding, bytes) && !bytes.empty();
     if (c < 0x80)
@@ -285,7 +267,7 @@ std::u16string MultiLineEditField::acceptable(const std::u16string& units) const
             ++i;
         }
         if (representable(c))
-            accepted += toUnits(std::u32string(1, c));
+            accepted += toUtf16(std::u32string(1, c));
     }
     return accepted;
 }
@@ -348,7 +330,7 @@ int32 MultiLineEditField::insertUtf8(const char* utf8, bool typing)
         std::u32string points;
         if (!decodeUtf8(utf8, points))
             return 0;
-        accepted = acceptable(toUnits(points));
+        accepted = acceptable(toUtf16(points));
     }
     if (accepted.empty())
         return 0;

@@ -198,6 +198,10 @@ TEST_F(UTextFindConrollerTest, TheBuiltInPanelIsBuiltAndCloseStoresTheOptions)
             if (static_cast<UControl*>(controls.at(i))->getValue() == controller->findValue(name))
                 bound.insert(name);
     EXPECT_EQ(bound.size(), 5u) << "every value of the template has its control";
+    auto* focused = static_cast<UControl*>(panel->getFocusView());
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(focused->isKindOf("UControl"));
+    EXPECT_EQ(focused->getValue(), controller->findValue("findText")) << "the search text takes the focus";
     UValue* matchCase = controller->findValue("matchCase");
     matchCase->setValue(1);
     press(controller, "close");
