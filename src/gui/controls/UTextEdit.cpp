@@ -7,6 +7,7 @@
 #include "containers/CmArray.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
+#include "gui/controls/UTextKeys.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UPen.h"
@@ -26,7 +27,6 @@ namespace {
 UTextEditCell* openCell = nullptr;
 bool closingByKey = false;
 
-constexpr int32 kJapanese = 3;
 // The framework's virtual keys the field moves with, and their Mac codes.
 struct FieldKey
 {
@@ -51,39 +51,9 @@ const UBrush& getSelectionBrush()
     return brush;
 }
 
-uint32 frameworkEncoding()
-{
-    return ULanguageInfo::getLanguage() == kJapanese ? tp::encoding::shiftJisX0213 : tp::encoding::macRoman;
-}
-
-uint32 toPlatformModifiers(uint8 modifiers)
-{
-    uint32 bits = 0;
-    if (modifiers & UKeyCode::kShift)
-        bits |= tp::shiftKey;
-    if (modifiers & UKeyCode::kOption)
-        bits |= tp::optionKey;
-    if (modifiers & UKeyCode::kCommand)
-        bits |= tp::cmdKey;
-    if (modifiers & UKeyCode::kControl)
-        bits |= tp::controlKey;
-    return bits;
-}
-
-// The framework character as UTF-8 ("" when it has none).
-std::string characterAsUtf8(char character)
-{
-    if (character == 0)
-        return {};
-    const char bytes[2] = {character, 0};
-    tp::UnicodeText* unicode = tp::UnicodeText::createWithCString(bytes, frameworkEncoding());
-    if (!unicode)
-        return {};
-    char utf8[8] = {};
-    const bool converted = unicode->getCString(utf8, sizeof utf8, tp::encoding::utf8);
-    unicode->release();
-    return converted ? std::string(utf8) : std::string();
-}
+using UTextKeys::characterAsUtf8;
+using UTextKeys::frameworkEncoding;
+using UTextKeys::toPlatformModifiers;
 
 bool isEditCommandKey(const UKeyCode& key)
 {
@@ -93,8 +63,8 @@ bool isEditCommandKey(const UKeyCode& key)
     static constexpr const char* kEditCommands[] = {"Undo", "Redo", "Copy", "Paste", "Cut", "Select All"};
     for (const char* command : kEditCommands)
     {
+        // The manager keeps its key commands: the list only points at them.
         CmArray keys;
-        keys.setOwnership(CmContainer::kOwned);
         if (!manager->collectKeyCommands("Edit", command, keys))
             continue;
         for (int32 i = 0; i < keys.getCount(); ++i)

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/controls/UTextEdit.h"
+#include "core/CmBuffer.h"
+#include "gui/controls/UTextEditorView.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UValue.h"
 
@@ -29,7 +30,7 @@ UTextEditorDialog::UTextEditorDialog(const URect& frame, const char* title, int3
     const int32 margin = scheme ? scheme->getMetric(UScheme::getMetricId("margin")) : 8;
     const int32 buttonHeight = scheme ? scheme->getMetric(UScheme::getMetricId("buttonheight")) : 20;
     const URect editorFrame(margin, margin, getWidth() - margin, getHeight() - buttonHeight - 3 * margin);
-    editor = new UTextEdit(editorFrame, style | 0x01, "", "", 0);
+    editor = new UTextEditorView(editorFrame, style | UTextEditorView::kBorder);
     editor->setSizeMode(kAttachAll);
     addSubView(editor);
     addStandardButtons(kOkTag, kCancelTag);
@@ -64,14 +65,12 @@ void UTextEditorDialog::update(CmObject* subject, int32 code)
     const int32 tag = static_cast<UValue*>(subject)->getTag();
     if (tag != kOkTag && tag != kCancelTag)
         return;
-    // Losing the focus commits what is typed into the editor's value.
-    if (getFocusView() == editor)
-        setFocusView(nullptr);
+    editor->onFocusLost();
+    // Closing takes the editor out of the window: its final text is kept
+    // for getText after the modal run.
+    getText();
     if (tag == kOkTag)
-    {
-        getText();
         cancelled = false;
-    }
     close();
 }
 
@@ -91,7 +90,9 @@ void UTextEditorDialog::setText(const char* newText)
 
 const char* UTextEditorDialog::getText()
 {
-    if (isAttached())
-        editor->getText(text);
+    CmBuffer edited;
+    // A text the editor cannot hand back leaves the stored one.
+    if (isAttached() && editor->getText(edited))
+        text = edited.getFillSize() ? reinterpret_cast<const char*>(edited.getData()) : "";
     return text.text();
 }

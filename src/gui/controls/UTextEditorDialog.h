@@ -3,15 +3,15 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/graphics/UFont.h"
 
-class UTextEdit;
+class UTextEditorView;
 
 // A modal dialog with OK and Cancel that edits a text given as a string and
 // hands the edited text back: fill it with setFont and setText, run it
 // (runModal), then read isCancelled and getText before releasing it. Closing
 // by any way but OK leaves it cancelled. Main thread.
-// TODO: the text-editor work replaces the one-line edit field with the
-// multi-line text editor view (over a text buffer, with its own scrolling and
-// find), and the dialog sizes itself to it.
+// The text is edited in a multi-line text editor view with a border that
+// fills the dialog above its buttons; the dialog never shrinks below
+// 200 x 150.
 class UTextEditorDialog : public UModalDialog
 {
 public:
@@ -34,12 +34,13 @@ public:
     // Stored; an attached dialog's editor gets it at once.
     void setFont(const UFont& newFont);
     void setText(const char* newText);
-    // The editor's text when attached, else the stored text.
+    // The editor's text when attached (it stays attached after the modal
+    // run), else the stored text.
     const char* getText();
     bool isCancelled() const { return cancelled; }
 
 private:
-    UTextEdit* editor = nullptr;
+    UTextEditorView* editor = nullptr;
     UFont font;
     FString text;
     bool cancelled = true;

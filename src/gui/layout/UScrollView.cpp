@@ -112,7 +112,7 @@ void UScrollView::syncBounds()
 
 void UScrollView::computeClientRect(URect& rect) const
 {
-    const int32 w = schemeMetric(const_cast<UScrollView*>(this)->getScheme(), UScheme::kScrollBarWidth);
+    const int32 w = const_cast<UScrollView*>(this)->getScrollBarWidth();
     rect = URect(0, (style & kHeader) ? headerHeight : 0, getWidth(), getHeight());
     if (style & kVerticalBar)
         rect.right -= w;
@@ -306,7 +306,7 @@ void UScrollView::setWheelSteps(int32 horizontal, int32 vertical)
 
 void UScrollView::getHorizontalBarRect(URect& rect)
 {
-    const int32 w = schemeMetric(getScheme(), UScheme::kScrollBarWidth);
+    const int32 w = getScrollBarWidth();
     const int32 W = getWidth();
     const int32 H = getHeight();
     cornerUnderGrowBox = false;
@@ -329,7 +329,7 @@ void UScrollView::getVerticalBarRect(URect& rect)
 {
     URect horizontal;
     getHorizontalBarRect(horizontal);  // refreshes the corner
-    const int32 w = schemeMetric(getScheme(), UScheme::kScrollBarWidth);
+    const int32 w = getScrollBarWidth();
     const int32 W = getWidth();
     const int32 H = getHeight();
     rect = URect((style & kVerticalBar) ? W - w : W, (style & kHeader) ? headerHeight : 0, W, H);
@@ -808,7 +808,7 @@ bool UScrollView::onSizeChanged(const URect& oldBounds)
     placeBarWithMarginViews(true, true);
     if (horizontalBar && verticalBar)
     {
-        const int32 w = schemeMetric(getScheme(), UScheme::kScrollBarWidth);
+        const int32 w = getScrollBarWidth();
         const int32 W = getWidth();
         const int32 H = getHeight();
         URect corner(W - w, H - w, W, H);
@@ -864,4 +864,17 @@ bool UScrollView::redraw(const URect& rect)
         }
     }
     return draw(rect);
+}
+
+int32 UScrollView::getScrollBarWidth()
+{
+    return barWidth > 0 ? barWidth : schemeMetric(getScheme(), UScheme::kScrollBarWidth);
+}
+
+void UScrollView::setScrollBarWidth(int32 width)
+{
+    barWidth = width;
+    placeClientView();
+    placeHorizontalBar();
+    placeVerticalBar();
 }

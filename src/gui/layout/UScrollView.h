@@ -131,6 +131,9 @@ public:
     void placeHorizontalBar();
     void placeVerticalBar();
     bool isCornerUnderGrowBox() const { return cornerUnderGrowBox; }
+    // The bars' width: the scheme's unless set here (0: the scheme's again).
+    int32 getScrollBarWidth();
+    void setScrollBarWidth(int32 width);
 
     // ---- the view's operations ----
     // A value changed: the content moves.
@@ -173,6 +176,7 @@ private:
     UView* verticalBar = nullptr;
     UValue* horizontalValue = nullptr;
     UValue* verticalValue = nullptr;
+    int32 barWidth = 0;
     int32 lastHorizontalOffset = 0;
     int32 lastVerticalOffset = 0;
     int32 horizontalUnit = -1;

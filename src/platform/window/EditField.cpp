@@ -6,6 +6,7 @@
 #include "platform/text/UnicodeText.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/EventCodes.h"
+#include "platform/window/TextWords.h"
 
 namespace tw::platform {
 
@@ -34,25 +35,9 @@ struct TextRelease
 };
 using HeldText = std::unique_ptr<UnicodeText, TextRelease>;
 
-bool isWordCharacter(char32_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
-
 HeldText toUnicode(const std::u32string& text)
 {
-    std::u16string units;
-    for (char32_t c : text)
-    {
-        if (c >= 0x10000)
-        {
-            const char32_t v = c - 0x10000;
-            units.push_back(char16_t(0xD800 + (v >> 10)));
-            units.push_back(char16_t(0xDC00 + (v & 0x3FF)));
-        }
-        else
-            units.push_back(char16_t(c));
-    }
+    const std::u16string units = toUtf16(text);
     return HeldText(UnicodeText::createWithCharacters(units.data(), int32(units.size())));
 }
 
@@ -70,6 +55,24 @@ std::string toEncoding(const std::u32string& text, uint32 target)
 }
 
 }  // namespace
+
+std::u16string toUtf16(const std::u32string& points)
+{
+    std::u16string units;
+    units.reserve(points.size());
+    for (char32_t c : points)
+    {
+        if (c >= 0x10000)
+        {
+            const char32_t v = c - 0x10000;
+            units.push_back(char16_t(0xD800 + (v >> 10)));
+            units.push_back(char16_t(0xDC00 + (v & 0x3FF)));
+        }
+        else
+            units.push_back(char16_t(c));
+    }
+    return units;
+}
 
 bool decodeUtf8(const char* utf8, std::u32string& out)
 {
@@ -202,21 +205,12 @@ int32 EditField::insertText(const char* utf8)
 
 int32 EditField::wordLeft(int32 from) const
 {
-    while (from > 0 && !isWordCharacter(text[size_t(from - 1)]))
-        --from;
-    while (from > 0 && isWordCharacter(text[size_t(from - 1)]))
-        --from;
-    return from;
+    return tw::platform::wordLeft(text, from);
 }
 
 int32 EditField::wordRight(int32 from) const
 {
-    const int32 length = getLength();
-    while (from < length && !isWordCharacter(text[size_t(from)]))
-        ++from;
-    while (from < length && isWordCharacter(text[size_t(from)]))
-        ++from;
-    return from;
+    return tw::platform::wordRight(text, from);
 }
 
 void EditField::moveCaret(int32 to, bool extend)

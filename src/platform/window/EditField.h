@@ -85,5 +85,7 @@ private:
 // and values beyond U+10FFFF included).
 bool decodeUtf8(const char* utf8, std::u32string& out);
 std::string encodeUtf8(const std::u32string& text);
+// Code points as UTF-16 units (surrogate pairs beyond U+FFFF).
+std::u16string toUtf16(const std::u32string& points);
 
 }  // namespace tw::platform

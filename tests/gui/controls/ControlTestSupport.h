@@ -76,6 +76,9 @@ protected:
         deliver();
         HandledWindowFixture::TearDown();
         if (scheme) {
+            // Windows made the scheme current: it must not outlive the test.
+            if (UScheme::getCurrentScheme() == scheme)
+                UScheme::setCurrentScheme(nullptr);
             UScheme::setDefaultScheme(nullptr);
             scheme->release();
         }

@@ -3,7 +3,8 @@
 // Roman 0x8E in the field), characters the framework's encoding cannot hold
 // refused, a paste of UTF-8 text another X client owns, a pop-up closed by a
 // click outside every window of the program and holding the pointer again
-// after a menu, and the set-up dialog's controls as the server shows them.
+// after a menu, the set-up dialog's controls as the server shows them, and
+// the text editor typing, copying to and pasting from other clients.
 // Without Xvfb the tests skip.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,12 +24,15 @@
 #include "gui/controls/SetupDialogControls.h"
 #include "gui/controls/UPopupWindow.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UTextEditorBuffer.h"
+#include "gui/controls/UTextEditorView.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindowEventHandler.h"
 #include "gui/views/UWindowPlane.h"
 #include "platform/window/EditField.h"
+#include "platform/window/MultiLineEditField.h"
 #include "platform/window/NativeWindows.h"
 #include "platform/window/WindowPort.h"
 
@@ -492,4 +497,90 @@ TEST_F(X11Controls, TheSetupDialogsControlsShowOnTheDisplayAsTheyAreDrawn)
         for (int32 h = 0; h < width; ++h)
             differing += at(h, v) != drawnAt(h, v) ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "the display shows the window's pixels as drawn";
+}
+
+namespace {
+
+// What another X client gets asking CLIPBOARD for UTF-8 text while the
+// program's loop serves it; empty when nothing came in two seconds.
+std::string readClipboardAsOtherClient(const std::string& displayName, const std::function<void()>& serve)
+{
+    Display* other = XOpenDisplay(displayName.c_str());
+    if (other == nullptr)
+        return {};
+    const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+    const Atom property = XInternAtom(other, "TW_READ", False);
+    XConvertSelection(other, clipboard, utf8, property, window, CurrentTime);
+    XFlush(other);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline)
+    {
+        serve();
+        while (XPending(other) > 0)
+        {
+            XEvent event;
+            XNextEvent(other, &event);
+            if (event.type != SelectionNotify)
+                continue;
+            answered = true;
+            if (event.xselection.property == None)
+                break;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* bytes = nullptr;
+            if (XGetWindowProperty(other, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                                   &after, &bytes) == Success &&
+                bytes != nullptr)
+            {
+                text.assign(reinterpret_cast<const char*>(bytes), count);
+                XFree(bytes);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XDestroyWindow(other, window);
+    XCloseDisplay(other);
+    return text;
+}
+
+}  // namespace
+
+// The multi-line text editor: a dead key and Return typed, a copy that
+// another client reads as UTF-8 with LF breaks, a paste whose breaks become CR.
+TEST_F(X11Controls, TheTextEditorTypesCopiesAndPastesWithOtherClients)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 400, 300));
+    auto* buffer = new UTextEditorBuffer;
+    auto* editor = new UTextEditorView(URect(10, 10, 280, 180), buffer, 0);
+    window->addSubView(editor);
+    controller->setFocusView(editor);
+    ASSERT_NE(editor->getField(), nullptr);
+    ASSERT_TRUE(mapSpareKeys({XK_dead_acute})) << "the server's map has no spare keycodes";
+    const auto text = [&] {
+        std::string out;
+        editor->getField()->getFrameworkText(out);
+        return out;
+    };
+
+    typeKeys({XK_dead_acute, XK_e});
+    typeKeys({XK_Return, XK_x});
+    EXPECT_EQ(text(), "\x8E\rx") << "é composed, Return a CR";
+
+    typeKeys({XK_a}, XK_Control_L);  // Command-A
+    typeKeys({XK_c}, XK_Control_L);  // Command-C
+    EXPECT_EQ(readClipboardAsOtherClient(server->displayName(), [&] { runLoop(); }), "\xC3\xA9\nx");
+
+    {
+        ClipboardOwner other(server->displayName(), "one\ntwo\r\nthree \xE2\x82\xAC");
+        ASSERT_TRUE(other.owns);
+        typeKeys({XK_v}, XK_Control_L);  // Command-V over the whole text
+    }
+    EXPECT_EQ(text(), "one\rtwo\rthree \xDB");
+    buffer->release();
 }
