@@ -158,7 +158,6 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
         return;
     bool viewable = false;
     uint32 background = 0;
-    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
@@ -168,12 +167,6 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
             Shot picture(client, dialog, "x11-standard-dialog");
             viewable = picture.viewable;
             background = picture.at(2, 2);
-            // A busy machine maps and draws the dialog later: look again
-            // for a few seconds before answering it.
-            if ((!viewable || background == 0) && ++looks < 30) {
-                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-                return;
-            }
             shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
         };
@@ -285,7 +278,6 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
     UColorSelector selector(UColor(0x9F6700u), false);
     bool viewable = false;
     uint32 preview = 0;
-    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
@@ -297,27 +289,12 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
             UPoint centre(47, 22);
             static_cast<UColorSelectorDialog*>(dialog)->getPreview()->localToWindow(centre);
             preview = picture.at(centre.h, centre.v);
-            // A busy machine maps and draws the dialog later: look again
-            // for a few seconds before answering it.
-            if ((!viewable || preview != 0x9F6700u) && ++looks < 20) {
-                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-                return;
-            }
             shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
         };
         shot.after(0.3);
     });
-    // TODO: now and then the server shows this dialog with only its button
-    // row drawn, and drawing it again does not help: the X11 drawing of the
-    // selector's views must be found out. Until then the dialog is opened a
-    // second time when the first showed nothing but black.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        looks = 0;
-        EXPECT_FALSE(selector.run());
-        if (viewable && preview == 0x9F6700u)
-            break;
-    }
+    EXPECT_FALSE(selector.run());
     EXPECT_TRUE(viewable);
     EXPECT_EQ(preview, 0x9F6700u);
 }
@@ -339,7 +316,6 @@ TEST_F(X11Dialogs, AColourSetPopupAppears)
     bool viewable = false;
     uint32 firstEntry = 0;
     int32 highlighted = -9;
-    int looks = 0;
     OneShot shot;
     shot.action = [&] {
         auto* window = static_cast<UPopupSelectorWindow*>(host.desktop->getPopupPlane()->getLastSubView());
@@ -353,11 +329,6 @@ TEST_F(X11Dialogs, AColourSetPopupAppears)
         Shot picture(client, window, "x11-color-set-popup");
         viewable = picture.viewable;
         firstEntry = picture.at(2 + 22 + 11, 2 + 10);
-        // Look again for a few seconds while the server has not yet drawn it.
-        if ((!viewable || firstEntry != 0xFF0000u) && ++looks < 30) {
-            tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-            return;
-        }
         shot.timer = nullptr;
         highlighted = static_cast<UColorSetView*>(window->getFirstSubView())->getHighlighted();
         window->finish(false);
