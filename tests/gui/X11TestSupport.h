@@ -10,10 +10,14 @@
 // - TextEngineScope: the process's text engine for one test; the engine
 //   before comes back after.
 // - writePng: pixels as A, R, G, B bytes, written as a PNG snapshot.
+// - serverPixels: a window's pixels as the server has them, as A, R, G, B.
+// - OneShot: an action once, after a delay, from the event loop's timers
+//   (a modal dialog's loop runs them too).
 // Include it after the project's own headers: it brings in Xlib's, whose
 // short macro names (None, Status, True) would clash with theirs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +28,13 @@
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
+#include "platform/window/EventManager.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Windowing.h"
 
 #include "platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
 
 namespace tw::test {
 
@@ -141,5 +148,40 @@ inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, 
         return false;
     return tp::encodeImageFile(*image, tp::pngTypeIdentifier, path);
 }
+
+// Empty when the server has no image of the window (not viewable, or the
+// area reaches beyond the screen).
+inline std::vector<uint8> serverPixels(Display* client, unsigned long window, int32 width, int32 height)
+{
+    XImage* shot = XGetImage(client, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return {};
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = 255;
+            p[1] = uint8(pixel >> 16);
+            p[2] = uint8(pixel >> 8);
+            p[3] = uint8(pixel);
+        }
+    XDestroyImage(shot);
+    return pixels;
+}
+
+struct OneShot
+{
+    std::function<void()> action;
+    tw::platform::EventLoopTimerRef timer = nullptr;
+    static void fire(tw::platform::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
+    void after(double seconds) { tw::platform::installEventLoopTimer(seconds, 0, fire, this, &timer); }
+    ~OneShot()
+    {
+        if (timer)
+            tw::platform::removeEventLoopTimer(timer);
+    }
+};
 
 }  // namespace tw::test

@@ -696,22 +696,7 @@ TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
 // The screenshot of a window on the display, as A, R, G, B bytes (alpha 255).
 std::vector<uint8> screenshot(Display* client, Window id, int32 width, int32 height)
 {
-    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4, 0);
-    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        return {};
-    for (int32 y = 0; y < height; ++y)
-        for (int32 x = 0; x < width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = 255;
-            p[1] = uint8(pixel >> 16);
-            p[2] = uint8(pixel >> 8);
-            p[3] = uint8(pixel);
-        }
-    XDestroyImage(shot);
-    return pixels;
+    return tw::test::serverPixels(client, id, width, height);
 }
 
 uint32 rgbOf(const std::vector<uint8>& pixels, int32 width, int32 h, int32 v)

@@ -47,18 +47,7 @@ namespace {
 
 using X11Dialogs = tw::test::XvfbClientSuite;
 
-struct OneShot
-{
-    std::function<void()> action;
-    tp::EventLoopTimerRef timer = nullptr;
-    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
-    void after(double seconds) { tp::installEventLoopTimer(seconds, 0, fire, this, &timer); }
-    ~OneShot()
-    {
-        if (timer)
-            tp::removeEventLoopTimer(timer);
-    }
-};
+using tw::test::OneShot;
 
 // The window's pixels on the server as 0xRRGGBB, written beside as a PNG.
 struct Shot
