@@ -61,22 +61,12 @@ struct Shot
         viewable = attributes.map_state == IsViewable;
         width = attributes.width;
         height = attributes.height;
-        XImage* image = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        if (!image)
+        const std::vector<uint8> argb = tw::test::serverPixels(client, id, width, height);
+        if (argb.empty())
             return;
-        std::vector<uint8> argb(size_t(width) * size_t(height) * 4);
         pixels.resize(size_t(width) * size_t(height));
-        for (int32 y = 0; y < height; ++y)
-            for (int32 x = 0; x < width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                pixels[size_t(y) * size_t(width) + size_t(x)] = uint32(p & 0xFFFFFF);
-                uint8* out = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                out[0] = 255;
-                out[1] = uint8(p >> 16);
-                out[2] = uint8(p >> 8);
-                out[3] = uint8(p);
-            }
-        XDestroyImage(image);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (uint32(argb[i * 4 + 1]) << 16) | (uint32(argb[i * 4 + 2]) << 8) | argb[i * 4 + 3];
         fs::create_directories(TW_DRAW_SNAPSHOT_DIR);
         tw::test::writePng(argb, width, height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
     }
