@@ -12,12 +12,16 @@
 // - writePng: pixels as A, R, G, B bytes, written as a PNG snapshot.
 // - compareWithTwin: a window's pixels on the server against its headless
 //   twin's; rgbAt reads one pixel of such bytes.
+// - serverPixels: a window's pixels as the server has them, as A, R, G, B.
+// - OneShot: an action once, after a delay, from the event loop's timers
+//   (a modal dialog's loop runs them too).
 // Include it after the project's own headers: it brings in Xlib's, whose
 // short macro names (None, Status, True) would clash with theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
+#include "platform/window/EventManager.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Windowing.h"
 
@@ -149,6 +154,35 @@ inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, 
     return tp::encodeImageFile(*image, tp::pngTypeIdentifier, path);
 }
 
+// The pixel at (x, y) of A, R, G, B bytes width pixels wide, as 0xRRGGBB.
+inline uint32 rgbAt(const std::vector<uint8>& argb, int32 width, int32 x, int32 y)
+{
+    const uint8* p = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
+}
+
+// Empty when the server has no image of the window (not viewable, or the
+// area reaches beyond the screen).
+inline std::vector<uint8> serverPixels(Display* client, unsigned long window, int32 width, int32 height)
+{
+    XImage* shot = XGetImage(client, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return {};
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = 255;
+            p[1] = uint8(pixel >> 16);
+            p[2] = uint8(pixel >> 8);
+            p[3] = uint8(pixel);
+        }
+    XDestroyImage(shot);
+    return pixels;
+}
+
 // The top-left width x height pixels of the server's window into onScreen as
 // A, R, G, B bytes, alpha made 255 there and in twin (the headless pixels of
 // the same size); the largest difference of a colour channel, -1 when the
@@ -156,33 +190,30 @@ inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, 
 inline int32 compareWithTwin(Display* client, Window window, std::vector<uint8>& twin, int32 width, int32 height,
                              std::vector<uint8>& onScreen)
 {
-    XImage* shot = XGetImage(client, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!shot)
+    onScreen = serverPixels(client, window, width, height);
+    if (onScreen.empty())
         return -1;
-    onScreen.assign(twin.size(), 0);
     int32 worst = 0;
-    for (int32 y = 0; y < height; ++y)
-        for (int32 x = 0; x < width; ++x)
-        {
-            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            onScreen[at] = 255;
-            twin[at] = 255;
-            for (int c = 0; c < 3; ++c)
-            {
-                onScreen[at + 1 + size_t(c)] = uint8(pixel >> (16 - 8 * c));
-                worst = std::max(worst, std::abs(int32(onScreen[at + 1 + size_t(c)]) - int32(twin[at + 1 + size_t(c)])));
-            }
-        }
-    XDestroyImage(shot);
+    for (size_t at = 0; at + 3 < onScreen.size() && at + 3 < twin.size(); at += 4)
+    {
+        twin[at] = 255;
+        for (size_t c = 1; c < 4; ++c)
+            worst = std::max(worst, std::abs(int32(onScreen[at + c]) - int32(twin[at + c])));
+    }
     return worst;
 }
 
-// The pixel at (x, y) of A, R, G, B bytes width pixels wide, as 0xRRGGBB.
-inline uint32 rgbAt(const std::vector<uint8>& argb, int32 width, int32 x, int32 y)
+struct OneShot
 {
-    const uint8* p = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    return (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-}
+    std::function<void()> action;
+    tw::platform::EventLoopTimerRef timer = nullptr;
+    static void fire(tw::platform::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
+    void after(double seconds) { tw::platform::installEventLoopTimer(seconds, 0, fire, this, &timer); }
+    ~OneShot()
+    {
+        if (timer)
+            tw::platform::removeEventLoopTimer(timer);
+    }
+};
 
 }  // namespace tw::test

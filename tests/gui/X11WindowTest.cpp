@@ -291,6 +291,37 @@ TEST_F(X11Backend, BoundsTravelBothWaysAndCloseRequestsBecomeCloseEvents)
     close->release();
 }
 
+// The program resizes a shown window twice before the server's notices
+// come back: the notice of the first size is old news, not the user's
+// resize, and the window keeps the second.
+TEST_F(X11Backend, TwoQuickResizesEndAtTheSecond)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
+    tp::showWindow(window);
+    settle();
+    const Window id = tp::X11Windowing::windowId(window);
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {100, 100, 250, 350});
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {100, 100, 320, 460});
+    settle();
+    const tp::EventTypeSpec type[] = {{tp::kEventClassWindow, tp::kEventWindowClickResizeRgn}};
+    tp::EventRef resize = nullptr;
+    tp::receiveNextEvent(type, 0.2, tp::EventPull::Remove, &resize);
+    if (resize != nullptr)
+    {
+        tp::sendEventToEventTarget(resize, tp::getEventDispatcherTarget());
+        resize->release();
+        settle();
+    }
+    EXPECT_EQ(resize, nullptr) << "the server's notice of the first size was taken for the user's";
+    tp::ShortRect bounds;
+    tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+    EXPECT_EQ(bounds, (tp::ShortRect{100, 100, 320, 460}));
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(client, id, &attributes);
+    EXPECT_EQ(attributes.width, 360);
+    EXPECT_EQ(attributes.height, 220);
+}
+
 TEST_F(X11Backend, ButtonsAndTheWheelArriveAsMouseEvents)
 {
     tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});
@@ -665,22 +696,7 @@ TEST_F(X11Windows, AWindowOnTheDisplayLooksLikeItsHeadlessRendering)
 // The screenshot of a window on the display, as A, R, G, B bytes (alpha 255).
 std::vector<uint8> screenshot(Display* client, Window id, int32 width, int32 height)
 {
-    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4, 0);
-    XImage* shot = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        return {};
-    for (int32 y = 0; y < height; ++y)
-        for (int32 x = 0; x < width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            uint8* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = 255;
-            p[1] = uint8(pixel >> 16);
-            p[2] = uint8(pixel >> 8);
-            p[3] = uint8(pixel);
-        }
-    XDestroyImage(shot);
-    return pixels;
+    return tw::test::serverPixels(client, id, width, height);
 }
 
 uint32 rgbOf(const std::vector<uint8>& pixels, int32 width, int32 h, int32 v)
@@ -748,6 +764,46 @@ TEST_F(X11Windows, AGrownWindowOnTheDisplayLooksLikeItsHeadlessRendering)
         for (size_t c = 1; c < 4; ++c)
             worst = std::max(worst, std::abs(int32(onScreen[i + c]) - int32(headless[i + c])));
     EXPECT_LE(worst, 2);
+}
+
+// A window that grew before it was shown, and is drawn before the server
+// has mapped it: what it drew first was only the grown margin, yet the
+// whole of it reaches the server, not black where it never drew. It is
+// drawn early by the loop (the map still on its way), or at once outside
+// the loop.
+TEST_F(X11Windows, AWindowDrawnBeforeTheServerMapsItShowsWhole)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(RunningApplication&)> drawEarly;
+    } cases[] = {
+        {"by the loop", [](RunningApplication&) { tp::X11Windowing::present(); }},
+        {"outside the loop", [](RunningApplication& app) { tp::renderView(app.window->getRootView()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        RunningApplication app(URect(60, 80, 260, 160), "early", false);
+        app.window->setSize(UPoint(236, 130));
+        app.window->show();
+        c.drawEarly(app);
+        app.runLoop();
+        const Window id = tp::X11Windowing::windowId(app.window->getWindowRef());
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(client, id, &attributes));
+        ASSERT_EQ(attributes.map_state, IsViewable);
+        ASSERT_EQ(attributes.width, 236);
+        const std::vector<uint8> onScreen = screenshot(client, id, 236, 130);
+        ASSERT_FALSE(onScreen.empty());
+        const uint32 background = rgbOf(onScreen, 236, 230, 125);  // in the grown margin
+        EXPECT_NE(background, 0u);
+        for (const auto& [h, v] : std::vector<std::pair<int32, int32>>{{2, 2}, {100, 40}, {199, 79}})
+        {
+            SCOPED_TRACE(testing::Message() << "at " << h << ", " << v);
+            EXPECT_EQ(rgbOf(onScreen, 236, h, v), background);
+        }
+    }
 }
 
 TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)

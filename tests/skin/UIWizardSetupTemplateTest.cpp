@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gui/controls/UControl.h"
 #include "gui/graphics/UScheme.h"
-#include "gui/values/UIntValue.h"
-#include "gui/values/UStringValue.h"
 #include "gui/views/UBaseView.h"
 #include "platform/window/WindowPort.h"
+#include "skin/SetupTemplateTestSupport.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
-#include "skin/WizardTestSupport.h"
 
 #include "gui/RunningApplicationTestSupport.h"
 #include "gui/X11TestSupport.h"
@@ -26,37 +22,7 @@ namespace tp = tw::platform;
 
 namespace {
 
-std::string readFixture(const char* name)
-{
-    std::ifstream file(std::string(TW_TEST_DATA_DIR) + "/skin/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The values the template's elements bind to, and the one condition.
-class SetupController : public wizardtest::TestController
-{
-public:
-    explicit SetupController(bool asio)
-    {
-        if (asio)
-            addCondition("asioMode");
-        const char* drivers[] = {"Dummy", "JACK", "ALSA", nullptr};
-        addValue("asioDevice", new UStringListValue(drivers));
-        const char* ports[] = {"All MIDI Inputs", "Keyboard", nullptr};
-        addValue("midiInput", new UStringListValue(ports));
-        for (const char* name : {"asioControlPanel", "midiReset", "close", "hybridMode"})
-            addValue(name, new UIntValue(0, 1));
-        auto* tempo = new UIntValue(20, 240);
-        tempo->setValue(120);
-        addValue("tempo", tempo);
-        for (const char* name : {"sigNumerator", "sigDenominator"})
-        {
-            auto* signature = new UIntValue(2, 16);
-            signature->setValue(4);
-            addValue(name, signature);
-        }
-    }
-};
+using setuptest::SetupController;
 
 struct GroupRow
 {
@@ -139,7 +105,7 @@ TEST(UIWizardSetupTemplate, BuiltForEitherAnswerOfAsioMode)
         SetupController controller(c.asio);
         RunningApplication app(URect(40, 60, 380, 400), "setup", false);
         auto* wizard = new UIWizard;
-        ASSERT_TRUE(wizard->parseDescription(readFixture("setup-template.xml").c_str()));
+        ASSERT_TRUE(wizard->parseDescription(setuptest::readSetupTemplate().c_str()));
         UView* view = wizard->createTemplateView("ToneWrightSetup", &controller, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isKindOf("UBaseView"));

@@ -52,8 +52,7 @@ void preparePixels(NativeWindow& w)
 {
     int32 width = w.content.width();
     int32 height = w.content.height();
-    if (width < 1 || height < 1 || width > kMaxWindowPortSide || height > kMaxWindowPortSide ||
-        int64(width) * height > kMaxWindowPortPixels)
+    if (!windowPortCanHold(width, height))
     {
         if (w.port.openContexts == 0)
             dropSurface(w.port);

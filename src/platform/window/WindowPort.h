@@ -13,6 +13,12 @@ class DrawContext;
 // A port has pixels only up to these sizes (larger than any screen).
 inline constexpr int32 kMaxWindowPortSide = 16384;
 inline constexpr int64 kMaxWindowPortPixels = int64(8192) * 8192;
+// Whether a content area of this size gets pixels at all.
+inline bool windowPortCanHold(int32 width, int32 height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxWindowPortSide && height <= kMaxWindowPortSide &&
+           int64(width) * height <= kMaxWindowPortPixels;
+}
 
 // The pixels behind a window's content area, and graphics contexts over them.
 // Each window has one port while it is valid: one Cairo image surface of

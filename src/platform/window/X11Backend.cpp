@@ -546,6 +546,13 @@ public:
     _cairo_surface* createPortSurface(WindowRef w, int32 width, int32 height) override
     {
         const Record* record = recordOf(w);
+        // A port made outside the loop's drawing (a window drawn at once, or
+        // drawn into directly) holds only what that drawing covers, and the
+        // server's exposures are answered from it from now on: the views
+        // draw the whole of it with the next pass. (The loop's own pass
+        // draws a new port whole to begin with.)
+        if (record != nullptr && !drawing && w->rootView != nullptr)
+            setViewNeedsDisplay(w->rootView, true);
         if (record == nullptr || record->lost || !live() || !(directPixels || record->argb))
             return nullptr;
         return presenter.createSurface(record->drawId(), width, height);
@@ -645,6 +652,7 @@ private:
     {
         Window id = 0;
         ShortRect known;  // the content bounds the server has, as last told or heard
+        unsigned long configureSerial = 0;  // the request that last moved or resized it
         bool mapped = false;
         bool expectUnmap = false;
         bool iconic = false;
@@ -1011,6 +1019,7 @@ private:
     {
         const unsigned width = unsigned(std::max(1, w->content.width()));
         const unsigned height = unsigned(std::max(1, w->content.height()));
+        record.configureSerial = NextRequest(display);
         XMoveResizeWindow(display, record.id, w->content.left, w->content.top - record.strip, width,
                           height + unsigned(record.strip));
         if (record.content != 0)
@@ -1240,6 +1249,15 @@ private:
             retainWindow(w);
             const int32 begunBefore = w->port.begunContexts;
             IntRect changed;
+            // A window without pixels yet is drawn whole: the new buffer
+            // starts transparent (black on the server), and once it exists
+            // the server's exposures are answered from it rather than by
+            // the views. Views only dirty what they changed or uncovered,
+            // so a pass that drew just those would leave the rest of the
+            // buffer black for good.
+            if (w->rootView != nullptr && w->port.surface == nullptr &&
+                windowPortCanHold(w->content.width(), w->content.height()))
+                setViewNeedsDisplay(w->rootView, true);
             if (w->rootView != nullptr && hasDirtyViews(w->rootView))
             {
                 changed = dirtyArea(w);
@@ -1502,6 +1520,13 @@ private:
         WindowRef w = windowOfId(configure.window);
         Record* record = w != nullptr ? recordOf(w) : nullptr;
         if (record == nullptr)
+            return;
+        // A notice the server sent before it handled our latest move or
+        // resize tells of bounds we have replaced since: taken for the
+        // user's, it would undo ours (and a window shown in between would
+        // be drawn at a size nobody asked for). The notice of our own
+        // request follows.
+        if (configure.serial < record->configureSerial)
             return;
         int x = configure.x;
         int y = configure.y;

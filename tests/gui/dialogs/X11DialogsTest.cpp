@@ -47,18 +47,7 @@ namespace {
 
 using X11Dialogs = tw::test::XvfbClientSuite;
 
-struct OneShot
-{
-    std::function<void()> action;
-    tp::EventLoopTimerRef timer = nullptr;
-    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
-    void after(double seconds) { tp::installEventLoopTimer(seconds, 0, fire, this, &timer); }
-    ~OneShot()
-    {
-        if (timer)
-            tp::removeEventLoopTimer(timer);
-    }
-};
+using tw::test::OneShot;
 
 // The window's pixels on the server as 0xRRGGBB, written beside as a PNG.
 struct Shot
@@ -72,22 +61,12 @@ struct Shot
         viewable = attributes.map_state == IsViewable;
         width = attributes.width;
         height = attributes.height;
-        XImage* image = XGetImage(client, id, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        if (!image)
+        const std::vector<uint8> argb = tw::test::serverPixels(client, id, width, height);
+        if (argb.empty())
             return;
-        std::vector<uint8> argb(size_t(width) * size_t(height) * 4);
         pixels.resize(size_t(width) * size_t(height));
-        for (int32 y = 0; y < height; ++y)
-            for (int32 x = 0; x < width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                pixels[size_t(y) * size_t(width) + size_t(x)] = uint32(p & 0xFFFFFF);
-                uint8* out = &argb[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                out[0] = 255;
-                out[1] = uint8(p >> 16);
-                out[2] = uint8(p >> 8);
-                out[3] = uint8(p);
-            }
-        XDestroyImage(image);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (uint32(argb[i * 4 + 1]) << 16) | (uint32(argb[i * 4 + 2]) << 8) | argb[i * 4 + 3];
         fs::create_directories(TW_DRAW_SNAPSHOT_DIR);
         tw::test::writePng(argb, width, height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
     }
@@ -158,7 +137,6 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
         return;
     bool viewable = false;
     uint32 background = 0;
-    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
@@ -168,12 +146,6 @@ TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
             Shot picture(client, dialog, "x11-standard-dialog");
             viewable = picture.viewable;
             background = picture.at(2, 2);
-            // A busy machine maps and draws the dialog later: look again
-            // for a few seconds before answering it.
-            if ((!viewable || background == 0) && ++looks < 30) {
-                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-                return;
-            }
             shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
         };
@@ -285,7 +257,6 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
     UColorSelector selector(UColor(0x9F6700u), false);
     bool viewable = false;
     uint32 preview = 0;
-    int looks = 0;
     OneShot shot;
     UModalDialog::setBeginHook([&](UModalDialog* dialog) {
         shot.action = [&, dialog] {
@@ -297,27 +268,12 @@ TEST_F(X11Dialogs, TheColourDialogAppears)
             UPoint centre(47, 22);
             static_cast<UColorSelectorDialog*>(dialog)->getPreview()->localToWindow(centre);
             preview = picture.at(centre.h, centre.v);
-            // A busy machine maps and draws the dialog later: look again
-            // for a few seconds before answering it.
-            if ((!viewable || preview != 0x9F6700u) && ++looks < 20) {
-                tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-                return;
-            }
             shot.timer = nullptr;
             dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0));
         };
         shot.after(0.3);
     });
-    // TODO: now and then the server shows this dialog with only its button
-    // row drawn, and drawing it again does not help: the X11 drawing of the
-    // selector's views must be found out. Until then the dialog is opened a
-    // second time when the first showed nothing but black.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        looks = 0;
-        EXPECT_FALSE(selector.run());
-        if (viewable && preview == 0x9F6700u)
-            break;
-    }
+    EXPECT_FALSE(selector.run());
     EXPECT_TRUE(viewable);
     EXPECT_EQ(preview, 0x9F6700u);
 }
@@ -339,7 +295,6 @@ TEST_F(X11Dialogs, AColourSetPopupAppears)
     bool viewable = false;
     uint32 firstEntry = 0;
     int32 highlighted = -9;
-    int looks = 0;
     OneShot shot;
     shot.action = [&] {
         auto* window = static_cast<UPopupSelectorWindow*>(host.desktop->getPopupPlane()->getLastSubView());
@@ -353,11 +308,6 @@ TEST_F(X11Dialogs, AColourSetPopupAppears)
         Shot picture(client, window, "x11-color-set-popup");
         viewable = picture.viewable;
         firstEntry = picture.at(2 + 22 + 11, 2 + 10);
-        // Look again for a few seconds while the server has not yet drawn it.
-        if ((!viewable || firstEntry != 0xFF0000u) && ++looks < 30) {
-            tp::setEventLoopTimerNextFireTime(shot.timer, 0.1);
-            return;
-        }
         shot.timer = nullptr;
         highlighted = static_cast<UColorSetView*>(window->getFirstSubView())->getHighlighted();
         window->finish(false);
