@@ -249,16 +249,20 @@ GPreferenceEditor::GPreferenceEditor(GTree* preferenceTree, int32 pageIndex)
     addSubView(mainFrame);
     addHelpButton("preferences");
 
-    // Apply and Defaults left of OK and Cancel.
+    // Apply and Defaults left of Cancel and OK; placed after them, since the
+    // standard row's buttons may be wider than the scheme's button width.
+    UPoint firstButton;
+    addStandardButtons(kOkTag, kCancelTag, &firstButton);
     getSize(size);
-    URect cell(size.h - m - bw, size.v - m - bh, size.h - m, size.v - m);
-    cell.offset(-(2 * bw + 2 * m), 0);
+    URect cell(firstButton.h - m - bw, size.v - m - bh, firstButton.h - m, size.v - m);
     if (UControl* apply = makeTextButton(scheme, cell, kTextApply.getText(), kApplyTag, this, 0xC00))
+    {
         addSubView(apply);
-    URect defaultsCell(cell.left - m - bw, cell.top, cell.left - m, cell.bottom);
-    if (UControl* defaults = makeTextButton(scheme, defaultsCell, kTextDefaults.getText(), kDefaultsTag, this, 0xC00))
+        cell.right = apply->getFrame().left - m;
+        cell.left = cell.right - bw;
+    }
+    if (UControl* defaults = makeTextButton(scheme, cell, kTextDefaults.getText(), kDefaultsTag, this, 0xC00))
         addSubView(defaults);
-    addStandardButtons(kOkTag, kCancelTag);
 
     forEachPreference(tree, [](GPreference* preference) { preference->setPending(false); });
 

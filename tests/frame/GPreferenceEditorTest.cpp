@@ -19,6 +19,7 @@
 #include "frame/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/layout/UFrame.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -268,11 +269,16 @@ TEST_F(GPreferenceEditorTest, SnapshotsOfEveryControlKind)
         folder->release();
         // The global manager stays the fixture's; this tree is shown directly.
         onDialogs({[width](UModalDialog* dialog) {
+            UController::processPending();
             drawAll(dialog);
             EXPECT_TRUE(writeWindowSnapshot(dialog, "preferences-controls-" + std::to_string(width)));
             dialog->close();
         }});
         auto* editor = new GPreferenceEditor(fresh->getTree(), 0);
+        UPoint size;
+        editor->getSize(size);
+        EXPECT_GT(size.v, 350) << "a page taller than the page area grows the dialog";
+        EXPECT_GE(editor->getPageArea()->getFrame().getHeight(), editor->getCurrentPage()->getFrame().getHeight());
         editor->runModal();
         editor->release();
         fresh->release();
