@@ -9,6 +9,8 @@
 
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
+#include "commands/GAction.h"
+#include "core/FMessage.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeView.h"
@@ -283,4 +285,117 @@ TEST_F(GPreferenceEditorTest, SnapshotsOfEveryControlKind)
         editor->release();
         fresh->release();
     }
+}
+
+TEST_F(GPreferenceEditorTest, SnapshotOfEachControlKind)
+{
+    struct Kind
+    {
+        int32 kind;
+        const char* name;
+    };
+    const Kind kinds[] = {
+        {GPreferenceValue::kOnOff, "on-off"},  {GPreferenceValue::kText, "text"},
+        {GPreferenceValue::kChoice, "choice"}, {GPreferenceValue::kNumber, "number"},
+        {GPreferenceValue::kRange, "range"},   {GPreferenceValue::kFramedSlider, "framed-slider"},
+        {GPreferenceValue::kAction, "action"}, {GPreferenceValue::kPassword, "password"},
+        {-1, "path"},
+    };
+    for (int32 width : {80, 120})
+    {
+        GPreferenceValue::setLabelWidth(width);
+        for (const Kind& k : kinds)
+        {
+            SCOPED_TRACE(k.name);
+            auto* fresh = new GPreferenceManager;
+            const char* path[] = {"Kind", nullptr};
+            if (k.kind < 0)
+            {
+                auto* folder = new FNPath("/tmp", FNPath::kFolder);
+                fresh->addValue(new GPathPreference("Folder", folder), path);
+                folder->release();
+            }
+            else
+            {
+                UValue* value = nullptr;
+                if (k.kind == GPreferenceValue::kChoice)
+                {
+                    auto* list = new UStringListValue;
+                    for (const char* text : {"Small", "Medium", "Large"})
+                        list->addString(text);
+                    value = list;
+                }
+                auto* preference = new GPreferenceValue(k.kind, "Setting", value);
+                preference->setUnit("min");
+                fresh->addValue(preference, path);
+            }
+            auto* editor = new GPreferenceEditor(fresh->getTree(), 0);
+            UView* page = editor->getCurrentPage();
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(page->getFirstSubView(), nullptr) << "the kind made a control";
+            const std::string name = std::string("preference-") + k.name + "-" + std::to_string(width);
+            onDialogs({[name](UModalDialog* dialog) {
+                UController::processPending();
+                drawAll(dialog);
+                EXPECT_TRUE(writeWindowSnapshot(dialog, name));
+                dialog->close();
+            }});
+            editor->runModal();
+            editor->release();
+            fresh->release();
+        }
+    }
+}
+
+TEST_F(GPreferenceEditorTest, DoubleByteWidthsOfTheFields)
+{
+    GPreferenceValue::setLabelWidth(120);
+    struct Case
+    {
+        int32 kind;
+        int32 displayWidth;
+    };
+    const Case cases[] = {
+        {GPreferenceValue::kText, 240},
+        {GPreferenceValue::kNumber, 120},
+        {GPreferenceValue::kPassword, 240},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        auto* preference = new GPreferenceValue(c.kind, "Field", nullptr);
+        UView* control = preference->createView(URect(8, 8, 400, 26));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(static_cast<UTextDisplay*>(control)->getDisplayWidth(), c.displayWidth);
+        preference->closeView();
+        control->release();
+        preference->release();
+    }
+}
+
+TEST_F(GPreferenceEditorTest, PresetsAreaOnlyWhenEnabled)
+{
+    const char* path[] = {"General", nullptr};
+    add(GPreferenceValue::kNumber, "Count", nullptr, path);
+    auto* editor = new GPreferenceEditor(manager->getTree(), 0);
+    EXPECT_EQ(editor->getPresetValue(), nullptr);
+    EXPECT_EQ(editor->findControlWithTag(GPreferenceEditor::kStoreTag), nullptr);
+    UPoint size;
+    editor->getSize(size);
+    EXPECT_EQ(size.v, 350) << "the page fits: the initial height";
+    editor->close();  // gives back the creation reference: the editor goes
+}
+
+TEST_F(GPreferenceEditorTest, ThePreferencesCommandClosesTheEditor)
+{
+    const char* path[] = {"General", nullptr};
+    add(GPreferenceValue::kNumber, "Count", nullptr, path);
+    runEditor(nullptr, [](GPreferenceEditor* editor) {
+        GAction action("File", "Preferences");
+        auto* message = new FMessage("Interpret");
+        message->setObjectAttr("Action", &action, 0);
+        EXPECT_EQ(editor->notify(message), 1);
+        message->release();
+        EXPECT_TRUE(editor->isClosed());
+    });
 }
