@@ -276,34 +276,43 @@ void GPreferenceValue::setDefaultsKey(const char* groupName, const char* keyName
     GPreference::setDefaultsKey(groupName, keyName);
     if (!value)
         return;
+    writeToDefaults(true);
+}
+
+void GPreferenceValue::writeToDefaults(bool onlyWhenAbsent)
+{
     loadFromProgram();
     FDefaults* defaults = settingsGroup(getGroup());
     if (!defaults)
         return;
     const char* k = getKey().text();
     if (isTextValue(value))
-        defaults->setStringDefault(k, static_cast<UStringValue*>(value)->getString().text());
+    {
+        const char* text = static_cast<UStringValue*>(value)->getString().text();
+        if (onlyWhenAbsent)
+            defaults->setStringDefault(k, text);
+        else
+            defaults->setString(k, text);
+    }
     else if (isFloatValue(value))
-        defaults->setFloatDefault(k, static_cast<UFloatValue*>(value)->getFloat());
-    else
+    {
+        const double number = static_cast<UFloatValue*>(value)->getFloat();
+        if (onlyWhenAbsent)
+            defaults->setFloatDefault(k, number);
+        else
+            defaults->setFloat(k, number);
+    }
+    else if (onlyWhenAbsent)
         defaults->setIntDefault(k, value->getValue());
+    else
+        defaults->setInt(k, value->getValue());
 }
 
 void GPreferenceValue::storeToDefaults()
 {
     if (!hasDefaultsPlace() || !value)
         return;
-    loadFromProgram();
-    FDefaults* defaults = settingsGroup(getGroup());
-    if (!defaults)
-        return;
-    const char* k = getKey().text();
-    if (isTextValue(value))
-        defaults->setString(k, static_cast<UStringValue*>(value)->getString().text());
-    else if (isFloatValue(value))
-        defaults->setFloat(k, static_cast<UFloatValue*>(value)->getFloat());
-    else
-        defaults->setInt(k, value->getValue());
+    writeToDefaults(false);
 }
 
 void GPreferenceValue::restoreFromDefaults()

@@ -150,6 +150,8 @@ protected:
     void copyQuietly(UValue* target, UValue* source);
     // The working copy, made when missing and refreshed from the live value.
     void prepareEditValue();
+    // The program's state, through the value, into the settings place.
+    void writeToDefaults(bool onlyWhenAbsent);
 
 private:
     void initDefault();

@@ -3,8 +3,6 @@
 // clicked through XTest changes only the working copy until Apply.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,118 +10,23 @@
 #include "frame/GPreference.h"
 #include "frame/GPreferenceEditor.h"
 #include "frame/GPreferenceManager.h"
-#include "frame/UController.h"
 #include "gui/controls/UCheckBox.h"
-#include "gui/graphics/UScheme.h"
 #include "gui/values/UValue.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
-#include "gui/views/UDialog.h"
-#include "gui/views/UDocWindow.h"
-#include "gui/views/UWindowEventHandler.h"
-#include "platform/window/EventManager.h"
 #include "platform/window/X11Windowing.h"
+#include "gui/X11DialogHost.h"
 #include "gui/X11TestSupport.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace tp = tw::platform;
-namespace fs = std::filesystem;
 
 namespace {
 
 using X11PreferenceEditor = tw::test::XvfbClientSuite;
 
-struct OneShot
-{
-    std::function<void()> action;
-    tp::EventLoopTimerRef timer = nullptr;
-    static void fire(tp::EventLoopTimerRef, void* self) { static_cast<OneShot*>(self)->action(); }
-    void after(double seconds) { tp::installEventLoopTimer(seconds, 0, fire, this, &timer); }
-    ~OneShot()
-    {
-        if (timer)
-            tp::removeEventLoopTimer(timer);
-    }
-};
-
-// Whether the window is mapped; its pixels written as a PNG snapshot.
-bool screenshot(Display* client, UWindow* window, const std::string& name)
-{
-    const Window id = tp::X11Windowing::windowId(window->getWindowRef());
-    XWindowAttributes attributes{};
-    if (!id || !XGetWindowAttributes(client, id, &attributes))
-        return false;
-    XImage* image =
-        XGetImage(client, id, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    std::vector<uint8> argb(size_t(attributes.width) * size_t(attributes.height) * 4);
-    for (int32 y = 0; y < attributes.height; ++y)
-        for (int32 x = 0; x < attributes.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            uint8* out = &argb[(size_t(y) * size_t(attributes.width) + size_t(x)) * 4];
-            out[0] = 255;
-            out[1] = uint8(p >> 16);
-            out[2] = uint8(p >> 8);
-            out[3] = uint8(p);
-        }
-    XDestroyImage(image);
-    fs::create_directories(TW_DRAW_SNAPSHOT_DIR);
-    tw::test::writePng(argb, attributes.width, attributes.height,
-                       std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
-    return attributes.map_state == IsViewable;
-}
-
-// A running application with a real controller and a document window.
-class Host
-{
-public:
-    Host()
-    {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadDefaults();
-        UScheme::setDefaultScheme(scheme);
-        UDialog::setDialogScheme(scheme);
-        window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "host");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
-        runLoop();
-    }
-    ~Host()
-    {
-        UModalDialog::setBeginHook(nullptr);
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UDialog::setDialogScheme(nullptr);
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    void runLoop()
-    {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    }
-
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
-};
+using OneShot = tw::test::OneShotTimer;
+using Host = tw::test::X11DialogHost;
 
 void click(Display* client, UView* view, int32 h, int32 v)
 {
@@ -162,7 +65,7 @@ TEST_F(X11PreferenceEditor, AClickedCheckBoxReachesTheLiveValueOnlyOnApply)
             host.runLoop();
             tp::X11Windowing::present();
             host.runLoop();
-            viewable = screenshot(client, editor, "x11-preferences-editor");
+            viewable = tw::test::WindowShot(client, editor, "x11-preferences-editor").viewable;
             if (!viewable && ++looks < 30) {
                 tp::setEventLoopTimerNextFireTime(clickBox.timer, 0.1);
                 return;
