@@ -358,10 +358,12 @@ void GPreferenceEditor::buildPresetsArea(int32 m, int32 bh, int32 bw, int32 dh)
         check->sizeToContent(0, 0);
         presets->addSubView(check);
     }
-    addSubView(presets);
+    // The dialog grows first: added before, the area (attached to the
+    // bottom) would move down with the growth onto the button row.
     getSize(size);
     size.v += presets->getFrame().getHeight() + m;
     setSize(size);
+    addSubView(presets);
 }
 
 int32 GPreferenceEditor::countShownEntries() const
@@ -690,8 +692,16 @@ void GPreferenceEditor::setStoreColumn(bool on)
     }
     view->setColumnList(columns);
     columns->release();
+    // Out and back in with its new width: the views right of it move along.
+    const int32 m = getScheme() ? getScheme()->getMetric(0) : 8;
+    if (UView* parent = view->getParent(); parent && parent->removeSubViewPacked(view, UView::kPackAfter))
+    {
+        view->setFrame(frame, false);
+        parent->addSubViewPacked(view, m, UView::kPackAfter);
+    }
+    else
+        view->setFrame(frame);
     setSize(size);
-    view->setFrame(frame);
     setDrawingDeferred(false);
     redrawWindow(true);
 }

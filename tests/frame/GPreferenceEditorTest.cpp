@@ -26,6 +26,12 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "io/FNPath.h"
+#include "io/FileTestFolder.h"
+#include "archive/SettingsFolder.h"
+#include "devices/IPresetNameCallback.h"
+#include "gui/dialogs/UPresetListValue.h"
+#include "platform/EnvironmentScope.h"
+#include <filesystem>
 
 namespace {
 
@@ -196,7 +202,8 @@ TEST_F(GPreferenceEditorTest, StoreColumnWidensAndMarksFolders)
         EXPECT_EQ(wide.h, before.h + 35);
         EXPECT_TRUE(theManager->isStoreMarkedOnly());
         EXPECT_NE(editor->getTreeView()->getHeaderView(), nullptr);
-        writeWindowSnapshot(editor, "preferences-store-column");
+        drawAll(editor);
+        EXPECT_TRUE(writeWindowSnapshot(editor, "preferences-store-column"));
 
         auto* informer = static_cast<GTreePrefInformer*>(editor->getTreeView()->getInformer());
         GTreeEntry* general = editor->getShownEntry(0);
@@ -398,4 +405,52 @@ TEST_F(GPreferenceEditorTest, ThePreferencesCommandClosesTheEditor)
         message->release();
         EXPECT_TRUE(editor->isClosed());
     });
+}
+
+namespace {
+
+class FixedPresetName : public IPresetNameCallback
+{
+public:
+    virtual ~FixedPresetName() = default;
+    int32 queryInterface(const uint8*, void**) override { return -1; }
+    int32 addRef() override { return 1; }
+    int32 release() override { return 1; }
+    bool getPresetName(CmObject*, FString& out) override
+    {
+        out = "Studio";
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(GPreferenceEditorTest, PresetsStoreAndRecallTheWorkingCopies)
+{
+    FileTestFolder folder;
+    EnvironmentScope environment;
+    std::filesystem::path settings;
+    SettingsFolderTest::pointSettingsInto(folder, environment, settings);
+    manager->setPresetsEnabled(true);
+    const char* path[] = {"General", nullptr};
+    GPreferenceValue* number = add(GPreferenceValue::kNumber, "Count", new UIntValue(0, 100), path);
+    number->getValue()->setValue(12);
+    FixedPresetName naming;
+    runEditor(nullptr, [&](GPreferenceEditor* editor) {
+        UPresetListValue* presets = editor->getPresetValue();
+        ASSERT_NE(presets, nullptr);
+        EXPECT_NE(editor->findControlWithTag(GPreferenceEditor::kStoreTag), nullptr);
+        EXPECT_NE(editor->findControlWithTag(GPreferenceEditor::kStoreMarkedTag), nullptr);
+        presets->setNameCallback(&naming);
+        number->getEditValue()->edit(34);
+        press(editor, GPreferenceEditor::kStoreTag);
+        EXPECT_TRUE(std::filesystem::exists(settings / "Presets" / "Configurations" / "Studio.xml"));
+        number->getEditValue()->edit(56);
+        presets->setValue(0);
+        EXPECT_EQ(number->getEditValue()->getValue(), 34) << "the preset went into the working copy";
+        EXPECT_EQ(number->getValue()->getValue(), 12) << "not yet into the live value";
+        drawAll(editor);
+        EXPECT_TRUE(writeWindowSnapshot(editor, "preferences-presets"));
+    });
+    EXPECT_EQ(number->getValue()->getValue(), 12) << "closed without Apply";
 }
