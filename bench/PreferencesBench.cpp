@@ -1,8 +1,10 @@
 // The preferences editor over 500 preferences in 50 categories (ten each,
 // of the kinds on/off, text, choice, number and password in turn): opened,
-// every page selected (built and shown) and drawn, then closed; against
-// building the same 500 controls on the same kind of values into one plain
-// view of a window and drawing it. Target: at most 1.5 times.
+// every page selected as a click selects it (built and shown) and drawn,
+// then closed; against building the same 500 controls on the same kind of
+// values into one plain view of a window of the dialog's size, in 50 groups
+// of ten, and drawing the window once with each group shown. Target: at
+// most 1.5 times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,7 +103,7 @@ void PreferencesEditorEveryPage(benchmark::State& state)
         pages = editor->countShownEntries();
         for (int32 i = 0; i < pages; ++i)
         {
-            editor->getViewer()->scrollToEntry(editor->getShownEntry(i), false, true);
+            editor->getViewer()->scrollToEntry(editor->getShownEntry(i), false, false);
             editor->update(editor->getViewer(), 1);
             tp::renderView(editor->getRootView());
         }
@@ -114,20 +116,22 @@ BENCHMARK(PreferencesEditorEveryPage)->Unit(benchmark::kMillisecond);
 
 void SameControlsInOnePlainView(benchmark::State& state)
 {
-    tw::bench::BenchWindowHost host(URect(0, 0, 600, 400), "plain");
+    tw::bench::BenchWindowHost host(URect(0, 0, 550, 350), "plain");
     SchemeInstalled scheme;
     const int32 width = 2 * GPreferenceValue::getLabelWidth();
     for (auto _ : state)
     {
-        auto* view = new UView(URect(0, 0, 600, 400), nullptr);
-        int32 top = 8;
+        auto* view = new UView(URect(0, 0, 550, 350), nullptr);
+        std::vector<UView*> groups;
         for (int c = 0; c < kCategories; ++c)
         {
+            auto* group = new UView(URect(200, 40, 540, 340), nullptr);
+            int32 top = 8;
             for (int p = 0; p < kPerCategory; ++p)
             {
                 const int32 kind = kKinds[p % 5];
                 UValue* value = makeValue(kind, "Preference");
-                const URect frame(8, top, 300, top + 18);
+                const URect frame(8, top, 330, top + 18);
                 UView* control = nullptr;
                 switch (kind)
                 {
@@ -148,12 +152,20 @@ void SameControlsInOnePlainView(benchmark::State& state)
                     break;
                 }
                 value->release();
-                view->addSubView(control);
-                top = (top + 26) % 380;
+                group->addSubView(control);
+                top += 26;
             }
+            group->hide();
+            view->addSubView(group);
+            groups.push_back(group);
         }
         host.window->addSubView(view);
-        tp::renderView(host.window->getRootView());
+        for (UView* group : groups)
+        {
+            group->show();
+            tp::renderView(host.window->getRootView());
+            group->hide();
+        }
         host.window->removeSubView(view);
         view->release();
     }

@@ -518,7 +518,7 @@ void GPreferenceEditor::selectionChanged()
         pageArea->removeSubView(currentPage);
         currentPage->release();
         currentPage = nullptr;
-        redrawWindow(false);
+        // Taking the page out invalidates its place: nothing else changes.
     }
     GTreeEntry* current = viewer->getCurrent();
     if (!current)
