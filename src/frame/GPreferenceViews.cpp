@@ -43,14 +43,14 @@ bool chooseLabelWidth()
 
 FInitializer labelWidthInitializer(chooseLabelWidth, "GPreferenceValue", nullptr);
 
-UScheme* scheme()
+UScheme* currentScheme()
 {
     return UScheme::getScheme();
 }
 
 int32 metric(int32 id, int32 fallback)
 {
-    UScheme* current = scheme();
+    UScheme* current = currentScheme();
     return current ? current->getMetric(id) : fallback;
 }
 
@@ -100,7 +100,7 @@ UView* GPreferenceValue::createView(const URect& frame)
         view = createFramedSlider(frame);
         break;
     case kAction:
-        if (UScheme* current = scheme())
+        if (UScheme* current = currentScheme())
         {
             URect rect(frame.left, frame.top, frame.left + metric(kButtonWidthMetric, 80),
                        frame.top + metric(kButtonHeightMetric, 20));
@@ -130,7 +130,7 @@ UView* GPreferenceValue::createRangeRow(const URect& frame)
     const int32 height = frame.getHeight();
     auto* row = new UView(frame, nullptr);
     UFont labelFont;
-    if (UScheme* current = scheme())
+    if (UScheme* current = currentScheme())
     {
         labelFont = current->getFont(kTinyLabelFont);
         labelFont.setColor(current->getColor(kLabelColor));
@@ -139,7 +139,7 @@ UView* GPreferenceValue::createRangeRow(const URect& frame)
     minLabel->setFont(labelFont);
     row->addSubView(minLabel);
     const int32 sliderRight = 20 + 2 * L - 46;
-    if (UScheme* current = scheme())
+    if (UScheme* current = currentScheme())
     {
         if (UControl* slider =
                 current->createControl(UScheme::kSlider, URect(20, 0, sliderRight, height), 0x408, editValue, nullptr))
@@ -160,7 +160,7 @@ UView* GPreferenceValue::createFramedSlider(const URect& frame)
     const int32 m = metric(kMarginMetric, 8);
     const int32 height = frame.getHeight();
     auto* box = new UFrame(URect(0, 0, frame.getWidth(), height), 3, getName().text());
-    if (UScheme* current = scheme())
+    if (UScheme* current = currentScheme())
     {
         if (UControl* slider = current->createControl(
                 UScheme::kSlider, URect(m, m, m + 2 * labelWidth, m + height), 0x408, editValue, nullptr))
