@@ -206,17 +206,17 @@ TEST_F(GPreferenceEditorTest, StoreColumnWidensAndMarksFolders)
         EXPECT_TRUE(writeWindowSnapshot(editor, "preferences-store-column"));
 
         auto* informer = static_cast<GTreePrefInformer*>(editor->getTreeView()->getInformer());
-        GTreeEntry* general = editor->getShownEntry(0);
-        GTreeEntry* audio = editor->getShownEntry(1);
-        GTreeEntry* midi = editor->getShownEntry(2);
-        const bool viewerMark = general->hasFlag(GTreeEntry::kMarked);
-        EXPECT_FALSE(informer->clickCell(general, 0, nullptr)) << "only the Store column";
-        EXPECT_TRUE(informer->clickCell(general, 1, nullptr));
-        EXPECT_TRUE(general->hasFlag(GTreeEntry::kStoreMark));
-        EXPECT_TRUE(audio->hasFlag(GTreeEntry::kStoreMark));
-        EXPECT_FALSE(midi->hasFlag(GTreeEntry::kStoreMark));
-        EXPECT_EQ(general->hasFlag(GTreeEntry::kMarked), viewerMark) << "apart from the viewer's own mark";
-        EXPECT_FALSE(general->getFirstSubEntry()->hasFlag(GTreeEntry::kStoreMark)) << "leaves are not folders";
+        GTreeEntry* generalEntry = editor->getShownEntry(0);
+        GTreeEntry* audioEntry = editor->getShownEntry(1);
+        GTreeEntry* midiEntry = editor->getShownEntry(2);
+        const bool viewerMark = generalEntry->hasFlag(GTreeEntry::kMarked);
+        EXPECT_FALSE(informer->clickCell(generalEntry, 0, nullptr)) << "only the Store column";
+        EXPECT_TRUE(informer->clickCell(generalEntry, 1, nullptr));
+        EXPECT_TRUE(generalEntry->hasFlag(GTreeEntry::kStoreMark));
+        EXPECT_TRUE(audioEntry->hasFlag(GTreeEntry::kStoreMark));
+        EXPECT_FALSE(midiEntry->hasFlag(GTreeEntry::kStoreMark));
+        EXPECT_EQ(generalEntry->hasFlag(GTreeEntry::kMarked), viewerMark) << "apart from the viewer's own mark";
+        EXPECT_FALSE(generalEntry->getFirstSubEntry()->hasFlag(GTreeEntry::kStoreMark)) << "leaves are not folders";
 
         editor->setStoreColumn(false);
         UPoint narrow;
