@@ -7,6 +7,9 @@
 #include "core/FHostClasses.h"
 #include "core/FInitializer.h"
 #include "core/FMessage.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
+#include "frame/UTranslatableString.h"
 
 constinit const FUID ISoloModeHandler::iid(0x9CA540D4, 0xF5D54822, 0xA7CD4CEC, 0x32EB4212);
 
@@ -61,9 +64,13 @@ FUnknown* provideSoloModeHandler() { return static_cast<ISoloModeHandler*>(PSolo
 
 bool startSoloManager()
 {
-    // TODO: the preference "Group Channels: Mute Sources as well" (settings
-    // group "VST", key "Mute Group Sources") joins the preference tree under
-    // "VST" once the preference manager exists.
+    if (GPreferenceManager* preferences = GPreferenceManager::instance()) {
+        static UTranslatableString muteSourcesText("Group Channels: Mute Sources as well");
+        auto* preference = new GPrefBoolValue(muteSourcesText.getText(), &gMuteGroupSources);
+        preference->setDefaultsKey("VST", "Mute Group Sources");
+        const char* path[] = {"VST", nullptr};
+        preferences->addValue(preference, path);
+    }
     if (GCommandManager* commands = GCommandManager::instance()) {
         commands->registerCommand(kEditCategory, kDeactivateAllSolo, nullptr);
         commands->registerCommand(kEditCategory, kUnmuteAll, nullptr);

@@ -5,6 +5,9 @@
 
 #include "core/FHostClasses.h"
 #include "core/FInitializer.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
+#include "gui/values/UStringValue.h"
 #include "gui/views/UAlert.h"
 #include "gui/views/ULanguageInfo.h"
 #include "skin/UIWizard.h"
@@ -36,14 +39,50 @@ UTranslatableString kTextRestartForLanguage(
 constexpr int32 kPoolBlockSize = 40960;
 constexpr int32 kHashedBytes = 30;
 
+constexpr int32 kLanguageTag = 1000;
+
+// Binds the language preference: applying writes the user's choice for the
+// next start; loading shows the current language.
+void languageCallback(UValue* value, int32 mode)
+{
+    UTranslator* translator = UTranslator::instance();
+    if (!value || !translator || value->getTag() != kLanguageTag)
+        return;
+    if (mode != 0)
+    {
+        translator->selectLanguage(value->getValue());
+        return;
+    }
+    int32 index = 0;
+    const char* code = translator->getLanguageCode();
+    for (int32 i = 0; code && i < translator->countLanguages(); ++i)
+    {
+        const char* entry = translator->getLanguageCodeAt(i);
+        if (entry && std::strcmp(entry, code) == 0)
+        {
+            index = i;
+            break;
+        }
+    }
+    value->setValue(index);
+}
+
 // The language preference of the "General" category.
 bool addLanguagePreference()
 {
-    // TODO: the preference manager adds the "Language" preference (a string
-    // list of the table's names, tag 1000, applied through selectLanguage)
-    // under "General" once it exists; without one there is nothing to add.
-    (void)kTextGeneral;
-    (void)kTextLanguage;
+    GPreferenceManager* preferences = GPreferenceManager::instance();
+    UTranslator* translator = UTranslator::instance();
+    if (!preferences || !translator)
+        return true;
+    auto* names = new UStringListValue;
+    for (int32 i = 0; i < translator->countLanguages(); ++i)
+        names->addString(translator->getLanguageNameAt(i));
+    if (translator->countLanguages() == 0)
+        names->addString("American English (built-in)");
+    auto* preference = new GPreferenceValue(GPreferenceValue::kChoice, kTextLanguage.getText(),
+                                            languageCallback, kLanguageTag, names);
+    const char* path[] = {kTextGeneral.getText(), nullptr};
+    preferences->addValue(preference, path);
     return true;
 }
 

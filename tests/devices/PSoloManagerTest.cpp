@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "commands/GAction.h"
+#include "core/FInitializer.h"
 #include "core/FMessage.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
 #include "devices/PDeviceInterfaceIds.h"
 #include "StudioTestKit.h"
 
@@ -426,3 +429,23 @@ TEST_F(PSoloManagerStudioTest, RefreshingDevicesResynchronisesSolo)
 }
 
 }  // namespace
+
+TEST(PSoloManagerPreferenceTest, MuteGroupSourcesIsAPreferenceUnderVst)
+{
+    auto* preferences = new GPreferenceManager;
+    const bool before = PSoloManager::getMuteGroupSources();
+    runInitializers();
+    const char* path[] = {"VST", "Group Channels: Mute Sources as well", nullptr};
+    GPreference* found = preferences->findPreference(path);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isKindOf("GPrefBoolValue"));
+    FString identifier;
+    EXPECT_TRUE(found->getIdentifier(identifier));
+    EXPECT_STREQ(identifier.text(), "VSTMute Group Sources");
+    static_cast<GPreferenceValue*>(found)->getValue()->edit(1);
+    EXPECT_TRUE(PSoloManager::getMuteGroupSources());
+    static_cast<GPreferenceValue*>(found)->getValue()->edit(0);
+    EXPECT_FALSE(PSoloManager::getMuteGroupSources());
+    PSoloManager::setMuteGroupSources(before);
+    preferences->release();
+}

@@ -4,7 +4,10 @@
 #include "archive/FDefaults.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
 #include "frame/UController.h"
+#include "frame/UTranslatableString.h"
 #include "gui/controls/UMouseTracking.h"
 #include "gui/controls/UPopupSlider.h"
 #include "gui/controls/UVirtualKeys.h"
@@ -12,6 +15,7 @@
 #include "gui/graphics/UPen.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
 #include "gui/views/UKeyCode.h"
 #include "gui/views/UWindow.h"
 
@@ -106,6 +110,43 @@ int32 UValueBox::getMouseMode()
 void UValueBox::setMouseMode(int32 mode)
 {
     valueBoxMouseMode = mode;
+}
+
+namespace {
+
+UTranslatableString kTextMouseModePreference("Value Box/Time Control Mode");
+UTranslatableString kTextMouseModeText("Text Input on Left-Click");
+UTranslatableString kTextMouseModeClicks("Increment/Decrement on Left/Right-Click");
+UTranslatableString kTextMouseModeDrag("Increment/Decrement on Left-Click and Drag");
+
+// The preference's owner tag: the callback acts only for it.
+constexpr int32 kMouseModePreferenceTag = 123;
+
+void mouseModeCallback(UValue* value, int32 mode)
+{
+    if (!value || value->getTag() != kMouseModePreferenceTag)
+        return;
+    if (mode == 0)
+        value->setValue(UValueBox::getMouseMode());
+    else
+        UValueBox::setMouseMode(value->getValue());
+}
+
+}  // namespace
+
+void UValueBox::registerMouseModePreference()
+{
+    GPreferenceManager* preferences = GPreferenceManager::instance();
+    if (!preferences)
+        return;
+    auto* modes = new UStringListValue;
+    for (UTranslatableString* text : {&kTextMouseModeText, &kTextMouseModeClicks, &kTextMouseModeDrag})
+        modes->addString(text->getText());
+    auto* preference = new GPreferenceValue(GPreferenceValue::kChoice, kTextMouseModePreference.getText(),
+                                            mouseModeCallback, kMouseModePreferenceTag, modes);
+    preference->setDefaultsKey("UValueBox", "Mouse Mode");
+    const char* path[] = {"Editing", "Controls", nullptr};
+    preferences->addValue(preference, path);
 }
 
 int32 UValueBox::sliderMode()

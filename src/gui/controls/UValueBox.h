@@ -33,9 +33,11 @@ public:
 
     static int32 getMouseMode();
     static void setMouseMode(int32 mode);
-    // TODO: the preference tree adds registerMouseModePreference, offering the
-    // mode as "Value Box/Time Control Mode" (identifier 123, settings group
-    // "UValueBox", key "Mouse Mode", under "Editing" / "Controls").
+    // Offers the mode as the preference "Value Box/Time Control Mode" (settings
+    // group "UValueBox", key "Mouse Mode", under "Editing" / "Controls"), when
+    // the preference tree exists. Called once at start-up by an application
+    // that wants it.
+    static void registerMouseModePreference();
 
     // n steps: continuous for wide ranges that are not discrete.
     void step(int32 n);

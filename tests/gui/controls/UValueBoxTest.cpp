@@ -2,6 +2,9 @@
 
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UValueBox.h"
+#include "archive/FDefaultPool.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/window/EventManager.h"
@@ -219,4 +222,29 @@ TEST_F(UValueBoxTest, TheValueBarNeverDividesByAnEmptyRange)
     render(window);
     writeWindowSnapshot(window, "value-box-bar");
     value->release();
+}
+
+TEST_F(UValueBoxTest, MouseModePreferenceFollowsAndSetsTheMode)
+{
+    UValueBox::registerMouseModePreference();  // no preference tree: nothing happens
+    auto* preferences = new GPreferenceManager;
+    UValueBox::setMouseMode(UValueBox::kDragStepMode);
+    UValueBox::registerMouseModePreference();
+    const char* path[] = {"Editing", "Controls", "Value Box/Time Control Mode", nullptr};
+    GPreference* found = preferences->findPreference(path);
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->isKindOf("GPreferenceValue"));
+    auto* preference = static_cast<GPreferenceValue*>(found);
+    EXPECT_EQ(preference->getKind(), GPreferenceValue::kChoice);
+    EXPECT_EQ(preference->getValue()->getValue(), UValueBox::kDragStepMode) << "filled from the mode";
+    FString text;
+    preference->getValue()->getText(text);
+    EXPECT_STREQ(text.text(), "Increment/Decrement on Left-Click and Drag");
+    FString identifier;
+    EXPECT_TRUE(preference->getIdentifier(identifier));
+    EXPECT_STREQ(identifier.text(), "UValueBoxMouse Mode");
+    preference->getValue()->edit(1);
+    EXPECT_EQ(UValueBox::getMouseMode(), 1) << "applied to the mode";
+    preferences->release();
+    FDefaultPool::instance()->removeGroup("UValueBox", 0);
 }

@@ -35,6 +35,7 @@
 #include "gui/views/UWindowEventHandler.h"
 #include "gui/views/UWindowPlane.h"
 #include "gui/values/UIntValue.h"
+#include "../X11DialogHost.h"
 #include "../X11TestSupport.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,86 +50,8 @@ using X11Dialogs = tw::test::XvfbClientSuite;
 
 using tw::test::OneShot;
 
-// The window's pixels on the server as 0xRRGGBB, written beside as a PNG.
-struct Shot
-{
-    Shot(Display* client, UWindow* window, const std::string& name)
-    {
-        const Window id = tp::X11Windowing::windowId(window->getWindowRef());
-        XWindowAttributes attributes{};
-        if (!id || !XGetWindowAttributes(client, id, &attributes))
-            return;
-        viewable = attributes.map_state == IsViewable;
-        width = attributes.width;
-        height = attributes.height;
-        const std::vector<uint8> argb = tw::test::serverPixels(client, id, width, height);
-        if (argb.empty())
-            return;
-        pixels.resize(size_t(width) * size_t(height));
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = (uint32(argb[i * 4 + 1]) << 16) | (uint32(argb[i * 4 + 2]) << 8) | argb[i * 4 + 3];
-        fs::create_directories(TW_DRAW_SNAPSHOT_DIR);
-        tw::test::writePng(argb, width, height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/" + name + ".png");
-    }
-    uint32 at(int32 x, int32 y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * size_t(width) + size_t(x)] : 0xFFFFFFFF;
-    }
-    bool viewable = false;
-    int32 width = 0;
-    int32 height = 0;
-    std::vector<uint32> pixels;
-};
-
-// A running application with a real controller (keys reach the views) and
-// a document window behind the dialogs.
-class Host
-{
-public:
-    Host()
-    {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadDefaults();
-        UScheme::setDefaultScheme(scheme);
-        UDialog::setDialogScheme(scheme);
-        window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "host");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
-        runLoop();
-    }
-    ~Host()
-    {
-        UModalDialog::setBeginHook(nullptr);
-        window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
-        UDialog::setDialogScheme(nullptr);
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    void runLoop()
-    {
-        tp::X11Windowing::sync();
-        for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-            glue->runEventLoopPass();
-    }
-
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
-    UDocWindow* window = nullptr;
-};
+using Shot = tw::test::WindowShot;
+using Host = tw::test::X11DialogHost;
 
 TEST_F(X11Dialogs, AStandardDialogAppearsAsATransientDialog)
 {
