@@ -83,6 +83,13 @@ int32 controllerKind()
     return controller ? controller->getKind() : 0;
 }
 
+// The caller's reference on a document it does not keep.
+void releaseDocument(GDocument* document)
+{
+    if (document)
+        document->release();
+}
+
 bool textIs(const char* text, const char* literal)
 {
     return text && FString(text).compare(literal, 0) == 0;
@@ -113,6 +120,7 @@ void showEditItem(UMenuItem* item, const char* word, GAction* action, bool locke
 
 GApplication::GApplication(int32 kind, const char* title, bool startFlag) : UApplication(kind, title, startFlag)
 {
+    documents.setOwnership(CmContainer::kShared);
     recentMenus.setOwnership(CmContainer::kShared);
     usageProfile.setOwnership(CmContainer::kOwned);
     if (isInitFailed())
@@ -365,15 +373,15 @@ int32 GApplication::interpretCommand(const char* category, const char* name, boo
         GDocument* document = getActiveDocument();
         if (textIs(name, "New")) {
             if (perform)
-                newDocument(0);
+                releaseDocument(newDocument(0));
             return 1;
         }
         if (textIs(name, "Open")) {
             if (!perform)
                 return 1;
             UController::setBusyCursor(true);
-            GDocument* opened = openDocumentFile(nullptr, false);
-            (void)opened;
+            if (GDocument* opened = openDocumentFile(nullptr, false))
+                opened->release();
             UController::setBusyCursor(false);
             return -1;
         }
@@ -451,13 +459,14 @@ int32 GApplication::notify(FMessage* message)
     if (message->is("StartupAction")) {
         const int64 type = message->getIntAttr("Type");
         if (type == 0) {
-            newDocument(0);
+            releaseDocument(newDocument(0));
             return 1;
         }
         if (type == 1) {
             CmObject* path = message->getObjectAttr("Path");
             FPath* copy = path && path->isKindOf("FPath") ? static_cast<FPath*>(path->clone()) : nullptr;
-            openDocumentFile(copy, false);
+            if (GDocument* opened = openDocumentFile(copy, false))
+                opened->release();
             if (copy)
                 copy->release();
             if (FMessenger* messenger = FMessenger::instance()) {
@@ -526,19 +535,20 @@ void GApplication::runStartupAction()
                 CmLinkedList& paths = GRecentDocumentPaths::instance()->getPaths();
                 if (CmObject* first = paths.at(0)) {
                     auto* copy = static_cast<FPath*>(first->clone());
-                    openDocumentFile(copy, false);
+                    if (GDocument* opened = openDocumentFile(copy, false))
+                        opened->release();
                     copy->release();
                 }
                 return;
             }
             case kOpenDefaultTemplate:
-                openDocumentFile(nullptr, true);
+                releaseDocument(openDocumentFile(nullptr, true));
                 return;
             case kShowOpenDialog:
-                openDocumentFile(nullptr, false);
+                releaseDocument(openDocumentFile(nullptr, false));
                 return;
             case kShowTemplateDialog:
-                newDocument(0);
+                releaseDocument(newDocument(0));
                 return;
             default:
                 break;

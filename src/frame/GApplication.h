@@ -87,6 +87,9 @@ public:
     // ---- operations of the application level ----
     // Called with the new knob mode when that preference changes; nothing here.
     virtual void onSettingsChanged(int32 value) { (void)value; }
+    // Documents come with one reference for the caller, who releases it; a
+    // derived application keeps the documents it shows (addDocument takes a
+    // reference of its own, or the document's prepare does).
     // A new document; the base has none.
     virtual GDocument* newDocument(int32 flag);
     // Reads the document at the path (null: the open dialog asks for one);

@@ -132,6 +132,7 @@ GDocument* GApplication::openDocumentFile(FPath* givenPath, bool reopen)
                 auto* open = static_cast<GDocument*>(documents.at(i));
                 if (open && open->getPath() && *open->getPath() == *path) {
                     path->release();
+                    open->addRef();
                     return open;
                 }
             }
@@ -233,8 +234,10 @@ void GApplication::revertActiveDocument()
         return;
     UController::setBusyCursor(true);
     FNPath path(*document->getPath());
-    if (openDocumentFile(&path, true))
+    if (GDocument* reverted = openDocumentFile(&path, true)) {
         document->close();
+        reverted->release();
+    }
     UController::setBusyCursor(false);
 }
 

@@ -36,6 +36,15 @@ int32 optionsControllerKind()
     return controller ? controller->getKind() : 0;
 }
 
+// The controller's application, else the one application object.
+UApplication* optionsApplication()
+{
+    UController* controller = UController::getController();
+    if (controller && controller->getApplication())
+        return controller->getApplication();
+    return UApplication::getApplication();
+}
+
 FString optionsTitle()
 {
     const UApplication* application = UApplication::getApplication();
@@ -133,12 +142,11 @@ GOpenDocumentOptions::GOpenDocumentOptions()
 GOpenDocumentOptions::~GOpenDocumentOptions()
 {
     if (FMessenger* messenger = FMessenger::instance()) {
-        if (UController* controller = UController::getController())
-            if (UApplication* application = controller->getApplication()) {
-                auto* message = new FMessage("StartupAction");
-                message->setIntAttr("Type", 2);
-                messenger->post(application, message, false);
-            }
+        if (UApplication* application = optionsApplication()) {
+            auto* message = new FMessage("StartupAction");
+            message->setIntAttr("Type", 2);
+            messenger->post(application, message, false);
+        }
         messenger->skipNextProcessing();
     }
     optionsShowing = false;
@@ -169,8 +177,7 @@ void GOpenDocumentOptions::choose(FMessage* message)
 {
     close();
     FMessenger* messenger = FMessenger::instance();
-    UController* controller = UController::getController();
-    UApplication* application = controller ? controller->getApplication() : nullptr;
+    UApplication* application = optionsApplication();
     if (!messenger || !application) {
         message->release();
         return;

@@ -3,6 +3,7 @@
 #include "archive/FAttributes.h"
 #include "core/FMessage.h"
 #include "frame/GApplication.h"
+#include "frame/GDocument.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 
@@ -86,7 +87,8 @@ int32 GRecentDocumentPaths::notify(FMessage* message)
         CmObject* path = paths.at(static_cast<int32>(message->getIntAttr("Tag")));
         if (path) {
             auto* copy = static_cast<FPath*>(path->clone());
-            application->openDocumentFile(copy, false);
+            if (GDocument* document = application->openDocumentFile(copy, false))
+                document->release();
             copy->release();
         }
         return 1;
