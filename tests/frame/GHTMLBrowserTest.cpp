@@ -129,6 +129,7 @@ protected:
 TEST_F(GHTMLBrowserLaunchTest, AddressesGoToTheOpenerAsOneArgument)
 {
     GHTMLBrowser browser;
+    const int32 alerts = UAlert::countAlerts();
     browser.openURL("http://www.example.com/a b;$(rm -rf ~)");
     browser.openURL("--help");  // would read as an option
     browser.openURL("");
@@ -136,7 +137,7 @@ TEST_F(GHTMLBrowserLaunchTest, AddressesGoToTheOpenerAsOneArgument)
     EXPECT_EQ(tpl::getLaunchRecord(),
               (Launches{{"xdg-open", "http://www.example.com/a b;$(rm -rf ~)"},
                         {"xdg-open", "mailto:a@b.com?subject=Tom%20%26%20Jerry%20%3D%20friends%3F&body=line%201%0Aline%202"}}));
-    EXPECT_EQ(UAlert::countAlerts(), 0);
+    EXPECT_EQ(UAlert::countAlerts(), alerts);
 }
 
 TEST_F(GHTMLBrowserLaunchTest, MailWithAttachmentsGoesToTheMailProgram)
