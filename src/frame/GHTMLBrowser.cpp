@@ -185,6 +185,12 @@ bool GHTMLBrowser::openHelpFile(FPath* path, const char* anchor)
     if (!path)
         return false;
     FNPath native(*path);
+    // A relative help path names a file of the Contents folder.
+    if (!contentsPath.isEmpty())
+        if (FNPath* resolved = native.resolveRelative(FNPath(contentsPath.text(), FPath::kFolder))) {
+            native = *resolved;
+            resolved->release();
+        }
     FNFileSystem* files = FNFileSystem::getInstance();
     if (!files || !files->fileExists(&native)) {
         char posix[FNPath::kPosixBufferSize] = {};

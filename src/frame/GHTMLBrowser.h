@@ -46,8 +46,9 @@ public:
     // program started. Without attachments, as mailTo.
     bool mailTo(const char* address, const char* subject, const char* body,
                 const std::vector<std::string>& attachments);
-    // Opens a local file (a help page), at the anchor when one is given, in
-    // the desktop's handler; a missing file gives an alert and false.
+    // Opens a local file (a help page; a relative path is taken from the
+    // Contents folder), at the anchor when one is given, in the desktop's
+    // handler; a missing file gives an alert and false.
     bool openHelpFile(FPath* path, const char* anchor = nullptr);
     void setURLHandler(URLHandler handler, void* context);
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "frame/GHTMLBrowser.h"
+#include "frame/UController.h"
 #include "gui/AlertTestSupport.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
@@ -171,6 +173,22 @@ TEST_F(GHTMLBrowserLaunchTest, HelpFilesOpenAtTheirAnchor)
     EXPECT_EQ(std::string(UAlert::getLastMessage()),
               "The file " + folder.file("missing.html") + " could not be found.\nYou may want to check your installation...");
     EXPECT_EQ(tpl::getLaunchRecord().size(), 2u);
+
+    // A relative path is looked for in the Contents folder.
+    FNPath& contents = UController::getContentsFolder();
+    const FNPath savedContents(contents);
+    contents = FNPath((folder.path() / "Contents").string().c_str(), FPath::kFolder);
+    std::filesystem::create_directories(folder.path() / "Contents" / "Help");
+    folder.write("Contents/Help/page.html", "<html/>");
+    GHTMLBrowser bundled;
+    contents = savedContents;
+    EXPECT_EQ(std::string(bundled.getContentsPath()), folder.file("Contents"));
+    FNPath relative("Help/page.html", FPath::kFile);
+    EXPECT_TRUE(bundled.openHelpFile(&relative, nullptr));
+    FNPath absolute(folder.file("Contents/Help/page.html").c_str(), FPath::kFile);
+    ASSERT_TRUE(absolute.getURL(url));
+    ASSERT_EQ(tpl::getLaunchRecord().size(), 3u);
+    EXPECT_EQ(tpl::getLaunchRecord()[2], (std::vector<std::string>{"xdg-open", url}));
 }
 
 TEST_F(GHTMLBrowserLaunchTest, WithoutTheDesktopHelpersOneClearError)
