@@ -96,7 +96,13 @@ bool GApplication::isDocumentFile(FPath* path)
 bool GApplication::openDocument(FPath* path, FPath* options)
 {
     (void)options;
-    return isDocumentFile(path) && openDocumentFile(path, false) != nullptr;
+    if (!isDocumentFile(path))
+        return false;
+    GDocument* document = openDocumentFile(path, false);
+    if (!document)
+        return false;
+    document->release();
+    return true;
 }
 
 bool GApplication::addDocument(GDocument* document)

@@ -55,6 +55,8 @@ bool GApplication::loadUsageProfile()
 {
     if (!usageProfiling)
         return false;
+    // Counting may go on on other threads meanwhile.
+    FLock::Holder hold(usageProfileLock());
     UsageProfiler profiler(&usageProfile);
     return FXmlArchive::loadObjectFromFile(kUsageProfileFile, kUsageProfileRoot, &profiler);
 }
@@ -63,6 +65,7 @@ bool GApplication::saveUsageProfile()
 {
     if (!usageProfiling)
         return false;
+    FLock::Holder hold(usageProfileLock());
     UsageProfiler profiler(&usageProfile);
     return FXmlArchive::saveObjectToFile(kUsageProfileFile, kUsageProfileRoot, &profiler, false);
 }
@@ -74,10 +77,15 @@ void GApplication::sendUsageProfile()
     if (!browser || !files)
         return;
     int64 total = 0;
-    for (int32 i = 0; i < usageProfile.getCount(); ++i)
-        if (auto* record = static_cast<UsageProfile*>(usageProfile.at(i)))
-            total += record->getCount();
-    if (usageProfile.getCount() < kMinimumProfileRecords || total < kMinimumProfileActions) {
+    int32 records = 0;
+    {
+        FLock::Holder hold(usageProfileLock());
+        records = usageProfile.getCount();
+        for (int32 i = 0; i < records; ++i)
+            if (auto* record = static_cast<UsageProfile*>(usageProfile.at(i)))
+                total += record->getCount();
+    }
+    if (records < kMinimumProfileRecords || total < kMinimumProfileActions) {
         FString message;
         message.format(kTextTooFewActions.getText(), static_cast<int>(kMinimumProfileActions));
         UAlert::show(message.text());

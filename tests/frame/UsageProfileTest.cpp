@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/FAttributes.h"
@@ -57,6 +58,21 @@ TEST(UsageProfileTest, CountsOnlyWhileOnAndOnlyRealUses)
     application.countUsage("GCommandFire-File", "Save", 1);
     EXPECT_EQ(recordsOf(application), (std::vector<std::string>{"GCommandFire-File-//A//-Save-//B//-2",
                                                                 "GCommandFire-Edit-//A//-Undo-//B//-1"}));
+}
+
+TEST(UsageProfileTest, ThreadsCountIntoOneProfile)
+{
+    ProfileApplication application;
+    application.setUsageProfiling(true);
+    auto count = [&] {
+        for (int i = 0; i < 1000; ++i)
+            application.countUsage("GCommandFire-Edit", (i % 2) ? "Copy" : "Paste", 1);
+    };
+    std::thread other(count);
+    count();
+    other.join();
+    EXPECT_EQ(recordsOf(application), (std::vector<std::string>{"GCommandFire-Edit-//A//-Paste-//B//-1000",
+                                                                "GCommandFire-Edit-//A//-Copy-//B//-1000"}));
 }
 
 TEST(UsageProfileTest, ACountAtTheMaximumStaysThere)
