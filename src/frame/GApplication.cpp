@@ -121,7 +121,8 @@ void showEditItem(UMenuItem* item, const char* word, GAction* action, bool locke
 GApplication::GApplication(int32 kind, const char* title, bool startFlag) : UApplication(kind, title, startFlag)
 {
     documents.setOwnership(CmContainer::kShared);
-    recentMenus.setOwnership(CmContainer::kShared);
+    // A menu leaves the list when it goes (UMenu's destructor calls removeObject).
+    recentMenus.setOwnership(CmContainer::kNotOwned);
     usageProfile.setOwnership(CmContainer::kOwned);
     if (isInitFailed())
         return;

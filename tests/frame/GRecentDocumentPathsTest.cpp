@@ -132,8 +132,9 @@ TEST_F(RecentMenusTest, MenusNumberTheirItemsWithMnemonics)
     EXPECT_EQ(GRecentDocumentPaths::instance()->notify(&canSelect), 1);
     EXPECT_EQ(application.opened, std::vector<std::string>{"two.tdoc"});
 
-    application.removeObject(menu);
-    menu->release();
+    menu->release();  // it leaves the application's menus
+    FNPath path("/d/four.tdoc", FPath::kFile);
+    application.addRecentDocument(&path);
 }
 
 TEST_F(RecentMenusTest, InKindZeroTheMenuStandsAboveQuit)
