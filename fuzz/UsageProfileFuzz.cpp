@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!record || !record->getKey()[0] || !record->getName()[0])
             std::abort();
         UsageProfile* again = UsageProfiler::parseProfileString(UsageProfiler::makeProfileString(*record).text());
-        if (!again || std::strcmp(again->getKey(), record->getKey()) || std::strcmp(again->getName(), record->getName()) ||
-            again->getCount() != record->getCount())
+        if (!again || std::strcmp(again->getKey(), record->getKey()) ||
+            std::strcmp(again->getName(), record->getName()) || again->getCount() != record->getCount())
             std::abort();
         again->release();
     }

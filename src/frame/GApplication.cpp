@@ -77,12 +77,6 @@ const GCommandManager::DefaultCommand kDefaultCommands[] = {
     {"Navigate", "Bottom", UKeyCode(0, kVirtualEnd, 0)},
 };
 
-int32 controllerKind()
-{
-    UController* controller = UController::getController();
-    return controller ? controller->getKind() : 0;
-}
-
 // The caller's reference on a document it does not keep.
 void releaseDocument(GDocument* document)
 {
@@ -510,6 +504,12 @@ int32 GApplication::notify(FMessage* message)
 }
 
 // ---- start-up ------------------------------------------------------------------------------------
+
+int32 GApplication::controllerKind()
+{
+    UController* controller = UController::getController();
+    return controller ? controller->getKind() : 0;
+}
 
 int32 GApplication::effectiveStartupAction(int32 stored, int32 kind)
 {

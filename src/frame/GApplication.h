@@ -140,6 +140,8 @@ public:
     void setAutoSaveFiles(int32 count) { autoSaveFiles = count; }
     int32 getStartupAction() const { return startupAction; }
     void setStartupAction(int32 action) { startupAction = action; }
+    // The controller's kind, 0 without a controller.
+    static int32 controllerKind();
     // The action the start-up takes for the stored value (kind 1: plus one).
     static int32 effectiveStartupAction(int32 stored, int32 controllerKind);
     // Shows the open-document options dialog modally unless it is showing.

@@ -23,12 +23,6 @@ constexpr const char* kUsageProfileKey = "Usage Profile";
 // The drag delay the "Drag Delay" preference starts from.
 constexpr int32 kPreferenceDragDelay = 200;
 
-int32 settingsControllerKind()
-{
-    UController* controller = UController::getController();
-    return controller ? controller->getKind() : 0;
-}
-
 const FInitializer applicationSettingsInitializer(GApplication::initializeSettings, "GApplication", nullptr);
 [[maybe_unused]] const bool applicationSaveHookAdded =
     (FDefaultPool::addSaveHook(GApplication::storeSettings), true);
@@ -65,7 +59,7 @@ bool GApplication::initializeSettings()
     if (FDefaults* group = pool->getGroup(kSettingsGroup, 0, true)) {
         group->setIntDefault(kAutoSaveStateKey, 0);
         group->setIntDefault(kAutoSaveIntervalKey, 600000);
-        group->setIntDefault(kStartupActionKey, settingsControllerKind() == 1 ? kShowOpenOptions : kDoNothing);
+        group->setIntDefault(kStartupActionKey, controllerKind() == 1 ? kShowOpenOptions : kDoNothing);
         group->setIntDefault(kUsageProfileKey, 0);
     }
     return true;

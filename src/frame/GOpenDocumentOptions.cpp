@@ -5,6 +5,7 @@
 
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
+#include "frame/GApplication.h"
 #include "frame/GRecentDocumentPaths.h"
 #include "frame/UApplication.h"
 #include "frame/UController.h"
@@ -29,12 +30,6 @@ bool optionsShowing = false;
 
 // The longest window title.
 constexpr int32 kMaxOptionsTitle = 255;
-
-int32 optionsControllerKind()
-{
-    UController* controller = UController::getController();
-    return controller ? controller->getKind() : 0;
-}
 
 // The controller's application, else the one application object.
 UApplication* optionsApplication()
@@ -126,7 +121,8 @@ GOpenDocumentOptions::GOpenDocumentOptions()
     }
     addHelpButton("open options");
 
-    const char* leave = optionsControllerKind() == 1 ? kTextOptionsQuit.getText() : kTextOptionsCancel.getText();
+    const char* leave =
+        GApplication::controllerKind() == 1 ? kTextOptionsQuit.getText() : kTextOptionsCancel.getText();
     auto* leaveButton =
         new UTextButton(URect(kWidth - m - w, kHeight - m - s, kWidth - m, kHeight - m), 1, nullptr, leave);
     leaveButton->getValue()->setController(this, kLeaveTag);
@@ -217,7 +213,7 @@ void GOpenDocumentOptions::update(CmObject* changedObject, int32 code)
             return;
         }
         case kLeaveTag:
-            if (optionsControllerKind() == 1)
+            if (GApplication::controllerKind() == 1)
                 if (UController* controller = UController::getController())
                     controller->requestQuit();
             close();
@@ -229,7 +225,7 @@ void GOpenDocumentOptions::update(CmObject* changedObject, int32 code)
 
 bool GOpenDocumentOptions::key(const UKeyCode& key)
 {
-    if (optionsControllerKind() == 1 && (key.character == 'q' || key.character == 'Q') &&
+    if (GApplication::controllerKind() == 1 && (key.character == 'q' || key.character == 'Q') &&
         (key.modifiers & UKeyCode::kCommand)) {
         if (UController* controller = UController::getController())
             controller->requestQuit();

@@ -138,14 +138,16 @@ TEST_F(GHTMLBrowserLaunchTest, AddressesGoToTheOpenerAsOneArgument)
     browser.mailTo("a@b.com", "Tom & Jerry = friends?", "line 1\nline 2");
     EXPECT_EQ(tpl::getLaunchRecord(),
               (Launches{{"xdg-open", "http://www.example.com/a b;$(rm -rf ~)"},
-                        {"xdg-open", "mailto:a@b.com?subject=Tom%20%26%20Jerry%20%3D%20friends%3F&body=line%201%0Aline%202"}}));
+                        {"xdg-open", "mailto:a@b.com?subject=Tom%20%26%20Jerry%20%3D%20friends%3F"
+                                     "&body=line%201%0Aline%202"}}));
     EXPECT_EQ(UAlert::countAlerts(), alerts);
 }
 
 TEST_F(GHTMLBrowserLaunchTest, MailWithAttachmentsGoesToTheMailProgram)
 {
     GHTMLBrowser browser;
-    EXPECT_TRUE(browser.mailTo("-x@example.com", "Profile", "", std::vector<std::string>{"/tmp/Sent Usage Profile.xml"}));
+    EXPECT_TRUE(
+        browser.mailTo("-x@example.com", "Profile", "", std::vector<std::string>{"/tmp/Sent Usage Profile.xml"}));
     EXPECT_EQ(tpl::getLaunchRecord(),
               (Launches{{"xdg-email", "--subject", "Profile", "--body", "", "--attach", "/tmp/Sent Usage Profile.xml",
                          "mailto:-x@example.com"}}));
@@ -171,7 +173,8 @@ TEST_F(GHTMLBrowserLaunchTest, HelpFilesOpenAtTheirAnchor)
     FNPath missing(folder.file("missing.html").c_str(), FPath::kFile);
     EXPECT_FALSE(browser.openHelpFile(&missing, nullptr));
     EXPECT_EQ(std::string(UAlert::getLastMessage()),
-              "The file " + folder.file("missing.html") + " could not be found.\nYou may want to check your installation...");
+              "The file " + folder.file("missing.html") +
+                  " could not be found.\nYou may want to check your installation...");
     EXPECT_EQ(tpl::getLaunchRecord().size(), 2u);
 
     // A relative path is looked for in the Contents folder.

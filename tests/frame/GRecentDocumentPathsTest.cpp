@@ -13,6 +13,7 @@
 #include "frame/GOpenDocumentOptions.h"
 #include "frame/GRecentDocumentPaths.h"
 #include "frame/UMenu.h"
+#include "frame/UMenuBar.h"
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/dialogs/DialogTestSupport.h"

@@ -98,7 +98,8 @@ TEST(UsageProfileTest, RestoreKeepsOnlyCompleteStrings)
         {"GCommandFire-File-//A//-Save-//B//-2", "GCommandFire-File-//A//-Save-//B//-2"},
         {"key-//A//-name-//B//-", "key-//A//-name-//B//-0"},
         {"key-//A//-name-//B//-99999999999", "key-//A//-name-//B//-2147483647"},
-        {"key-//A//-name with -//B//- inside-//B//-7", "key-//A//-name with -//B//-0"},  // the first marker ends the name
+        // The first marker ends the name.
+        {"key-//A//-name with -//B//- inside-//B//-7", "key-//A//-name with -//B//-0"},
         {"key-//A//-name", nullptr},
         {"-//A//-name-//B//-1", nullptr},
         {"key-//A//--//B//-1", nullptr},
