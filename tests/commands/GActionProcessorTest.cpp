@@ -267,7 +267,9 @@ TEST_F(GActionProcessorTest, ADestroyedProcessorLeavesNothingBehind)
     other->setLocked(true);  // posts to the application
     other->release();
     EXPECT_EQ(GActionProcessorBase::recordingProcessor, nullptr);
-    EXPECT_EQ(application.getActionProcessor(), nullptr);
+    // The application falls back on its default processor.
+    EXPECT_NE(application.getActionProcessor(), nullptr);
+    EXPECT_EQ(application.getActionProcessor(), application.getDefaultActionProcessor());
 }
 
 }  // namespace

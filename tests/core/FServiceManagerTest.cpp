@@ -374,7 +374,9 @@ TEST_F(ServicesTableTest, ClickingAddressesOpensThemThroughTheBrowser)
 
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "http://www.example.com");
-    EXPECT_EQ(opened[1], std::string("mailto:help@example.com?subject=") + linked->getName());
+    // The subject is percent-encoded: no character of it can end the field.
+    EXPECT_EQ(opened[1],
+              std::string("mailto:help@example.com?subject=") + GHTMLBrowser::percentEncode(linked->getName()).text());
 }
 
 }  // namespace
