@@ -169,6 +169,9 @@ public:
     // holds it), up to the first element without "Name"; then rebuilds the
     // macro menus and the menu shortcuts and defers a change 1.
     bool restoreAttributes(FAttributes& attributes) override;
+    // "Macros" alone, as a macro file holds them; nothing with macros off
+    // or without a "Macro" category.
+    void storeMacros(FAttributes& attributes) const;
     // The older binary form of the key-command table (count, then records);
     // reading stops at the first damaged record, keeping what came before.
     bool readArchive(FArchive& archive) override;

@@ -86,27 +86,6 @@ void storeKeys(const GCommandManager& manager, GCommand* command, FAttributes& i
     }
 }
 
-void storeMacros(GCommandCategory* macros, FAttributes& into)
-{
-    for (int32 i = 0; i < macros->countCommands(); ++i) {
-        GCommand* command = macros->getCommand(i);
-        if (!*command->getName())
-            continue;
-        auto* macro = new FAttributes;
-        macro->setString("Name", command->getName());
-        if (command->isKindOf("GMacroCommand")) {
-            auto* steps = static_cast<GMacroCommand*>(command);
-            for (int32 s = 0; s < steps->countSteps(); ++s) {
-                auto* step = new FAttributes;
-                step->setString("Category", steps->getStep(s)->getCategory());
-                step->setString("Name", steps->getStep(s)->getName());
-                macro->appendSubAttributes("Commands", step);
-            }
-        }
-        into.appendSubAttributes("Macros", macro);
-    }
-}
-
 // The key texts of a command element: one "Key" string or a "Key" list.
 void collectKeyTexts(FAttributes& element, CmLinkedList& texts)
 {
@@ -139,10 +118,32 @@ bool GCommandManager::storeAttributes(FAttributes& attributes)
         }
         attributes.appendSubAttributes("Categories", categorySet);
     }
-    GCommandCategory* macros = findCategory(kMacroCategory);
-    if (areMacrosEnabled() && macros)
-        storeMacros(macros, attributes);
+    storeMacros(attributes);
     return true;
+}
+
+void GCommandManager::storeMacros(FAttributes& attributes) const
+{
+    GCommandCategory* macros = findCategory(kMacroCategory);
+    if (!areMacrosEnabled() || !macros)
+        return;
+    for (int32 i = 0; i < macros->countCommands(); ++i) {
+        GCommand* command = macros->getCommand(i);
+        if (!*command->getName())
+            continue;
+        auto* macro = new FAttributes;
+        macro->setString("Name", command->getName());
+        if (command->isKindOf("GMacroCommand")) {
+            auto* steps = static_cast<GMacroCommand*>(command);
+            for (int32 s = 0; s < steps->countSteps(); ++s) {
+                auto* step = new FAttributes;
+                step->setString("Category", steps->getStep(s)->getCategory());
+                step->setString("Name", steps->getStep(s)->getName());
+                macro->appendSubAttributes("Commands", step);
+            }
+        }
+        attributes.appendSubAttributes("Macros", macro);
+    }
 }
 
 int32 GCommandManager::restoreMacros(FAttributes& attributes)

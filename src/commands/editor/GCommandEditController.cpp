@@ -1,5 +1,8 @@
 #include "commands/editor/GCommandEditController.h"
 
+#include "commands/GCommandManager.h"
+#include "commands/editor/GKeyCommandSets.h"
+
 GCommandEditController::GCommandEditController(GCommandManager* commands, const char* name)
     : manager(commands), templateName(name ? name : "")
 {
@@ -12,5 +15,5 @@ CmObject* GCommandEditController::clone() const
 
 bool GCommandEditController::toggleAlternateKeyCommands()
 {
-    return false;
+    return GKeyCommandSets::toggle(GCommandManager::instance());
 }

@@ -21,10 +21,9 @@ public:
     GCommandManager* getManager() const { return manager; }
     const char* getTemplateName() const { return templateName.text(); }
 
-    // Switches the key commands to the next stored alternative set; false
-    // when there is none to switch to. Also without an open editor.
-    // TODO: the alternative key sets come with the key commands dialogs;
-    // until then there is no set to switch to.
+    // Switches the key commands to the next stored alternative set
+    // (GKeyCommandSets); false when there is none to switch to. Also
+    // without an open editor.
     static bool toggleAlternateKeyCommands();
 
 private:
