@@ -66,10 +66,11 @@ UCommandSearchDialog::UCommandSearchDialog()
                             metric(UScheme::kColumnHeaderHeight), 0);
     table->setRowHeight(rowHeight);
     table->setScrollUnits(0, rowHeight);
-    table->setSizeMode(0xF00);
     addSubView(table);
 
     sizeToContent(margin, buttonHeight + 2 * margin);
+    // Attached once the dialog has its size: from now on the table follows it.
+    table->setSizeMode(0xF00);
     addStandardButtons(kOkTag, -2);
     addHelpButton("Search Key Commands");
     setSizeLimits(URect(300, 100, 5000, 5000));
