@@ -3,11 +3,11 @@
 // the same file into an attribute set with the XML archive alone. Both go
 // through the real file system in a temporary settings folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "SettingsFolderBenchSupport.h"
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "commands/GCommandManager.h"
@@ -19,27 +19,6 @@ namespace {
 
 constexpr int kCategories = 20;
 constexpr int kCommandsPerCategory = 100;
-
-class SettingsFolder
-{
-public:
-    SettingsFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-keys-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root = pattern;
-        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-        ::setenv("TONEWRIGHT_CONTENTS_DIR", root.c_str(), 1);
-    }
-    ~SettingsFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-private:
-    std::string root;
-};
 
 // The n-th key of a run of distinct keys: named keys and letters under the
 // sixteen modifier combinations, again from the start after that.

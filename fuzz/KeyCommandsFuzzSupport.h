@@ -3,12 +3,27 @@
 // key in the table, and only registered commands in it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "commands/GCommandManager.h"
 #include "commands/GKeyCommand.h"
 #include "core/FMessenger.h"
+
+// The input's bytes, at least one (a memory stream needs a block); false for
+// inputs too large to be worth a run.
+inline bool fuzzInput(const uint8_t* data, size_t size, std::vector<uint8_t>& bytes)
+{
+    if (size > (1 << 20))
+        return false;
+    bytes.assign(data, data + size);
+    if (bytes.empty())
+        bytes.push_back(0);
+    return true;
+}
 
 inline GCommandManager* makeFuzzManager(bool macros)
 {

@@ -14,11 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1 << 20)
+    std::vector<uint8_t> bytes;
+    if (!fuzzInput(data, size, bytes))
         return 0;
-    std::vector<uint8_t> bytes(data, data + size);
-    if (bytes.empty())
-        bytes.push_back(0);
     GCommandManager* manager = makeFuzzManager(false);
     const std::string before = fuzzKeyTable(manager);
     FMemoryStream source(bytes.data(), static_cast<int32>(size));

@@ -125,6 +125,11 @@ bool GKeyCommandFiles::exportToPath(GCommandManager* manager, FNPath& path)
         manager->storeAttributes(tree);
     else
         manager->storeMacros(tree);
+    return writeTree(path, keyFile ? kKeyRoot : kMacroRoot, tree);
+}
+
+bool GKeyCommandFiles::writeTree(FNPath& path, const char* rootName, FAttributes& tree)
+{
     FNFileReplacement replacement(path);
     FStream* stream = replacement.open();
     if (!stream)
@@ -132,7 +137,7 @@ bool GKeyCommandFiles::exportToPath(GCommandManager* manager, FNPath& path)
     bool written = false;
     {
         FXmlArchive archive(stream, true);
-        written = archive.write(keyFile ? kKeyRoot : kMacroRoot, tree);
+        written = archive.write(rootName, tree);
     }
     return replacement.commit(written);
 }

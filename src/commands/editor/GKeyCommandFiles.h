@@ -43,6 +43,9 @@ public:
     // lines of unknown commands are skipped. False, with an alert, for a
     // text that is not such a file or has another version.
     static bool importLegacyText(GCommandManager* manager, FStream& stream);
+    // Writes the tree under the root to the file, whole or not at all
+    // (through a temporary file in the same folder).
+    static bool writeTree(FNPath& path, const char* rootName, FAttributes& tree);
     // Reads an XML key-command tree under the root and hands it to the
     // manager; false when it does not parse.
     static bool restoreFromXml(GCommandManager* manager, FStream& stream, const char* rootName);

@@ -14,7 +14,6 @@
 #include "gui/views/UAlert.h"
 #include "io/FFileIterator.h"
 #include "io/FFileType.h"
-#include "io/FNFileReplacement.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FStream.h"
@@ -113,16 +112,7 @@ bool GKeyCommandSets::storeSet(const char* name, FAttributes& tree)
     fileName.append(".");
     fileName.append(FXmlArchive::getFileType().getDosType().text());
     FNPath path(fileName.text(), folder, FPath::kFile);
-    FNFileReplacement replacement(path);
-    FStream* stream = replacement.open();
-    if (!stream)
-        return false;
-    bool written = false;
-    {
-        FXmlArchive archive(stream, true);
-        written = archive.write("KeyCommands", tree);
-    }
-    return replacement.commit(written);
+    return GKeyCommandFiles::writeTree(path, "KeyCommands", tree);
 }
 
 bool GKeyCommandSets::loadSet(GCommandManager* manager, int32 index)
