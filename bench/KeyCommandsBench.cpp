@@ -105,3 +105,26 @@ void BM_ReadKeyCommandsDocument(benchmark::State& state)
 BENCHMARK(BM_ReadKeyCommandsDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The restore alone, from the tree read once.
+void BM_RestoreOnly(benchmark::State& state)
+{
+    SettingsFolder folder;
+    FAttributes set;
+    if (!writeDocument() || !FXmlArchive::loadAttributesFromFile("Key Commands", "KeyCommands", set)) {
+        state.SkipWithError("document not read");
+        return;
+    }
+    GCommandManager* manager = makeManager();
+    for (auto _ : state) {
+        set.rewindAllLists();
+        manager->restoreAttributes(set);
+    }
+    FMessenger::instance()->removePending(manager);
+    delete manager;
+}
+BENCHMARK(BM_RestoreOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

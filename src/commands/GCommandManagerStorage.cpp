@@ -2,6 +2,7 @@
 // settings document "Key Commands" and the older binary file
 // "Key Commands.bin", which is only read.
 #include <cstring>
+#include <unordered_map>
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
@@ -86,11 +87,13 @@ void storeKeys(const GCommandManager& manager, GCommand* command, FAttributes& i
     }
 }
 
-// The key texts of a command element: one "Key" string or a "Key" list.
-void collectKeyTexts(FAttributes& element, CmLinkedList& texts)
+// Calls visit with each key text of a command element: one "Key" string or
+// each entry of a "Key" list.
+template <typename Visit>
+void eachKeyText(FAttributes& element, Visit visit)
 {
     if (const char* single = element.getString("Key")) {
-        texts.append(new CmString(single));
+        visit(single);
         return;
     }
     const int32 count = element.countList("Key");
@@ -98,7 +101,25 @@ void collectKeyTexts(FAttributes& element, CmLinkedList& texts)
     FString text;
     for (int32 i = 0; i < count; ++i)
         if (element.nextString("Key", text))
-            texts.append(new CmString(text.text()));
+            visit(text.text());
+}
+
+// The command of the name in the category; stored commands come in the
+// category's own order, so the one after the previous find is tried first.
+GCommand* findInOrder(GCommandCategory* category, const char* name, int32& next)
+{
+    if (!category)
+        return nullptr;
+    GCommand* guess = category->getCommand(next);
+    if (!guess || FString(name).compare(guess->getName(), 0) != 0) {
+        next = category->indexOf(name);
+        guess = category->getCommand(next);
+    }
+    if (guess)
+        ++next;
+    else
+        next = 0;
+    return guess;
 }
 
 }  // namespace
@@ -208,6 +229,12 @@ int32 GCommandManager::restoreMacros(FAttributes& attributes)
 void GCommandManager::restoreKeyCommands(FAttributes& attributes)
 {
     const bool pendingWasEmpty = pendingKeyCommands.isEmpty();
+    // The table's holders by key for the time of the restore, so that taking
+    // a stored key from its holder does not walk the whole table each time.
+    std::unordered_map<int32, GKeyCommand*> holders;
+    holders.reserve(static_cast<size_t>(keyCommands.getCount()) * 2 + 64);
+    for (int32 i = 0; i < keyCommands.getCount(); ++i)
+        holders[getKeyCommand(i)->getCompactKey()] = getKeyCommand(i);
     SubSets categoryElements(attributes, "Categories");
     while (FAttributes* categoryElement = categoryElements.next()) {
         const char* categoryName = categoryElement->getString("Name");
@@ -216,31 +243,41 @@ void GCommandManager::restoreKeyCommands(FAttributes& attributes)
         if (!areMacrosEnabled() && FString(categoryName).compare(kMacroCategory, 0) == 0)
             continue;
         SubSets commandElements(*categoryElement, "Commands");
+        GCommandCategory* category = findCategory(categoryName);
+        int32 next = 0;
         while (FAttributes* commandElement = commandElements.next()) {
             const char* name = commandElement->getString("Name");
             if (!name)
                 return;
-            const bool exists = findCommand(categoryName, name) != nullptr;
-            if (exists)
-                removeKeyCommandsOf(categoryName, name);
-            CmLinkedList texts;
-            texts.setOwnership(CmContainer::kOwned);
-            collectKeyTexts(*commandElement, texts);
-            for (int32 k = 0; k < texts.getCount(); ++k) {
+            const bool exists = findInOrder(category, name, next) != nullptr;
+            if (exists) {
+                // The stored keys replace the command's own.
+                const int32 first = firstKeyCommandIndex(categoryName, name);
+                while (first >= 0 && first < keyCommands.getCount() && getKeyCommand(first)->names(categoryName, name)) {
+                    holders.erase(getKeyCommand(first)->getCompactKey());
+                    keyCommands.removeAt(first);
+                }
+            }
+            eachKeyText(*commandElement, [&](const char* text) {
                 UKeyCode key;
-                key.fromText(static_cast<CmString*>(texts.at(k))->text(), false);
+                key.fromText(text, false);
                 // A text that names no key binds nothing.
                 if (key.character == 0 && key.virtualKey == 0)
-                    continue;
-                removeKeyCommand(key);
+                    return;
                 auto* keyCommand = new GKeyCommand(categoryName, name, key);
-                if (exists)
+                if (auto holder = holders.find(keyCommand->getCompactKey()); holder != holders.end()) {
+                    keyCommands.removeObject(holder->second);
+                    holders.erase(holder);
+                }
+                if (exists) {
                     keyCommands.add(keyCommand);
-                else if (pendingWasEmpty)
+                    holders[keyCommand->getCompactKey()] = keyCommand;
+                } else if (pendingWasEmpty) {
                     pendingKeyCommands.append(keyCommand);
-                else
+                } else {
                     keyCommand->release();
-            }
+                }
+            });
         }
     }
 }

@@ -73,19 +73,33 @@ bool GKeyCommand::names(const char* categoryText, const char* nameText) const
            name.compare(nameText ? nameText : "", 0) == 0;
 }
 
+namespace {
+
+// The other object as a key command, or null. The tables compare key
+// commands with one another all the time: their own class is recognised
+// without walking the class names.
+const GKeyCommand* asKeyCommand(const CmObject* other)
+{
+    if (!other)
+        return nullptr;
+    if (other->getClassMeta() == &GKeyCommand::classRecord || other->isKindOf("GKeyCommand"))
+        return static_cast<const GKeyCommand*>(other);
+    return nullptr;
+}
+
+}  // namespace
+
 bool GKeyCommand::isEqual(const CmObject* other) const
 {
-    if (!other || !other->isKindOf("GKeyCommand"))
-        return false;
-    const auto* command = static_cast<const GKeyCommand*>(other);
-    return names(command->getCategory(), command->getName());
+    const GKeyCommand* command = asKeyCommand(other);
+    return command && names(command->getCategory(), command->getName());
 }
 
 int32 GKeyCommand::compare(const CmObject* other) const
 {
-    if (!other || !other->isKindOf("GKeyCommand"))
+    const GKeyCommand* command = asKeyCommand(other);
+    if (!command)
         return CmObject::compare(other);
-    const auto* command = static_cast<const GKeyCommand*>(other);
     const int32 byCategory = category.compareString(command->category, 0);
     return byCategory != 0 ? byCategory : name.compareString(command->name, 0);
 }
