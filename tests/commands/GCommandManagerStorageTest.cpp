@@ -322,8 +322,9 @@ TEST(KeyCommandArchiveTest, ReadingTable)
         EXPECT_EQ(keysOf(manager, "Cat", "A"), c.a) << c.what;
         EXPECT_EQ(manager.countPendingKeyCommands(), c.pending) << c.what;
         EXPECT_EQ(UAlert::countAlerts() - alertsBefore, c.alerts) << c.what;
-        if (c.alerts)
+        if (c.alerts) {
             EXPECT_STREQ(UAlert::getLastMessage(), "Could not read keycommands");
+        }
         FMessenger::instance()->removePending(&manager);
     }
 }

@@ -93,8 +93,9 @@ TEST(GKeyCommandFilesTest, OlderTextFormTable)
         EXPECT_EQ(GKeyCommandFiles::importFromStream(&manager, *stream, false), c.result) << c.what;
         stream->release();
         EXPECT_EQ(UAlert::countAlerts() - alerts, c.alert ? 1 : 0) << c.what;
-        if (c.alert)
+        if (c.alert) {
             EXPECT_STREQ(UAlert::getLastMessage(), c.alert) << c.what;
+        }
         EXPECT_EQ(keysOf(manager, "File", "Open"), c.open) << c.what;
         EXPECT_EQ(keysOf(manager, "View", "Zoom"), c.pad) << c.what;
         FMessenger::instance()->removePending(&manager);
