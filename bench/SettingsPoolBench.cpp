@@ -3,39 +3,17 @@
 // file system in a temporary settings folder. Compare the times per
 // iteration; items_per_second counts values.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "SettingsFolderBenchSupport.h"
 #include "archive/FDefaultPool.h"
 
 namespace {
 
 constexpr int kGroups = 100;
 constexpr int kValuesPerGroup = 100;
-
-// Points the settings folder at a fresh temporary folder for the run.
-class SettingsFolder
-{
-public:
-    SettingsFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-settings-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root = pattern;
-        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-        ::setenv("TONEWRIGHT_CONTENTS_DIR", root.c_str(), 1);
-    }
-    ~SettingsFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-private:
-    std::string root;
-};
 
 FDefaultPool* filledPool()
 {

@@ -80,9 +80,12 @@ GCommand* GCommandCategory::getCommand(int32 index) const
 
 int32 GCommandCategory::indexOf(const char* commandName) const
 {
+    // Equality is symmetric: the wanted name is made a text once, not each
+    // command's name on every comparison.
+    const FString wanted(commandName ? commandName : "");
     const int32 count = commands.getCount();
     for (int32 i = 0; i < count; ++i)
-        if (FString(getCommand(i)->getName()).compare(commandName ? commandName : "", 0) == 0)
+        if (wanted.compare(getCommand(i)->getName(), 0) == 0)
             return i;
     return -1;
 }
@@ -168,10 +171,11 @@ int32 GCommandManager::queryInterface(const uint8* iid, void** obj)
 
 GCommandCategory* GCommandManager::findCategory(const char* name) const
 {
+    const FString wanted(name ? name : "");
     const int32 count = categories.getCount();
     for (int32 i = 0; i < count; ++i) {
         auto* category = static_cast<GCommandCategory*>(categories.at(i));
-        if (FString(category->getName()).compare(name ? name : "", 0) == 0)
+        if (wanted.compare(category->getName(), 0) == 0)
             return category;
     }
     return nullptr;

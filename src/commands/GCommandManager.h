@@ -159,6 +159,37 @@ public:
     // Takes over the caller's reference.
     void addPendingKeyCommand(GKeyCommand* keyCommand);
 
+    // ---- storage (GCommandManagerStorage.cpp) ----
+    // "Categories" (every category's commands with their keys in the long
+    // untranslated text) and, with macros on and a "Macro" category,
+    // "Macros" (every named macro's steps).
+    bool storeAttributes(FAttributes& attributes) override;
+    // Reads macros, then key commands over the current ones (a stored
+    // command's keys replace its own; a stored key is taken from whoever
+    // holds it), up to the first element without "Name"; then rebuilds the
+    // macro menus and the menu shortcuts and defers a change 1.
+    bool restoreAttributes(FAttributes& attributes) override;
+    // "Macros" alone, as a macro file holds them; nothing with macros off
+    // or without a "Macro" category.
+    void storeMacros(FAttributes& attributes) const;
+    // The older binary form of the key-command table (count, then records);
+    // reading stops at the first damaged record, keeping what came before.
+    bool readArchive(FArchive& archive) override;
+    bool writeArchive(FArchive& archive) override;
+    // Whether the settings save and load hooks write and read the key commands.
+    void setPersistKeyCommands(bool state)
+    {
+        flags = state ? (flags | kPersistKeyCommands) : (flags & ~kPersistKeyCommands);
+    }
+    bool persistsKeyCommands() const { return (flags & kPersistKeyCommands) != 0; }
+    // Writes the object's attributes to the settings document "Key Commands".
+    static bool saveKeyCommandsDocument(CmObject* object);
+    // The settings hooks: the document "Key Commands", or else the older
+    // binary file "Key Commands.bin", which is removed when its content is
+    // damaged (never after a read error of the disk).
+    static void loadKeyCommands();
+    static bool saveKeyCommands();
+
     // ---- macros (GCommandManagerMacros.cpp) ----
     GMacroCommand* createMacro(const char* name, const char* title);
     GMacroCommand* createMacroWithKey(const char* name, const UKeyCode& key);
@@ -219,6 +250,9 @@ private:
         GCommandManager& manager;
     };
 
+    // Storage helpers (GCommandManagerStorage.cpp).
+    int32 restoreMacros(FAttributes& attributes);
+    void restoreKeyCommands(FAttributes& attributes);
     // The key command of the packed compact key, or null.
     GKeyCommand* findCompactKey(int32 compact) const;
     // The index of the first key command of the command in the table, -1 when none.

@@ -44,7 +44,8 @@ GKeyCommand* GCommandManager::findCompactKey(int32 compact) const
 int32 GCommandManager::firstKeyCommandIndex(const char* category, const char* name) const
 {
     const GKeyCommand probe(category, name, UKeyCode());
-    int32 index = keyCommands.indexOfEqual(&probe);
+    // The table's own binary search (the container interface would walk it).
+    int32 index = const_cast<CmOrderedArray&>(keyCommands).indexOfEqual(&probe);
     // The search may land on any of the equal elements: back to the first.
     while (index > 0 && getKeyCommand(index - 1)->isEqual(&probe))
         --index;
@@ -103,12 +104,13 @@ bool GCommandManager::keyCommandsText(const char* category, const char* name, FS
 
 bool GCommandManager::removeKeyCommandsOf(const char* category, const char* name)
 {
-    bool removed = false;
-    for (int32 i = firstKeyCommandIndex(category, name); i >= 0; i = firstKeyCommandIndex(category, name)) {
-        keyCommands.removeAt(i);
-        removed = true;
-    }
-    return removed;
+    // The command's key commands stand together from the first one on.
+    const int32 first = firstKeyCommandIndex(category, name);
+    if (first < 0)
+        return false;
+    while (first < keyCommands.getCount() && getKeyCommand(first)->names(category, name))
+        keyCommands.removeAt(first);
+    return true;
 }
 
 int32 GCommandManager::clearKeyCommands()

@@ -26,6 +26,14 @@ public:
     bool isEqual(const CmObject* other) const override;
     int32 compare(const CmObject* other) const override;
 
+    // The record of the older binary key-command file: category and name
+    // (int32 length with the NUL, then the bytes; 0 for no text), then the
+    // key's character, virtual key and modifiers, one byte each. Reading
+    // fails on a short stream and on a text longer than kMaxTextLength.
+    bool readArchive(FArchive& archive) override;
+    bool writeArchive(FArchive& archive) override;
+    static constexpr int32 kMaxTextLength = 50000;
+
     // Whether this names the command (category, name).
     bool names(const char* categoryText, const char* nameText) const;
 

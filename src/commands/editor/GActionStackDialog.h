@@ -3,17 +3,18 @@
 
 class CmStack;
 class GActionProcessor;
+class GActionStackView;
 
 // The modal "Edit History" dialog over an action processor: its undo and
 // redo stacks (not owned), newest at the top, with a line the user moves to
-// undo or redo up to it. The creator runs it (runModal) and releases it.
-// Main thread.
-// TODO: the history table (GActionStackView, GActionStackDef, UStackView),
-// its line and the close-permission flag come with the edit history dialog;
-// until then the dialog has no controller and closes at once.
+// undo or redo up to it (GActionStackView). OK, and "Edit"/"History" chosen
+// again, close it. While it exists windows may close during the modal loop.
+// The creator runs it (runModal) and releases it. Main thread.
 class GActionStackDialog : public UModalDialog
 {
 public:
+    static constexpr int32 kOkTag = 1;
+
     GActionStackDialog(GActionProcessor* processor, CmStack* undoStack, CmStack* redoStack);
     ~GActionStackDialog() override;
 
@@ -22,12 +23,17 @@ public:
     bool isKindOf(const char* name) const override;
     CmObject* clone() const override;
 
+    void update(CmObject* subject, int32 code) override;
+    int32 notify(FMessage* message) override;
+
     GActionProcessor* getProcessor() const { return processor; }
     CmStack* getUndoStack() const { return undoStack; }
     CmStack* getRedoStack() const { return redoStack; }
+    GActionStackView* getStackView() const { return stackView; }
 
 private:
     GActionProcessor* processor;
     CmStack* undoStack;
     CmStack* redoStack;
+    GActionStackView* stackView = nullptr;
 };

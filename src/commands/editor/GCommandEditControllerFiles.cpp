@@ -4,6 +4,8 @@
 // these in; until then nothing is read or written and there is no set.
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditorView.h"
+#include "commands/GCommandManager.h"
+#include "commands/editor/GKeyCommandSets.h"
 
 bool GCommandEditController::saveKeyCommands(GCommandManager*)
 {
@@ -30,7 +32,7 @@ void GCommandEditController::refreshAlternateSets() {}
 
 bool GCommandEditController::toggleAlternateKeyCommands()
 {
-    return false;
+    return GKeyCommandSets::toggle(GCommandManager::instance());
 }
 
 bool GCommandEditorView::exportKeyCommands()

@@ -170,9 +170,10 @@ void UKeyCode::fromText(const char* text, bool translated)
         }
     }
 
+    const FTypes::String keyText(keyPart);
     for (int32 i = 0; i < kNamedKeyCount; ++i) {
         const char* name = translated ? translatedKeyName(i) : kKeyNames[i];
-        if (FTypes::String(keyPart).compare(name, 0) == 0) {
+        if (keyText.compare(name, 0) == 0) {
             virtualKey = static_cast<uint8>(i + 1);
             return;
         }
