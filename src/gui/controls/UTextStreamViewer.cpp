@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/FMessage.h"
 #include "gui/controls/UKeywordList.h"
 #include "gui/graphics/UDrawPort.h"
@@ -27,26 +31,34 @@ enum BreakState : int
     kAfterLFCR = 4
 };
 
-// Whether any of the eight bytes is a CR or an LF.
-inline bool holdsBreak(uint64 word)
-{
-    constexpr uint64 kOnes = 0x0101010101010101ull;
-    constexpr uint64 kHighs = 0x8080808080808080ull;
-    const uint64 lf = word ^ (kOnes * uint8(kLF));
-    const uint64 cr = word ^ (kOnes * uint8(kCR));
-    return ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs) != 0;
-}
-
 // The first CR or LF in [at, end), else end.
 const char* nextBreak(const char* at, const char* end)
 {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8(kLF);
+    const __m128i cr = _mm_set1_epi8(kCR);
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (mask != 0)
+            return at + __builtin_ctz(unsigned(mask));
+        at += 16;
+    }
+#else
+    // Eight bytes at a time: a word holds a break when one of its bytes
+    // equals CR or LF.
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    constexpr uint64 kHighs = 0x8080808080808080ull;
     while (end - at >= 8) {
         uint64 word;
         std::memcpy(&word, at, sizeof(word));
-        if (holdsBreak(word))
+        const uint64 lfs = word ^ (kOnes * uint8(kLF));
+        const uint64 crs = word ^ (kOnes * uint8(kCR));
+        if ((((lfs - kOnes) & ~lfs) | ((crs - kOnes) & ~crs)) & kHighs)
             break;
         at += 8;
     }
+#endif
     while (at < end && *at != kCR && *at != kLF)
         ++at;
     return at;
@@ -193,10 +205,38 @@ private:
 
 }  // namespace
 
+std::vector<int64> UTextStreamViewer::LineTable::toVector() const
+{
+    std::vector<int64> offsets(static_cast<size_t>(count()));
+    for (int32 line = 0; line < count(); ++line)
+        offsets[size_t(line)] = (*this)[line];
+    return offsets;
+}
+
+void UTextStreamViewer::LineTable::startBlock(int64 base)
+{
+    const size_t index = size_t(size) >> kShift;
+    if (index == blocks.size())
+        blocks.emplace_back();
+    Block& block = blocks[index];
+    block.base = base;
+    block.wide.reset();
+    if (!block.narrow)
+        block.narrow = std::make_unique_for_overwrite<uint32[]>(kBlockLength);
+}
+
+void UTextStreamViewer::LineTable::widen(Block& block, size_t at, int64 offset)
+{
+    block.wide = std::make_unique_for_overwrite<int64[]>(kBlockLength);
+    for (size_t i = 0; i < at; ++i)
+        block.wide[i] = block.base + int64(block.narrow[i]);
+    block.wide[at] = offset;
+}
+
 UTextStreamViewer::UTextStreamViewer(const URect& frame, FStream* newStream)
     : UView(frame), font(3, 14, 0, 0, 1.0f)  // Courier 14
 {
-    lineStarts.push_back(0);
+    lineStarts.append(0);
     setFocusable(true);
     setStream(newStream);
 }
@@ -234,8 +274,10 @@ void UTextStreamViewer::setStream(FStream* newStream)
     stream = newStream;
     if (stream)
         indexLines(stream, lineStarts);
-    else
-        lineStarts.assign(1, 0);
+    else {
+        lineStarts.clear();
+        lineStarts.append(0);
+    }
     if (!isShown())
         return;
     updateSize();
@@ -284,13 +326,13 @@ int64 UTextStreamViewer::getLineStart(int32 line) const
 {
     if (line < 0 || line >= countLines())
         return -1;
-    return lineStarts[size_t(line)];
+    return lineStarts[line];
 }
 
-void UTextStreamViewer::indexLines(FStream* source, std::vector<int64>& starts)
+void UTextStreamViewer::indexLines(FStream* source, LineTable& starts)
 {
     starts.clear();
-    starts.push_back(0);
+    starts.append(0);
     if (!source)
         return;
     source->seek(0, FStreamer::kSeekSet);
@@ -320,7 +362,7 @@ void UTextStreamViewer::indexLines(FStream* source, std::vector<int64>& starts)
                 state = cr ? kAfterLFCR : kAfterCRLF;
                 continue;
             }
-            starts.push_back(base + (p - begin));
+            starts.append(base + (p - begin));
             state = cr ? kAfterCR : (lf ? kAfterLF : kInLine);
         }
         base += got;
@@ -398,7 +440,7 @@ bool UTextStreamViewer::find(const char* pattern, int32 startLine)
             scrollToLine(line);
             return true;
         }
-        reader.moveTo(lineStarts[size_t(line)]);
+        reader.moveTo(lineStarts[line]);
         matcher.reset();
         for (int c = reader.next(); c >= 0 && c != kCR && c != kLF; c = reader.next()) {
             if (matcher.feed(char(c))) {
@@ -439,7 +481,7 @@ bool UTextStreamViewer::draw(const URect& updateRect)
          ++line) {
         drawer.x = x0;
         drawer.baseline = (line + 1) * lineHeight;
-        reader.moveTo(lineStarts[size_t(line)]);
+        reader.moveTo(lineStarts[line]);
         for (;;) {
             const int c = reader.next();
             if (c >= 0 && std::isprint(c) && c != ' ') {

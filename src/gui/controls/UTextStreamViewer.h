@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gui/graphics/UFont.h"
@@ -19,8 +21,57 @@ class UTextStreamViewer : public UView
     CM_CLASS(UTextStreamViewer, UView)
 
 public:
+    // The offsets at which the lines start, kept in blocks of 8192 lines:
+    // a table of a million lines grows without copying what it holds. A block
+    // keeps 32-bit distances from its first line while they fit (half the
+    // memory of full offsets), else full offsets.
+    class LineTable
+    {
+    public:
+        int32 count() const { return size; }
+        int64 operator[](int32 line) const
+        {
+            const Block& block = blocks[size_t(line) >> kShift];
+            const size_t at = size_t(line) & kMask;
+            return block.wide ? block.wide[at] : block.base + int64(block.narrow[at]);
+        }
+        void clear() { size = 0; }
+        void append(int64 offset)
+        {
+            const size_t at = size_t(size) & kMask;
+            if (at == 0)
+                startBlock(offset);
+            Block& block = blocks[size_t(size) >> kShift];
+            const int64 distance = offset - block.base;
+            if (block.wide)
+                block.wide[at] = offset;
+            else if (distance >= 0 && distance <= int64(UINT32_MAX))
+                block.narrow[at] = uint32(distance);
+            else
+                widen(block, at, offset);
+            ++size;
+        }
+        std::vector<int64> toVector() const;
+
+    private:
+        static constexpr size_t kShift = 13;
+        static constexpr size_t kBlockLength = size_t(1) << kShift;
+        static constexpr size_t kMask = kBlockLength - 1;
+        struct Block
+        {
+            int64 base = 0;
+            std::unique_ptr<uint32[]> narrow;
+            std::unique_ptr<int64[]> wide;
+        };
+        void startBlock(int64 base);
+        void widen(Block& block, size_t at, int64 offset);
+
+        std::vector<Block> blocks;
+        int32 size = 0;
+    };
+
     // Block size of the reads that index the stream.
-    static constexpr int32 kIndexBlockSize = 10240;
+    static constexpr int32 kIndexBlockSize = 65536;
     static constexpr int32 kMinimumWidth = 2500;
 
     // Takes a reference to the stream (may be null); focusable.
@@ -43,10 +94,10 @@ public:
     int32 getMargin() const { return margin; }
 
     int32 getLineHeight() const;
-    int32 countLines() const { return int32(lineStarts.size()); }
+    int32 countLines() const { return lineStarts.count(); }
     // The offset at which the line starts; -1 outside the lines.
     int64 getLineStart(int32 line) const;
-    const std::vector<int64>& getLineStarts() const { return lineStarts; }
+    const LineTable& getLineStarts() const { return lineStarts; }
 
     // From startLine on, the first line holding the pattern (case-sensitive
     // bytes) is scrolled to the top; false without a stream or a match.
@@ -65,7 +116,7 @@ public:
 
     // Fills starts with the offset of every line of the stream, read from its
     // start in blocks of kIndexBlockSize; a failed read ends the index there.
-    static void indexLines(FStream* stream, std::vector<int64>& starts);
+    static void indexLines(FStream* stream, LineTable& starts);
 
 private:
     bool isShown();
@@ -77,5 +128,5 @@ private:
     FStream* stream = nullptr;
     UFont font;
     int32 margin = 1;
-    std::vector<int64> lineStarts;
+    LineTable lineStarts;
 };

@@ -117,7 +117,7 @@ TEST_F(UTextEditControllerTest, OpenFileShowsTheChosenFileAndTitlesTheWindow)
     press(controller, "openFile");
     ASSERT_NE(controller->getStream(), nullptr);
     EXPECT_EQ(controller->getViewer()->getStream(), controller->getStream());
-    EXPECT_EQ(controller->getViewer()->getLineStarts(), (std::vector<int64>{0, 6, 14}));
+    EXPECT_EQ(controller->getViewer()->getLineStarts().toVector(), (std::vector<int64>{0, 6, 14}));
     EXPECT_STREQ(title(), "notes.txt");
 
     // A file that cannot be opened changes nothing.

@@ -51,10 +51,10 @@ public:
 std::vector<int64> lineStartsOf(const std::string& text)
 {
     FMemoryStream* stream = streamOf(text);
-    std::vector<int64> starts;
+    UTextStreamViewer::LineTable starts;
     UTextStreamViewer::indexLines(stream, starts);
     stream->release();
-    return starts;
+    return starts.toVector();
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST(UTextStreamViewerLines, EveryBreakEndsOneLine)
         std::string text;
         std::vector<int64> starts;
     };
-    const std::string longLine(10239, 'x');
+    const std::string longLine(size_t(UTextStreamViewer::kIndexBlockSize) - 1, 'x');
     const std::vector<Case> cases = {
         {"CR LF, LF, LF, a final CR", "a\r\nb\n\nc\r", {0, 3, 5, 6}},
         {"LF CR is one break", "a\n\rb", {0, 3}},
@@ -80,22 +80,47 @@ TEST(UTextStreamViewerLines, EveryBreakEndsOneLine)
         {"no break", "abcdefghijklmnopq", {0}},
         {"a final LF adds no line", "abc\n", {0}},
         {"breaks between long runs", "abcdefghijklmnop\nqrstuvwxyzabcdefghij\rk", {0, 17, 38}},
-        {"a CR LF across the block boundary", longLine + "\r\nb", {0, 10241}},
-        {"a break on the last byte of a block", longLine + "\nb", {0, 10240}},
+        {"a CR LF across the block boundary", longLine + "\r\nb", {0, UTextStreamViewer::kIndexBlockSize + 1}},
+        {"a break on the last byte of a block", longLine + "\nb", {0, UTextStreamViewer::kIndexBlockSize}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineStartsOf(c.text), c.starts) << c.what;
+
+    // More lines than one block of the table holds.
+    std::vector<int64> many(20001);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = int64(i) * 2;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "a\n";
+    EXPECT_EQ(lineStartsOf(text + "z"), many);
+}
+
+TEST(UTextStreamViewerLines, TheTableKeepsOffsetsBeyondFourGigabytes)
+{
+    // A block keeps 32-bit distances until one does not fit.
+    UTextStreamViewer::LineTable table;
+    const std::vector<int64> offsets = {0, 10, int64(1) << 33, (int64(1) << 33) + 5};
+    for (int64 offset : offsets)
+        table.append(offset);
+    EXPECT_EQ(table.toVector(), offsets);
+    // Cleared and filled again, the block is narrow again.
+    table.clear();
+    table.append(7);
+    table.append(9);
+    EXPECT_EQ(table.toVector(), (std::vector<int64>{7, 9}));
 }
 
 TEST(UTextStreamViewerLines, AFailedReadEndsTheIndex)
 {
     auto* stream = new CountingStream;
-    const std::string text = std::string(20000, 'a') + "\n" + std::string(20000, 'b') + "\nc";
+    const int64 block = UTextStreamViewer::kIndexBlockSize;
+    const std::string text = std::string(size_t(block) - 10, 'a') + "\n" + std::string(size_t(block), 'b') + "\nc";
     stream->writeRaw(text.data(), int64(text.size()));
-    stream->failFrom = 20480;
-    std::vector<int64> starts;
+    stream->failFrom = block;
+    UTextStreamViewer::LineTable starts;
     UTextStreamViewer::indexLines(stream, starts);
-    EXPECT_EQ(starts, (std::vector<int64>{0, 20001}));
+    EXPECT_EQ(starts.toVector(), (std::vector<int64>{0, block - 9}));
     stream->release();
 }
 
