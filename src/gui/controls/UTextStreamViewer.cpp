@@ -203,6 +203,21 @@ private:
     size_t matched = 0;
 };
 
+// Holds next (one reference) in place of what held held; false when it is
+// the same object.
+template <typename Counted>
+bool exchangeCounted(Counted*& held, Counted* next)
+{
+    if (next == held)
+        return false;
+    if (next)
+        next->addRef();
+    if (held)
+        held->release();
+    held = next;
+    return true;
+}
+
 }  // namespace
 
 std::vector<int64> UTextStreamViewer::LineTable::toVector() const
@@ -265,13 +280,8 @@ bool UTextStreamViewer::isShown()
 
 void UTextStreamViewer::setStream(FStream* newStream)
 {
-    if (newStream == stream)
+    if (!exchangeCounted(stream, newStream))
         return;
-    if (newStream)
-        newStream->addRef();
-    if (stream)
-        stream->release();
-    stream = newStream;
     if (stream)
         indexLines(stream, lineStarts);
     else {
@@ -290,14 +300,7 @@ void UTextStreamViewer::setStream(FStream* newStream)
 
 void UTextStreamViewer::setKeywordList(UKeywordList* list)
 {
-    if (list == keywords)
-        return;
-    if (list)
-        list->addRef();
-    if (keywords)
-        keywords->release();
-    keywords = list;
-    if (isShown())
+    if (exchangeCounted(keywords, list) && isShown())
         redrawVisible();
 }
 
