@@ -103,7 +103,7 @@ int32 FTagNode::compareNames(const char* a, const char* b)
     const bool bEmpty = !b || !*b;
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty ? 0 : (aEmpty ? 1 : -1);
-    const int32 order = FString(a).compare(b, 0);
+    const int32 order = compareDefaultCase(a, b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
@@ -185,9 +185,19 @@ std::vector<FTagNode*> FTagNode::takeChildren()
 
 namespace {
 
+// The process runs in the C locale: case folds within ASCII.
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool sameName(const FTagNode* node, const char* name)
 {
-    return FString(node->getName()).compare(name ? name : "", 0) == 0;
+    const char* own = node->getName();
+    // The first letters decide most comparisons (in either case mode).
+    if (name && *name && asciiLower(*own) != asciiLower(*name))
+        return false;
+    return compareDefaultCase(own, name) == 0;
 }
 
 bool matches(const FTagNode* node, const char* name, int32 kind)
@@ -254,11 +264,11 @@ FTagNode* FTagNode::lookupChild(const char* wanted, int32 kind) const
     return findChild(wanted, kind, false);
 }
 
-FTagNode* FTagNode::findViewByName(const char* wanted) const
+FTagNode* FTagNode::visitViews(ViewVisitor visit, void* argument) const
 {
     for (FTagNode* child : children)
     {
-        if (child->isKindOf(kView) && sameName(child, wanted))
+        if (child->isKindOf(kView) && visit(child, argument))
             return child;
         if (child->children.empty())
             continue;
@@ -268,10 +278,16 @@ FTagNode* FTagNode::findViewByName(const char* wanted) const
             if (!wizard || !wizard->evaluateCondition(child->getName(), nullptr))
                 continue;
         }
-        if (FTagNode* found = child->findViewByName(wanted))
+        if (FTagNode* found = child->visitViews(visit, argument))
             return found;
     }
     return nullptr;
+}
+
+FTagNode* FTagNode::findViewByName(const char* wanted) const
+{
+    return visitViews([](FTagNode* view, void* name) { return sameName(view, static_cast<const char*>(name)); },
+                      const_cast<char*>(wanted));
 }
 
 FTagNode* FTagNode::findView(const char* wanted, bool byName) const

@@ -125,6 +125,10 @@ public:
     // Depth first: a view node of that name; a "variant" is entered only
     // when the global wizard holds its condition.
     FTagNode* findViewByName(const char* name) const;
+    // The walk of findViewByName: every view node below this one in that
+    // order, until visit answers true; answers that node (null when none).
+    using ViewVisitor = bool (*)(FTagNode* view, void* argument);
+    FTagNode* visitViews(ViewVisitor visit, void* argument) const;
     FTagNode* findView(const char* name, bool byName) const;
     FTagNode* findAncestorOfKind(int32 kind) const;
     // The font of the nearest "font" element enclosing this node (the

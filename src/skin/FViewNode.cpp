@@ -50,6 +50,9 @@ void FViewNode::writeAttributes(CmArray& attributes) const
 
 void FViewNode::resolve()
 {
+    // Expressions name views of their template: one index of each serves
+    // the whole pass.
+    const RectResolveScope scope;
     evaluateRect(0);
     FTagNode::resolve();
 }

@@ -29,7 +29,7 @@ bool occursAsWholeWord(const char* text, const char* word)
 
 int32 parseFlagWords(const char* text, const FlagWord* table)
 {
-    if (!text || !table)
+    if (!text || !*text || !table)
         return 0;
     int64 flags = 0;
     for (const FlagWord* row = table; row->word; ++row)
@@ -40,7 +40,7 @@ int32 parseFlagWords(const char* text, const FlagWord* table)
 
 int32 parseChoiceWord(const char* text, const FlagWord* table)
 {
-    if (!text || !table)
+    if (!text || !*text || !table)
         return 0;
     for (const FlagWord* row = table; row->word; ++row)
         if (occursAsWholeWord(text, row->word))

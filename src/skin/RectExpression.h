@@ -17,6 +17,19 @@ struct Rect;
 // cycle) of references fails after kMaxRectDepth levels. Main thread.
 constexpr int32 kMaxRectDepth = 10;
 
+// While one lives (nested ones count as the outermost), the views that
+// expressions name are found in an index of each template, made once at its
+// first reference, instead of a walk of the template per reference. The
+// tree must not change meanwhile, as while it is resolved.
+class RectResolveScope
+{
+public:
+    RectResolveScope();
+    RectResolveScope(const RectResolveScope&) = delete;
+    RectResolveScope& operator=(const RectResolveScope&) = delete;
+    ~RectResolveScope();
+};
+
 // Evaluates text for node into rect (left, top, right, bottom). False, rect
 // unchanged, for an empty text, a depth above kMaxRectDepth or a referenced
 // view that cannot be evaluated.

@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#include <strings.h>
 
 #include "containers/CmArray.h"
 #include "frame/UTranslator.h"
@@ -67,6 +70,15 @@ const char* scanDecimal(const char* text, int32& value, bool& ok)
 
 }  // namespace
 
+int32 compareDefaultCase(const char* a, const char* b)
+{
+    const bool aEmpty = !a || !*a;
+    const bool bEmpty = !b || !*b;
+    if (aEmpty || bEmpty)
+        return aEmpty && bEmpty ? 0 : (aEmpty ? 1 : -1);
+    return FTypes::String::getCaseSensitivity() != 0 ? std::strcmp(a, b) : strcasecmp(a, b);
+}
+
 int32 saturate32(int64 value)
 {
     if (value > std::numeric_limits<int32>::max())
@@ -92,16 +104,21 @@ int32 readNumberList(const char* text, int32* values, int32 count)
 {
     if (!text)
         return 0;
-    // Every '*' stands for the largest number before the numbers are read.
+    // Every '*' stands for the largest number before the numbers are read;
+    // a text without one is read where it is.
     std::string expanded;
-    for (const char* p = text; *p; ++p)
+    const char* p = text;
+    if (std::strchr(text, '*'))
     {
-        if (*p == '*')
-            expanded += "2147483647";
-        else
-            expanded += *p;
+        for (const char* c = text; *c; ++c)
+        {
+            if (*c == '*')
+                expanded += "2147483647";
+            else
+                expanded += *c;
+        }
+        p = expanded.c_str();
     }
-    const char* p = expanded.c_str();
     int32 read = 0;
     while (read < count)
     {

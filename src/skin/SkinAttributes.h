@@ -84,3 +84,6 @@ bool readDecimal(const char* text, int32& value);
 int32 readNumberList(const char* text, int32* values, int32 count);
 // Cuts an int64 into the 32-bit range.
 int32 saturate32(int64 value);
+// FString::compare in the default case mode, without copying either text: a
+// null text counts as empty, and an empty text sorts after any other.
+int32 compareDefaultCase(const char* a, const char* b);

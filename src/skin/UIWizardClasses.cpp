@@ -1,5 +1,6 @@
 // The registries of the view, control and scheme classes that skins name.
 #include "skin/FControlNode.h"
+#include "skin/SkinAttributes.h"
 #include "skin/UIWizard.h"
 
 namespace {
@@ -25,7 +26,7 @@ Entry* findEntry(const char* name)
     for (CmILink* link = registry<Entry>().getFirst(); link; link = link->getNext())
     {
         auto* entry = static_cast<Entry*>(link);
-        if (FString(entry->getName()).compare(name) == 0)
+        if (compareDefaultCase(entry->getName(), name) == 0)
             return entry;
     }
     return nullptr;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/graphics/FTypesGeometry.h"
 #include "gui/graphics/UScheme.h"
@@ -145,4 +148,46 @@ TEST_F(RectExpression, ViewOutsideATemplateNamesNoOtherView)
     ASSERT_TRUE(evalRectExpression(&loose, "knob1.width,def.rowheight,0,0", rect, 0));
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
+}
+
+TEST_F(RectExpression, AResolvePassFindsTheViewsTheWalkFinds)
+{
+    // A view nested in another, a second "knob1" after the first, a name
+    // longer than the short buffer of a term.
+    auto* group = addView("group", URect(0, 0, 100, 100));
+    auto* deep = new FViewNode("deep", URect(7, 8, 9, 10));
+    group->appendChild(deep);
+    addView("knob1", URect(900, 900, 901, 901));
+    const std::string longName(100, 'n');
+    addView(longName.c_str(), URect(3, 4, 5, 6));
+    struct Case
+    {
+        std::string text;
+        int32 caseSensitivity;
+        FTypes::Rect rect;
+    };
+    const std::vector<Case> cases = {
+        {"knob1.left,deep.top,deep.width,0", 1, {5, 8, 7, 8}},
+        {"KNOB1.left,Deep.top,0,0", 0, {5, 8, 5, 8}},
+        {"KNOB1.left,Deep.top,0,0", 1, {0, 0, 0, 0}},
+        {longName + ".left," + longName + ".top,0,0", 1, {3, 4, 3, 4}},
+        {"nosuch.left+1,group.right,0,0", 1, {1, 100, 1, 100}},
+    };
+    const int32 wasSensitive = FTypes::String::getCaseSensitivity();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        FTypes::String::setCaseSensitivity(c.caseSensitivity);
+        for (bool inPass : {false, true})
+        {
+            std::unique_ptr<RectResolveScope> pass(inPass ? new RectResolveScope : nullptr);
+            FTypes::Rect rect(-1, -1, -1, -1);
+            ASSERT_TRUE(evalRectExpression(self, c.text.c_str(), rect, 0));
+            EXPECT_EQ(rect.left, c.rect.left) << inPass;
+            EXPECT_EQ(rect.top, c.rect.top) << inPass;
+            EXPECT_EQ(rect.right, c.rect.right) << inPass;
+            EXPECT_EQ(rect.bottom, c.rect.bottom) << inPass;
+        }
+    }
+    FTypes::String::setCaseSensitivity(wasSensitive);
 }
