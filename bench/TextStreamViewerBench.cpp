@@ -23,9 +23,12 @@ namespace {
 constexpr int64_t kFileSize = 50 * 1024 * 1024;
 
 // Lines of varied lengths (source-like, 0 to 119 bytes), LF and some CR LF.
-const std::string& textFile()
+// Written on first use and removed when the program ends: the file and its
+// removal are one static object, so the removal never outlives the path.
+struct TextFile
 {
-    static const std::string path = [] {
+    TextFile()
+    {
         const std::filesystem::path file =
             std::filesystem::temp_directory_path() / ("tw-stream-viewer-bench-" + std::to_string(::getpid()) + ".txt");
         std::ofstream out(file, std::ios::binary);
@@ -42,19 +45,23 @@ const std::string& textFile()
             out << line;
             written += int64_t(line.size());
         }
-        return file.string();
-    }();
-    return path;
-}
-
-struct RemoveFile
-{
-    ~RemoveFile()
+        path = file.string();
+    }
+    ~TextFile()
     {
         std::error_code ignored;
-        std::filesystem::remove(textFile(), ignored);
+        std::filesystem::remove(path, ignored);
     }
-} removeFile;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    std::string path;
+};
+
+const std::string& textFile()
+{
+    static const TextFile file;
+    return file.path;
+}
 
 void BM_ViewerIndexesFile(benchmark::State& state)
 {
