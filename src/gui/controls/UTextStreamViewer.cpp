@@ -228,24 +228,37 @@ std::vector<int64> UTextStreamViewer::LineTable::toVector() const
     return offsets;
 }
 
-void UTextStreamViewer::LineTable::startBlock(int64 base)
+void UTextStreamViewer::LineTable::clear()
 {
-    const size_t index = size_t(size) >> kShift;
-    if (index == blocks.size())
-        blocks.emplace_back();
-    Block& block = blocks[index];
-    block.base = base;
-    block.wide.reset();
-    if (!block.narrow)
-        block.narrow = std::make_unique_for_overwrite<uint32[]>(kBlockLength);
+    size = 0;
+    groups.clear();
+    group = nullptr;
+    distances = nullptr;
 }
 
-void UTextStreamViewer::LineTable::widen(Block& block, size_t at, int64 offset)
+void UTextStreamViewer::LineTable::startGroup(int64 base)
 {
-    block.wide = std::make_unique_for_overwrite<int64[]>(kBlockLength);
-    for (size_t i = 0; i < at; ++i)
-        block.wide[i] = block.base + int64(block.narrow[i]);
-    block.wide[at] = offset;
+    groups.emplace_back();
+    group = &groups.back();
+    group->base = base;
+    const size_t chunk = size_t(size) >> kChunkShift;
+    if ((size_t(size) & kChunkMask) == 0) {
+        if (chunk == chunks.size())
+            chunks.push_back(std::make_unique_for_overwrite<uint16[]>(kChunkLength));
+        distances = chunks[chunk].get();
+    }
+}
+
+void UTextStreamViewer::LineTable::appendWide(int64 offset)
+{
+    const size_t at = size_t(size) & kGroupMask;
+    if (!group->wide) {
+        group->wide = std::make_unique_for_overwrite<int64[]>(kGroupLength);
+        const uint16* const first = distances + (size_t(size) & kChunkMask) - at;
+        for (size_t i = 0; i < at; ++i)
+            group->wide[i] = group->base + int64(first[i]);
+    }
+    group->wide[at] = offset;
 }
 
 UTextStreamViewer::UTextStreamViewer(const URect& frame, FStream* newStream)
