@@ -85,6 +85,8 @@ TEST(UTextStreamViewerLines, EveryBreakEndsOneLine)
         {"a line longer than 65535 bytes between short ones", "a\n" + std::string(70000, 'y') + "\nb\nc",
          {0, 2, 70003, 70005}},
         {"a final line without a break after CR LF lines", "ab\r\ncd\r\nef", {0, 4, 8}},
+        {"a CR LF across 64 bytes", std::string(63, 'x') + "\r\nb", {0, 65}},
+        {"LF CR then CR across 64 bytes", std::string(63, 'x') + "\n\r\rb" + std::string(70, 'y'), {0, 65, 66}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineStartsOf(c.text), c.starts) << c.what;
