@@ -251,15 +251,15 @@ void UTextStreamViewer::LineTable::clear()
 {
     size = 0;
     groups.clear();
-    group = nullptr;
+    openGroup = nullptr;
     distances = nullptr;
 }
 
 void UTextStreamViewer::LineTable::startGroup(int64 base)
 {
     groups.emplace_back();
-    group = &groups.back();
-    group->base = base;
+    openGroup = &groups.back();
+    openGroup->base = base;
     const size_t chunk = size_t(size) >> kChunkShift;
     if ((size_t(size) & kChunkMask) == 0) {
         if (chunk == chunks.size())
@@ -271,13 +271,13 @@ void UTextStreamViewer::LineTable::startGroup(int64 base)
 void UTextStreamViewer::LineTable::appendWide(int64 offset)
 {
     const size_t at = size_t(size) & kGroupMask;
-    if (!group->wide) {
-        group->wide = std::make_unique_for_overwrite<int64[]>(kGroupLength);
+    if (!openGroup->wide) {
+        openGroup->wide = std::make_unique_for_overwrite<int64[]>(kGroupLength);
         const uint16* const first = distances + (size_t(size) & kChunkMask) - at;
         for (size_t i = 0; i < at; ++i)
-            group->wide[i] = group->base + int64(first[i]);
+            openGroup->wide[i] = openGroup->base + int64(first[i]);
     }
-    group->wide[at] = offset;
+    openGroup->wide[at] = offset;
 }
 
 UTextStreamViewer::UTextStreamViewer(const URect& frame, FStream* newStream)

@@ -44,8 +44,8 @@ public:
         {
             if ((size_t(size) & kGroupMask) == 0)
                 startGroup(offset);
-            const uint64 distance = uint64(offset - group->base);
-            if (distance <= 0xFFFF && !group->wide)
+            const uint64 distance = uint64(offset - openGroup->base);
+            if (distance <= 0xFFFF && !openGroup->wide)
                 distances[size_t(size) & kChunkMask] = uint16(distance);
             else
                 appendWide(offset);
@@ -72,7 +72,7 @@ public:
         std::vector<std::unique_ptr<uint16[]>> chunks;
         std::vector<Group> groups;
         // The group and the chunk that the next line goes to.
-        Group* group = nullptr;
+        Group* openGroup = nullptr;
         uint16* distances = nullptr;
         int32 size = 0;
     };
