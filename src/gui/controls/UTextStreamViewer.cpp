@@ -21,48 +21,67 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
-// Line breaks: states of the indexing machine.
-enum BreakState : int
+// Bit i is set where byte i of the 64 from at is a CR or an LF.
+uint64 breaksIn64(const char* at)
 {
-    kInLine = 0,
-    kAfterCR = 1,
-    kAfterLF = 2,
-    kAfterCRLF = 3,
-    kAfterLFCR = 4
-};
-
-// The first CR or LF in [at, end), else end.
-const char* nextBreak(const char* at, const char* end)
-{
+    uint64 mask = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8(kLF);
     const __m128i cr = _mm_set1_epi8(kCR);
-    while (end - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
-        if (mask != 0)
-            return at + __builtin_ctz(unsigned(mask));
-        at += 16;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * quarter));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        mask |= uint64(uint32(found) & 0xFFFF) << (16 * quarter);
     }
 #else
-    // Eight bytes at a time: a word holds a break when one of its bytes
-    // equals CR or LF.
-    constexpr uint64 kOnes = 0x0101010101010101ull;
-    constexpr uint64 kHighs = 0x8080808080808080ull;
-    while (end - at >= 8) {
-        uint64 word;
-        std::memcpy(&word, at, sizeof(word));
-        const uint64 lfs = word ^ (kOnes * uint8(kLF));
-        const uint64 crs = word ^ (kOnes * uint8(kCR));
-        if ((((lfs - kOnes) & ~lfs) | ((crs - kOnes) & ~crs)) & kHighs)
-            break;
-        at += 8;
-    }
+    for (int i = 0; i < 64; ++i)
+        mask |= uint64(at[i] == kCR || at[i] == kLF) << i;
 #endif
-    while (at < end && *at != kCR && *at != kLF)
-        ++at;
-    return at;
+    return mask;
 }
+
+// Turns the line breaks of a stream, fed in order with their offsets, into
+// line starts: a break right after its partner completes a CR LF or LF CR
+// pair; anything else after a break starts a line there.
+class LineStartFinder
+{
+public:
+    explicit LineStartFinder(UTextStreamViewer::LineTable& table) : starts(table) {}
+
+    void addBreak(int64 offset, char c)
+    {
+        if (state != kInFirstLine) {
+            if (offset != last + 1)
+                starts.append(last + 1);
+            else if ((state == kAfterCR && c == kLF) || (state == kAfterLF && c == kCR)) {
+                state = kAfterPair;
+                last = offset;
+                return;
+            } else
+                starts.append(offset);
+        }
+        state = c == kCR ? kAfterCR : kAfterLF;
+        last = offset;
+    }
+    // Text after the last break starts one more line; a final break adds none.
+    void finish(int64 length)
+    {
+        if (state != kInFirstLine && last + 1 < length)
+            starts.append(last + 1);
+    }
+
+private:
+    enum State
+    {
+        kInFirstLine,
+        kAfterCR,
+        kAfterLF,
+        kAfterPair
+    };
+    UTextStreamViewer::LineTable& starts;
+    State state = kInFirstLine;
+    int64 last = -1;
+};
 
 // Reads a stream byte by byte from a position through a small block, so
 // that drawing and searching cost one stream read per block, not per byte.
@@ -228,24 +247,37 @@ std::vector<int64> UTextStreamViewer::LineTable::toVector() const
     return offsets;
 }
 
-void UTextStreamViewer::LineTable::startBlock(int64 base)
+void UTextStreamViewer::LineTable::clear()
 {
-    const size_t index = size_t(size) >> kShift;
-    if (index == blocks.size())
-        blocks.emplace_back();
-    Block& block = blocks[index];
-    block.base = base;
-    block.wide.reset();
-    if (!block.narrow)
-        block.narrow = std::make_unique_for_overwrite<uint32[]>(kBlockLength);
+    size = 0;
+    groups.clear();
+    openGroup = nullptr;
+    distances = nullptr;
 }
 
-void UTextStreamViewer::LineTable::widen(Block& block, size_t at, int64 offset)
+void UTextStreamViewer::LineTable::startGroup(int64 base)
 {
-    block.wide = std::make_unique_for_overwrite<int64[]>(kBlockLength);
-    for (size_t i = 0; i < at; ++i)
-        block.wide[i] = block.base + int64(block.narrow[i]);
-    block.wide[at] = offset;
+    groups.emplace_back();
+    openGroup = &groups.back();
+    openGroup->base = base;
+    const size_t chunk = size_t(size) >> kChunkShift;
+    if ((size_t(size) & kChunkMask) == 0) {
+        if (chunk == chunks.size())
+            chunks.push_back(std::make_unique_for_overwrite<uint16[]>(kChunkLength));
+        distances = chunks[chunk].get();
+    }
+}
+
+void UTextStreamViewer::LineTable::appendWide(int64 offset)
+{
+    const size_t at = size_t(size) & kGroupMask;
+    if (!openGroup->wide) {
+        openGroup->wide = std::make_unique_for_overwrite<int64[]>(kGroupLength);
+        const uint16* const first = distances + (size_t(size) & kChunkMask) - at;
+        for (size_t i = 0; i < at; ++i)
+            openGroup->wide[i] = openGroup->base + int64(first[i]);
+    }
+    openGroup->wide[at] = offset;
 }
 
 UTextStreamViewer::UTextStreamViewer(const URect& frame, FStream* newStream)
@@ -339,8 +371,8 @@ void UTextStreamViewer::indexLines(FStream* source, LineTable& starts)
     if (!source)
         return;
     source->seek(0, FStreamer::kSeekSet);
-    std::unique_ptr<char[]> block(new char[kIndexBlockSize]);
-    int state = kInLine;
+    std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(size_t(kIndexBlockSize));
+    LineStartFinder finder(starts);
     int64 base = 0;
     for (;;) {
         const int64 got = source->readRaw(block.get(), kIndexBlockSize);
@@ -348,28 +380,21 @@ void UTextStreamViewer::indexLines(FStream* source, LineTable& starts)
             break;
         const char* const begin = block.get();
         const char* const end = begin + got;
-        for (const char* p = begin; p < end; ++p) {
-            if (state == kInLine) {
-                p = nextBreak(p, end);
-                if (p == end)
-                    break;
-                state = *p == kCR ? kAfterCR : kAfterLF;
-                continue;
+        const char* p = begin;
+        // Breaks are found 64 bytes at a time and visited in order.
+        for (; end - p >= 64; p += 64) {
+            for (uint64 mask = breaksIn64(p); mask != 0; mask &= mask - 1) {
+                const int bit = __builtin_ctzll(mask);
+                finder.addBreak(base + (p - begin) + bit, p[bit]);
             }
-            const char c = *p;
-            const bool cr = c == kCR;
-            const bool lf = c == kLF;
-            // A break right after its partner completes a CR LF or LF CR pair;
-            // anything else starts a line here.
-            if ((state == kAfterCR && lf) || (state == kAfterLF && cr)) {
-                state = cr ? kAfterLFCR : kAfterCRLF;
-                continue;
-            }
-            starts.append(base + (p - begin));
-            state = cr ? kAfterCR : (lf ? kAfterLF : kInLine);
+        }
+        for (; p < end; ++p) {
+            if (*p == kCR || *p == kLF)
+                finder.addBreak(base + (p - begin), *p);
         }
         base += got;
     }
+    finder.finish(base);
 }
 
 void UTextStreamViewer::placeFrame(const URect& rect)

@@ -21,52 +21,59 @@ class UTextStreamViewer : public UView
     CM_CLASS(UTextStreamViewer, UView)
 
 public:
-    // The offsets at which the lines start, kept in blocks of 8192 lines:
-    // a table of a million lines grows without copying what it holds. A block
-    // keeps 32-bit distances from its first line while they fit (half the
-    // memory of full offsets), else full offsets.
+    // The offsets at which the lines start. Lines come in groups of 256 that
+    // keep 16-bit distances from the group's first line while they fit (a
+    // quarter of the memory of full offsets: indexing a large file is bound
+    // by the first writes to the table's fresh memory), else full offsets.
+    // The distances sit in chunks of 32768 lines, so that a table of a
+    // million lines grows without copying what it holds; cleared, the table
+    // keeps its chunks for the next stream.
     class LineTable
     {
     public:
         int32 count() const { return size; }
         int64 operator[](int32 line) const
         {
-            const Block& block = blocks[size_t(line) >> kShift];
-            const size_t at = size_t(line) & kMask;
-            return block.wide ? block.wide[at] : block.base + int64(block.narrow[at]);
+            const Group& group = groups[size_t(line) >> kGroupShift];
+            if (group.wide)
+                return group.wide[size_t(line) & kGroupMask];
+            return group.base + int64(chunks[size_t(line) >> kChunkShift][size_t(line) & kChunkMask]);
         }
-        void clear() { size = 0; }
+        void clear();
         void append(int64 offset)
         {
-            const size_t at = size_t(size) & kMask;
-            if (at == 0)
-                startBlock(offset);
-            Block& block = blocks[size_t(size) >> kShift];
-            const int64 distance = offset - block.base;
-            if (block.wide)
-                block.wide[at] = offset;
-            else if (distance >= 0 && distance <= int64(UINT32_MAX))
-                block.narrow[at] = uint32(distance);
+            if ((size_t(size) & kGroupMask) == 0)
+                startGroup(offset);
+            const uint64 distance = uint64(offset - openGroup->base);
+            if (distance <= 0xFFFF && !openGroup->wide)
+                distances[size_t(size) & kChunkMask] = uint16(distance);
             else
-                widen(block, at, offset);
+                appendWide(offset);
             ++size;
         }
         std::vector<int64> toVector() const;
 
     private:
-        static constexpr size_t kShift = 13;
-        static constexpr size_t kBlockLength = size_t(1) << kShift;
-        static constexpr size_t kMask = kBlockLength - 1;
-        struct Block
+        static constexpr size_t kGroupShift = 8;
+        static constexpr size_t kGroupLength = size_t(1) << kGroupShift;
+        static constexpr size_t kGroupMask = kGroupLength - 1;
+        static constexpr size_t kChunkShift = 15;
+        static constexpr size_t kChunkLength = size_t(1) << kChunkShift;
+        static constexpr size_t kChunkMask = kChunkLength - 1;
+        struct Group
         {
             int64 base = 0;
-            std::unique_ptr<uint32[]> narrow;
             std::unique_ptr<int64[]> wide;
         };
-        void startBlock(int64 base);
-        void widen(Block& block, size_t at, int64 offset);
+        void startGroup(int64 base);
+        // The group holds full offsets from now on.
+        void appendWide(int64 offset);
 
-        std::vector<Block> blocks;
+        std::vector<std::unique_ptr<uint16[]>> chunks;
+        std::vector<Group> groups;
+        // The group and the chunk that the next line goes to.
+        Group* openGroup = nullptr;
+        uint16* distances = nullptr;
         int32 size = 0;
     };
 

@@ -82,16 +82,21 @@ TEST(UTextStreamViewerLines, EveryBreakEndsOneLine)
         {"breaks between long runs", "abcdefghijklmnop\nqrstuvwxyzabcdefghij\rk", {0, 17, 38}},
         {"a CR LF across the block boundary", longLine + "\r\nb", {0, UTextStreamViewer::kIndexBlockSize + 1}},
         {"a break on the last byte of a block", longLine + "\nb", {0, UTextStreamViewer::kIndexBlockSize}},
+        {"a line longer than 65535 bytes between short ones", "a\n" + std::string(70000, 'y') + "\nb\nc",
+         {0, 2, 70003, 70005}},
+        {"a final line without a break after CR LF lines", "ab\r\ncd\r\nef", {0, 4, 8}},
+        {"a CR LF across 64 bytes", std::string(63, 'x') + "\r\nb", {0, 65}},
+        {"LF CR then CR across 64 bytes", std::string(63, 'x') + "\n\r\rb" + std::string(70, 'y'), {0, 65, 66}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineStartsOf(c.text), c.starts) << c.what;
 
     // More lines than one block of the table holds.
-    std::vector<int64> many(20001);
+    std::vector<int64> many(70001);
     for (size_t i = 0; i < many.size(); ++i)
         many[i] = int64(i) * 2;
     std::string text;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 70000; ++i)
         text += "a\n";
     EXPECT_EQ(lineStartsOf(text + "z"), many);
 }
@@ -104,6 +109,25 @@ TEST(UTextStreamViewerLines, TheTableKeepsOffsetsBeyondFourGigabytes)
     for (int64 offset : offsets)
         table.append(offset);
     EXPECT_EQ(table.toVector(), offsets);
+    // A group of lines keeps 16-bit distances until one does not fit; the
+    // lines before it and after it stay right, and so do the next groups.
+    UTextStreamViewer::LineTable spread;
+    std::vector<int64> expected;
+    for (int32 line = 0; line < 1000; ++line) {
+        const int64 offset = int64(line) * 10 + (line >= 300 ? 70000 : 0) + (line >= 600 ? (int64(1) << 32) : 0);
+        spread.append(offset);
+        expected.push_back(offset);
+    }
+    EXPECT_EQ(spread.toVector(), expected);
+    // Filled again past the memory it kept, with narrow groups where wide
+    // ones were.
+    spread.clear();
+    expected.clear();
+    for (int32 line = 0; line < 40000; ++line) {
+        spread.append(int64(line) * 3);
+        expected.push_back(int64(line) * 3);
+    }
+    EXPECT_EQ(spread.toVector(), expected);
     // Cleared and filled again, the block is narrow again.
     table.clear();
     table.append(7);
