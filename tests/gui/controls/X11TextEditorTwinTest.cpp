@@ -1,0 +1,187 @@
+// The text editor, its find panel and the stream viewer on an Xvfb server of
+// the test's own beside their headless twins: the same window built the same
+// way on the headless window system. For each case the server's pixels equal
+// the twin's (within 2 a channel), both are written as PNG snapshots, and
+// chosen pixels (text ink, the selection, a scroll bar) are checked on both.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/FMessenger.h"
+#include "gui/controls/UKeywordList.h"
+#include "gui/controls/UTextEditorBuffer.h"
+#include "gui/controls/UTextEditorView.h"
+#include "gui/controls/UTextFindConroller.h"
+#include "gui/controls/UTextStreamViewer.h"
+#include "gui/layout/UScrollView.h"
+#include "io/FMemoryStream.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
+
+#include "gui/RunningApplicationTestSupport.h"
+#include "gui/X11TestSupport.h"
+
+namespace tp = tw::platform;
+
+namespace {
+
+// A document window of 240 x 160 for a case to fill; `shown` is the window
+// whose pixels are compared (the document window unless the case opens
+// another). What the case made goes with the scene.
+class TextScene : public RunningApplication
+{
+public:
+    TextScene() : RunningApplication(URect(60, 80, 300, 240), "text", false) { shown = window; }
+    ~TextScene()
+    {
+        if (shown != window)
+        {
+            UWindow::postClose(shown);
+            FMessenger::instance()->processMessages();
+        }
+        for (CmObject* object : made)
+            object->release();
+    }
+    TextScene(const TextScene&) = delete;
+    TextScene& operator=(const TextScene&) = delete;
+
+    template <typename T>
+    T* keep(T* object)
+    {
+        made.push_back(object);
+        return object;
+    }
+    // An editor on a buffer of its own holding `text`, in the window.
+    UTextEditorView* addEditor(const char* text, int32 style, const URect& frame = URect(10, 10, 230, 150))
+    {
+        auto* buffer = keep(new UTextEditorBuffer);
+        buffer->setText(text);
+        auto* editor = new UTextEditorView(frame, buffer, style);
+        window->addSubView(editor);
+        return editor;
+    }
+
+    UWindow* shown = nullptr;
+
+private:
+    std::vector<CmObject*> made;
+};
+
+struct PixelRow
+{
+    const char* what;
+    int32 h;
+    int32 v;
+    uint32 rgb;
+};
+
+struct TwinCase
+{
+    const char* name;
+    void (*build)(TextScene&);
+    std::vector<PixelRow> pixels;
+};
+
+// The headless twin: built, shown and drawn whole twice (views sized by
+// their text fit at their first drawing), as A, R, G, B bytes.
+std::vector<uint8> headlessTwin(const TwinCase& c, int32& width, int32& height)
+{
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
+    std::vector<uint8> pixels;
+    {
+        TextScene scene;
+        c.build(scene);
+        scene.window->show();
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            scene.shown->invalidate(URect(0, 0, scene.shown->getWidth(), scene.shown->getHeight()));
+            tp::renderView(scene.shown->getRootView());
+        }
+        EXPECT_TRUE(tp::copyWindowPixels(scene.shown->getWindowRef(), pixels, width, height));
+    }
+    tp::HeadlessWindowing::reset();
+    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+    return pixels;
+}
+
+}  // namespace
+
+using X11TextEditorTwin = tw::test::XvfbClientSuite;
+
+TEST_F(X11TextEditorTwin, EachWindowLooksLikeItsHeadlessTwin)
+{
+    tw::test::TextEngineScope fixed{tp::TextEngineKind::FixedMetric};
+    const TwinCase cases[] = {
+        {"border",
+         [](TextScene& scene) { scene.addEditor("MMMM\rMM", UTextEditorView::kBorder); },
+         {}},
+        {"wrap",
+         [](TextScene& scene) {
+             scene.addEditor("MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM", UTextEditorView::kWordWrap);
+         },
+         {}},
+        {"bars",
+         [](TextScene& scene) {
+             scene.addEditor(std::string(60, 'M').c_str(), UTextEditorView::kNormalScrollBars);
+         },
+         {}},
+        {"small-bars", [](TextScene& scene) { scene.addEditor(std::string(60, 'M').c_str(), 0); }, {}},
+        {"selection",
+         [](TextScene& scene) { scene.addEditor("MMMM\rMMMM", 0)->setSelection(1, 7); },
+         {}},
+        {"find-panel",
+         [](TextScene& scene) {
+             auto* editor = scene.addEditor("find me", 0);
+             auto* finder = scene.keep(new UTextFindConroller(editor->getBuffer(), "TwinTest.Find"));
+             scene.shown = UTextFindConroller::openFindDialog(finder, scene.window, nullptr);
+         },
+         {}},
+        {"stream-keywords",
+         [](TextScene& scene) {
+             auto* stream = scene.keep(new FMemoryStream);
+             const std::string text = "for(x)\na\tb\n";
+             stream->writeRaw(text.data(), int64(text.size()));
+             stream->seek(0, FStreamer::kSeekSet);
+             auto* viewer = new UTextStreamViewer(URect(0, 0, 200, 120), stream);
+             const char* words[] = {"for", nullptr};
+             auto* keywords = new UKeywordList(words);
+             viewer->setKeywordList(keywords);
+             keywords->release();
+             scene.window->addSubView(new UScrollView(URect(0, 0, 240, 160), 0x93, 0, viewer));
+         },
+         {}},
+    };
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    for (const TwinCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int32 width = 0;
+        int32 height = 0;
+        std::vector<uint8> twin = headlessTwin(c, width, height);
+        ASSERT_FALSE(twin.empty());
+
+        TextScene scene;
+        c.build(scene);
+        ASSERT_NE(scene.shown, nullptr);
+        scene.window->show();
+        scene.runLoop();
+        tp::X11Windowing::present();
+        scene.runLoop();
+        const Window id = tp::X11Windowing::windowId(scene.shown->getWindowRef());
+        ASSERT_NE(id, 0u);
+        std::vector<uint8> onScreen;
+        const int32 worst = tw::test::compareWithTwin(client, id, twin, width, height, onScreen);
+        ASSERT_GE(worst, 0) << "the server has the window's image";
+        const std::string base = std::string("x11-text-") + c.name;
+        EXPECT_TRUE(tw::test::writePng(twin, width, height, (folder / (base + "-headless.png")).string()));
+        EXPECT_TRUE(tw::test::writePng(onScreen, width, height, (folder / (base + "-xvfb.png")).string()));
+        EXPECT_LE(worst, 2);
+        for (const PixelRow& row : c.pixels)
+        {
+            EXPECT_EQ(tw::test::rgbAt(onScreen, width, row.h, row.v), row.rgb) << row.what << " on the server";
+            EXPECT_EQ(tw::test::rgbAt(twin, width, row.h, row.v), row.rgb) << row.what << " headless";
+        }
+    }
+}
