@@ -25,13 +25,19 @@ namespace tp = tw::platform;
 
 namespace {
 
-// A document window of 240 x 160 for a case to fill; `shown` is the window
+// A shown document window of 240 x 160, in the platform's look, for a case
+// to fill; `shown` is the window
 // whose pixels are compared (the document window unless the case opens
 // another). What the case made goes with the scene.
 class TextScene : public RunningApplication
 {
 public:
-    TextScene() : RunningApplication(URect(60, 80, 300, 240), "text", false) { shown = window; }
+    TextScene() : RunningApplication(URect(60, 80, 300, 240), "text", true)
+    {
+        // Shown first: an editor's text engine comes with its attachment.
+        window->show();
+        shown = window;
+    }
     ~TextScene()
     {
         if (shown != window)
@@ -92,7 +98,6 @@ std::vector<uint8> headlessTwin(const TwinCase& c, int32& width, int32& height)
     {
         TextScene scene;
         c.build(scene);
-        scene.window->show();
         for (int pass = 0; pass < 2; ++pass)
         {
             scene.shown->invalidate(URect(0, 0, scene.shown->getWidth(), scene.shown->getHeight()));
@@ -107,7 +112,23 @@ std::vector<uint8> headlessTwin(const TwinCase& c, int32& width, int32& height)
 
 }  // namespace
 
-using X11TextEditorTwin = tw::test::XvfbClientSuite;
+class X11TextEditorTwin : public tw::test::XvfbClientSuite
+{
+protected:
+    // What the server sent handled, then the keyboard focus on the window
+    // and what that brought handled; the window's id.
+    Window focus(TextScene& scene, UWindow* window)
+    {
+        tw::test::runX11Loop(client, scene.glue);
+        const Window id = tp::X11Windowing::windowId(window->getWindowRef());
+        if (id != 0)
+        {
+            XSetInputFocus(client, id, RevertToParent, CurrentTime);
+            tw::test::runX11Loop(client, scene.glue);
+        }
+        return id;
+    }
+};
 
 TEST_F(X11TextEditorTwin, EachWindowLooksLikeItsHeadlessTwin)
 {
@@ -162,15 +183,17 @@ TEST_F(X11TextEditorTwin, EachWindowLooksLikeItsHeadlessTwin)
         std::vector<uint8> twin = headlessTwin(c, width, height);
         ASSERT_FALSE(twin.empty());
 
+        // The document window active before the case opens anything in it, as
+        // headless, where showing activates at once; the keyboard focus then
+        // on the window looked at, as a window manager gives it to the newest.
         TextScene scene;
+        focus(scene, scene.window);
         c.build(scene);
         ASSERT_NE(scene.shown, nullptr);
-        scene.window->show();
-        scene.runLoop();
+        const Window id = focus(scene, scene.shown);
+        ASSERT_NE(id, 0u);
         tp::X11Windowing::present();
         scene.runLoop();
-        const Window id = tp::X11Windowing::windowId(scene.shown->getWindowRef());
-        ASSERT_NE(id, 0u);
         std::vector<uint8> onScreen;
         const int32 worst = tw::test::compareWithTwin(client, id, twin, width, height, onScreen);
         ASSERT_GE(worst, 0) << "the server has the window's image";
