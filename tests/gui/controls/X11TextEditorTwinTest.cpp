@@ -136,28 +136,51 @@ TEST_F(X11TextEditorTwin, EachWindowLooksLikeItsHeadlessTwin)
     const TwinCase cases[] = {
         {"border",
          [](TextScene& scene) { scene.addEditor("MMMM\rMM", UTextEditorView::kBorder); },
-         {}},
+         {{"the black border's corner", 10, 10, 0x000000},
+          {"the border's left side", 10, 60, 0x000000},
+          {"inside the border", 12, 60, 0xFFFFFF},
+          {"the first glyph's ink", 16, 16, 0x000000}}},
         {"wrap",
          [](TextScene& scene) {
              scene.addEditor("MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM", UTextEditorView::kWordWrap);
          },
-         {}},
+         {{"the first line's ink", 14, 16, 0x000000},
+          {"the first line ends before the bar", 206, 16, 0xFFFFFF},
+          {"the wrapped second line's ink", 14, 28, 0x000000},
+          {"no horizontal bar", 100, 140, 0xFFFFFF},
+          {"the vertical bar, always there", 219, 80, 0xB4B4B4}}},
         {"bars",
          [](TextScene& scene) {
              scene.addEditor(std::string(60, 'M').c_str(), UTextEditorView::kNormalScrollBars);
          },
-         {}},
-        {"small-bars", [](TextScene& scene) { scene.addEditor(std::string(60, 'M').c_str(), 0); }, {}},
+         {{"the text's ink", 14, 16, 0x000000},
+          {"the wide vertical bar's edge", 215, 80, 0xB4B4B4},
+          {"the wide vertical bar's track", 217, 80, 0xEBEBEB},
+          {"the wide horizontal bar's thumb", 100, 138, 0x8C8C8C}}},
+        {"small-bars",
+         [](TextScene& scene) { scene.addEditor(std::string(60, 'M').c_str(), 0); },
+         {{"the text's ink", 14, 16, 0x000000},
+          {"text where a wide bar would be", 215, 80, 0xFFFFFF},
+          {"the narrow vertical bar's edge", 219, 80, 0xB4B4B4},
+          {"above the narrow horizontal bar", 100, 138, 0xFFFFFF},
+          {"the narrow horizontal bar's thumb", 100, 143, 0x8C8C8C}}},
         {"selection",
          [](TextScene& scene) { scene.addEditor("MMMM\rMMMM", 0)->setSelection(1, 7); },
-         {}},
+         {{"the text's ink", 14, 16, 0x000000},
+          {"the selected line break: the rest of the line", 40, 22, 0xB5D5FF},
+          {"the selection on the second line", 13, 35, 0xB5D5FF},
+          {"after the selection", 40, 34, 0xFFFFFF}}},
         {"find-panel",
          [](TextScene& scene) {
              auto* editor = scene.addEditor("find me", 0);
              auto* finder = scene.keep(new UTextFindConroller(editor->getBuffer(), "TwinTest.Find"));
              scene.shown = UTextFindConroller::openFindDialog(finder, scene.window, nullptr);
          },
-         {}},
+         {{"the search field's frame", 13, 11, 0x707070},
+          {"the search field's face", 13, 18, 0xFFFFFF},
+          {"the caret of the focused search field", 15, 18, 0x000000},
+          {"Find Next's face", 236, 18, 0xFAFAFA},
+          {"Find Next's title", 242, 18, 0x000000}}},
         {"stream-keywords",
          [](TextScene& scene) {
              auto* stream = scene.keep(new FMemoryStream);
@@ -171,7 +194,12 @@ TEST_F(X11TextEditorTwin, EachWindowLooksLikeItsHeadlessTwin)
              keywords->release();
              scene.window->addSubView(new UScrollView(URect(0, 0, 240, 160), 0x93, 0, viewer));
          },
-         {}},
+         {{"the margin", 4, 8, 0xFFFFFF},
+          {"the keyword in blue", 10, 8, 0x0000FF},
+          {"a normal token after it", 32, 8, 0x000000},
+          {"the second line's first glyph", 10, 24, 0x000000},
+          {"the tab", 20, 24, 0xFFFFFF},
+          {"the glyph after the tab", 46, 24, 0x000000}}},
     };
     const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
