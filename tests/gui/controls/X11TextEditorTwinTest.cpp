@@ -15,8 +15,6 @@
 #include "gui/controls/UTextStreamViewer.h"
 #include "gui/layout/UScrollView.h"
 #include "io/FMemoryStream.h"
-#include "platform/window/NativeViews.h"
-#include "platform/window/WindowPort.h"
 
 #include "gui/RunningApplicationTestSupport.h"
 #include "gui/X11TestSupport.h"
@@ -88,25 +86,15 @@ struct TwinCase
     std::vector<PixelRow> pixels;
 };
 
-// The headless twin: built, shown and drawn whole twice (views sized by
-// their text fit at their first drawing), as A, R, G, B bytes.
+// The headless twin: built and drawn twice, as A, R, G, B bytes.
 std::vector<uint8> headlessTwin(const TwinCase& c, int32& width, int32& height)
 {
-    tp::HeadlessWindowing::reset();
-    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
     std::vector<uint8> pixels;
-    {
+    tw::test::onHeadlessWindowSystem([&] {
         TextScene scene;
         c.build(scene);
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            scene.shown->invalidate(URect(0, 0, scene.shown->getWidth(), scene.shown->getHeight()));
-            tp::renderView(scene.shown->getRootView());
-        }
-        EXPECT_TRUE(tp::copyWindowPixels(scene.shown->getWindowRef(), pixels, width, height));
-    }
-    tp::HeadlessWindowing::reset();
-    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+        pixels = tw::test::drawnPixels(scene.shown, width, height, 2);
+    });
     return pixels;
 }
 
