@@ -24,9 +24,9 @@ namespace tp = tw::platform;
 namespace {
 
 // A shown document window of 240 x 160, in the platform's look, for a case
-// to fill; `shown` is the window
-// whose pixels are compared (the document window unless the case opens
-// another). What the case made goes with the scene.
+// to fill; `shown` is the window whose pixels are compared (the document
+// window unless the case opens another). What the case made goes with the
+// scene.
 class TextScene : public RunningApplication
 {
 public:
