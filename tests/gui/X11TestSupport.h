@@ -13,6 +13,8 @@
 // - compareWithTwin: a window's pixels on the server against its headless
 //   twin's; rgbAt reads one pixel of such bytes.
 // - serverPixels: a window's pixels as the server has them, as A, R, G, B.
+// - onHeadlessWindowSystem and drawnPixels: a headless twin built and drawn
+//   while the test runs on X11.
 // - OneShot: an action once, after a delay, from the event loop's timers
 //   (a modal dialog's loop runs them too).
 // Include it after the project's own headers: it brings in Xlib's, whose
@@ -29,10 +31,13 @@
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
 #include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UWindow.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
 #include "platform/draw/TextEngine.h"
 #include "platform/window/EventManager.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Windowing.h"
 
@@ -201,6 +206,31 @@ inline int32 compareWithTwin(Display* client, Window window, std::vector<uint8>&
             worst = std::max(worst, std::abs(int32(onScreen[at + c]) - int32(twin[at + c])));
     }
     return worst;
+}
+
+// `make` run on a fresh headless window system, the X11 backend back after
+// it: where a headless twin is built and drawn.
+inline void onHeadlessWindowSystem(const std::function<void()>& make)
+{
+    tw::platform::HeadlessWindowing::reset();
+    EXPECT_TRUE(tw::platform::useWindowBackend(tw::platform::WindowBackendKind::Headless));
+    make();
+    tw::platform::HeadlessWindowing::reset();
+    EXPECT_TRUE(tw::platform::useWindowBackend(tw::platform::WindowBackendKind::X11));
+}
+
+// The window drawn whole `passes` times as its draw event draws it (views
+// sized by their text fit at their first drawing), as A, R, G, B bytes.
+inline std::vector<uint8> drawnPixels(UWindow* window, int32& width, int32& height, int passes = 1)
+{
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        window->invalidate(URect(0, 0, window->getWidth(), window->getHeight()));
+        tw::platform::renderView(window->getRootView());
+    }
+    std::vector<uint8> pixels;
+    EXPECT_TRUE(tw::platform::copyWindowPixels(window->getWindowRef(), pixels, width, height));
+    return pixels;
 }
 
 struct OneShot

@@ -23,7 +23,7 @@ namespace {
 UTranslatableString textLoaded("'%s' Key Commands Loaded");
 UTranslatableString textRemoveSet("Do you want to remove this key command set?");
 UTranslatableString textRemoveSetButton("Remove");
-UTranslatableString textCancelSetButton("Cancel");
+UTranslatableString textCancelRemoveSet("Cancel");
 
 constexpr int32 kLoadedMilliseconds = 1400;
 
@@ -143,7 +143,7 @@ bool GKeyCommandSets::removeSet(int32 index)
         return false;
     }
     bool removed = false;
-    if (UAlert::askSaveChanges(textRemoveSet.getText(), textRemoveSetButton.getText(), textCancelSetButton.getText()) == 1)
+    if (UAlert::askSaveChanges(textRemoveSet.getText(), textRemoveSetButton.getText(), textCancelRemoveSet.getText()) == 1)
         removed = fileSystem->removeFile(path);
     path->release();
     return removed;

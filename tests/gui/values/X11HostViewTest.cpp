@@ -49,17 +49,11 @@ using X11HostView = tw::test::XvfbClientSuite;
 
 std::vector<uint8> headlessScene(int32& width, int32& height)
 {
-    tp::HeadlessWindowing::reset();
-    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::Headless));
     std::vector<uint8> pixels;
-    {
+    tw::test::onHeadlessWindowSystem([&] {
         HostedScene scene;
-        scene.window->invalidate(URect(0, 0, scene.window->getWidth(), scene.window->getHeight()));
-        tp::renderView(scene.window->getRootView());
-        EXPECT_TRUE(tp::copyWindowPixels(scene.window->getWindowRef(), pixels, width, height));
-    }
-    tp::HeadlessWindowing::reset();
-    EXPECT_TRUE(tp::useWindowBackend(tp::WindowBackendKind::X11));
+        pixels = tw::test::drawnPixels(scene.window, width, height);
+    });
     return pixels;
 }
 
