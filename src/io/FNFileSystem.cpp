@@ -105,12 +105,16 @@ bool isUpdateMode(int32 mode)
 
 // A new file stream that holds a reference to its path and carries the
 // path's file type.
-FFileStream* newStreamFor(FNPath* path, int32 mode)
+// A stream to read takes its type once it is open (typeNow false): a type
+// still to be detected then comes from the bytes it reads, not from opening
+// the file a second time.
+FFileStream* newStreamFor(FNPath* path, int32 mode, bool typeNow = true)
 {
     auto* stream = new FFileStream(mode);
     path->addRef();
     stream->setPath(path);
-    stream->setFileType(path->getFileType());
+    if (typeNow)
+        stream->setFileType(path->getFileType());
     return stream;
 }
 
@@ -335,7 +339,7 @@ FStream* FNFileSystem::openForRead(FPath* path, int32 mode, int32* error)
     if (platform::getItemInfo(posix.text, platform::LinkHandling::Follow, info) &&
         info.kind == platform::ItemKind::Folder)
         return nullptr;
-    FFileStream* stream = newStreamFor(native, mode);
+    FFileStream* stream = newStreamFor(native, mode, false);
     if (mode & kModeDescriptor) {
         const int32 descriptor = platform::openDescriptor(
             posix.text, isUpdateMode(mode) ? platform::DescriptorAccess::ReadWrite : platform::DescriptorAccess::Read);
@@ -347,6 +351,7 @@ FStream* FNFileSystem::openForRead(FPath* path, int32 mode, int32* error)
     } else if (!openStdio(stream, posix.text, isUpdateMode(mode) ? "rb+" : "rb")) {
         return failOpen(stream, error);
     }
+    stream->setFileType(native->getFileTypeFrom(stream));
     return stream;
 }
 

@@ -439,6 +439,19 @@ void FNPath::appendExtension(bool replace)
 
 void FNPath::detectFileType(bool probeContent)
 {
+    detectType(probeContent, nullptr);
+}
+
+const FFileType& FNPath::getFileTypeFrom(FStream* opened)
+{
+    if (isFolder() || fileType.isDefined())
+        return getFileType();
+    detectType(true, opened);
+    return fileType;
+}
+
+void FNPath::detectType(bool probeContent, FStream* opened)
+{
     fileType.clear();
     if (isFolder())
         return;
@@ -451,13 +464,19 @@ void FNPath::detectFileType(bool probeContent)
     // again: the inner round must not probe once more.
     static thread_local bool probing = false;
     if (!found && probeContent && named && !probing) {
-        FNFileSystem* system = FNFileSystem::getInstance();
-        probing = true;
-        if (FStream* stream = system ? system->openForRead(this, FFileStream::kModeDescriptor, nullptr) : nullptr) {
-            found = FFileType::detect(stream);
-            system->closeStream(stream);
+        if (opened) {
+            const int64 position = opened->tell();
+            found = FFileType::detect(opened);
+            opened->seek(position, FStreamer::kSeekSet);
+        } else {
+            FNFileSystem* system = FNFileSystem::getInstance();
+            probing = true;
+            if (FStream* stream = system ? system->openForRead(this, FFileStream::kModeDescriptor, nullptr) : nullptr) {
+                found = FFileType::detect(stream);
+                system->closeStream(stream);
+            }
+            probing = false;
         }
-        probing = false;
     }
     if (found) {
         setFileType(*found);

@@ -3,6 +3,8 @@
 
 #include "io/FPath.h"
 
+class FStream;
+
 // A path of the local file system: an FPath whose texts are POSIX paths in
 // the application's 8-bit encoding, becoming UTF-8 (at most 1023 bytes) at
 // the system boundary through setPosixPath and getPosixPath. It adds the
@@ -68,6 +70,10 @@ public:
     // the extension itself ("???" without one); then, for an item on disk,
     // package and invisible state and the stored Mac type code.
     void detectFileType(bool probeContent) override;
+    // The type getFileType() gives, but one still to be detected probes the
+    // bytes of a stream already open on this item (its position kept)
+    // rather than opening the file once more.
+    const FFileType& getFileTypeFrom(FStream* opened);
     bool isAbsolute() override;
     bool getFullPath(FString& out) override;
     bool setFullPath(const char* text, int16 kind) override;
@@ -135,5 +141,9 @@ public:
     int32 countParentSteps() const;
 
 private:
+    // detectFileType's work; a probe reads the opened stream when there is
+    // one, else opens the file.
+    void detectType(bool probeContent, FStream* opened);
+
     int32 cachedSize = -1;
 };

@@ -132,7 +132,14 @@ void UIWizard::fillView(UView* view, FTagNode* node, IController* controller, bo
     // are for the finished window.
     const bool held = (view->getFlags() & UView::kLayoutSuspended) != 0;
     view->suspendSubViewLayout(true);
+    // A row or column lays its children out once they are all there, not
+    // again for each one.
+    auto* stack = view->isKindOf("URowColumn") ? static_cast<URowColumn*>(view) : nullptr;
+    if (stack)
+        stack->holdLayout();
     buildChildren(view, node, controller);
+    if (stack)
+        stack->releaseLayout();
     if (fit)
         view->sizeToContent(0, 0);
     view->suspendSubViewLayout(held);

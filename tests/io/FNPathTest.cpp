@@ -11,7 +11,9 @@
 #include "archive/TestArchive.h"
 #include "core/FClassRegistry.h"
 #include "core/FHostClasses.h"
+#include "io/FFileStream.h"
 #include "io/FMemoryStream.h"
+#include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
 #include "platform/EnvironmentScope.h"
@@ -590,6 +592,41 @@ TEST_F(FNPathDiskTest, TypesComeFromRegistryContentOrExtension)
     FNPath missing = pathIn("missing.twprobe");
     missing.detectFileType(true);
     EXPECT_STREQ(missing.getFileType().getDosType().text(), "twprobe");
+}
+
+// Opening a file whose type is still unknown takes the type from the bytes
+// the open stream reads, and the stream still starts at the first byte.
+TEST_F(FNPathDiskTest, OpeningForReadTypesTheStreamFromItsOwnBytes)
+{
+    registerTestTypes();
+    folder.write("probed.bin", "TWPRB and more");
+    folder.write("plain.Txt", "hello");
+    struct Case
+    {
+        const char* name;
+        int32 mode;
+        const char* dosType;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"probed.bin", 0, "twprobe", "TWPRB and more"},
+        {"probed.bin", FFileStream::kModeDescriptor, "twprobe", "TWPRB and more"},
+        {"plain.Txt", 0, "txt", "hello"},
+    };
+    FNFileSystem* files = FNFileSystem::getInstance();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FNPath path = pathIn(c.name);
+        FStream* stream = files->openForRead(&path, c.mode, nullptr);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_STREQ(stream->getFileType().getDosType().text(), c.dosType);
+        EXPECT_STREQ(path.getFileType().getDosType().text(), c.dosType);
+        char bytes[32] = {};
+        const int64 got = stream->readRaw(bytes, sizeof bytes - 1);
+        EXPECT_EQ(std::string(bytes, size_t(got > 0 ? got : 0)), c.content);
+        files->closeStream(stream);
+    }
 }
 
 TEST_F(FNPathDiskTest, DetectionReadsInvisibilityAndStoredCodes)

@@ -1,5 +1,7 @@
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,42 @@ TEST(UnicodeText, RetainAndRelease)
     text->release();
     EXPECT_EQ(text->getRetainCount(), 1);
     text->release();  // freed here; the leak checker would report it otherwise
+}
+
+namespace {
+
+// The bytes of a conversion to the encoding, or "failed".
+std::string converted(const std::u16string& text, uint32 code)
+{
+    Held held(UnicodeText::createWithCharacters(text.data(), int32(text.size())));
+    char buffer[64] = {};
+    return held.text && held.text->getCString(buffer, sizeof buffer, code) ? std::string(buffer) : "failed";
+}
+
+}  // namespace
+
+// A thread reuses its converters: one that failed halfway, holding back a
+// character that could combine with the next, leaves nothing to the next
+// conversion, which gives what a thread converting for the first time does.
+TEST(UnicodeText, AConversionAfterAFailedOneStartsClean)
+{
+    const std::u16string next = u"\u309A";
+    std::string fresh;
+    std::thread([&] { fresh = converted(next, encoding::shiftJisX0213); }).join();
+    EXPECT_EQ(converted(u"\u304B\U0001F600", encoding::shiftJisX0213), "failed");
+    EXPECT_EQ(converted(next, encoding::shiftJisX0213), fresh);
+    EXPECT_EQ(converted(u"\u304B\u309A", encoding::shiftJisX0213), "\x82\xF5");
+
+    // Several threads converting at once each get their own.
+    std::vector<std::thread> threads;
+    std::vector<int> right(4, 0);
+    for (size_t t = 0; t < right.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                right[t] += converted(u"\u00E9\u3042", encoding::utf8) == "\xC3\xA9\xE3\x81\x82" &&
+                            converted(u"\u00E9", encoding::macRoman) == "\x8E";
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(right, std::vector<int>(4, 200));
 }

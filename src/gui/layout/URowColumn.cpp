@@ -15,16 +15,32 @@ CmObject* URowColumn::clone() const
     return copy;
 }
 
+void URowColumn::releaseLayout()
+{
+    if (layoutHolds <= 0 || --layoutHolds > 0 || !layoutDue)
+        return;
+    layoutDue = false;
+    layout();
+}
+
+void URowColumn::relayout()
+{
+    if (layoutHolds > 0)
+        layoutDue = true;
+    else
+        layout();
+}
+
 void URowColumn::setMargins(int32 newHMargin, int32 newVMargin, int32 newHSpacing, int32 newVSpacing)
 {
     UViewLayouter::setMargins(newHMargin, newVMargin, newHSpacing, newVSpacing);
-    layout();
+    relayout();
 }
 
 void URowColumn::setUniformMargins(int32 h, int32 v)
 {
     UViewLayouter::setUniformMargins(h, v);
-    layout();
+    relayout();
 }
 
 bool URowColumn::insertSubViewBefore(UView* view, UView* before)
@@ -33,7 +49,7 @@ bool URowColumn::insertSubViewBefore(UView* view, UView* before)
     const bool added = index >= 0 ? UView::insertSubView(index, view) : UView::addSubView(view);
     if (!added)
         return false;
-    layout();
+    relayout();
     return true;
 }
 
@@ -42,7 +58,7 @@ bool URowColumn::insertSubViewAt(UView* view, int32 index)
     const bool added = index >= 0 && index < countSubViews() ? UView::insertSubView(index, view) : UView::addSubView(view);
     if (!added)
         return false;
-    layout();
+    relayout();
     return true;
 }
 
@@ -50,7 +66,7 @@ bool URowColumn::addSubView(UView* view)
 {
     if (!UView::addSubView(view))
         return false;
-    layout();
+    relayout();
     return true;
 }
 
@@ -58,7 +74,7 @@ bool URowColumn::removeSubView(UView* view)
 {
     if (!UView::removeSubView(view))
         return false;
-    layout();
+    relayout();
     return true;
 }
 
@@ -76,7 +92,7 @@ bool URowColumn::placeSubView(UView* view, const URect& rect, bool redraw)
     const bool moved = view && view->getFrame() != rect;
     UView::placeSubView(view, rect, redraw);
     if (moved)
-        layout();
+        relayout();
     return true;
 }
 
@@ -87,6 +103,6 @@ void URowColumn::sizeToContent(int32 extraH, int32 extraV)
 
 bool URowColumn::attached(UView* newParent)
 {
-    layout();
+    relayout();
     return UView::attached(newParent);
 }

@@ -32,10 +32,26 @@ public:
 
     void layout() { UViewLayouter::layout(this); }
 
+    // While held (the holds nest), the changes that lay out only note that
+    // a layout is due, and the last release lays out once if one is: a
+    // builder adding many sub-views pays one layout, not one per view. The
+    // layout record's own suspension is a separate switch and stays as its
+    // owner set it.
+    void holdLayout() { ++layoutHolds; }
+    void releaseLayout();
+    bool isLayoutHeld() const { return layoutHolds > 0; }
+
     bool addSubView(UView* view) override;
     bool removeSubView(UView* view) override;
     bool onSizeChanged(const URect& oldBounds) override;
     bool placeSubView(UView* view, const URect& rect, bool redraw) override;
     void sizeToContent(int32 extraH, int32 extraV) override;
     bool attached(UView* newParent) override;
+
+private:
+    // Lays out now, or notes it for the release while held.
+    void relayout();
+
+    int32 layoutHolds = 0;
+    bool layoutDue = false;
 };

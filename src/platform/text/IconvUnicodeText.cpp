@@ -1,5 +1,6 @@
-// UnicodeText backed by glibc iconv. Every conversion opens its own iconv
-// descriptor, so conversions may run on several threads at once.
+// UnicodeText backed by glibc iconv. Each thread keeps the iconv descriptors
+// it opened, so conversions may run on several threads at once and a
+// conversion pays no open (a table lookup and load) after a thread's first.
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -30,24 +31,68 @@ const char* iconvName(uint32 code)
     }
 }
 
-class IconvHandle
+const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);  // what iconv_open gives on failure
+
+// One thread's open descriptors by their pair of encoding names, closed when
+// the thread ends. A descriptor is put back in its initial state before each
+// use, so a conversion that failed halfway leaves nothing behind.
+class ConverterCache
 {
 public:
-    IconvHandle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-    ~IconvHandle()
+    ConverterCache() = default;
+    ~ConverterCache()
     {
-        if (isOpen())
-            iconv_close(cd);
+        for (int i = 0; i < count; ++i)
+            iconv_close(entries[i].cd);
     }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
+    ConverterCache(const ConverterCache&) = delete;
+    ConverterCache& operator=(const ConverterCache&) = delete;
 
-    bool isOpen() const { return cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return cd; }
+    // The descriptor for the pair, kNotOpen when iconv has no such
+    // conversion (then asked again next time).
+    iconv_t get(const char* to, const char* from)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (std::strcmp(entries[i].to, to) == 0 && std::strcmp(entries[i].from, from) == 0)
+            {
+                iconv(entries[i].cd, nullptr, nullptr, nullptr, nullptr);
+                return entries[i].cd;
+            }
+        }
+        const iconv_t cd = iconv_open(to, from);
+        if (cd == kNotOpen)
+            return kNotOpen;
+        if (count == kCapacity)
+        {
+            // Past the names iconvName knows (which never fill it): make room.
+            iconv_close(entries[0].cd);
+            std::memmove(entries, entries + 1, sizeof(Entry) * (kCapacity - 1));
+            --count;
+        }
+        entries[count++] = Entry{to, from, cd};
+        return cd;
+    }
 
 private:
-    iconv_t cd;
+    // Every pair of the encodings iconvName knows, with UTF-16 on one side.
+    static constexpr int kCapacity = 12;
+    // The names are iconvName's constants, which live for the run.
+    struct Entry
+    {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    Entry entries[kCapacity] = {};
+    int count = 0;
 };
+
+iconv_t converterFor(const char* to, const char* from)
+{
+    thread_local ConverterCache cache;
+    return cache.get(to, from);
+}
 
 // Converts all of the input. Fails on any invalid or unrepresentable sequence,
 // on a truncated sequence at the end, and on any conversion that iconv counts
@@ -57,8 +102,8 @@ bool convertAll(const char* to, const char* from, const char* input, size_t inpu
     output.clear();
     if (!to || !from)
         return false;
-    IconvHandle handle(to, from);
-    if (!handle.isOpen())
+    const iconv_t cd = converterFor(to, from);
+    if (cd == kNotOpen)
         return false;
 
     output.resize(inputSize * 4 + 16);
@@ -72,8 +117,8 @@ bool convertAll(const char* to, const char* from, const char* input, size_t inpu
         size_t outLeft = output.size() - used;
         // The final call without input lets stateful encoders (Shift-JIS X0213
         // holds back a character that may combine with the next) emit the rest.
-        size_t result = flushing ? iconv(handle.get(), nullptr, nullptr, &out, &outLeft)
-                                 : iconv(handle.get(), &in, &inLeft, &out, &outLeft);
+        size_t result = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft)
+                                 : iconv(cd, &in, &inLeft, &out, &outLeft);
         used = output.size() - outLeft;
         if (result == static_cast<size_t>(-1))
         {

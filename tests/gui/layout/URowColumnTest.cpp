@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "archive/FAttributes.h"
 #include "containers/CmBitSet.h"
@@ -122,6 +123,48 @@ TEST(URowColumnTest, RestacksOnAddInsertRemoveAndPlacement)
     column->setUniformMargins(0, 0);
     EXPECT_EQ(rectText(column->getFrame()), "0,0,20,35");
     column->release();
+}
+
+// A held row or column lays out once at its last release, to the frames it
+// would have had laying out at every change; a suspended one stays so.
+TEST(URowColumnTest, AHeldLayoutRunsOnceAtTheLastRelease)
+{
+    for (const int32 style : {UViewLayouter::kColumn, UViewLayouter::kRow | UViewLayouter::kEqualSize,
+                              UViewLayouter::kColumn | UViewLayouter::kWrap})
+    {
+        SCOPED_TRACE(style);
+        auto* eager = new URowColumn(URect(0, 0, 40, 40), style);
+        auto* held = new URowColumn(URect(0, 0, 40, 40), style);
+        held->holdLayout();
+        held->holdLayout();
+        for (URowColumn* stack : {eager, held})
+        {
+            stack->setMargins(1, 2, 3, 4);
+            for (const auto& size : {std::pair{10, 10}, std::pair{20, 5}, std::pair{5, 30}})
+                stack->addSubView(sized(size.first, size.second));
+        }
+        EXPECT_EQ(subViewFrames(*held), (Frames{"0,0,10,10", "0,0,20,5", "0,0,5,30"}));
+        held->releaseLayout();
+        EXPECT_TRUE(held->isLayoutHeld());
+        EXPECT_EQ(subViewFrames(*held), (Frames{"0,0,10,10", "0,0,20,5", "0,0,5,30"}));
+        held->releaseLayout();
+        EXPECT_FALSE(held->isLayoutHeld());
+        EXPECT_EQ(subViewFrames(*held), subViewFrames(*eager));
+        EXPECT_EQ(rectText(held->getFrame()), rectText(eager->getFrame()));
+        eager->release();
+        held->release();
+    }
+
+    URowColumn suspended(URect(0, 0, 1, 1), UViewLayouter::kColumn);
+    suspended.suspended = true;
+    suspended.holdLayout();
+    suspended.addSubView(sized(10, 10));
+    suspended.addSubView(sized(10, 10));
+    suspended.releaseLayout();
+    EXPECT_TRUE(suspended.suspended);
+    EXPECT_EQ(subViewFrames(suspended), (Frames{"0,0,10,10", "0,0,10,10"}));
+    suspended.releaseLayout();  // one release too many changes nothing
+    EXPECT_FALSE(suspended.isLayoutHeld());
 }
 
 TEST(URowColumnTest, CloneCopiesTheLayoutRecord)
