@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32 kTextAlignment = 1;
+constexpr int32 kKeyCellAlignment = 1;
 constexpr int32 kTextIndent = 3;
 
 }  // namespace
@@ -52,7 +52,7 @@ bool PKeyWindowDef::drawCell(UDrawPort& port, const URect& cell, int32 column, i
         return true;
     URect inside = cell;
     inside.left += kTextIndent;
-    port.drawString(text.text(), inside, kTextAlignment, 0);
+    port.drawString(text.text(), inside, kKeyCellAlignment, 0);
     return true;
 }
 
