@@ -471,11 +471,17 @@ TEST(GPrefLinkTest, AViewOnlyWithNameAndAddress)
 TEST_F(ApplicationPreferencesTest, FilePreferencesOpensTheEditor)
 {
     SettingsApplication application;
-    GApplication::registerPreferences(0x4);
+    GApplication::registerPreferences(0x104);
+    GPreferenceValue* send = find("General", "Send Usage Profile to Korvalund");
+    ASSERT_NE(send, nullptr);
     int32 editors = 0;
-    onDialogs({[&editors](UModalDialog* dialog) {
+    onDialogs({[&editors, send](UModalDialog* dialog) {
         EXPECT_TRUE(dialog->isKindOf("GPreferenceEditor"));
         ++editors;
+        // The page's button: the live value acts and is up again at once.
+        ASSERT_NE(send->getEditValue(), nullptr);
+        send->getEditValue()->edit(1);
+        EXPECT_EQ(send->getValue()->getValue(), 0);
         dialog->close();
     }});
     auto ask = [&application](const char* kind) {
