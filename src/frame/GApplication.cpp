@@ -10,6 +10,7 @@
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "frame/GDocument.h"
+#include "frame/GPreferenceManager.h"
 #include "frame/GRecentDocumentPaths.h"
 #include "frame/UController.h"
 #include "frame/UMenu.h"
@@ -146,8 +147,6 @@ GApplication::~GApplication()
             processor->release();
         }
     }
-    // TODO: the preference manager (GPreferenceManager) loses the
-    // application's reference here.
     if (usageProfileObject)
         usageProfileObject->release();
 }
@@ -411,8 +410,9 @@ int32 GApplication::interpretCommand(const char* category, const char* name, boo
             return -1;
         }
         if (textIs(name, "Preferences")) {
-            // TODO: the preference manager (GPreferenceManager::showEditor)
-            // opens the preferences editor here.
+            if (perform)
+                if (GPreferenceManager* preferences = GPreferenceManager::instance())
+                    preferences->showEditor(nullptr);
             return 1;
         }
         if (textIs(name, "Key Commands")) {

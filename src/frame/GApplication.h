@@ -10,6 +10,7 @@ class GDocument;
 class UMenu;
 class UMenuBar;
 class UMenuItem;
+class UTranslatableString;
 class UValue;
 
 // The application class of the framework's application level: the
@@ -26,10 +27,10 @@ class UValue;
 // getActiveDocument, getDocumentFileTypes), and without them the File
 // commands that need a document answer -1. Main thread; countUsage may be
 // called from any thread.
-// TODO: the preference manager (GPreferenceManager) opens its editor for
-// "File"/"Preferences", takes the application's preferences in
-// registerPreferences and calls onPreference; until it exists the command
-// does nothing and no preference is registered.
+// The preference manager (GPreferenceManager) belongs to the derived
+// application, which creates it and releases it; this class only reaches it
+// through GPreferenceManager::instance() ("File"/"Preferences" opens its
+// editor, registerPreferences files the application's preferences there).
 class GApplication : public UApplication
 {
     CM_CLASS(GApplication, UApplication)
@@ -164,17 +165,38 @@ public:
     void sendUsageProfile();
 
     // ---- the application's preferences ----
+    // The categories the application's preferences are filed under.
+    enum PreferenceCategory : int32
+    {
+        kGeneralCategory,   // "General"
+        kEditingCategory,   // "Editing"
+        kControlsCategory,  // "Editing", "Controls"
+    };
+    // The kind of the link entry (GPrefLink) among the value kinds.
+    static constexpr int32 kLinkPreference = -1;
     // One entry of the preferences a mask selects (registerPreferences).
     struct PreferenceEntry
     {
         int32 mask;  // any of these bits selects the entry
         const char* name;
-        int32 kind;  // 0 on/off, 2 list, 3 number, 6 button, -1 link
+        int32 kind;  // 0 on/off, 2 list, 3 number, 6 button, kLinkPreference
         int32 tag;   // 0 for the link
+        int32 category;
+        const char* sortKey;      // null: none
+        const char* defaultsKey;  // its key in "GApplication", or null
+        const char* identifier;   // a preset identifier only, or null
+        const char* unit;         // null: none
+        UTranslatableString* title;
     };
     // The entries a mask selects, in the order of registration.
     static std::vector<const PreferenceEntry*> selectPreferences(int32 mask);
+    // Files the preferences the mask selects with the global preference
+    // manager, each bound to onPreference; nothing without a manager. A
+    // derived application calls it once, after creating the manager.
     static void registerPreferences(int32 mask);
+    // The settings key of "GApplication" that holds the address of the page
+    // about usage profiling ("Usage Profiling Info"); empty: no link.
+    static constexpr const char* kUsageInfoAddressKey = "Usage Profiling Info Address";
     // Moves a preference value's state by its tag: refresh (apply false)
     // loads the program's state into the value, apply puts the value into
     // effect.

@@ -1,14 +1,24 @@
 // GApplication: the settings group "GApplication" (defaults, start-up
 // reading, the save hook) and the application's preferences.
+#include <iterator>
+
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
 #include "commands/GActionProcessor.h"
 #include "core/FInitializer.h"
 #include "frame/GApplication.h"
+#include "frame/GMaxUndoValue.h"
+#include "frame/GPrefLink.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
 #include "frame/GRecentDocumentPaths.h"
 #include "frame/UController.h"
+#include "frame/UTranslatableString.h"
 #include "gui/controls/UKnob.h"
 #include "gui/controls/USlider.h"
+#include "gui/values/UFloatValue.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UWindow.h"
 
@@ -30,21 +40,137 @@ const FInitializer applicationSettingsInitializer(GApplication::initializeSettin
 // Bits 0x2, 0x10, 0x20, 0x40, 0x80, 0x100 and 0x200 bring "Live Window Resize".
 constexpr int32 kLiveResizeMask = 0x3F2;
 
+UTranslatableString kPrefTextGeneral("General");
+UTranslatableString kPrefTextEditing("Editing");
+UTranslatableString kPrefTextControls("Controls");
+
+UTranslatableString kPrefTextKnobMode("Knob Mode");
+UTranslatableString kPrefTextSliderMode("Slider Mode");
+UTranslatableString kPrefTextShowTips("Show Tips");
+UTranslatableString kPrefTextDragDelay("Drag Delay");
+UTranslatableString kPrefTextLiveResize("Live Window Resize");
+UTranslatableString kPrefTextMaximumUndo("Maximum Undo");
+UTranslatableString kPrefTextAutoSave("Auto Save");
+UTranslatableString kPrefTextAutoSaveInterval("Auto Save Interval");
+UTranslatableString kPrefTextBackupFiles("Maximum Backup Files");
+UTranslatableString kPrefTextOnStartup("On Startup");
+UTranslatableString kPrefTextUsageProfile("Usage Profile");
+UTranslatableString kPrefTextSendUsageProfile("Send Usage Profile to Korvalund");
+UTranslatableString kPrefTextUsageProfilingInfo("Usage Profiling Info");
+
+UTranslatableString kPrefTextCircular("Circular");
+UTranslatableString kPrefTextRelativeCircular("Relative Circular");
+UTranslatableString kPrefTextLinear("Linear");
+UTranslatableString kPrefTextJump("Jump");
+UTranslatableString kPrefTextTouch("Touch");
+UTranslatableString kPrefTextRamp("Ramp");
+UTranslatableString kPrefTextRelative("Relative");
+UTranslatableString kPrefTextDoNothing("Do Nothing");
+UTranslatableString kPrefTextOpenLastProject("Open Last Project");
+UTranslatableString kPrefTextOpenDefaultTemplate("Open 'Default' Template");
+UTranslatableString kPrefTextShowOpenDialog("Show Open Dialog");
+UTranslatableString kPrefTextShowTemplateDialog("Show Template Dialog");
+UTranslatableString kPrefTextShowOpenOptions("Show Open Options Dialog");
+
+UTranslatableString* const kKnobModeTexts[] = {&kPrefTextCircular, &kPrefTextRelativeCircular, &kPrefTextLinear};
+UTranslatableString* const kSliderModeTexts[] = {&kPrefTextJump, &kPrefTextTouch, &kPrefTextRamp, &kPrefTextRelative};
+// By stored start-up action; kind 1 has no "Do Nothing" (its values are one
+// less than the actions).
+UTranslatableString* const kStartupActionTexts[] = {&kPrefTextDoNothing,         &kPrefTextOpenLastProject,
+                                                &kPrefTextOpenDefaultTemplate, &kPrefTextShowOpenDialog,
+                                                &kPrefTextShowTemplateDialog, &kPrefTextShowOpenOptions};
+
+constexpr const char* kAutoSaveSort = "autoSave";
+constexpr int32 kInGeneral = GApplication::kGeneralCategory;
+
 const GApplication::PreferenceEntry kApplicationPreferences[] = {
-    {0x1, "Knob Mode", 2, GApplication::kKnobModeTag},
-    {0x80, "Slider Mode", 2, GApplication::kSliderModeTag},
-    {0x2, "Show Tips", 0, GApplication::kShowTipsTag},
-    {0x40, "Drag Delay", 3, GApplication::kDragDelayTag},
-    {kLiveResizeMask, "Live Window Resize", 0, GApplication::kLiveResizeTag},
-    {0x4, "Maximum Undo", 3, GApplication::kMaximumUndoTag},
-    {0x8, "Auto Save", 0, GApplication::kAutoSaveTag},
-    {0x8, "Auto Save Interval", 3, GApplication::kAutoSaveIntervalTag},
-    {0x18, "Maximum Backup Files", 3, GApplication::kBackupFilesTag},
-    {0x20, "On Startup", 2, GApplication::kStartupActionTag},
-    {0x100, "Usage Profile", 0, GApplication::kUsageProfileTag},
-    {0x100, "Send Usage Profile to Korvalund", 6, GApplication::kSendUsageProfileTag},
-    {0x100, "Usage Profiling Info", -1, 0},
+    {0x1, "Knob Mode", 2, GApplication::kKnobModeTag, GApplication::kControlsCategory, "z Controls", "Knob Mode",
+     nullptr, nullptr, &kPrefTextKnobMode},
+    {0x80, "Slider Mode", 2, GApplication::kSliderModeTag, GApplication::kControlsCategory, "z Controls",
+     "Slider Mode", nullptr, nullptr, &kPrefTextSliderMode},
+    {0x2, "Show Tips", 0, GApplication::kShowTipsTag, kInGeneral, nullptr, "Show Tips", nullptr, nullptr,
+     &kPrefTextShowTips},
+    {0x40, "Drag Delay", 3, GApplication::kDragDelayTag, GApplication::kEditingCategory, nullptr, "Drag Delay",
+     nullptr, "ms", &kPrefTextDragDelay},
+    {kLiveResizeMask, "Live Window Resize", 0, GApplication::kLiveResizeTag, kInGeneral, nullptr,
+     "Window Live Resize", nullptr, nullptr, &kPrefTextLiveResize},
+    {0x4, "Maximum Undo", 3, GApplication::kMaximumUndoTag, kInGeneral, nullptr, "Maximum Undo", nullptr, nullptr,
+     &kPrefTextMaximumUndo},
+    {0x8, "Auto Save", 0, GApplication::kAutoSaveTag, kInGeneral, kAutoSaveSort, nullptr,
+     "GApplication - AutosaveOnOff", nullptr, &kPrefTextAutoSave},
+    {0x8, "Auto Save Interval", 3, GApplication::kAutoSaveIntervalTag, kInGeneral, kAutoSaveSort, nullptr,
+     "GApplication - AutosaveInterval", "min", &kPrefTextAutoSaveInterval},
+    {0x18, "Maximum Backup Files", 3, GApplication::kBackupFilesTag, kInGeneral, kAutoSaveSort, nullptr,
+     "GApplication - AutosaveVersions", nullptr, &kPrefTextBackupFiles},
+    {0x20, "On Startup", 2, GApplication::kStartupActionTag, kInGeneral, nullptr, nullptr,
+     "GApplication - StartupAction", nullptr, &kPrefTextOnStartup},
+    {0x100, "Usage Profile", 0, GApplication::kUsageProfileTag, kInGeneral, nullptr, "Usage Profile", nullptr,
+     nullptr, &kPrefTextUsageProfile},
+    {0x100, "Send Usage Profile to Korvalund", 6, GApplication::kSendUsageProfileTag, kInGeneral, nullptr, nullptr,
+     nullptr, nullptr, &kPrefTextSendUsageProfile},
+    {0x100, "Usage Profiling Info", GApplication::kLinkPreference, 0, kInGeneral, nullptr, nullptr, nullptr, nullptr,
+     &kPrefTextUsageProfilingInfo},
 };
+
+// The callback's mode that puts a value into effect (0 loads the program's
+// state into it).
+constexpr int32 kPreferenceApplyMode = 1;
+
+UStringListValue* makeTextList(UTranslatableString* const* texts, size_t count)
+{
+    auto* list = new UStringListValue;
+    for (size_t i = 0; i < count; ++i)
+        list->addString(texts[i]->getText());
+    return list;
+}
+
+// The value an entry shows; null lets the preference make its on/off or
+// button value.
+UValue* makeApplicationValue(const GApplication::PreferenceEntry& entry)
+{
+    switch (entry.tag) {
+        case GApplication::kKnobModeTag:
+            return makeTextList(kKnobModeTexts, std::size(kKnobModeTexts));
+        case GApplication::kSliderModeTag:
+            return makeTextList(kSliderModeTexts, std::size(kSliderModeTexts));
+        case GApplication::kDragDelayTag:
+            return new UIntValue(0, 500);
+        case GApplication::kMaximumUndoTag:
+            return new GMaxUndoValue(1, 100000);
+        case GApplication::kAutoSaveIntervalTag: {
+            auto* minutes = new UFloatValue(0.5f, 60.0f);
+            minutes->setPrecision(1);
+            return minutes;
+        }
+        case GApplication::kBackupFilesTag:
+            return new UIntValue(1, 25);
+        case GApplication::kStartupActionTag: {
+            const size_t first = GApplication::controllerKind() == 1 ? 1 : 0;
+            return makeTextList(kStartupActionTexts + first, std::size(kStartupActionTexts) - first);
+        }
+        default:
+            return nullptr;
+    }
+}
+
+GPreference* makeApplicationPreference(const GApplication::PreferenceEntry& entry)
+{
+    const char* name = entry.title->getText();
+    if (entry.kind == GApplication::kLinkPreference) {
+        FDefaultPool* pool = FDefaultPool::instance();
+        const char* address = pool ? pool->getString(kSettingsGroup, GApplication::kUsageInfoAddressKey) : nullptr;
+        return new GPrefLink(name, address);
+    }
+    auto callback = [](UValue* value, int32 mode) { GApplication::onPreference(value, mode == kPreferenceApplyMode); };
+    auto* preference = new GPreferenceValue(entry.kind, name, callback, entry.tag, makeApplicationValue(entry));
+    if (entry.defaultsKey)
+        preference->setDefaultsKey(kSettingsGroup, entry.defaultsKey);
+    if (entry.identifier)
+        preference->setIdentifier(entry.identifier);
+    if (entry.unit)
+        preference->setUnit(entry.unit);
+    return preference;
+}
 
 }  // namespace
 
@@ -115,13 +241,21 @@ std::vector<const GApplication::PreferenceEntry*> GApplication::selectPreference
 
 void GApplication::registerPreferences(int32 mask)
 {
-    if ((mask & 0x40) != 0)
-        if (UController* controller = UController::getController())
-            controller->setDragDelay(kPreferenceDragDelay);
-    // TODO: the preference manager (GPreferenceManager::addValue) takes each
-    // selected entry as a GPreferenceValue calling onPreference, under the
-    // categories General, Editing and Editing/Controls.
-    (void)selectPreferences(mask);
+    GPreferenceManager* manager = GPreferenceManager::instance();
+    if (!manager)
+        return;
+    const char* general[] = {kPrefTextGeneral.getText(), nullptr};
+    const char* editing[] = {kPrefTextEditing.getText(), nullptr};
+    const char* controls[] = {kPrefTextEditing.getText(), kPrefTextControls.getText(), nullptr};
+    for (const PreferenceEntry* entry : selectPreferences(mask)) {
+        if (entry->tag == kDragDelayTag)
+            if (UController* controller = UController::getController())
+                controller->setDragDelay(kPreferenceDragDelay);
+        const char* const* path = entry->category == kControlsCategory  ? controls
+                                  : entry->category == kEditingCategory ? editing
+                                                                        : general;
+        manager->addValue(makeApplicationPreference(*entry), path, entry->sortKey);
+    }
 }
 
 void GApplication::onPreference(UValue* value, bool apply)
