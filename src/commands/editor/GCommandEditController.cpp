@@ -12,7 +12,7 @@
 #include "commands/GKeyCommand.h"
 #include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandInformer.h"
-#include "commands/editor/GKeyInputField.h"
+#include "commands/editor/UKeyCodeEdit.h"
 #include "commands/editor/GMacroCommandInformer.h"
 #include "commands/editor/KeyCommandEditing.h"
 #include "containers/CmLinkedList.h"
@@ -203,7 +203,7 @@ UView* GCommandEditController::createView(FViewNode* node, UIDescription*)
     if (std::strcmp(name, "keyInput") == 0) {
         if (keyInput)
             return nullptr;
-        keyInput = new GKeyInputField(frame, 1);
+        keyInput = new UKeyCodeEdit(frame, 1);
         keyInput->addDependent(this);
         return keyInput;
     }
@@ -534,7 +534,7 @@ void GCommandEditController::updateAssignedCommand()
 {
     FString text;
     if (keyInput)
-        keyHolderText(manager, keyInput->getKey(), false, text);
+        keyHolderText(manager, keyInput->getKeyCode(), false, text);
     if (auto* value = static_cast<UStringValue*>(values.findValueByTag(kAssignedCommand)))
         value->setString(text.text());
 }
@@ -544,7 +544,7 @@ void GCommandEditController::assignKeyCommand()
     GCommand* command = getSelectedCommand();
     if (!keyList || !keyInput || !command || !manager)
         return;
-    const UKeyCode key = keyInput->getKey();
+    const UKeyCode key = keyInput->getKeyCode();
     FString text;
     shortKeyText(key, text);
     if (text.isEmpty())
@@ -622,10 +622,10 @@ void GCommandEditController::findCommandFromKey()
     if (!keyInput || !manager)
         return;
     FString text;
-    shortKeyText(keyInput->getKey(), text);
+    shortKeyText(keyInput->getKeyCode(), text);
     if (text.isEmpty())
         return;
-    if (GKeyCommand* holder = manager->findKeyCommand(keyInput->getKey()))
+    if (GKeyCommand* holder = manager->findKeyCommand(keyInput->getKeyCode()))
         selectCommand(holder->getCategory(), holder->getName());
 }
 

@@ -7,7 +7,7 @@ class FAttributes;
 class GCommand;
 class GCommandInformer;
 class GCommandManager;
-class GKeyInputField;
+class UKeyCodeEdit;
 class GMacroCommand;
 class GMacroCommandInformer;
 class GTree;
@@ -137,7 +137,7 @@ public:
     GMacroCommandInformer* getMacroInformer() const { return macroInformer; }
     UStringList* getKeyList() const { return keyList; }
     UStringList* getAlternateSetList() const { return alternateSetList; }
-    GKeyInputField* getKeyInput() const { return keyInput; }
+    UKeyCodeEdit* getKeyInput() const { return keyInput; }
     UView* getMacroControls() const { return macroControls; }
     bool areMacroControlsShown() const { return macroControls && !macroControlsDetached; }
     bool isModified() const { return modified; }
@@ -179,7 +179,7 @@ private:
     UView* macroControlsParent = nullptr;
     UStringList* keyList = nullptr;
     UStringList* alternateSetList = nullptr;
-    GKeyInputField* keyInput = nullptr;
+    UKeyCodeEdit* keyInput = nullptr;
     UValueContainer values;
     GMacroCommandInformer* macroInformer = nullptr;
     GTree* macroTree = nullptr;

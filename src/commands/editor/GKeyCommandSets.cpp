@@ -22,8 +22,8 @@ namespace {
 
 UTranslatableString textLoaded("'%s' Key Commands Loaded");
 UTranslatableString textRemoveSet("Do you want to remove this key command set?");
-UTranslatableString textRemove("Remove");
-UTranslatableString textCancel("Cancel");
+UTranslatableString textRemoveSetButton("Remove");
+UTranslatableString textCancelRemoveSet("Cancel");
 
 constexpr int32 kLoadedMilliseconds = 1400;
 
@@ -143,7 +143,7 @@ bool GKeyCommandSets::removeSet(int32 index)
         return false;
     }
     bool removed = false;
-    if (UAlert::askSaveChanges(textRemoveSet.getText(), textRemove.getText(), textCancel.getText()) == 1)
+    if (UAlert::askSaveChanges(textRemoveSet.getText(), textRemoveSetButton.getText(), textCancelRemoveSet.getText()) == 1)
         removed = fileSystem->removeFile(path);
     path->release();
     return removed;

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/FAttributes.h"
 #include "commands/GAction.h"
 #include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditor.h"
 #include "commands/editor/GCommandInformer.h"
-#include "commands/editor/GKeyInputField.h"
+#include "commands/editor/UKeyCodeEdit.h"
 #include "commands/editor/GMacroCommandInformer.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
@@ -88,7 +89,7 @@ protected:
         value->setValue(0);
         deliver();
     }
-    void type(const UKeyCode& key) { editController->getKeyInput()->capture(key); }
+    void type(const UKeyCode& key) { editController->getKeyInput()->onKeyDown(key); }
     std::string selected()
     {
         GCommand* command = editController->getSelectedCommand();
@@ -205,7 +206,7 @@ TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
 {
     open();
     type(UKeyCode('v', 0, kCmd));
-    EXPECT_EQ(editController->getKeyInput()->getKey().character, 'V');
+    EXPECT_EQ(editController->getKeyInput()->getKeyCode().character, 'V');
     EXPECT_EQ(assigned(), "Edit - Paste");
     type(UKeyCode('K', 0, kCmd));
     EXPECT_EQ(assigned(), "");
@@ -217,15 +218,15 @@ TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
 
 TEST_F(GCommandEditControllerTest, RemovingAKeyAsksFirst)
 {
-    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
     open();
     editController->selectCommand("Edit", "Copy");
     deliver();  // the tree's selection notice refills the key list
-    const std::string f1 = text(UKeyCode(0, 40, 0));
+    const std::string f2 = text(UKeyCode(0, 41, 0));
     const std::vector<std::string> rows = keyRows();
     ASSERT_EQ(rows.size(), 2u);
-    editController->getKeyList()->setSelection(rows[0] == f1 ? 0 : 1);
-    type(UKeyCode(0, 40, 0));
+    editController->getKeyList()->setSelection(rows[0] == f2 ? 0 : 1);
+    type(UKeyCode(0, 41, 0));
 
     UAlert::scriptAnswer(2);
     press("removeKeyCommand");
@@ -472,7 +473,13 @@ TEST_F(GCommandEditControllerTest, ThePresetSubControllerIsMadeOnce)
     IController* presets = editController->getController("Preset");
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(editController->getController("Preset"), presets);
-    // Nothing is marked for storing: no preset data.
+    // With the Store column hidden a preset holds every command.
+    CmObject* whole = editController->createPresetData();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(static_cast<FAttributes*>(whole)->countList("Categories"), manager.countCategories());
+    whole->release();
+    // Shown, with nothing marked for storing: no preset data.
+    editController->findValue("storageFilter")->setValueNotify(1, true);
     EXPECT_EQ(editController->createPresetData(), nullptr);
 }
 

@@ -7,7 +7,7 @@
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditor.h"
 #include "commands/editor/GCommandEditorView.h"
-#include "commands/editor/GKeyInputField.h"
+#include "commands/editor/UKeyCodeEdit.h"
 #include "commands/editor/GMacroCommandView.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
@@ -125,15 +125,15 @@ TEST_F(GCommandEditorTest, TheDialogListsCategoriesAndTheEnabledCommandsOfTheSel
 
 TEST_F(GCommandEditorTest, AssigningMovesAKeyTheCommandHasToTheEndWithoutAsking)
 {
-    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
     choose("Edit", "Copy");
     const std::string cmdC = text(UKeyCode('C', 0, kCmd));
-    const std::string f1 = text(UKeyCode(0, 40, 0));
+    const std::string f2 = text(UKeyCode(0, 41, 0));
     const std::vector<std::string> before = rowsOf(view->getKeyList());
     ASSERT_EQ(before.size(), 2u);
     // The key that is not last moves to the end and into the menus.
     const std::string first = before[0];
-    view->getKeyInput()->capture(first == cmdC ? UKeyCode('C', 0, kCmd) : UKeyCode(0, 40, 0));
+    view->getKeyInput()->onKeyDown(first == cmdC ? UKeyCode('C', 0, kCmd) : UKeyCode(0, 41, 0));
     const int32 alertsBefore = UAlert::countAlerts();
     press(GCommandEditorView::kAssign);
     EXPECT_EQ(UAlert::countAlerts(), alertsBefore);
@@ -151,7 +151,7 @@ TEST_F(GCommandEditorTest, AssigningAnotherCommandsKeyAsksAndLeavesItsMenuWithIt
     const std::string remaining = text(UKeyCode(0, 41, 0));
     const std::string copyBefore = menuShortcut(copyItem);
 
-    view->getKeyInput()->capture(pasteKey);
+    view->getKeyInput()->onKeyDown(pasteKey);
     EXPECT_EQ(std::string(view->getAssignedLabel()->getName().text()), "Edit - Paste");
     UAlert::scriptAnswer(2);  // Cancel
     press(GCommandEditorView::kAssign);
@@ -216,12 +216,12 @@ TEST_F(GCommandEditorTest, ResetAsksOnceForADefaultKeyAnotherCommandHolds)
 TEST_F(GCommandEditorTest, ASelectedKeyRowIsShownButAssignUsesTheCapturedKey)
 {
     choose("Edit", "Cut");
-    view->getKeyInput()->capture(UKeyCode('K', 0, kCmd));
+    view->getKeyInput()->onKeyDown(UKeyCode('K', 0, kCmd));
     view->getKeyList()->selectRow(0);
     FString shown;
     view->getKeyInput()->getText(shown);
     EXPECT_EQ(std::string(shown.text()), text(UKeyCode('X', 0, kCmd)));
-    EXPECT_EQ(text(view->getKeyInput()->getKey()), text(UKeyCode('K', 0, kCmd)));
+    EXPECT_EQ(text(view->getKeyInput()->getKeyCode()), text(UKeyCode('K', 0, kCmd)));
     press(GCommandEditorView::kAssign);
     EXPECT_EQ(keysOf("Edit", "Cut").size(), 2u);
     ASSERT_NE(manager.findKeyCommand(UKeyCode('K', 0, kCmd)), nullptr);
