@@ -68,6 +68,21 @@ void keyCommandsOf(GCommandManager* manager, const GCommand* command, CmLinkedLi
         manager->collectKeyCommands(command->getCategory(), command->getName(), list);
 }
 
+// The object as a command of the manager; null when the manager has no
+// such command (the object is not looked at: it may be released).
+GCommand* registeredCommand(GCommandManager* manager, const CmObject* object)
+{
+    if (!manager || !object)
+        return nullptr;
+    for (int32 c = 0; c < manager->countCategories(); ++c) {
+        GCommandCategory* category = manager->getCategory(c);
+        for (int32 i = 0; i < category->countCommands(); ++i)
+            if (category->getCommand(i) == object)
+                return category->getCommand(i);
+    }
+    return nullptr;
+}
+
 bool isTrue(UValue* value)
 {
     return value && value->getValue() != 0;
@@ -493,11 +508,26 @@ void GCommandEditController::reloadTrees()
     if (macroInformer && macroTree)
         macroInformer->entryChanged(macroTree->getRoot()->getDataObject(), false, true);
     if (commandInformer && commandTree) {
+        // The reload drops the entries below it, the current one with them:
+        // every command gets its entry back, so that search and selection
+        // still find it, and the selected command stays selected.
+        // The selected entry's command may be gone already (a deleted
+        // macro): it is only read while the manager still has it.
+        FString category;
+        FString name;
+        GTreeEntry* current = commandTreeView ? commandTreeView->getCurrent() : nullptr;
+        if (GCommand* selected = current ? registeredCommand(manager, current->getDataObject()) : nullptr) {
+            category.assign(selected->getCategory());
+            name.assign(selected->getName());
+        }
         GCommandCategory* macros = manager ? manager->findCategory("Macro") : nullptr;
         if (macros && commandTree->findEntry(macros))
             commandInformer->entryChanged(macros, false, true);
         else
             commandInformer->entryChanged(manager, false, true);
+        commandTree->loadAll();
+        if (!category.isEmpty())
+            selectCommand(category.text(), name.text());
     }
     if (commandTreeView)
         commandTreeView->invalidateAll();

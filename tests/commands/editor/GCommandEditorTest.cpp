@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "commands/editor/GCommandEditorView.h"
 #include "commands/editor/UKeyCodeEdit.h"
 #include "commands/editor/GMacroCommandView.h"
+#include "commands/editor/UCommandSearchDialog.h"
+#include "commands/editor/UListKeyDialog.h"
+#include "commands/editor/UMatrixKeyView.h"
+#include "gui/dialogs/UFileSelector.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
@@ -277,6 +282,88 @@ TEST_F(GCommandEditorTest, SelectCommandPicksTheRowsByTheirShownTexts)
     EXPECT_STREQ(view->getSelectedCommand()->getName(), "Stop");
     FMessage other("Other");
     EXPECT_EQ(view->notify(&other), 0);
+}
+
+TEST_F(GCommandEditorTest, ExportAndImportGoThroughTheFileDialog)
+{
+    const std::string keyFile = folder.file("mine.key");
+    manager.bindKey("Transport", "Stop", UKeyCode(0, 41, 0));
+    UFileSelector::scriptCancel();
+    press(GCommandEditorView::kExport);
+    EXPECT_FALSE(std::filesystem::exists(keyFile));
+    UFileSelector::scriptAnswer({keyFile.c_str()});
+    press(GCommandEditorView::kExport);
+    EXPECT_EQ(UFileSelector::getLastTitle(), FString("Export Key Commands"));
+    ASSERT_TRUE(std::filesystem::exists(keyFile));
+
+    manager.removeKeyCommandsOf("Transport", "Stop");
+    choose("Edit", "Copy");
+    UFileSelector::scriptAnswer({keyFile.c_str()});
+    press(GCommandEditorView::kImport);
+    EXPECT_EQ(UFileSelector::getLastTitle(), FString("Import Key Commands"));
+    EXPECT_EQ(keysOf("Transport", "Stop"), (std::vector<std::string>{text(UKeyCode('S', 0, 0)), text(UKeyCode(0, 41, 0))}));
+    // The view starts again from the first category, as after any change
+    // of the whole manager.
+    EXPECT_EQ(view->getSelectedCategoryRow(), 0);
+    UFileSelector::clearScript();
+}
+
+TEST_F(GCommandEditorTest, ShowListOpensTheListOfEveryKey)
+{
+    std::string title;
+    int32 rows = -1;
+    URect frame;
+    onDialogs({[&](UModalDialog* dialog) {
+        ASSERT_TRUE(dialog->isKindOf("UListKeyDialog"));
+        FString shown;
+        dialog->getTitle(shown);
+        title = shown.text();
+        frame = dialog->getFrame();
+        rows = static_cast<UListKeyDialog*>(dialog)->getTable()->getRowCount();
+        UModalDialog::pressControl(dialog->getDefaultButton());
+    }});
+    press(GCommandEditorView::kShowList);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(title, "List of key commands");
+    EXPECT_EQ(frame.getWidth(), 490);
+    EXPECT_EQ(frame.getHeight(), 430);
+    EXPECT_EQ(rows, manager.countKeyCommands());
+}
+
+TEST_F(GCommandEditorTest, SearchSelectsTheChosenRowInTheEditor)
+{
+    // The search dialog lists the process-wide manager's commands.
+    GCommandManager* global = GCommandManager::instance();
+    global->registerCommand("Transport", "Stop", "Stop");
+    onDialogs({[](UModalDialog* dialog) {
+                   ASSERT_TRUE(dialog->isKindOf("UCommandSearchDialog"));
+                   auto* search = static_cast<UCommandSearchDialog*>(dialog);
+                   search->search("stop");
+                   ASSERT_GE(search->countResults(), 1);
+                   search->getTable()->selectRow(0);
+                   UModalDialog::pressControl(dialog->findControlWithTag(UCommandSearchDialog::kOkTag));
+               },
+               [](UModalDialog* dialog) { dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0)); }});
+    press(GCommandEditor::kSearch);
+    ASSERT_NE(view->getSelectedCommand(), nullptr);
+    EXPECT_STREQ(view->getSelectedCommand()->getName(), "Stop");
+    // Cancelled without a row: the selection stays.
+    choose("Edit", "Copy");
+    press(GCommandEditor::kSearch);
+    EXPECT_EQ(begun, 2);
+    EXPECT_STREQ(view->getSelectedCommand()->getName(), "Copy");
+    global->unregisterCommand("Transport", "Stop");
+    global->removeCategory("Transport");
+}
+
+TEST_F(GCommandEditorTest, TheKeyInputIsTheCaptureFieldAndLetsTabPass)
+{
+    UKeyCodeEdit* input = view->getKeyInput();
+    ASSERT_TRUE(input->isKindOf("UKeyCodeEdit"));
+    EXPECT_TRUE(input->onKeyDown(UKeyCode('s', 0, 0)));
+    EXPECT_EQ(std::string(view->getAssignedLabel()->getName().text()), "Transport - Stop");
+    EXPECT_FALSE(input->onKeyDown(UKeyCode(0, 2, UKeyCode::kShift)));
+    EXPECT_EQ(input->getKeyCode().character, 'S');
 }
 
 // Runs the editor as the application does; each case draws the dialog as
