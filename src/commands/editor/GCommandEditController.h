@@ -7,13 +7,13 @@ class FAttributes;
 class GCommand;
 class GCommandInformer;
 class GCommandManager;
-class UKeyCodeEdit;
 class GMacroCommand;
 class GMacroCommandInformer;
 class GTree;
 class GTreeEntry;
 class GTreeView;
 class UControl;
+class UKeyCodeEdit;
 class UPresetController;
 class URect;
 class UStringList;
@@ -115,8 +115,10 @@ public:
     static bool saveKeyCommands(GCommandManager* commands);
     // True when something was read and applied.
     static bool importKeyCommands(GCommandManager* commands);
-    // Fills a "KeyCommands" tree with the commands marked for storing;
-    // false when nothing was taken.
+    // Fills a "KeyCommands" tree with the commands marked for storing (and
+    // the marked macros), in the form the manager stores itself; the whole
+    // manager while the Store column is hidden or there is no command tree.
+    // False when nothing was taken.
     bool storeMarkedKeyCommands(FAttributes& attributes);
     void storeAlternateSet();
     void loadAlternateSet();
