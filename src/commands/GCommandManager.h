@@ -172,6 +172,11 @@ public:
     // "Macros" alone, as a macro file holds them; nothing with macros off
     // or without a "Macro" category.
     void storeMacros(FAttributes& attributes) const;
+    // One command as "Categories" lists it: "Name" and its keys (a new set
+    // for the caller).
+    FAttributes* newCommandAttributes(GCommand* command) const;
+    // Appends one macro to "Macros": "Name" and its steps.
+    void appendMacroAttributes(GCommand* macro, FAttributes& attributes) const;
     // The older binary form of the key-command table (count, then records);
     // reading stops at the first damaged record, keeping what came before.
     bool readArchive(FArchive& archive) override;

@@ -130,13 +130,8 @@ bool GCommandManager::storeAttributes(FAttributes& attributes)
         GCommandCategory* category = getCategory(c);
         auto* categorySet = new FAttributes;
         categorySet->setString("Name", category->getName());
-        for (int32 i = 0; i < category->countCommands(); ++i) {
-            GCommand* command = category->getCommand(i);
-            auto* commandSet = new FAttributes;
-            commandSet->setString("Name", command->getName());
-            storeKeys(*this, command, *commandSet);
-            categorySet->appendSubAttributes("Commands", commandSet);
-        }
+        for (int32 i = 0; i < category->countCommands(); ++i)
+            categorySet->appendSubAttributes("Commands", newCommandAttributes(category->getCommand(i)));
         attributes.appendSubAttributes("Categories", categorySet);
     }
     storeMacros(attributes);
@@ -148,23 +143,33 @@ void GCommandManager::storeMacros(FAttributes& attributes) const
     GCommandCategory* macros = findCategory(kMacroCategory);
     if (!areMacrosEnabled() || !macros)
         return;
-    for (int32 i = 0; i < macros->countCommands(); ++i) {
-        GCommand* command = macros->getCommand(i);
-        if (!*command->getName())
-            continue;
-        auto* macro = new FAttributes;
-        macro->setString("Name", command->getName());
-        if (command->isKindOf("GMacroCommand")) {
-            auto* steps = static_cast<GMacroCommand*>(command);
-            for (int32 s = 0; s < steps->countSteps(); ++s) {
-                auto* step = new FAttributes;
-                step->setString("Category", steps->getStep(s)->getCategory());
-                step->setString("Name", steps->getStep(s)->getName());
-                macro->appendSubAttributes("Commands", step);
-            }
+    for (int32 i = 0; i < macros->countCommands(); ++i)
+        if (*macros->getCommand(i)->getName())
+            appendMacroAttributes(macros->getCommand(i), attributes);
+}
+
+FAttributes* GCommandManager::newCommandAttributes(GCommand* command) const
+{
+    auto* commandSet = new FAttributes;
+    commandSet->setString("Name", command->getName());
+    storeKeys(*this, command, *commandSet);
+    return commandSet;
+}
+
+void GCommandManager::appendMacroAttributes(GCommand* command, FAttributes& attributes) const
+{
+    auto* macro = new FAttributes;
+    macro->setString("Name", command->getName());
+    if (command->isKindOf("GMacroCommand")) {
+        auto* steps = static_cast<GMacroCommand*>(command);
+        for (int32 s = 0; s < steps->countSteps(); ++s) {
+            auto* step = new FAttributes;
+            step->setString("Category", steps->getStep(s)->getCategory());
+            step->setString("Name", steps->getStep(s)->getName());
+            macro->appendSubAttributes("Commands", step);
         }
-        attributes.appendSubAttributes("Macros", macro);
     }
+    attributes.appendSubAttributes("Macros", macro);
 }
 
 int32 GCommandManager::restoreMacros(FAttributes& attributes)

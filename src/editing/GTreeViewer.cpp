@@ -354,7 +354,13 @@ void GTreeViewer::onEntryNotice(GTreeEntry* entry, int32 message)
     {
         onEntryRemovedFromTree(entry);
         if (openEntry && (openEntry == entry || entry->isAncestorOf(openEntry, true)))
+        {
             pendingReopen = entry;
+            // An open entry below goes with the reload: it is neither
+            // unmarked nor looked at again.
+            if (openEntry != entry)
+                openEntry = nullptr;
+        }
         if (current && current != entry && entry->isAncestorOf(current, true))
             current = nullptr;
         GSelection* selection = getSelection();

@@ -379,6 +379,25 @@ TEST_F(GTreeViewerTest, TheOpenFolderStaysOpenAcrossAMoveButNotAcrossADeletion)
     EXPECT_EQ(GTreeViewer::getPendingReopen(), nullptr);
 }
 
+TEST_F(GTreeViewerTest, AnOpenFolderBelowAReloadedEntryIsForgottenBeforeItGoes)
+{
+    build(0);
+    viewer->scrollToEntry(findEntry("a1"), false, true);
+    ASSERT_EQ(viewer->getOpenEntry(), alpha);
+    GTreeEntry* root = tree()->getRoot();
+    root->setFlag(GTreeEntry::kReloading, true);
+    viewer->update(root, 0);
+    root->setFlag(GTreeEntry::kReloading, false);
+    EXPECT_EQ(viewer->getOpenEntry(), nullptr);
+    EXPECT_EQ(GTreeViewer::getPendingReopen(), root);
+    // Alpha goes with the reload; the next notice reopens the reloaded
+    // entry without touching the released folder.
+    ASSERT_TRUE(tree()->removeEntry(alpha));
+    viewer->update(gamma, GTreeInformer::kRedrawNotice);
+    EXPECT_EQ(viewer->getOpenEntry(), root);
+    EXPECT_EQ(GTreeViewer::getPendingReopen(), nullptr);
+}
+
 TEST_F(GTreeViewerTest, ATreeChangeThatRemovesASelectedEntryEmptiesTheSelection)
 {
     build(0x10);

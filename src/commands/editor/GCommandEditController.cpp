@@ -12,9 +12,9 @@
 #include "commands/GKeyCommand.h"
 #include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandInformer.h"
-#include "commands/editor/GKeyInputField.h"
 #include "commands/editor/GMacroCommandInformer.h"
 #include "commands/editor/KeyCommandEditing.h"
+#include "commands/editor/UKeyCodeEdit.h"
 #include "containers/CmLinkedList.h"
 #include "containers/CmRegularExpression.h"
 #include "core/FMessage.h"
@@ -66,6 +66,21 @@ void keyCommandsOf(GCommandManager* manager, const GCommand* command, CmLinkedLi
     list.setOwnership(CmContainer::kNotOwned);
     if (manager && command)
         manager->collectKeyCommands(command->getCategory(), command->getName(), list);
+}
+
+// The object as a command of the manager; null when the manager has no
+// such command (the object is not looked at: it may be released).
+GCommand* registeredCommand(GCommandManager* manager, const CmObject* object)
+{
+    if (!manager || !object)
+        return nullptr;
+    for (int32 c = 0; c < manager->countCategories(); ++c) {
+        GCommandCategory* category = manager->getCategory(c);
+        for (int32 i = 0; i < category->countCommands(); ++i)
+            if (category->getCommand(i) == object)
+                return category->getCommand(i);
+    }
+    return nullptr;
 }
 
 bool isTrue(UValue* value)
@@ -203,7 +218,7 @@ UView* GCommandEditController::createView(FViewNode* node, UIDescription*)
     if (std::strcmp(name, "keyInput") == 0) {
         if (keyInput)
             return nullptr;
-        keyInput = new GKeyInputField(frame, 1);
+        keyInput = new UKeyCodeEdit(frame, 1);
         keyInput->addDependent(this);
         return keyInput;
     }
@@ -493,11 +508,26 @@ void GCommandEditController::reloadTrees()
     if (macroInformer && macroTree)
         macroInformer->entryChanged(macroTree->getRoot()->getDataObject(), false, true);
     if (commandInformer && commandTree) {
+        // The reload drops the entries below it, the current one with them:
+        // every command gets its entry back, so that search and selection
+        // still find it, and the selected command stays selected.
+        // The selected entry's command may be gone already (a deleted
+        // macro): it is only read while the manager still has it.
+        FString category;
+        FString name;
+        GTreeEntry* current = commandTreeView ? commandTreeView->getCurrent() : nullptr;
+        if (GCommand* selected = current ? registeredCommand(manager, current->getDataObject()) : nullptr) {
+            category.assign(selected->getCategory());
+            name.assign(selected->getName());
+        }
         GCommandCategory* macros = manager ? manager->findCategory("Macro") : nullptr;
         if (macros && commandTree->findEntry(macros))
             commandInformer->entryChanged(macros, false, true);
         else
             commandInformer->entryChanged(manager, false, true);
+        commandTree->loadAll();
+        if (!category.isEmpty())
+            selectCommand(category.text(), name.text());
     }
     if (commandTreeView)
         commandTreeView->invalidateAll();
@@ -534,7 +564,7 @@ void GCommandEditController::updateAssignedCommand()
 {
     FString text;
     if (keyInput)
-        keyHolderText(manager, keyInput->getKey(), false, text);
+        keyHolderText(manager, keyInput->getKeyCode(), false, text);
     if (auto* value = static_cast<UStringValue*>(values.findValueByTag(kAssignedCommand)))
         value->setString(text.text());
 }
@@ -544,7 +574,7 @@ void GCommandEditController::assignKeyCommand()
     GCommand* command = getSelectedCommand();
     if (!keyList || !keyInput || !command || !manager)
         return;
-    const UKeyCode key = keyInput->getKey();
+    const UKeyCode key = keyInput->getKeyCode();
     FString text;
     shortKeyText(key, text);
     if (text.isEmpty())
@@ -622,10 +652,10 @@ void GCommandEditController::findCommandFromKey()
     if (!keyInput || !manager)
         return;
     FString text;
-    shortKeyText(keyInput->getKey(), text);
+    shortKeyText(keyInput->getKeyCode(), text);
     if (text.isEmpty())
         return;
-    if (GKeyCommand* holder = manager->findKeyCommand(keyInput->getKey()))
+    if (GKeyCommand* holder = manager->findKeyCommand(keyInput->getKeyCode()))
         selectCommand(holder->getCategory(), holder->getName());
 }
 

@@ -7,13 +7,13 @@ class FAttributes;
 class GCommand;
 class GCommandInformer;
 class GCommandManager;
-class GKeyInputField;
 class GMacroCommand;
 class GMacroCommandInformer;
 class GTree;
 class GTreeEntry;
 class GTreeView;
 class UControl;
+class UKeyCodeEdit;
 class UPresetController;
 class URect;
 class UStringList;
@@ -115,8 +115,10 @@ public:
     static bool saveKeyCommands(GCommandManager* commands);
     // True when something was read and applied.
     static bool importKeyCommands(GCommandManager* commands);
-    // Fills a "KeyCommands" tree with the commands marked for storing;
-    // false when nothing was taken.
+    // Fills a "KeyCommands" tree with the commands marked for storing (and
+    // the marked macros), in the form the manager stores itself; the whole
+    // manager while the Store column is hidden or there is no command tree.
+    // False when nothing was taken.
     bool storeMarkedKeyCommands(FAttributes& attributes);
     void storeAlternateSet();
     void loadAlternateSet();
@@ -137,7 +139,7 @@ public:
     GMacroCommandInformer* getMacroInformer() const { return macroInformer; }
     UStringList* getKeyList() const { return keyList; }
     UStringList* getAlternateSetList() const { return alternateSetList; }
-    GKeyInputField* getKeyInput() const { return keyInput; }
+    UKeyCodeEdit* getKeyInput() const { return keyInput; }
     UView* getMacroControls() const { return macroControls; }
     bool areMacroControlsShown() const { return macroControls && !macroControlsDetached; }
     bool isModified() const { return modified; }
@@ -179,7 +181,7 @@ private:
     UView* macroControlsParent = nullptr;
     UStringList* keyList = nullptr;
     UStringList* alternateSetList = nullptr;
-    GKeyInputField* keyInput = nullptr;
+    UKeyCodeEdit* keyInput = nullptr;
     UValueContainer values;
     GMacroCommandInformer* macroInformer = nullptr;
     GTree* macroTree = nullptr;

@@ -7,6 +7,8 @@
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditorView.h"
 #include "commands/editor/GMacroCommandView.h"
+#include "commands/editor/UCommandSearchDialog.h"
+#include "core/FMessage.h"
 #include "frame/UTranslatableString.h"
 #include "commands/editor/KeyCommandEditing.h"
 #include "gui/controls/UControl.h"
@@ -194,9 +196,18 @@ void GCommandEditor::showMacros(bool show)
 
 void GCommandEditor::search()
 {
-    // TODO: the command search dialog (UCommandSearchDialog) runs here with
-    // the key list dialogs; its selected row reaches the editor view as
-    // "SelectCommand" with "Category" and "Title".
+    auto* dialog = new UCommandSearchDialog;
+    dialog->runModal();
+    FString category;
+    FString title;
+    const bool chosen = dialog->getSelection(category, title);
+    dialog->release();
+    if (!chosen || !editorView)
+        return;
+    FMessage select("SelectCommand");
+    select.setStringAttr("Category", category.text());
+    select.setStringAttr("Title", title.text());
+    editorView->notify(&select);
 }
 
 void GCommandEditor::close()

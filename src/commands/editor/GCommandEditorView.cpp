@@ -8,8 +8,9 @@
 #include "commands/GCommandManager.h"
 #include "commands/GKeyCommand.h"
 #include "commands/editor/GCommandEditController.h"
-#include "commands/editor/GKeyInputField.h"
 #include "commands/editor/KeyCommandEditing.h"
+#include "commands/editor/UKeyCodeEdit.h"
+#include "commands/editor/UListKeyDialog.h"
 #include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "frame/UTranslatableString.h"
@@ -40,6 +41,7 @@ UTranslatableString textReassign(
 UTranslatableString textRemoveKey("Do you want to remove this key command\n\"%s\" ?");
 UTranslatableString textResetKey("Do you want to reset this key command\n\"%s->%s\" ?");
 UTranslatableString textResetAllKeys("Do you want to reset all key commands?");
+UTranslatableString textKeyListDialogTitle("List of key commands");
 
 constexpr int32 kListStyle = 0x8380012;
 constexpr int32 kKeyListStyle = 0x180012;
@@ -47,6 +49,8 @@ constexpr int32 kKeyListHeight = 120;
 constexpr int32 kPromptTop = 126;
 constexpr int32 kKeyInputTop = 146;
 constexpr int32 kMessageSize = 256;
+constexpr int32 kKeyListDialogWidth = 490;
+constexpr int32 kKeyListDialogHeight = 430;
 
 int32 schemeMetric(UScheme* scheme, int32 id)
 {
@@ -114,7 +118,7 @@ void GCommandEditorView::build()
     auto* prompt = new ULabel(URect(0, kPromptTop, G, kKeyInputTop), textTypeNewKey.getText(), 1, 0);
     prompt->setSizeMode(0x800);
     keyboard->addSubView(prompt);
-    keyInput = new GKeyInputField(URect(0, kKeyInputTop, G, kKeyInputTop + d), 1);
+    keyInput = new UKeyCodeEdit(URect(0, kKeyInputTop, G, kKeyInputTop + d), 1);
     keyInput->setSizeMode(0xC00);
     keyInput->addDependent(this);
     keyboard->addSubView(keyInput);
@@ -291,7 +295,7 @@ void GCommandEditorView::update(CmObject* subject, int32 message)
     }
     if (subject == keyInput) {
         FString text;
-        keyHolderText(manager, keyInput->getKey(), true, text);
+        keyHolderText(manager, keyInput->getKeyCode(), true, text);
         setLabel(text.text());
         return;
     }
@@ -391,7 +395,7 @@ void GCommandEditorView::assignKey()
 {
     if (!selectedCommand || !manager)
         return;
-    const UKeyCode key = keyInput->getKey();
+    const UKeyCode key = keyInput->getKeyCode();
     FString text;
     shortKeyText(key, text);
     if (text.isEmpty())
@@ -488,6 +492,26 @@ void GCommandEditorView::resetAll(bool ask)
 
 void GCommandEditorView::showKeyList()
 {
-    // TODO: the list of all key commands (UListKeyDialog, "List of key
-    // commands", 490 x 430) opens here with the key list dialogs.
+    if (!manager)
+        return;
+    CmLinkedList records;
+    records.setOwnership(CmContainer::kOwned);
+    for (int32 c = 0; c < manager->countCategories(); ++c) {
+        GCommandCategory* category = manager->getCategory(c);
+        for (int32 i = 0; i < category->countCommands(); ++i) {
+            GCommand* command = category->getCommand(i);
+            CmLinkedList keys;
+            keys.setOwnership(CmContainer::kNotOwned);
+            manager->collectKeyCommands(command->getCategory(), command->getName(), keys);
+            for (int32 k = 0; k < keys.getCount(); ++k) {
+                const UKeyCode& key = static_cast<GKeyCommand*>(keys.at(k))->getKey();
+                if (key.character || key.virtualKey)
+                    records.append(new GKeyCommand(translatedText(command->getCategory()), command->getTitle(), key));
+            }
+        }
+    }
+    auto* dialog = new UListKeyDialog(URect(0, 0, kKeyListDialogWidth, kKeyListDialogHeight), 1,
+                                      textKeyListDialogTitle.getText(), &records);
+    dialog->runModal();
+    dialog->release();
 }

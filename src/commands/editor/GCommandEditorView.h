@@ -4,7 +4,7 @@
 
 class GCommand;
 class GCommandManager;
-class GKeyInputField;
+class UKeyCodeEdit;
 class ULabel;
 class UStringList;
 class UStringListWithTranslation;
@@ -48,7 +48,7 @@ public:
     UStringListWithTranslation* getCategoryList() const { return categoryList; }
     UStringListWithTranslation* getCommandList() const { return commandList; }
     UStringList* getKeyList() const { return keyList; }
-    GKeyInputField* getKeyInput() const { return keyInput; }
+    UKeyCodeEdit* getKeyInput() const { return keyInput; }
     ULabel* getAssignedLabel() const { return assignedLabel; }
     UView* getKeyboardGroup() const { return keyboard; }
 
@@ -83,7 +83,7 @@ private:
     UStringListWithTranslation* commandList = nullptr;
     UStringList* keyList = nullptr;
     int32 keyRow = -1;
-    GKeyInputField* keyInput = nullptr;
+    UKeyCodeEdit* keyInput = nullptr;
     ULabel* assignedLabel = nullptr;
     UView* keyboard = nullptr;
 };

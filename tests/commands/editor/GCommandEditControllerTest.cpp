@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "archive/FAttributes.h"
 #include "commands/GAction.h"
 #include "commands/GMacroCommand.h"
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditor.h"
 #include "commands/editor/GCommandInformer.h"
-#include "commands/editor/GKeyInputField.h"
+#include "commands/editor/GKeyCommandFiles.h"
+#include "commands/editor/GKeyCommandSets.h"
 #include "commands/editor/GMacroCommandInformer.h"
+#include "commands/editor/UKeyCodeEdit.h"
+#include "containers/CmArray.h"
+#include "core/FMessenger.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/dialogs/UFileSelector.h"
+#include "io/FNPath.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
@@ -50,7 +59,7 @@ protected:
         auto* fresh = new UIDescription;
         wizard->setDescription(fresh);
         fresh->release();
-        ASSERT_TRUE(wizard->parseDescription(controllertest::readSkinFixture("key-commands-template.xml").c_str()));
+        ASSERT_TRUE(wizard->parseDescription(controllertest::readSkinFixture(skinFixture()).c_str()));
         GCommandEditController::rememberCommand(GCommand());
     }
     void TearDown() override
@@ -70,6 +79,8 @@ protected:
         KeyCommandsEditorFixture::TearDown();
     }
 
+    virtual const char* skinFixture() const { return "key-commands-template.xml"; }
+
     // Builds the template's views and opens the editor on them.
     void open()
     {
@@ -88,7 +99,7 @@ protected:
         value->setValue(0);
         deliver();
     }
-    void type(const UKeyCode& key) { editController->getKeyInput()->capture(key); }
+    void type(const UKeyCode& key) { editController->getKeyInput()->onKeyDown(key); }
     std::string selected()
     {
         GCommand* command = editController->getSelectedCommand();
@@ -205,7 +216,7 @@ TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
 {
     open();
     type(UKeyCode('v', 0, kCmd));
-    EXPECT_EQ(editController->getKeyInput()->getKey().character, 'V');
+    EXPECT_EQ(editController->getKeyInput()->getKeyCode().character, 'V');
     EXPECT_EQ(assigned(), "Edit - Paste");
     type(UKeyCode('K', 0, kCmd));
     EXPECT_EQ(assigned(), "");
@@ -217,15 +228,15 @@ TEST_F(GCommandEditControllerTest, TheKeyInputNamesTheCommandThatHoldsItsKey)
 
 TEST_F(GCommandEditControllerTest, RemovingAKeyAsksFirst)
 {
-    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
     open();
     editController->selectCommand("Edit", "Copy");
     deliver();  // the tree's selection notice refills the key list
-    const std::string f1 = text(UKeyCode(0, 40, 0));
+    const std::string f2 = text(UKeyCode(0, 41, 0));
     const std::vector<std::string> rows = keyRows();
     ASSERT_EQ(rows.size(), 2u);
-    editController->getKeyList()->setSelection(rows[0] == f1 ? 0 : 1);
-    type(UKeyCode(0, 40, 0));
+    editController->getKeyList()->setSelection(rows[0] == f2 ? 0 : 1);
+    type(UKeyCode(0, 41, 0));
 
     UAlert::scriptAnswer(2);
     press("removeKeyCommand");
@@ -472,7 +483,13 @@ TEST_F(GCommandEditControllerTest, ThePresetSubControllerIsMadeOnce)
     IController* presets = editController->getController("Preset");
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(editController->getController("Preset"), presets);
-    // Nothing is marked for storing: no preset data.
+    // With the Store column hidden a preset holds every command.
+    CmObject* whole = editController->createPresetData();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(static_cast<FAttributes*>(whole)->countList("Categories"), manager.countCategories());
+    whole->release();
+    // Shown, with nothing marked for storing: no preset data.
+    editController->findValue("storageFilter")->setValueNotify(1, true);
     EXPECT_EQ(editController->createPresetData(), nullptr);
 }
 
@@ -567,4 +584,185 @@ TEST_F(GCommandEditControllerTest, DetachedMacroControlsFollowTheWindowsSizeByTh
         editController->release();
         editController = nullptr;
     }
+}
+
+namespace controllertest {
+
+std::string slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Types the name into the common prompt and confirms it.
+void answerName(UModalDialog* dialog, const char* name)
+{
+    CmArray fields(4);
+    dialog->findSubViewsOfClass("UTextEdit", fields, true);
+    ASSERT_EQ(fields.getCount(), 1);
+    static_cast<UTextEdit*>(fields.at(0))->setText(name);
+    dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
+}
+
+}  // namespace controllertest
+
+// The editor over a template with the list of alternative key sets and the
+// import button.
+class GCommandEditControllerFilesTest : public GCommandEditControllerTest
+{
+protected:
+    void TearDown() override
+    {
+        UFileSelector::clearScript();
+        GCommandEditControllerTest::TearDown();
+    }
+    const char* skinFixture() const override { return "key-commands-sets-template.xml"; }
+
+    std::vector<std::string> setRows()
+    {
+        std::vector<std::string> rows;
+        UStringList* list = editController->getAlternateSetList();
+        for (int32 i = 0; i < list->getStringCount(); ++i)
+            rows.push_back(list->getString(i).text());
+        return rows;
+    }
+    std::filesystem::path sets() const { return settings / GKeyCommandSets::kFolderName; }
+    void mark(const char* category, const char* name, bool marked)
+    {
+        GTree* tree = editController->getCommandInformer()->getTree();
+        tree->findEntry(manager.findCommand(category, name))->setFlag(GTreeEntry::kStoreMark, marked);
+    }
+};
+
+TEST_F(GCommandEditControllerFilesTest, OkWritesTheSettingsDocument)
+{
+    open();
+    manager.bindKey("Transport", "Play", UKeyCode(0, 41, 0));
+    ASSERT_FALSE(std::filesystem::exists(settings / "Key Commands.xml"));
+    press("ok");
+    const std::string written = controllertest::slurp(settings / "Key Commands.xml");
+    EXPECT_EQ(written.rfind("<KeyCommands>", 0), 0u) << written;
+    EXPECT_NE(written.find("F2"), std::string::npos) << written;
+}
+
+TEST_F(GCommandEditControllerFilesTest, ImportAppliesTheChosenFileAndRefreshes)
+{
+    const std::string keyFile = folder.file("mine.key");
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
+    {
+        FNPath path(keyFile.c_str(), FPath::kFile);
+        ASSERT_TRUE(GKeyCommandFiles::exportToPath(&manager, path));
+    }
+    manager.removeKeyCommandsOf("Edit", "Copy");
+    open();
+    editController->selectCommand("Edit", "Copy");
+    ASSERT_TRUE(keyRows().empty());
+
+    UFileSelector::scriptCancel();
+    press("importKeyFile");
+    EXPECT_TRUE(keysOf("Edit", "Copy").empty());
+    EXPECT_FALSE(editController->isModified());
+
+    UFileSelector::scriptAnswer({keyFile.c_str()});
+    press("importKeyFile");
+    EXPECT_EQ(UFileSelector::getLastTitle(), FString("Import Key Commands"));
+    const std::vector<std::string> expected{text(UKeyCode('C', 0, kCmd)), text(UKeyCode(0, 41, 0))};
+    EXPECT_EQ(keysOf("Edit", "Copy"), expected);
+    EXPECT_TRUE(editController->isModified());
+    // The reloaded tree keeps the selected command, now with its new keys,
+    // and every other command can be found again.
+    EXPECT_EQ(selected(), "Edit/Copy");
+    EXPECT_EQ(keyRows(), expected);
+    EXPECT_TRUE(editController->selectCommand("Transport", "Stop"));
+}
+
+TEST_F(GCommandEditControllerFilesTest, MarkedCommandsAreStoredWithTheirKeysAndTheMarkedMacros)
+{
+    GMacroCommand* macro = manager.createMacro("Tidy", "Tidy");
+    macro->addStep(manager.findCommand("Edit", "Copy"));
+    manager.createMacro("Other", "Other");
+    manager.bindKey("Edit", "Paste", UKeyCode(0, 41, 0));
+    open();
+    editController->findValue("storageFilter")->setValueNotify(1, true);
+    mark("Edit", "Paste", true);
+    mark("Transport", "Stop", true);
+    mark("Macro", "Tidy", true);
+    FAttributes tree;
+    ASSERT_TRUE(editController->storeMarkedKeyCommands(tree));
+
+    // Read back into a manager of the same commands without keys: only the
+    // marked ones get keys, both of Paste's as a list.
+    GCommandManager other;
+    other.setMacrosEnabled(true);
+    for (const char* category : {"Edit", "Transport", "File"})
+        for (const char* name : {"Copy", "Paste", "Play", "Stop", "New"})
+            other.registerCommand(category, name, name);
+    ASSERT_TRUE(other.restoreAttributes(tree));
+    EXPECT_EQ(tree.countList("Categories"), 3);  // Edit, Transport, Macro
+    FString pasteKeys;
+    FString pasteKeysBefore;
+    ASSERT_TRUE(other.keyCommandsText("Edit", "Paste", pasteKeys));
+    ASSERT_TRUE(manager.keyCommandsText("Edit", "Paste", pasteKeysBefore));
+    EXPECT_STREQ(pasteKeys.text(), pasteKeysBefore.text());
+    EXPECT_NE(std::string(pasteKeys.text()).find(", "), std::string::npos);  // both keys
+    FString stopKeys;
+    EXPECT_TRUE(other.keyCommandsText("Transport", "Stop", stopKeys));
+    FString unmarked;
+    EXPECT_FALSE(other.keyCommandsText("Edit", "Copy", unmarked));
+    EXPECT_NE(other.findCommand("Macro", "Tidy"), nullptr);
+    EXPECT_EQ(other.findCommand("Macro", "Other"), nullptr);
+    FMessenger::instance()->removePending(&other);
+}
+
+TEST_F(GCommandEditControllerFilesTest, SetsAreStoredLoadedAndDeletedFromTheEditor)
+{
+    open();
+    ASSERT_NE(editController->getAlternateSetList(), nullptr);
+    EXPECT_TRUE(setRows().empty());
+    editController->findValue("storageFilter")->setValueNotify(1, true);
+    onDialogs({[](UModalDialog* d) { d->key(UKeyCode(0, UModalDialog::kEscapeKey, 0)); },
+               [](UModalDialog* d) { controllertest::answerName(d, "Nothing marked"); },
+               [](UModalDialog* d) { controllertest::answerName(d, "Laptop"); }});
+    press("storeAlternateSet");  // cancelled
+    press("storeAlternateSet");  // nothing carries the Store mark
+    EXPECT_FALSE(std::filesystem::exists(sets()));
+    mark("Edit", "Copy", true);
+    press("storeAlternateSet");
+    EXPECT_EQ(begun, 3);
+    const std::string written = controllertest::slurp(sets() / "Laptop.xml");
+    EXPECT_NE(written.find("Copy"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Paste"), std::string::npos) << written;
+    EXPECT_EQ(setRows(), (std::vector<std::string>{"Laptop"}));
+
+    // Loading gives Copy its stored key back and leaves the others alone.
+    manager.removeKeyCommandsOf("Edit", "Copy");
+    manager.removeKeyCommandsOf("Edit", "Paste");
+    editController->selectCommand("Edit", "Copy");
+    editController->getAlternateSetList()->setSelection(0);
+    press("loadAlternateSet");
+    EXPECT_EQ(keysOf("Edit", "Copy"), (std::vector<std::string>{text(UKeyCode('C', 0, kCmd))}));
+    EXPECT_TRUE(keysOf("Edit", "Paste").empty());
+    EXPECT_EQ(selected(), "Edit/Copy");
+    EXPECT_EQ(keyRows(), keysOf("Edit", "Copy"));
+
+    UAlert::scriptAnswer(2);  // Cancel
+    press("deleteAlternateSet");
+    EXPECT_STREQ(UAlert::getLastMessage(), "Do you want to remove this key command set?");
+    EXPECT_TRUE(std::filesystem::exists(sets() / "Laptop.xml"));
+    UAlert::scriptAnswer(1);  // Remove
+    press("deleteAlternateSet");
+    EXPECT_FALSE(std::filesystem::exists(sets() / "Laptop.xml"));
+    EXPECT_TRUE(setRows().empty());
+}
+
+TEST_F(GCommandEditControllerFilesTest, TheKeyInputIsTheCaptureFieldAndLetsTabPass)
+{
+    open();
+    UKeyCodeEdit* input = editController->getKeyInput();
+    ASSERT_TRUE(input->isKindOf("UKeyCodeEdit"));
+    EXPECT_TRUE(input->onKeyDown(UKeyCode('p', 0, 0)));
+    EXPECT_EQ(assigned(), "Transport - Play");
+    EXPECT_FALSE(input->onKeyDown(UKeyCode(0, 2, 0)));  // Tab moves the focus on
+    EXPECT_EQ(input->getKeyCode().character, 'P');
+    EXPECT_EQ(assigned(), "Transport - Play");
 }

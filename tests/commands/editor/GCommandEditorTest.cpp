@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,12 @@
 #include "commands/editor/GCommandEditController.h"
 #include "commands/editor/GCommandEditor.h"
 #include "commands/editor/GCommandEditorView.h"
-#include "commands/editor/GKeyInputField.h"
 #include "commands/editor/GMacroCommandView.h"
+#include "commands/editor/UCommandSearchDialog.h"
+#include "commands/editor/UKeyCodeEdit.h"
+#include "commands/editor/UListKeyDialog.h"
+#include "commands/editor/UMatrixKeyView.h"
+#include "gui/dialogs/UFileSelector.h"
 #include "core/FMessage.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
@@ -125,15 +130,15 @@ TEST_F(GCommandEditorTest, TheDialogListsCategoriesAndTheEnabledCommandsOfTheSel
 
 TEST_F(GCommandEditorTest, AssigningMovesAKeyTheCommandHasToTheEndWithoutAsking)
 {
-    manager.bindKey("Edit", "Copy", UKeyCode(0, 40, 0));
+    manager.bindKey("Edit", "Copy", UKeyCode(0, 41, 0));
     choose("Edit", "Copy");
     const std::string cmdC = text(UKeyCode('C', 0, kCmd));
-    const std::string f1 = text(UKeyCode(0, 40, 0));
+    const std::string f2 = text(UKeyCode(0, 41, 0));
     const std::vector<std::string> before = rowsOf(view->getKeyList());
     ASSERT_EQ(before.size(), 2u);
     // The key that is not last moves to the end and into the menus.
     const std::string first = before[0];
-    view->getKeyInput()->capture(first == cmdC ? UKeyCode('C', 0, kCmd) : UKeyCode(0, 40, 0));
+    view->getKeyInput()->onKeyDown(first == cmdC ? UKeyCode('C', 0, kCmd) : UKeyCode(0, 41, 0));
     const int32 alertsBefore = UAlert::countAlerts();
     press(GCommandEditorView::kAssign);
     EXPECT_EQ(UAlert::countAlerts(), alertsBefore);
@@ -151,7 +156,7 @@ TEST_F(GCommandEditorTest, AssigningAnotherCommandsKeyAsksAndLeavesItsMenuWithIt
     const std::string remaining = text(UKeyCode(0, 41, 0));
     const std::string copyBefore = menuShortcut(copyItem);
 
-    view->getKeyInput()->capture(pasteKey);
+    view->getKeyInput()->onKeyDown(pasteKey);
     EXPECT_EQ(std::string(view->getAssignedLabel()->getName().text()), "Edit - Paste");
     UAlert::scriptAnswer(2);  // Cancel
     press(GCommandEditorView::kAssign);
@@ -216,12 +221,12 @@ TEST_F(GCommandEditorTest, ResetAsksOnceForADefaultKeyAnotherCommandHolds)
 TEST_F(GCommandEditorTest, ASelectedKeyRowIsShownButAssignUsesTheCapturedKey)
 {
     choose("Edit", "Cut");
-    view->getKeyInput()->capture(UKeyCode('K', 0, kCmd));
+    view->getKeyInput()->onKeyDown(UKeyCode('K', 0, kCmd));
     view->getKeyList()->selectRow(0);
     FString shown;
     view->getKeyInput()->getText(shown);
     EXPECT_EQ(std::string(shown.text()), text(UKeyCode('X', 0, kCmd)));
-    EXPECT_EQ(text(view->getKeyInput()->getKey()), text(UKeyCode('K', 0, kCmd)));
+    EXPECT_EQ(text(view->getKeyInput()->getKeyCode()), text(UKeyCode('K', 0, kCmd)));
     press(GCommandEditorView::kAssign);
     EXPECT_EQ(keysOf("Edit", "Cut").size(), 2u);
     ASSERT_NE(manager.findKeyCommand(UKeyCode('K', 0, kCmd)), nullptr);
@@ -277,6 +282,88 @@ TEST_F(GCommandEditorTest, SelectCommandPicksTheRowsByTheirShownTexts)
     EXPECT_STREQ(view->getSelectedCommand()->getName(), "Stop");
     FMessage other("Other");
     EXPECT_EQ(view->notify(&other), 0);
+}
+
+TEST_F(GCommandEditorTest, ExportAndImportGoThroughTheFileDialog)
+{
+    const std::string keyFile = folder.file("mine.key");
+    manager.bindKey("Transport", "Stop", UKeyCode(0, 41, 0));
+    UFileSelector::scriptCancel();
+    press(GCommandEditorView::kExport);
+    EXPECT_FALSE(std::filesystem::exists(keyFile));
+    UFileSelector::scriptAnswer({keyFile.c_str()});
+    press(GCommandEditorView::kExport);
+    EXPECT_EQ(UFileSelector::getLastTitle(), FString("Export Key Commands"));
+    ASSERT_TRUE(std::filesystem::exists(keyFile));
+
+    manager.removeKeyCommandsOf("Transport", "Stop");
+    choose("Edit", "Copy");
+    UFileSelector::scriptAnswer({keyFile.c_str()});
+    press(GCommandEditorView::kImport);
+    EXPECT_EQ(UFileSelector::getLastTitle(), FString("Import Key Commands"));
+    EXPECT_EQ(keysOf("Transport", "Stop"), (std::vector<std::string>{text(UKeyCode('S', 0, 0)), text(UKeyCode(0, 41, 0))}));
+    // The view starts again from the first category, as after any change
+    // of the whole manager.
+    EXPECT_EQ(view->getSelectedCategoryRow(), 0);
+    UFileSelector::clearScript();
+}
+
+TEST_F(GCommandEditorTest, ShowListOpensTheListOfEveryKey)
+{
+    std::string title;
+    int32 rows = -1;
+    URect frame;
+    onDialogs({[&](UModalDialog* dialog) {
+        ASSERT_TRUE(dialog->isKindOf("UListKeyDialog"));
+        FString shown;
+        dialog->getTitle(shown);
+        title = shown.text();
+        frame = dialog->getFrame();
+        rows = static_cast<UListKeyDialog*>(dialog)->getTable()->getRowCount();
+        UModalDialog::pressControl(dialog->getDefaultButton());
+    }});
+    press(GCommandEditorView::kShowList);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(title, "List of key commands");
+    EXPECT_EQ(frame.getWidth(), 490);
+    EXPECT_EQ(frame.getHeight(), 430);
+    EXPECT_EQ(rows, manager.countKeyCommands());
+}
+
+TEST_F(GCommandEditorTest, SearchSelectsTheChosenRowInTheEditor)
+{
+    // The search dialog lists the process-wide manager's commands.
+    GCommandManager* global = GCommandManager::instance();
+    global->registerCommand("Transport", "Stop", "Stop");
+    onDialogs({[](UModalDialog* dialog) {
+                   ASSERT_TRUE(dialog->isKindOf("UCommandSearchDialog"));
+                   auto* search = static_cast<UCommandSearchDialog*>(dialog);
+                   search->search("stop");
+                   ASSERT_GE(search->countResults(), 1);
+                   search->getTable()->selectRow(0);
+                   UModalDialog::pressControl(dialog->findControlWithTag(UCommandSearchDialog::kOkTag));
+               },
+               [](UModalDialog* dialog) { dialog->key(UKeyCode(0, UModalDialog::kEscapeKey, 0)); }});
+    press(GCommandEditor::kSearch);
+    ASSERT_NE(view->getSelectedCommand(), nullptr);
+    EXPECT_STREQ(view->getSelectedCommand()->getName(), "Stop");
+    // Cancelled without a row: the selection stays.
+    choose("Edit", "Copy");
+    press(GCommandEditor::kSearch);
+    EXPECT_EQ(begun, 2);
+    EXPECT_STREQ(view->getSelectedCommand()->getName(), "Copy");
+    global->unregisterCommand("Transport", "Stop");
+    global->removeCategory("Transport");
+}
+
+TEST_F(GCommandEditorTest, TheKeyInputIsTheCaptureFieldAndLetsTabPass)
+{
+    UKeyCodeEdit* input = view->getKeyInput();
+    ASSERT_TRUE(input->isKindOf("UKeyCodeEdit"));
+    EXPECT_TRUE(input->onKeyDown(UKeyCode('s', 0, 0)));
+    EXPECT_EQ(std::string(view->getAssignedLabel()->getName().text()), "Transport - Stop");
+    EXPECT_FALSE(input->onKeyDown(UKeyCode(0, 2, UKeyCode::kShift)));
+    EXPECT_EQ(input->getKeyCode().character, 'S');
 }
 
 // Runs the editor as the application does; each case draws the dialog as

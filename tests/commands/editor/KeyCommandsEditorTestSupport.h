@@ -1,7 +1,9 @@
 #pragma once
 // A command manager of its own for the key commands editors' tests, on the
 // headless window system with scripted alerts: three categories, default
-// keys, one disabled command, macros on.
+// keys, one disabled command, macros on. The settings folder is a temporary
+// one, so that what the editors write stays out of the user's.
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "containers/CmLinkedList.h"
 #include "core/FDependencies.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "io/FileTestFolder.h"
+#include "platform/EnvironmentScope.h"
+#include "platform/system/StandardFolders.h"
 
 class KeyCommandsEditorFixture : public DialogFixture
 {
@@ -23,6 +28,13 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        environment.set("XDG_CONFIG_HOME", (folder.path() / "config").string());
+        environment.set(tw::platform::kContentsFolderVariable, (folder.path() / "Contents").string());
+        char application[256];
+        ASSERT_TRUE(tw::platform::getApplicationName(application, sizeof application));
+        settings = folder.path() / "config" / application;
+        std::filesystem::create_directories(settings);
         manager.setMacrosEnabled(true);
         manager.addCommand("File", "New", UKeyCode('N', 0, kCmd));
         manager.addCommand("File", "Open", UKeyCode('O', 0, kCmd));
@@ -82,5 +94,8 @@ protected:
             EXPECT_EQ(rgbAt(window, p.h, p.v), p.rgb) << p.what;
     }
 
+    FileTestFolder folder;
+    EnvironmentScope environment;
+    std::filesystem::path settings;
     GCommandManager manager;
 };
