@@ -107,6 +107,25 @@ TEST_F(MultiLineEditFieldTest, ShiftJisHoldsCharactersBeyondTheBasicPlane)
     EXPECT_EQ(again.getCaret(), 1) << "the pair is one step";
 }
 
+TEST_F(MultiLineEditFieldTest, ACharacterThatReadsBackAsAnotherIsNotInserted)
+{
+    // Shift-JIS gives 0x7E back as an overline: a tilde would change when
+    // the text is stored, so it is refused like any character not held.
+    tp::MultiLineEditField japanese(tp::encoding::shiftJisX0213);
+    EXPECT_EQ(japanese.insertUtf8("a~b"), 2);
+    EXPECT_EQ(japanese.getText(), u"ab");
+}
+
+TEST_F(MultiLineEditFieldTest, ADragAfterAnUndoStaysInsideTheShorterText)
+{
+    field.insertUtf8("abc");
+    field.click(3, 1, false);
+    ASSERT_TRUE(field.undo());
+    field.dragTo(0);
+    EXPECT_LE(field.getAnchor(), int32(field.getText().size()));
+    EXPECT_LE(field.getCaret(), int32(field.getText().size()));
+}
+
 TEST_F(MultiLineEditFieldTest, NavigationKeys)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "gui/controls/UTextEditorBuffer.h"
 
 #include <cstring>
+#include <string>
 
 #include "archive/FArchive.h"
 #include "archive/FAttributes.h"
@@ -23,13 +24,16 @@ const char* UTextEditorBuffer::getText() const
 
 bool UTextEditorBuffer::setText(const char* text)
 {
+    // The memory is sized to the text exactly: the stored record holds the
+    // whole memory, and a shorter or emptied text must not carry the old
+    // one's bytes into it.
     const uint32 length = text ? uint32(std::strlen(text)) : 0;
+    const auto* own = reinterpret_cast<const char*>(getData());
+    if (length > 0 && own && text >= own && text < own + getSize())
+        return setText(std::string(text, length).c_str());  // resizing would move it
     if (length == 0)
-    {
-        rewind();
-        return true;
-    }
-    if (!grow(length + 1))
+        return setSize(0);
+    if (!setSize(length + 1))
         return false;
     std::memcpy(getData(), text, length + 1);
     return setFillSize(length + 1);

@@ -244,7 +244,14 @@ bool MultiLineEditField::representable(char32_t c) const
         return asciiRepresentable[c] > 0;
     const std::u16string one = toUtf16(std::u32string(1, c));
     std::string bytes;
-    const bool ok = unitsToEncoding(one.data(), int32(one.size()), encoding, bytes) && !bytes.empty();
+    bool ok = unitsToEncoding(one.data(), int32(one.size()), encoding, bytes) && !bytes.empty();
+    // Held means read back as itself: Shift-JIS gives 0x7E back as an
+    // overline, so a typed tilde would turn into one when the text is stored.
+    if (ok)
+    {
+        const HeldText back(UnicodeText::createWithCString(bytes.c_str(), encoding));
+        ok = back && std::u16string(back->getCharacters(), size_t(back->getLength())) == one;
+    }
     if (c < 0x80)
         asciiRepresentable[c] = ok ? 1 : -1;
     return ok;
@@ -798,6 +805,10 @@ void MultiLineEditField::dragTo(int32 offset)
 {
     flush();
     offset = snap(offset);
+    // An edit since the click (an undo from the keyboard) may have shortened
+    // the text under the clicked range.
+    clickStart = snap(clickStart);
+    clickEnd = snap(clickEnd);
     if (clickUnit == 1)
     {
         caret = offset;

@@ -137,6 +137,18 @@ TEST(UTextEditorBufferTest, ArchivesAreByteExactAndAShortRecordChangesNothing)
     EXPECT_STREQ(copy.getText(), "line\rtwo") << "a broken record leaves the buffer alone";
 }
 
+TEST(UTextEditorBufferTest, AShorterOrEmptiedTextLeavesNoOldBytesInTheRecord)
+{
+    for (const char* next : {"a", ""}) {
+        UTextEditorBuffer buffer;
+        buffer.setText("secret words");
+        buffer.setText(next);
+        UTextEditorBuffer fresh;
+        fresh.setText(next);
+        EXPECT_EQ(archived(buffer), archived(fresh)) << "after \"" << next << "\"";
+    }
+}
+
 TEST(UTextEditorValueTest, TextComesFromTheBufferAndSettingItNeedsAView)
 {
     auto* buffer = new UTextEditorBuffer;
