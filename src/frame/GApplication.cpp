@@ -201,8 +201,9 @@ void GApplication::updateEditMenus()
         updateEditMenu(UController::getMenuBar(), actionProcessor);
         return;
     }
-    // TODO: the edit controller's action processor (GEditController): each
-    // window with a menu bar of its own shows its editor's Undo and Redo.
+    // TODO: the editing tools' edit controller (GEditController) gives each
+    // window with a menu bar of its own its editor's Undo and Redo; until
+    // then only the application's menu bar follows its processor.
     updateEditMenu(UController::getMenuBar(), actionProcessor);
 }
 

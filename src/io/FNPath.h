@@ -106,7 +106,7 @@ public:
     // text that is not UTF-8 under 1024 bytes) answers false and leaves the
     // path as it was. A trailing "/" makes the path a folder.
     bool setURL(std::string_view url);
-    // From a file system specification: volume, parent folder id and the
+    // From a volume reference, a parent folder id and the
     // item's name (at most 63 bytes in the framework's encoding). False for
     // an empty or longer name.
     // TODO: the files layer resolves volume and folder ids to folders; until
