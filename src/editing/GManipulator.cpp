@@ -4,6 +4,7 @@
 #include "editing/GInterpreter.h"
 #include "editing/GManipulationHook.h"
 #include "editing/GViewer.h"
+#include "frame/UController.h"
 #include "gui/controls/UMouseTracking.h"
 #include "gui/graphics/UDrawPort.h"
 
@@ -146,6 +147,9 @@ void GManipulator::eraseOverlay(const URect& rect, UView* onView)
 bool GManipulator::stillTracking()
 {
     UMouseTracking::pause();
+    // The keys are read again after the wait, so that a step sees the keys
+    // that came with its mouse point.
+    UController::updateKeyModifiers();
     return UMouseTracking::isButtonDown();
 }
 

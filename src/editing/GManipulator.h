@@ -94,9 +94,10 @@ protected:
     // original owns is only referred to by the copy.
     GManipulator(const GManipulator& other);
 
-    // The common mouse loop's condition: a button is held (the live state,
-    // not the last event's), after one idle step that also reads the
-    // modifier keys again and a short wait on the event clock.
+    void setState(int32 newState) { state = newState; }
+    // The common mouse loop's condition: after one idle step and a short
+    // wait on the event clock, the modifier keys are read again and a button
+    // is held (the live state, not the last event's).
     static bool stillTracking();
     // The mouse now, in the coordinates of the manipulator's view.
     UPoint mousePoint();

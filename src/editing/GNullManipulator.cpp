@@ -2,13 +2,14 @@
 
 GNullManipulator::GNullManipulator(bool handled)
 {
-    setOptions(kBracket);
+    setOptions(handled ? kBracket : 0);
+    setState(handled ? kBegin : 0);
     setInterpreter(this, false);
-    (void)handled;
 }
 
 GNullManipulator::GNullManipulator(const GNullManipulator& other) : GManipulator(other), GInterpreter(other)
 {
+    // The copy answers through its own face, never through the original.
     setInterpreter(this, false);
 }
 
@@ -19,10 +20,10 @@ CmObject* GNullManipulator::clone() const
 
 bool GNullManipulator::finish()
 {
-    return false;
+    return getState() > 0;
 }
 
 bool GNullManipulator::interpret(GManipulator*)
 {
-    return false;
+    return getState() > 0;
 }
