@@ -3,7 +3,8 @@
 // by point and by rectangle, gives their bounds and the selection's, keeps a
 // log of what it was told, and runs every "Edit" action it is sent as
 // "Interpret" through an undo processor of its own: "Size" sets the sized
-// object's rectangle (or moves the edges of every selected one),
+// object's rectangle (and with "SizeSelection" moves the same edges of every
+// selected one by as much, or with "Common Position" to the same place),
 // "LineManipulation" records a line; undo and redo put the rectangles and
 // lines back.
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "commands/GAction.h"
 #include "commands/GActionProcessor.h"
 #include "containers/CmArray.h"
+#include "containers/CmOrderedArray.h"
 #include "core/FMessage.h"
 #include "editing/GManipulator.h"
 #include "editing/GSelection.h"
@@ -106,8 +108,10 @@ public:
     // snapPoint moves points onto a grid of this size (1: no change).
     int32 grid = 1;
     // The last action that reached notify as "Interpret" (not counted; the
-    // processor keeps executed ones alive).
+    // processor keeps executed ones alive), and the names of the attributes
+    // it carried then, in name order.
     GAction* lastAction = nullptr;
+    std::vector<std::string> lastAttributes;
     GActionProcessor* processor = nullptr;
 
     // ---- GViewer ----
@@ -190,6 +194,10 @@ public:
             auto* action = static_cast<GAction*>(object);
             log.push_back(std::string("Interpret ") + action->getCategory() + " " + action->getName());
             lastAction = action;
+            lastAttributes.clear();
+            if (const CmOrderedArray* list = *action->getAttributes().cell())
+                for (int32 i = 0; i < list->getCount(); ++i)
+                    lastAttributes.emplace_back(static_cast<FStringIDAttribute*>(list->at(i))->getName().text());
             action->setTarget(this);
             return processor->perform(action) ? 1 : 0;
         }
@@ -271,6 +279,14 @@ private:
                 URect b = object->bounds;
                 if (object == act->getObject("Object") || !act->getInt("SizeSelection"))
                     b = newRect;
+                else if (act->getInt("Common Position"))
+                {
+                    // The moved edges of every object meet the sized one's.
+                    b.left = newRect.left != oldRect.left ? newRect.left : b.left;
+                    b.top = newRect.top != oldRect.top ? newRect.top : b.top;
+                    b.right = newRect.right != oldRect.right ? newRect.right : b.right;
+                    b.bottom = newRect.bottom != oldRect.bottom ? newRect.bottom : b.bottom;
+                }
                 else
                 {
                     b.left += newRect.left - oldRect.left;
