@@ -4,6 +4,7 @@
 
 #include "editing/GDirectManipulator.h"
 #include "editing/ManipulatorTestSupport.h"
+#include "gui/layout/UScrollView.h"
 
 namespace {
 
@@ -110,6 +111,39 @@ TEST_F(GDirectManipulatorTest, TheOffsetIsAddedToEveryPoint)
     EXPECT_EQ(heard(), (std::vector<P>{{45, 37}, {65, 57}, {65, 57}}));
     EXPECT_EQ(manipulator->getParameter(), 7);
     manipulator->release();
+}
+
+// A tall viewer seen through a scroll view: the mouse below the visible part
+// scrolls it when asked, else the point stops at the visible part's bottom.
+TEST_F(GDirectManipulatorTest, APointBelowTheVisiblePartScrollsTheViewWhenAsked)
+{
+    for (bool scrolls : {true, false})
+    {
+        SCOPED_TRACE(scrolls);
+        auto* tall = new editingtest::RectangleViewer(URect(0, 0, 300, 1000), "tall");
+        auto* scroll = new UScrollView(URect(0, 210, 300, 310), 0, 0, tall);
+        window->addSubView(scroll);
+        deliver();
+        auto* manipulator =
+            new GDirectManipulator(tall, UPoint(50, 50), scrolls ? GDirectManipulator::kScroll : 0, 0);
+        drag(tall, UPoint(50, 50), path({UPoint(50, 80), UPoint(50, 130)}), [&] { return manipulator->track(); });
+        ASSERT_FALSE(tall->moves.empty());
+        if (scrolls)
+        {
+            EXPECT_GT(scroll->getVerticalPosition(), 0);
+            EXPECT_GT(tall->moves.back().v, 100);
+        }
+        else
+        {
+            EXPECT_EQ(scroll->getVerticalPosition(), 0);
+            URect visible;
+            tall->getVisibleRect(visible);
+            EXPECT_EQ(tall->moves.back().v, visible.bottom);
+        }
+        manipulator->release();
+        window->removeSubView(scroll);
+        scroll->release();
+    }
 }
 
 }  // namespace

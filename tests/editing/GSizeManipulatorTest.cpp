@@ -8,6 +8,7 @@
 #include "editing/GSizeManipulator.h"
 #include "editing/ManipulatorTestSupport.h"
 #include "editing/UCrossHairCursor.h"
+#include "gui/layout/UScrollView.h"
 
 namespace {
 
@@ -260,6 +261,26 @@ TEST_F(GSizeManipulatorTest, WithTheCrossHairOnTheDragShowsItAndACopySharesTheHo
     EXPECT_EQ(probe->getRefCount(), 1);
     probe->release();
     UCrossHairCursor::setEnabled(wasEnabled);
+}
+
+// The mouse within ten pixels of the visible part's edge scrolls the view,
+// and the edge follows it into what comes into sight.
+TEST_F(GSizeManipulatorTest, DraggingAnEdgeNearTheVisiblePartsBottomScrolls)
+{
+    auto* tall = new editingtest::RectangleViewer(URect(0, 0, 300, 1000), "tall");
+    auto* scroll = new UScrollView(URect(0, 210, 300, 310), 0, 0, tall);
+    window->addSubView(scroll);
+    deliver();
+    URect visible;
+    tall->getVisibleRect(visible);
+    auto* manipulator = new M(tall, UPoint(75, 40), M::kBottomEdge | M::kEdgesAfterSnap, URect(50, 20, 100, 40),
+                              URect(0, 0, 300, 1000), nullptr);
+    drag(tall, UPoint(75, 40), path({UPoint(75, visible.bottom - 5)}), [&] { return manipulator->track(); });
+    EXPECT_GT(scroll->getVerticalPosition(), 0);
+    EXPECT_GT(rectOf(manipulator).bottom, visible.bottom);
+    manipulator->release();
+    window->removeSubView(scroll);
+    scroll->release();
 }
 
 }  // namespace
