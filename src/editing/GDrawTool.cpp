@@ -1,6 +1,15 @@
 #include "editing/GDrawTool.h"
 
 #include "editing/GManipulator.h"
+#include "editing/GViewer.h"
+#include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UCursor.h"
+
+namespace {
+
+UTranslatableString kTitle("Draw");
+
+}  // namespace
 
 CmObject* GDrawTool::clone() const
 {
@@ -9,6 +18,7 @@ CmObject* GDrawTool::clone() const
 
 GDrawTool::GDrawTool(GViewer* viewer) : GTool(viewer)
 {
+    setFlags(kUsesCrossHair);
 }
 
 GManipulator* GDrawTool::createManipulator(GViewer*, const UPoint&)
@@ -16,17 +26,17 @@ GManipulator* GDrawTool::createManipulator(GViewer*, const UPoint&)
     return nullptr;
 }
 
+UCursor* GDrawTool::getCursor(const UPoint&)
+{
+    return UCursor::getCursor(kPencilCursor);
+}
+
 UBitmap* GDrawTool::getIcon()
 {
-    return nullptr;
+    return findSkinBitmap("bmDrawIcon");
 }
 
 const char* GDrawTool::getTitle()
 {
-    return nullptr;
-}
-
-UCursor* GDrawTool::getCursor(const UPoint&)
-{
-    return nullptr;
+    return kTitle.getText();
 }

@@ -1,6 +1,15 @@
 #include "editing/GLineTool.h"
 
 #include "editing/GManipulator.h"
+#include "editing/GViewer.h"
+#include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UCursor.h"
+
+namespace {
+
+UTranslatableString kTitle("Line");
+
+}  // namespace
 
 CmObject* GLineTool::clone() const
 {
@@ -16,17 +25,17 @@ GManipulator* GLineTool::createManipulator(GViewer*, const UPoint&)
     return nullptr;
 }
 
+UCursor* GLineTool::getCursor(const UPoint&)
+{
+    return UCursor::getCursor(kThinCrossCursor);
+}
+
 UBitmap* GLineTool::getIcon()
 {
-    return nullptr;
+    return findSkinBitmap("bmLineIcon");
 }
 
 const char* GLineTool::getTitle()
 {
-    return nullptr;
-}
-
-UCursor* GLineTool::getCursor(const UPoint&)
-{
-    return nullptr;
+    return kTitle.getText();
 }
