@@ -1,13 +1,14 @@
 #include "editing/GDrawTool.h"
 
-#include "editing/GManipulator.h"
+#include "editing/GDirectManipulator.h"
+#include "editing/GManipulationHook.h"
 #include "editing/GViewer.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UCursor.h"
 
 namespace {
 
-UTranslatableString kTitle("Draw");
+UTranslatableString kDrawToolTitle("Draw");
 
 }  // namespace
 
@@ -21,9 +22,12 @@ GDrawTool::GDrawTool(GViewer* viewer) : GTool(viewer)
     setFlags(kUsesCrossHair);
 }
 
-GManipulator* GDrawTool::createManipulator(GViewer*, const UPoint&)
+GManipulator* GDrawTool::createManipulator(GViewer* viewer, const UPoint& point)
 {
-    return nullptr;
+    auto* manipulator = new GDirectManipulator(viewer, point, 0, 0);
+    if (GViewer::isCrossHairEnabled())
+        manipulator->addHook(new GCrossHairCursorManipHook);
+    return manipulator;
 }
 
 UCursor* GDrawTool::getCursor(const UPoint&)
@@ -38,5 +42,5 @@ UBitmap* GDrawTool::getIcon()
 
 const char* GDrawTool::getTitle()
 {
-    return kTitle.getText();
+    return kDrawToolTitle.getText();
 }

@@ -1,13 +1,13 @@
 #include "editing/GLineTool.h"
 
-#include "editing/GManipulator.h"
+#include "editing/GLineManipulator.h"
 #include "editing/GViewer.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UCursor.h"
 
 namespace {
 
-UTranslatableString kTitle("Line");
+UTranslatableString kLineToolTitle("Line");
 
 }  // namespace
 
@@ -20,9 +20,9 @@ GLineTool::GLineTool(GViewer* viewer) : GTool(viewer)
 {
 }
 
-GManipulator* GLineTool::createManipulator(GViewer*, const UPoint&)
+GManipulator* GLineTool::createManipulator(GViewer* viewer, const UPoint& point)
 {
-    return nullptr;
+    return new GLineManipulator(viewer, point);
 }
 
 UCursor* GLineTool::getCursor(const UPoint&)
@@ -37,5 +37,5 @@ UBitmap* GLineTool::getIcon()
 
 const char* GLineTool::getTitle()
 {
-    return kTitle.getText();
+    return kLineToolTitle.getText();
 }

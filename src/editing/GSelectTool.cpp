@@ -16,19 +16,19 @@
 
 namespace {
 
-UTranslatableString kTitle("Object Selection");
+UTranslatableString kSelectToolTitle("Object Selection");
 
-constexpr int32 kShift = 1;
-constexpr int32 kOption = 2;
-constexpr int32 kCommand = 4;
+constexpr int32 kSelectShift = 1;
+constexpr int32 kSelectOption = 2;
+constexpr int32 kSelectCommand = 4;
 
-bool isDoubleClick()
+bool isDoubleClickNow()
 {
     UController* controller = UController::getController();
     return controller && controller->isDoubleClick();
 }
 
-bool isDragStarted()
+bool isDragStartedNow()
 {
     UController* controller = UController::getController();
     return controller && controller->isDragStarted();
@@ -69,12 +69,12 @@ GManipulator* GSelectTool::createManipulator(GViewer* viewer, const UPoint& poin
 
 GManipulator* GSelectTool::pressAt(GViewer* viewer, const UPoint& point, GSelection* selection)
 {
-    const int32 modifiers = UController::getKeyModifiers() & (kShift | kOption | kCommand);
+    const int32 modifiers = UController::getKeyModifiers() & (kSelectShift | kSelectOption | kSelectCommand);
     CmObject* hit = viewer->findObjectAt(point);
     viewer->setCurrentObject(hit);
     if (!hit)
     {
-        if (!(modifiers & (kShift | kCommand)))
+        if (!(modifiers & (kSelectShift | kSelectCommand)))
         {
             viewer->selectionWillChange(selection);
             selection->removeAll();
@@ -86,20 +86,20 @@ GManipulator* GSelectTool::pressAt(GViewer* viewer, const UPoint& point, GSelect
         const bool wasSelected = selection->contains(hit);
         if (!wasSelected)
             selectObject(hit, true);
-        if (isDoubleClick())
+        if (isDoubleClickNow())
             return new GNullManipulator(openObject(viewer, hit, selection) > 0);
-        if (isDragStarted())
+        if (isDragStartedNow())
             startDrag(hit);
         else if (wasSelected)
             selectObject(hit, true);
         return new GNullManipulator(true);
     }
-    if (modifiers == kShift)
+    if (modifiers == kSelectShift)
     {
-        if (isDragStarted())
+        if (isDragStartedNow())
             return new GSelectManipulator(viewer, point, selection);
         toggleSelection(hit);
-        if (isDoubleClick())
+        if (isDoubleClickNow())
         {
             selectObject(hit, true);
             auto* command = new GCommand("Edit", "Select Equal Vertical", nullptr);
@@ -108,7 +108,7 @@ GManipulator* GSelectTool::pressAt(GViewer* viewer, const UPoint& point, GSelect
         }
         return new GNullManipulator(true);
     }
-    return clickObject(hit, modifiers == kCommand);
+    return clickObject(hit, modifiers == kSelectCommand);
 }
 
 int32 GSelectTool::openObject(GViewer* viewer, CmObject* object, GSelection* selection)
@@ -126,7 +126,7 @@ int32 GSelectTool::openObject(GViewer* viewer, CmObject* object, GSelection* sel
 
 GManipulator* GSelectTool::clickObject(CmObject* object, bool toggle)
 {
-    if (isDragStarted())
+    if (isDragStartedNow())
     {
         selectObject(object, false);
         startDrag(object);
@@ -218,5 +218,5 @@ UBitmap* GSelectTool::getIcon()
 
 const char* GSelectTool::getTitle()
 {
-    return kTitle.getText();
+    return kSelectToolTitle.getText();
 }

@@ -1,6 +1,6 @@
 #include "editing/GSizeTool.h"
 
-#include "editing/GManipulator.h"
+#include "editing/GSizeManipulator.h"
 #include "editing/GSelection.h"
 #include "editing/GViewer.h"
 #include "frame/UTranslatableString.h"
@@ -8,18 +8,18 @@
 
 namespace {
 
-UTranslatableString kTitle("Size Objects");
+UTranslatableString kSizeToolTitle("Size Objects");
 
 // The edge of one axis: low or high edge bit, and with both the half of the
 // object the point is in (the middle belongs to the high half).
-int32 edgeOfAxis(int32 edges, int32 lowBit, int32 highBit, int32 position, int32 low, int32 high)
+int32 sizeEdgeOfAxis(int32 edges, int32 lowBit, int32 highBit, int32 position, int32 low, int32 high)
 {
     if (edges & lowBit)
         return (edges & highBit) && position >= low + (high - low) / 2 ? highBit : lowBit;
     return edges & highBit;
 }
 
-bool isSingleEdge(int32 edge)
+bool isSingleSizeEdge(int32 edge)
 {
     return edge == GSizeTool::kLeft || edge == GSizeTool::kTop || edge == GSizeTool::kRight ||
            edge == GSizeTool::kBottom;
@@ -37,17 +37,34 @@ GSizeTool::GSizeTool(GViewer* viewer, int32 sizeEdges) : GTool(viewer), edges(si
     setFlags(getFlags() | kEditsObjects);
 }
 
-GManipulator* GSizeTool::createManipulator(GViewer*, const UPoint&)
+GManipulator* GSizeTool::createManipulator(GViewer* viewer, const UPoint& point)
 {
-    return nullptr;
+    GSelection* selection = viewer ? viewer->getSelection() : nullptr;
+    CmObject* object = selection ? viewer->findObjectAt(point) : nullptr;
+    if (!object)
+        return nullptr;
+    if (!selection->containsEqual(object))
+    {
+        selection->setActive(false);
+        viewer->selectionWillChange(selection);
+        selection->removeAll();
+        selection->add(object);
+        selection->setActive(true);
+        viewer->selectionChanged(selection);
+    }
+    URect bounds;
+    viewer->getObjectBounds(object, bounds);
+    URect limit;
+    viewer->getLocalRect(limit);
+    return new GSizeManipulator(viewer, point, edges, bounds, limit, object);
 }
 
 int32 GSizeTool::getEdgeAt(const UPoint& point, const URect& bounds) const
 {
-    if (isSingleEdge(edges))
+    if (isSingleSizeEdge(edges))
         return edges;
-    return edgeOfAxis(edges, kLeft, kRight, point.h, bounds.left, bounds.right) |
-           edgeOfAxis(edges, kTop, kBottom, point.v, bounds.top, bounds.bottom);
+    return sizeEdgeOfAxis(edges, kLeft, kRight, point.h, bounds.left, bounds.right) |
+           sizeEdgeOfAxis(edges, kTop, kBottom, point.v, bounds.top, bounds.bottom);
 }
 
 UCursor* GSizeTool::getCursor(const UPoint& point)
@@ -55,7 +72,7 @@ UCursor* GSizeTool::getCursor(const UPoint& point)
     GViewer* viewer = getView();
     CmObject* object = viewer ? viewer->findObjectAt(point) : nullptr;
     URect bounds;
-    if (object && viewer->getObjectBounds(object, bounds) && isSingleEdge(getEdgeAt(point, bounds)))
+    if (object && viewer->getObjectBounds(object, bounds) && isSingleSizeEdge(getEdgeAt(point, bounds)))
         return UCursor::getCursor(kSizeVerticalCursor);
     return UCursor::getCursor(kArrowCursor);
 }
@@ -67,5 +84,5 @@ UBitmap* GSizeTool::getIcon()
 
 const char* GSizeTool::getTitle()
 {
-    return kTitle.getText();
+    return kSizeToolTitle.getText();
 }

@@ -19,7 +19,7 @@ namespace {
 // A borderless floating window without title bar.
 constexpr uint32 kPopupStyle = 0x10000200;
 
-UBitmap* findButtonBitmap()
+UBitmap* findToolPopupBitmap()
 {
     UIWizard* wizard = UIWizard::getGlobal();
     UIDescription* description = wizard ? wizard->getDescription() : nullptr;
@@ -27,7 +27,7 @@ UBitmap* findButtonBitmap()
 }
 
 // The buttons of the pop-up, in order, without references.
-std::vector<GToolButton*> buttonsOf(const UView* view)
+std::vector<GToolButton*> toolButtonsOf(const UView* view)
 {
     std::vector<GToolButton*> buttons;
     CmIterator* subViews = view->newSubViewIterator();
@@ -51,7 +51,7 @@ GToolPopup::GToolPopup(GEditController* editor, bool pick, CmContainer* tools)
     : UPopupWindow(URect(0, 0, 1, 1), kPopupStyle, nullptr), controller(editor), pickOnRelease(pick)
 {
     setStateBits(kPopupCloseOnDeactivate, true);
-    UBitmap* bitmap = findButtonBitmap();
+    UBitmap* bitmap = findToolPopupBitmap();
     if (!bitmap || !controller)
         return;
     if (tools)
@@ -170,6 +170,6 @@ bool GToolPopup::onMouseLeave()
 
 void GToolPopup::hiliteAt(const UPoint& point, bool any)
 {
-    for (GToolButton* button : buttonsOf(this))
+    for (GToolButton* button : toolButtonsOf(this))
         button->setHilite(any && button->getFrame().pointInside(point));
 }
