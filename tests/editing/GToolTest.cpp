@@ -11,6 +11,7 @@
 #include "editing/GSelectTool.h"
 #include "editing/GSizeTool.h"
 #include "editing/RectangleViewer.h"
+#include "editing/UCrossHairCursor.h"
 #include "gui/bitmaps/BitmapTestSupport.h"
 #include "gui/bitmaps/UCursor.h"
 #include "skin/UIDescription.h"
@@ -300,4 +301,40 @@ TEST(GToolTest, TheFourToolsNameThemselves)
     }
     description->release();
     wizard->release();
+}
+
+TEST(GToolTest, EachToolMakesItsManipulation)
+{
+    RectangleViewer viewer(URect(0, 0, 200, 100));
+    viewer.addRectangle("a", URect(0, 0, 10, 10));
+    viewer.addRectangle("b", URect(20, 0, 30, 10));
+    viewer.select("a");
+
+    // The size tool: nothing away from objects; an unselected object
+    // becomes the only selected one.
+    GSizeTool size(nullptr, GSizeTool::kRight);
+    EXPECT_EQ(size.createManipulator(&viewer, UPoint(100, 50)), nullptr);
+    GManipulator* sizing = size.createManipulator(&viewer, UPoint(25, 5));
+    ASSERT_NE(sizing, nullptr);
+    EXPECT_TRUE(sizing->isA("GSizeManipulator"));
+    sizing->release();
+    EXPECT_EQ(viewer.selectedNames(), (std::vector<std::string>{"b"}));
+
+    GLineTool line;
+    GManipulator* lining = line.createManipulator(&viewer, UPoint(5, 5));
+    EXPECT_TRUE(lining->isA("GLineManipulator"));
+    lining->release();
+
+    // The draw tool follows the mouse, with the cross-hair when it is on.
+    GDrawTool draw;
+    const bool wasEnabled = UCrossHairCursor::isEnabled();
+    for (bool enabled : {false, true})
+    {
+        UCrossHairCursor::setEnabled(enabled);
+        GManipulator* drawing = draw.createManipulator(&viewer, UPoint(5, 5));
+        EXPECT_TRUE(drawing->isA("GDirectManipulator"));
+        EXPECT_EQ(drawing->countHooks(), enabled ? 1 : 0);
+        drawing->release();
+    }
+    UCrossHairCursor::setEnabled(wasEnabled);
 }
