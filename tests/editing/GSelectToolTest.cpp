@@ -9,9 +9,13 @@
 
 #include "commands/GAction.h"
 #include "core/FMessage.h"
+#include "editing/GEditModifiers.h"
 #include "editing/GSelectTool.h"
 #include "editing/RectangleViewer.h"
+#include "editing/UDragPack.h"
 #include "gui/EventGlueTestSupport.h"
+#include "gui/WindowEventsTestSupport.h"
+#include "platform/window/DragAndDrop.h"
 #include "gui/bitmaps/UCursor.h"
 
 namespace tp = tw::platform;
@@ -220,4 +224,107 @@ TEST_F(GSelectToolTest, LeavingTheViewerPutsBackTheArrow)
     EXPECT_EQ(controller->getCursor(), 11);
     tool->trackHover(UPoint(1, 1), false);
     EXPECT_EQ(controller->getCursor(), 0);
+}
+
+namespace {
+
+// The selection dragged over a window: what the package carries.
+class SelectToolDragTest : public HandledWindowFixture
+{
+protected:
+    // Notes what the drag package holds when it enters the viewer.
+    class DragViewer : public ClickViewer
+    {
+    public:
+        bool onDragEnter(const UPoint&, UDragPack* drag) override
+        {
+            entered = true;
+            refObject = drag->refObject;
+            rect = drag->getRect();
+            state = drag->getState();
+            items = drag->getCount();
+            return false;
+        }
+        bool entered = false;
+        CmObject* refObject = nullptr;
+        URect rect;
+        uint32 state = 0;
+        int32 items = 0;
+    };
+
+    void SetUp() override
+    {
+        HandledWindowFixture::SetUp();
+        tp::HeadlessDrag::reset();
+        window = makeWindow(URect(100, 100, 400, 300));
+        viewer = new DragViewer;
+        window->addSubView(viewer);
+        tool = new GSelectTool;
+        viewer->setTool(tool);
+    }
+    void TearDown() override
+    {
+        viewer->setTool(nullptr);
+        tool->release();
+        tp::HeadlessDrag::reset();
+        UController::setKeyModifiers(0);
+        HandledWindowFixture::TearDown();
+    }
+    // Drags the selection from b into the viewer and out again.
+    void dragFromB()
+    {
+        UPoint at(25, 5);
+        viewer->localToGlobal(at);
+        controller->setMouseLocation(at);
+        const tp::ShortPoint where{.v = int16(at.v + 20), .h = int16(at.h + 20)};
+        tp::HeadlessDrag::setScript({{tp::DragStep::Kind::Enter, window->getWindowRef(), where, 0},
+                                     {tp::DragStep::Kind::Within, window->getWindowRef(), where, 0},
+                                     {tp::DragStep::Kind::Cancel, window->getWindowRef(), where, 0}});
+        tool->startDrag(viewer->findRectangle("b"));
+    }
+
+    DocWindow* window = nullptr;
+    DragViewer* viewer = nullptr;
+    GSelectTool* tool = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SelectToolDragTest, TheDragCarriesTheSelectionItsBoundsAndTheClickedObject)
+{
+    viewer->setSelectionTo({"a", "b"});
+    dragFromB();
+    ASSERT_TRUE(viewer->entered);
+    EXPECT_EQ(viewer->refObject, viewer->findRectangle("b"));
+    EXPECT_EQ(viewer->rect, URect(0, 0, 30, 10));
+    EXPECT_GE(viewer->items, 1);
+    EXPECT_NE(viewer->state & UDragPack::kCopyAllowed, 0u);
+    EXPECT_EQ(viewer->state & UDragPack::kConstrainAlways, 0u);  // no key held
+}
+
+TEST_F(SelectToolDragTest, HoldingTheConstraintKeysFixesTheAxisOnEveryMove)
+{
+    // The program-wide "Drag & Drop" category, made or borrowed for the test.
+    if (!GEditModifierPool::instance().findCategory("Drag & Drop"))
+        GEditModifierPool::registerDragModifiers(kOption, 0, kCommand);
+    GEditModifiers* category = GEditModifierPool::instance().findCategory("Drag & Drop");
+    ASSERT_NE(category, nullptr);
+    const int32 before = category->getModifiers("Constraint Direction");
+    category->setModifiers("Constraint Direction", kCommand);
+    struct Case
+    {
+        int32 held;
+        bool always;
+    };
+    const Case cases[] = {{0, false}, {kShift, false}, {kCommand, true}, {kCommand | kShift, true}};
+    for (const Case& c : cases)
+    {
+        viewer->setSelectionTo({"b"});
+        viewer->entered = false;
+        UController::setKeyModifiers(c.held);
+        dragFromB();
+        ASSERT_TRUE(viewer->entered);
+        EXPECT_EQ((viewer->state & UDragPack::kConstrainAlways) != 0, c.always) << c.held;
+    }
+    category->setModifiers("Constraint Direction", before);
 }
