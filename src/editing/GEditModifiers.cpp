@@ -24,11 +24,11 @@ constexpr int32 kDefaultCopy = 2;        // Option
 constexpr int32 kDefaultSharedCopy = 3;  // Shift + Option
 constexpr int32 kDefaultConstraint = 4;  // Command
 
-UTranslatableString kTextEditing("Editing");
+UTranslatableString kTextEditingCategory("Editing");
 
-bool preferenceEnabled = false;
+bool modifierPreferenceEnabled = false;
 
-FStringIDAttribute* actionAt(const FAttributeList& actions, int32 index)
+FStringIDAttribute* modifierActionAt(const FAttributeList& actions, int32 index)
 {
     const CmOrderedArray* list = *actions.cell();
     return list ? static_cast<FStringIDAttribute*>(list->at(index)) : nullptr;
@@ -36,7 +36,7 @@ FStringIDAttribute* actionAt(const FAttributeList& actions, int32 index)
 
 // The "Drag & Drop" combination of an action, or its default while the
 // category does not exist.
-int32 dragModifiers(const char* action, int32 fallback)
+int32 dragCategoryModifiers(const char* action, int32 fallback)
 {
     GEditModifiers* category = GEditModifierPool::instance().findCategory(kDragCategory);
     return category ? category->getModifiers(action) : fallback;
@@ -78,19 +78,19 @@ int32 GEditModifiers::countActions() const
 
 const char* GEditModifiers::getActionName(int32 index) const
 {
-    const FStringIDAttribute* entry = actionAt(actions, index);
+    const FStringIDAttribute* entry = modifierActionAt(actions, index);
     return entry ? entry->getName().text() : nullptr;
 }
 
 int32 GEditModifiers::getModifiersAt(int32 index) const
 {
-    const FStringIDAttribute* entry = actionAt(actions, index);
+    const FStringIDAttribute* entry = modifierActionAt(actions, index);
     return entry ? static_cast<int32>(entry->getInt()) : 0;
 }
 
 bool GEditModifiers::setModifiersAt(int32 index, int32 modifiers)
 {
-    FStringIDAttribute* entry = actionAt(actions, index);
+    FStringIDAttribute* entry = modifierActionAt(actions, index);
     if (!entry)
         return false;
     entry->setInt(modifiers);
@@ -183,9 +183,9 @@ bool GEditModifierPool::addCategory(GEditModifiers* category)
 {
     if (!category)
         return false;
-    if (this == &instance() && categories->getCount() == 0 && preferenceEnabled)
+    if (this == &instance() && categories->getCount() == 0 && modifierPreferenceEnabled)
         if (GPreferenceManager* manager = GPreferenceManager::instance()) {
-            const char* path[] = {kTextEditing.getText(), nullptr};
+            const char* path[] = {kTextEditingCategory.getText(), nullptr};
             manager->addValue(new GEditModifierPreference, path);
         }
     if (!categories->add(category)) {
@@ -237,12 +237,12 @@ bool GEditModifierPool::restoreAttributes(FAttributes& attributes)
 
 void GEditModifierPool::enableModifierPreference()
 {
-    preferenceEnabled = true;
+    modifierPreferenceEnabled = true;
 }
 
 bool GEditModifierPool::isModifierPreferenceEnabled()
 {
-    return preferenceEnabled;
+    return modifierPreferenceEnabled;
 }
 
 void GEditModifierPool::registerDragModifiers(int32 copy, int32 sharedCopy, int32 constraint)
@@ -256,17 +256,17 @@ void GEditModifierPool::registerDragModifiers(int32 copy, int32 sharedCopy, int3
 
 int32 GEditModifierPool::getCopyModifiers()
 {
-    return dragModifiers(kCopyAction, kDefaultCopy);
+    return dragCategoryModifiers(kCopyAction, kDefaultCopy);
 }
 
 int32 GEditModifierPool::getSharedCopyModifiers()
 {
-    return dragModifiers(kSharedCopyAction, kDefaultSharedCopy);
+    return dragCategoryModifiers(kSharedCopyAction, kDefaultSharedCopy);
 }
 
 int32 GEditModifierPool::getConstraintModifiers()
 {
-    return dragModifiers(kConstraintAction, kDefaultConstraint);
+    return dragCategoryModifiers(kConstraintAction, kDefaultConstraint);
 }
 
 bool GEditModifierPool::setSelectToolModifier(const char* action, int32 modifiers)
