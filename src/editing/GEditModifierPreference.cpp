@@ -1,5 +1,7 @@
 #include "editing/GEditModifierPreference.h"
 
+#include <cstring>
+
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "core/FInitializer.h"
@@ -16,6 +18,11 @@ UTranslatableString kTextToolModifiers("Tool Modifiers");
 GEditModifierPool* modifierDefaults = nullptr;
 
 const FTerminator defaultsTerminator(GEditModifierPreference::releaseDefaults, "GEditModifierPreference");
+
+bool isStoredClass(const char* className)
+{
+    return className && std::strcmp(className, "FAttributes") == 0;
+}
 
 // Through the stored form, as a restore does: only the categories and
 // actions the target has take the source's combinations.
@@ -106,8 +113,9 @@ bool GEditModifierPreference::save()
 
 bool GEditModifierPreference::load()
 {
-    // A missing or broken file reads nothing: the combinations stay.
-    return FXmlArchive::loadObjectFromFile(kFileName, kRootName, this);
+    // A missing or broken file reads nothing: the combinations stay. The
+    // file holds nested sets of texts and may create no other objects.
+    return FXmlArchive::loadObjectFromFile(kFileName, kRootName, this, isStoredClass);
 }
 
 UView* GEditModifierPreference::createView(const URect& frame)

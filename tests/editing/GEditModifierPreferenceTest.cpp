@@ -4,6 +4,8 @@
 // page's minimum width, and the page filed only once enabled.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "archive/FAttributes.h"
@@ -214,4 +216,17 @@ TEST(GEditModifierPreferenceFilingTest, OnlyTheProgramWideTableFilesThePageOnceE
     manager->release();
     if (!checked)
         GTEST_SKIP() << "the program-wide table had categories before this test";
+}
+
+TEST_F(GEditModifierPreferenceTest, ReadsAFileInTheStoredForm)
+{
+    GEditModifiers* size = globalCategory("Size Objects");
+    size->setModifiers("Common Position", 4);
+    size->setModifiers("Disable Snapping", 0);
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/edit-modifiers/Edit Modifiers.xml", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    writeFile("Edit Modifiers.xml", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(preference->load());
+    EXPECT_EQ(size->getModifiers("Common Position"), 0);
+    EXPECT_EQ(size->getModifiers("Disable Snapping"), 12);
 }
