@@ -1,7 +1,5 @@
 #include "editing/GEditModifierView.h"
 
-#include <cstdio>
-
 #include "editing/GEditModifiers.h"
 #include "editing/PToolActionDef.h"
 #include "frame/UController.h"
@@ -185,10 +183,13 @@ void GEditModifierView::assignHeldModifiers()
         for (int32 other = 0; other < count; ++other) {
             if (other == row || category->getModifiersAt(other) != heldModifiers)
                 continue;
-            // The action's name is the program's text, never a format.
-            char message[1024];
-            std::snprintf(message, sizeof message, kModifierPageUsedBy.getText(), translatedActionName(category->getActionName(other)));
-            if (UAlert::show(message, kModifierPageOverwrite.getText(), kTextCancel.getText()) != 1)
+            // Only the one "%s" is replaced: neither a translation nor the
+            // action's name is ever read as a format.
+            FString message(kModifierPageUsedBy.getText());
+            const int32 at = message.findText("%s");
+            if (at >= 0)
+                message.replace(at, 2, translatedActionName(category->getActionName(other)));
+            if (UAlert::show(message.text(), kModifierPageOverwrite.getText(), kTextCancel.getText()) != 1)
                 return;
             category->setModifiersAt(other, 0);
             actionTable->redrawRow(other);

@@ -179,3 +179,18 @@ TEST_F(GEditModifierViewTest, Snapshot)
             drawn = rgbAt(window, h, v) != background;
     EXPECT_TRUE(drawn);
 }
+
+TEST_F(GEditModifierViewTest, TheQuestionShowsTheActionNameAsItStands)
+{
+    page->getCategoryList()->setSelection(1);
+    size()->setModifiers("Odd %s %d name", 8);
+    page->showCategory(1);
+    const int32 rows = page->getActionTable()->getRowCount();
+    ASSERT_EQ(rows, 3);
+    selectOnly(0);  // "Common Position"
+    hold(8);
+    UAlert::scriptAnswer(2);
+    pressAssign();
+    EXPECT_NE(std::string(UAlert::getLastMessage()).find("used by Odd %s %d name."), std::string::npos)
+        << UAlert::getLastMessage();
+}
