@@ -13,13 +13,13 @@ CM_REGISTER_CLASS(GEditModifierPreference, GPreference, 1);
 
 namespace {
 
-UTranslatableString kTextToolModifiers("Tool Modifiers");
+UTranslatableString kEditModifierPreferenceName("Tool Modifiers");
 
 GEditModifierPool* modifierDefaults = nullptr;
 
-const FTerminator defaultsTerminator(GEditModifierPreference::releaseDefaults, "GEditModifierPreference");
+const FTerminator editModifierDefaultsTerminator(GEditModifierPreference::releaseDefaults, "GEditModifierPreference");
 
-bool isStoredClass(const char* className)
+bool isEditModifierFileClass(const char* className)
 {
     return className && std::strcmp(className, "FAttributes") == 0;
 }
@@ -41,7 +41,7 @@ CmObject* GEditModifierPreference::clone() const
     return nullptr;
 }
 
-GEditModifierPreference::GEditModifierPreference() : GPreference(kTextToolModifiers.getText()) {}
+GEditModifierPreference::GEditModifierPreference() : GPreference(kEditModifierPreferenceName.getText()) {}
 
 GEditModifierPreference::~GEditModifierPreference()
 {
@@ -115,7 +115,7 @@ bool GEditModifierPreference::load()
 {
     // A missing or broken file reads nothing: the combinations stay. The
     // file holds nested sets of texts and may create no other objects.
-    return FXmlArchive::loadObjectFromFile(kFileName, kRootName, this, isStoredClass);
+    return FXmlArchive::loadObjectFromFile(kFileName, kRootName, this, isEditModifierFileClass);
 }
 
 UView* GEditModifierPreference::createView(const URect& frame)

@@ -13,16 +13,16 @@ CM_REGISTER_CLASS(GEditModifierPool, CmObject, 1);
 
 namespace {
 
-constexpr const char* kDragCategory = "Drag & Drop";
-constexpr const char* kCopyAction = "Copy";
-constexpr const char* kSharedCopyAction = "Shared Copy";
-constexpr const char* kConstraintAction = "Constraint Direction";
-constexpr const char* kSelectToolCategory = "Select Tool";
+constexpr const char* kModifierDragCategory = "Drag & Drop";
+constexpr const char* kModifierCopyAction = "Copy";
+constexpr const char* kModifierSharedCopyAction = "Shared Copy";
+constexpr const char* kModifierConstraintAction = "Constraint Direction";
+constexpr const char* kModifierSelectToolCategory = "Select Tool";
 
 // Used while the "Drag & Drop" category does not exist.
-constexpr int32 kDefaultCopy = 2;        // Option
-constexpr int32 kDefaultSharedCopy = 3;  // Shift + Option
-constexpr int32 kDefaultConstraint = 4;  // Command
+constexpr int32 kModifierDefaultCopy = 2;        // Option
+constexpr int32 kModifierDefaultSharedCopy = 3;  // Shift + Option
+constexpr int32 kModifierDefaultConstraint = 4;  // Command
 
 UTranslatableString kTextEditingCategory("Editing");
 
@@ -38,7 +38,7 @@ FStringIDAttribute* modifierActionAt(const FAttributeList& actions, int32 index)
 // category does not exist.
 int32 dragCategoryModifiers(const char* action, int32 fallback)
 {
-    GEditModifiers* category = GEditModifierPool::instance().findCategory(kDragCategory);
+    GEditModifiers* category = GEditModifierPool::instance().findCategory(kModifierDragCategory);
     return category ? category->getModifiers(action) : fallback;
 }
 
@@ -247,34 +247,34 @@ bool GEditModifierPool::isModifierPreferenceEnabled()
 
 void GEditModifierPool::registerDragModifiers(int32 copy, int32 sharedCopy, int32 constraint)
 {
-    auto* category = new GEditModifiers(kDragCategory);
-    category->setModifiers(kCopyAction, copy);
-    category->setModifiers(kSharedCopyAction, sharedCopy);
-    category->setModifiers(kConstraintAction, constraint);
+    auto* category = new GEditModifiers(kModifierDragCategory);
+    category->setModifiers(kModifierCopyAction, copy);
+    category->setModifiers(kModifierSharedCopyAction, sharedCopy);
+    category->setModifiers(kModifierConstraintAction, constraint);
     instance().addCategory(category);
 }
 
 int32 GEditModifierPool::getCopyModifiers()
 {
-    return dragCategoryModifiers(kCopyAction, kDefaultCopy);
+    return dragCategoryModifiers(kModifierCopyAction, kModifierDefaultCopy);
 }
 
 int32 GEditModifierPool::getSharedCopyModifiers()
 {
-    return dragCategoryModifiers(kSharedCopyAction, kDefaultSharedCopy);
+    return dragCategoryModifiers(kModifierSharedCopyAction, kModifierDefaultSharedCopy);
 }
 
 int32 GEditModifierPool::getConstraintModifiers()
 {
-    return dragCategoryModifiers(kConstraintAction, kDefaultConstraint);
+    return dragCategoryModifiers(kModifierConstraintAction, kModifierDefaultConstraint);
 }
 
 bool GEditModifierPool::setSelectToolModifier(const char* action, int32 modifiers)
 {
     GEditModifierPool& pool = instance();
-    GEditModifiers* category = pool.findCategory(kSelectToolCategory);
+    GEditModifiers* category = pool.findCategory(kModifierSelectToolCategory);
     if (!category) {
-        category = new GEditModifiers(kSelectToolCategory);
+        category = new GEditModifiers(kModifierSelectToolCategory);
         if (!pool.addCategory(category))
             return false;
     }
@@ -283,7 +283,7 @@ bool GEditModifierPool::setSelectToolModifier(const char* action, int32 modifier
 
 bool GEditModifierPool::isSelectToolModifier(const char* action)
 {
-    GEditModifiers* category = instance().findCategory(kSelectToolCategory);
+    GEditModifiers* category = instance().findCategory(kModifierSelectToolCategory);
     if (!category)
         return false;
     const int32 modifiers = category->getModifiers(action);
