@@ -1,5 +1,7 @@
 #include "editing/GEditModifierPreference.h"
 
+#include <cstring>
+
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "core/FInitializer.h"
@@ -11,9 +13,26 @@ CM_REGISTER_CLASS(GEditModifierPreference, GPreference, 1);
 
 namespace {
 
-UTranslatableString kTextName("Tool Modifiers");
+UTranslatableString kEditModifierPreferenceName("Tool Modifiers");
 
-GEditModifierPool* defaults = nullptr;
+GEditModifierPool* modifierDefaults = nullptr;
+
+const FTerminator editModifierDefaultsTerminator(GEditModifierPreference::releaseDefaults, "GEditModifierPreference");
+
+bool isEditModifierFileClass(const char* className)
+{
+    return className && std::strcmp(className, "FAttributes") == 0;
+}
+
+// Through the stored form, as a restore does: only the categories and
+// actions the target has take the source's combinations.
+void copyModifierPool(GEditModifierPool& source, GEditModifierPool& target)
+{
+    auto* attributes = new FAttributes;
+    source.storeAttributes(*attributes);
+    target.restoreAttributes(*attributes);
+    attributes->release();
+}
 
 }  // namespace
 
@@ -22,7 +41,7 @@ CmObject* GEditModifierPreference::clone() const
     return nullptr;
 }
 
-GEditModifierPreference::GEditModifierPreference() : GPreference(kTextName.getText()) {}
+GEditModifierPreference::GEditModifierPreference() : GPreference(kEditModifierPreferenceName.getText()) {}
 
 GEditModifierPreference::~GEditModifierPreference()
 {
@@ -30,40 +49,73 @@ GEditModifierPreference::~GEditModifierPreference()
         workingCopy->release();
 }
 
-bool GEditModifierPreference::storeAttributes(FAttributes&)
+bool GEditModifierPreference::storeAttributes(FAttributes& attributes)
 {
-    return false;
+    return editedPool().storeAttributes(attributes);
 }
 
-bool GEditModifierPreference::restoreAttributes(FAttributes&)
+bool GEditModifierPreference::restoreAttributes(FAttributes& attributes)
 {
-    return false;
+    // The program registered its categories with their built-in
+    // combinations before the first restore: those are the defaults.
+    if (!modifierDefaults)
+        modifierDefaults = new GEditModifierPool(GEditModifierPool::instance());
+    editedPool().restoreAttributes(attributes);
+    if (view)
+        view->redrawVisible();
+    return true;
 }
 
-void GEditModifierPreference::resetToDefault() {}
-
-void GEditModifierPreference::apply() {}
-
-UView* GEditModifierPreference::createEditor(const URect&)
+void GEditModifierPreference::resetToDefault()
 {
-    return nullptr;
+    if (!modifierDefaults || !workingCopy)
+        return;
+    copyModifierPool(*modifierDefaults, *workingCopy);
+    if (view)
+        view->update(workingCopy, 1);
 }
 
-void GEditModifierPreference::endEditing() {}
-
-bool GEditModifierPreference::getStorageKey(FString&) const
+void GEditModifierPreference::apply()
 {
-    return false;
+    if (workingCopy)
+        copyModifierPool(*workingCopy, GEditModifierPool::instance());
+}
+
+UView* GEditModifierPreference::createEditor(const URect& frame)
+{
+    if (!workingCopy)
+        workingCopy = new GEditModifierPool(GEditModifierPool::instance());
+    URect pageFrame(frame);
+    if (pageFrame.right - pageFrame.left < GEditModifierView::kMinimumWidth)
+        pageFrame.right = pageFrame.left + GEditModifierView::kMinimumWidth;
+    view = new GEditModifierView(pageFrame, workingCopy);
+    return view;
+}
+
+void GEditModifierPreference::endEditing()
+{
+    if (workingCopy)
+        workingCopy->release();
+    workingCopy = nullptr;
+    view = nullptr;
+}
+
+bool GEditModifierPreference::getStorageKey(FString& key) const
+{
+    key = kFileName;
+    return true;
 }
 
 bool GEditModifierPreference::save()
 {
-    return false;
+    return FXmlArchive::saveObjectToFile(kFileName, kRootName, this, false);
 }
 
 bool GEditModifierPreference::load()
 {
-    return false;
+    // A missing or broken file reads nothing: the combinations stay. The
+    // file holds nested sets of texts and may create no other objects.
+    return FXmlArchive::loadObjectFromFile(kFileName, kRootName, this, isEditModifierFileClass);
 }
 
 UView* GEditModifierPreference::createView(const URect& frame)
@@ -86,11 +138,30 @@ bool GEditModifierPreference::getIdentifier(FString& identifier) const
     return getStorageKey(identifier);
 }
 
-void GEditModifierPreference::storeToDefaults() {}
+void GEditModifierPreference::storeToDefaults()
+{
+    save();
+}
 
-void GEditModifierPreference::restoreFromDefaults() {}
+void GEditModifierPreference::restoreFromDefaults()
+{
+    load();
+}
+
+GEditModifierPool& GEditModifierPreference::editedPool() const
+{
+    return workingCopy ? *workingCopy : GEditModifierPool::instance();
+}
 
 GEditModifierPool* GEditModifierPreference::getDefaults()
 {
-    return defaults;
+    return modifierDefaults;
+}
+
+bool GEditModifierPreference::releaseDefaults()
+{
+    if (modifierDefaults)
+        modifierDefaults->release();
+    modifierDefaults = nullptr;
+    return true;
 }

@@ -54,8 +54,13 @@ public:
     GEditModifierView* getView() const { return view; }
     // The copy of the table taken at the first restore, or null before it.
     static GEditModifierPool* getDefaults();
+    // Drops the defaults (at shut-down); the next restore takes them again.
+    static bool releaseDefaults();
 
 private:
+    // The working copy while the page is open, else the program-wide pool.
+    GEditModifierPool& editedPool() const;
+
     GEditModifierPool* workingCopy = nullptr;
     GEditModifierView* view = nullptr;
 };

@@ -13,22 +13,22 @@ CM_REGISTER_CLASS(GEditModifierPool, CmObject, 1);
 
 namespace {
 
-constexpr const char* kDragCategory = "Drag & Drop";
-constexpr const char* kCopyAction = "Copy";
-constexpr const char* kSharedCopyAction = "Shared Copy";
-constexpr const char* kConstraintAction = "Constraint Direction";
-constexpr const char* kSelectToolCategory = "Select Tool";
+constexpr const char* kModifierDragCategory = "Drag & Drop";
+constexpr const char* kModifierCopyAction = "Copy";
+constexpr const char* kModifierSharedCopyAction = "Shared Copy";
+constexpr const char* kModifierConstraintAction = "Constraint Direction";
+constexpr const char* kModifierSelectToolCategory = "Select Tool";
 
 // Used while the "Drag & Drop" category does not exist.
-constexpr int32 kDefaultCopy = 2;        // Option
-constexpr int32 kDefaultSharedCopy = 3;  // Shift + Option
-constexpr int32 kDefaultConstraint = 4;  // Command
+constexpr int32 kModifierDefaultCopy = 2;        // Option
+constexpr int32 kModifierDefaultSharedCopy = 3;  // Shift + Option
+constexpr int32 kModifierDefaultConstraint = 4;  // Command
 
-UTranslatableString kTextEditing("Editing");
+UTranslatableString kTextEditingCategory("Editing");
 
-bool preferenceEnabled = false;
+bool modifierPreferenceEnabled = false;
 
-FStringIDAttribute* actionAt(const FAttributeList& actions, int32 index)
+FStringIDAttribute* modifierActionAt(const FAttributeList& actions, int32 index)
 {
     const CmOrderedArray* list = *actions.cell();
     return list ? static_cast<FStringIDAttribute*>(list->at(index)) : nullptr;
@@ -36,9 +36,9 @@ FStringIDAttribute* actionAt(const FAttributeList& actions, int32 index)
 
 // The "Drag & Drop" combination of an action, or its default while the
 // category does not exist.
-int32 dragModifiers(const char* action, int32 fallback)
+int32 dragCategoryModifiers(const char* action, int32 fallback)
 {
-    GEditModifiers* category = GEditModifierPool::instance().findCategory(kDragCategory);
+    GEditModifiers* category = GEditModifierPool::instance().findCategory(kModifierDragCategory);
     return category ? category->getModifiers(action) : fallback;
 }
 
@@ -78,19 +78,19 @@ int32 GEditModifiers::countActions() const
 
 const char* GEditModifiers::getActionName(int32 index) const
 {
-    const FStringIDAttribute* entry = actionAt(actions, index);
+    const FStringIDAttribute* entry = modifierActionAt(actions, index);
     return entry ? entry->getName().text() : nullptr;
 }
 
 int32 GEditModifiers::getModifiersAt(int32 index) const
 {
-    const FStringIDAttribute* entry = actionAt(actions, index);
+    const FStringIDAttribute* entry = modifierActionAt(actions, index);
     return entry ? static_cast<int32>(entry->getInt()) : 0;
 }
 
 bool GEditModifiers::setModifiersAt(int32 index, int32 modifiers)
 {
-    FStringIDAttribute* entry = actionAt(actions, index);
+    FStringIDAttribute* entry = modifierActionAt(actions, index);
     if (!entry)
         return false;
     entry->setInt(modifiers);
@@ -183,9 +183,9 @@ bool GEditModifierPool::addCategory(GEditModifiers* category)
 {
     if (!category)
         return false;
-    if (this == &instance() && categories->getCount() == 0 && preferenceEnabled)
+    if (this == &instance() && categories->getCount() == 0 && modifierPreferenceEnabled)
         if (GPreferenceManager* manager = GPreferenceManager::instance()) {
-            const char* path[] = {kTextEditing.getText(), nullptr};
+            const char* path[] = {kTextEditingCategory.getText(), nullptr};
             manager->addValue(new GEditModifierPreference, path);
         }
     if (!categories->add(category)) {
@@ -237,44 +237,44 @@ bool GEditModifierPool::restoreAttributes(FAttributes& attributes)
 
 void GEditModifierPool::enableModifierPreference()
 {
-    preferenceEnabled = true;
+    modifierPreferenceEnabled = true;
 }
 
 bool GEditModifierPool::isModifierPreferenceEnabled()
 {
-    return preferenceEnabled;
+    return modifierPreferenceEnabled;
 }
 
 void GEditModifierPool::registerDragModifiers(int32 copy, int32 sharedCopy, int32 constraint)
 {
-    auto* category = new GEditModifiers(kDragCategory);
-    category->setModifiers(kCopyAction, copy);
-    category->setModifiers(kSharedCopyAction, sharedCopy);
-    category->setModifiers(kConstraintAction, constraint);
+    auto* category = new GEditModifiers(kModifierDragCategory);
+    category->setModifiers(kModifierCopyAction, copy);
+    category->setModifiers(kModifierSharedCopyAction, sharedCopy);
+    category->setModifiers(kModifierConstraintAction, constraint);
     instance().addCategory(category);
 }
 
 int32 GEditModifierPool::getCopyModifiers()
 {
-    return dragModifiers(kCopyAction, kDefaultCopy);
+    return dragCategoryModifiers(kModifierCopyAction, kModifierDefaultCopy);
 }
 
 int32 GEditModifierPool::getSharedCopyModifiers()
 {
-    return dragModifiers(kSharedCopyAction, kDefaultSharedCopy);
+    return dragCategoryModifiers(kModifierSharedCopyAction, kModifierDefaultSharedCopy);
 }
 
 int32 GEditModifierPool::getConstraintModifiers()
 {
-    return dragModifiers(kConstraintAction, kDefaultConstraint);
+    return dragCategoryModifiers(kModifierConstraintAction, kModifierDefaultConstraint);
 }
 
 bool GEditModifierPool::setSelectToolModifier(const char* action, int32 modifiers)
 {
     GEditModifierPool& pool = instance();
-    GEditModifiers* category = pool.findCategory(kSelectToolCategory);
+    GEditModifiers* category = pool.findCategory(kModifierSelectToolCategory);
     if (!category) {
-        category = new GEditModifiers(kSelectToolCategory);
+        category = new GEditModifiers(kModifierSelectToolCategory);
         if (!pool.addCategory(category))
             return false;
     }
@@ -283,7 +283,7 @@ bool GEditModifierPool::setSelectToolModifier(const char* action, int32 modifier
 
 bool GEditModifierPool::isSelectToolModifier(const char* action)
 {
-    GEditModifiers* category = instance().findCategory(kSelectToolCategory);
+    GEditModifiers* category = instance().findCategory(kModifierSelectToolCategory);
     if (!category)
         return false;
     const int32 modifiers = category->getModifiers(action);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/FString.h"
 #include "gui/layout/UMatrixDef.h"
 
 class GEditModifiers;
