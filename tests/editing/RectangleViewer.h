@@ -170,7 +170,7 @@ public:
     void setCurrentObject(CmObject* object) override
     {
         currentObject = object;
-        log.push_back("current " + static_cast<TestRectangle*>(object)->name);
+        log.push_back(object ? "current " + static_cast<TestRectangle*>(object)->name : std::string("current none"));
     }
     bool snapPoint(UPoint& point, CmObject*) override
     {
