@@ -1,5 +1,7 @@
 #include "editing/UCrossHairCursor.h"
 
+#include <algorithm>
+
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/views/UView.h"
@@ -68,7 +70,8 @@ void UCrossHairCursor::getStrips(URect& horizontal, URect& vertical)
     URect visible;
     if (view)
         view->getVisibleRect(visible);
-    const int32 w = maskWidth;
+    // A cursor without a mask still covers its one-pixel lines.
+    const int32 w = std::max(maskWidth, 1);
     vertical = URect(position.h - w, visible.top, position.h + 2 * w, visible.bottom);
     if (isVerticalOnly())
         horizontal = URect(0, 0, 0, 0);
