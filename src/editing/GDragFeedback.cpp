@@ -99,9 +99,11 @@ bool GDragFeedback::computePosition(UDataPackage* pack, const UPoint& global, UP
     if (UDragPack* drag = asDrag(pack))
     {
         const UPoint& start = drag->getStartPositionLocal();
-        if (drag->getState() & UDragPack::kHorizontalOnly)
-            out.h = start.h - grabOffset.h;
+        // A drag kept to vertical moves holds its horizontal coordinate, and
+        // the other way round.
         if (drag->getState() & UDragPack::kVerticalOnly)
+            out.h = start.h - grabOffset.h;
+        if (drag->getState() & UDragPack::kHorizontalOnly)
             out.v = start.v - grabOffset.v;
     }
     return out.h != position.h || out.v != position.v;
@@ -130,11 +132,19 @@ void GDragFeedback::getFrameRect(UDataPackage* pack, URect& out, bool draw)
     UPen pen(UColor::kBlack);
     pen.setStyle(kDottedFrame);
     port->setPen(pen);
-    port->moveTo(UPoint(out.left, out.top));
-    port->lineTo(UPoint(out.right - 1, out.top));
-    port->lineTo(UPoint(out.right - 1, out.bottom - 1));
-    port->lineTo(UPoint(out.left, out.bottom - 1));
-    port->lineTo(UPoint(out.left, out.top));
+    // Each edge runs rightwards or downwards, so that the dots of a dotted
+    // pen fall on the pixels the same way on all four.
+    const int32 right = out.right - 1;
+    const int32 bottom = out.bottom - 1;
+    const int32 edges[4][4] = {{out.left, out.top, right, out.top},
+                               {right, out.top, right, bottom},
+                               {out.left, bottom, right, bottom},
+                               {out.left, out.top, out.left, bottom}};
+    for (const auto& edge : edges)
+    {
+        port->moveTo(UPoint(edge[0], edge[1]));
+        port->lineTo(UPoint(edge[2], edge[3]));
+    }
     port->release();
 }
 
