@@ -175,7 +175,9 @@ TEST_F(UCrossHairCursorTest, MovingAlongOneAxisRepaintsOnlyTheMovedLinesStripsAn
     {
         EXPECT_EQ(at(h, 80), kLine) << h;
         if (h != 150)  // where the vertical line crosses
+        {
             EXPECT_EQ(at(h, 79), kGreen) << h;
+        }
     }
     writeWindowSnapshot(window, "cross-hair-moved-across");
 
