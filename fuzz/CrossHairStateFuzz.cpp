@@ -6,35 +6,14 @@
 // preference's own record must read back to the same settings.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "AttributeTreeInput.h"
 #include "archive/FAttributes.h"
-#include "archive/FBinArchive.h"
-#include "archive/FDefaultPool.h"
-#include "archive/FXmlArchive.h"
 #include "editing/UCrossHairCursor.h"
 #include "editing/UCrossHairPreference.h"
 #include "gui/values/UValue.h"
-#include "io/FMemoryStream.h"
 
 namespace {
-
-bool readTree(const uint8_t* data, size_t size, FAttributes& tree)
-{
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    if (bytes.empty())
-        bytes.push_back(0);
-    FMemoryStream source(bytes.data(), static_cast<int32>(size - 1));
-    if (data[0] & 1)
-    {
-        FBinArchive reader(&source, false);
-        reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-        return reader.readAttributes(&tree);
-    }
-    FXmlArchive reader(&source, false);
-    reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-    return reader.read("State", tree);
-}
 
 struct Snapshot
 {
@@ -59,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 20))
         return 0;
     auto* tree = new FAttributes;
-    if (!readTree(data, size, *tree) && tree->countEntries() == 0)
+    if (!readFuzzAttributeTree(data, size, *tree) && tree->countEntries() == 0)
     {
         tree->release();
         return 0;
