@@ -12,35 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "AttributeTreeInput.h"
 #include "archive/FAttributes.h"
-#include "archive/FBinArchive.h"
 #include "archive/FDefaultPool.h"
-#include "archive/FXmlArchive.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/graphics/UColor.h"
-#include "io/FMemoryStream.h"
 #include "skin/theme/UColorTheme.h"
 #include "skin/theme/UColorThemeBitmap.h"
 #include "skin/theme/UColorThemeManager.h"
 
 namespace {
-
-bool readTree(const uint8_t* data, size_t size, FAttributes& tree)
-{
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    if (bytes.empty())
-        bytes.push_back(0);
-    FMemoryStream source(bytes.data(), static_cast<int32>(size - 1));
-    if (data[0] & 1)
-    {
-        FBinArchive reader(&source, false);
-        reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-        return reader.readAttributes(&tree);
-    }
-    FXmlArchive reader(&source, false);
-    reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-    return reader.read("State", tree);
-}
 
 // The same share: the same bits, or both no number (a float passes through
 // the record as a double, which may quiet a signalling one).
@@ -70,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 20))
         return 0;
     auto* tree = new FAttributes;
-    if (!readTree(data, size, *tree) && tree->countEntries() == 0)
+    if (!readFuzzAttributeTree(data, size, *tree) && tree->countEntries() == 0)
     {
         tree->release();
         return 0;

@@ -309,8 +309,11 @@ bool GViewer::adjustCrossHairPoint(UPoint& point, CmObject* context)
 
 void GViewer::drawCrossHair()
 {
-    if (crossHair)
-        crossHair->draw();
+    // Called at the end of a derived viewer's drawing; the port clips to
+    // what the window repaints.
+    URect visible;
+    if (crossHair && getVisibleRect(visible))
+        crossHair->draw(visible);
 }
 
 bool GViewer::showsCrossHairOnDrag()
@@ -581,8 +584,8 @@ void GViewer::showCrossHair(const UPoint& point, CmObject* context, bool option,
         return;
     if (!crossHair)
     {
-        crossHair = new UCrossHairCursor(this, option);
-        crossHair->prepare();
+        crossHair = new UCrossHairCursor(this, option ? UCrossHairCursor::kVerticalOnly : 0);
+        crossHair->updateFromPreferences();
     }
     moveCrossHair(point, context, true);
     crossHair->show();
