@@ -418,7 +418,7 @@ bool GViewer::onMouseDown(const UPoint& point)
         if (GInterpreter* interpreter = manipulator->getInterpreter())
             result = interpreter->interpret(manipulator);
         else
-            result = target->finishManipulation(manipulator) || current->finish(manipulator);
+            result = target->finishManipulation(manipulator) || current->finishManipulation(manipulator);
     }
     // The target is kept alive across the manipulator's end for its notice.
     target->addRef();
@@ -438,7 +438,7 @@ bool GViewer::onMouseMove(const UPoint& point)
 {
     if (GTool* current = getTool())
     {
-        current->onHover(point, true);
+        current->trackHover(point, true);
         if (current->usesCrossHair())
             moveCrossHair(point, nullptr, false);
     }
@@ -469,7 +469,7 @@ bool GViewer::onMouseLeave()
         UPoint point;
         getMousePosition(point);
         current->setModifiers(0);
-        current->onHover(point, false);
+        current->trackHover(point, false);
     }
     hideCrossHair(false);
     return true;
