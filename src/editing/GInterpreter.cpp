@@ -1,11 +1,4 @@
 #include "editing/GInterpreter.h"
 
-CmObject* GInterpreter::clone() const
-{
-    return new GInterpreter(*this);
-}
-
-bool GInterpreter::interpret(GManipulator*)
-{
-    return false;
-}
+// Out of line so that the interface's type information lives in one place.
+GInterpreter::~GInterpreter() = default;

@@ -1,16 +1,17 @@
 #pragma once
-#include "core/CmObject.h"
 
 class GManipulator;
 
-// Turns a finished manipulation into the change it stands for, in place of
-// the viewer's and the tool's own finishing. Main thread only.
-// TODO: the editing tools complete it with the interpreters of their
-// manipulations.
-class GInterpreter : public CmObject
+// Answers for a whole manipulation in place of its own finishing and of the
+// viewer's and the tool's: a manipulator with an interpreter hands itself to
+// interpret once tracking succeeded, and the interpreter's answer is the
+// manipulation's result. Main thread only.
+class GInterpreter
 {
-    CM_CLASS(GInterpreter, CmObject)
-
 public:
-    virtual bool interpret(GManipulator* manipulator);
+    GInterpreter() = default;
+    GInterpreter(const GInterpreter&) = default;
+    GInterpreter& operator=(const GInterpreter&) = default;
+    virtual ~GInterpreter();
+    virtual bool interpret(GManipulator* manipulator) = 0;
 };
