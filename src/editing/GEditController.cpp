@@ -6,6 +6,7 @@
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
 #include "commands/GAction.h"
+#include "containers/CmLinkedList.h"
 #include "commands/GActionProcessor.h"
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
@@ -18,6 +19,7 @@
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
 #include "frame/UTranslatableString.h"
+#include "frame/UTranslator.h"
 #include "editing/GEditUnitController.h"
 #include "editing/GTool.h"
 #include "editing/GToolButton.h"
@@ -31,6 +33,7 @@
 #include "gui/views/UDesktop.h"
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindow.h"
+#include "skin/FViewNode.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
 
@@ -49,6 +52,8 @@ constexpr int32 kRootWindowKind = 0x31FF;
 constexpr uint32 kFollowAllEdges = 0xF00;
 constexpr uint32 kFollowLeftAndRight = 0x500;
 constexpr int32 kPackedMode = 3;
+// The preference callback's mode that applies the edited value.
+constexpr int32 kPreferenceApplyMode = 1;
 
 // Read by "RightMouseClick"; "Popup Toolbox on right Click" sets it.
 bool popupToolbox = false;
@@ -260,8 +265,8 @@ UView* GEditController::findToolbar(UView* rootView)
 {
     if (!rootView)
         return nullptr;
-    for (int32 i = 0, n = rootView->countSubViews(); i < n; ++i)
-        if (UView* view = rootView->getSubView(i); view && sameText(view->getName().text(), kToolbarName))
+    for (UView* view = rootView->getFirstSubView(); view; view = rootView->getNextSubView(view))
+        if (sameText(view->getName().text(), kToolbarName))
             return view;
     return nullptr;
 }
@@ -405,6 +410,26 @@ bool GEditController::collectTools(std::vector<GTool*>& list, bool includeHidden
         if (includeHidden || !tool->isHidden())
             list.push_back(tool);
     return !list.empty();
+}
+
+bool GEditController::collectTools(CmContainer* list, bool includeHidden) const
+{
+    std::vector<GTool*> tools;
+    collectTools(tools, includeHidden);
+    if (list)
+        for (GTool* tool : tools)
+            list->add(tool);
+    return !tools.empty();
+}
+
+void GEditController::openToolPopup(bool pickOnRelease)
+{
+    CmLinkedList tools;  // not owning
+    collectTools(&tools, false);
+    auto* popup = new GToolPopup(this, pickOnRelease, &tools);
+    // A pop-up that could not be shown (no button bitmap) is let go here.
+    if (!popup->isVisible())
+        popup->close();
 }
 
 GTool* GEditController::toolAt(int32 index) const
@@ -873,7 +898,7 @@ int32 GEditController::interpret(FMessage* message, bool query)
         if (sameText(name, "Popup Tools"))
         {
             if (!query)
-                new GToolPopup(this, false);  // closes and releases itself
+                openToolPopup(false);
             return 1;
         }
         if (handleToolCommand(action, query))
@@ -939,7 +964,7 @@ int32 GEditController::rightMouseClick(FMessage* message)
         menu->release();
     }
     if (!shown)
-        new GToolPopup(this, true);  // closes and releases itself
+        openToolPopup(true);
     popupBusy = false;
     return 1;
 }
@@ -1081,7 +1106,8 @@ void GEditController::fillContextMenu(FMessage* message)
             contextMenu->appendCommand(category->getName(), commands.front()->getName(), title.text());
             continue;
         }
-        const char* categoryTitle = UTranslatableString::translate(category->getName());
+        UTranslator* translator = UTranslator::instance();
+        const char* categoryTitle = translator ? translator->translate(category->getName()) : category->getName();
         auto* sub = new UMenu(categoryTitle);
         GApplication* application = GApplication::getGApplication();
         for (GCommand* command : commands)

@@ -6,6 +6,7 @@
 #include "gui/values/IController.h"
 #include "gui/views/UBaseView.h"
 
+class CmContainer;
 class FAttributes;
 class FDefaults;
 class FString;
@@ -107,6 +108,8 @@ public:
     void selectTool(int32 index);
     // The tools of all units, the first of each class; true when not empty.
     bool collectTools(std::vector<GTool*>& list, bool includeHidden) const;
+    // The same into a container (the tools are appended, not counted).
+    bool collectTools(CmContainer* list, bool includeHidden) const;
     bool hasToolChoice() const;
     UWindow* getWindow();
     UView* findToolbar(UView* rootView);
@@ -146,6 +149,8 @@ private:
     void fillContextMenu(FMessage* message);
     bool canInterpret(const char* category, const char* name);
     GTool* toolAt(int32 index) const;
+    // A tool pop-up over the visible tools (it closes itself once shown).
+    void openToolPopup(bool pickOnRelease);
 
     GActionProcessorBase* actionProcessor = nullptr;
     UIntValue* toolValue = nullptr;
