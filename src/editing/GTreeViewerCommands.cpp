@@ -7,6 +7,7 @@
 #include "commands/GAction.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "editing/GEditController.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeIterator.h"
@@ -53,9 +54,10 @@ const char* GTreeViewerBase::getUndoName(int32 which)
 void GTreeViewerBase::performCommand(CmObject* command, const char* undoName)
 {
     auto* treeCommand = static_cast<GTreeCommand*>(command);
-    // TODO: the edit controller hands the viewer its own action processor;
-    // until then the command goes to the application's.
-    treeCommand->perform(undoName, nullptr);
+    // In an editor the command is undone with the editor's processor; a
+    // viewer outside any editor uses the application's (null).
+    GEditController* editor = getEditor();
+    treeCommand->perform(undoName, editor ? editor->getActionProcessor() : nullptr);
     treeCommand->release();
 }
 
