@@ -520,7 +520,13 @@ UView* GEditController::createToolGroup(const URect& rect)
         button.offset(width * placed, 0);
         tool->addRef();  // the button's
         if (tool->isHidden())
-            group->addSubView(new GToolButton(URect(0, 0, 0, 0), bitmap, tool, 0, nullptr));
+        {
+            // It keeps its index in the group but shows nothing.
+            const URect corner(rect.left, rect.top, rect.left, rect.top);
+            auto* hidden = new GToolButton(corner, bitmap, tool, 0, nullptr);
+            hidden->setFrame(URect(0, 0, 0, 0), false);
+            group->addSubView(hidden);
+        }
         else
         {
             group->addSubView(new GToolButton(button, bitmap, tool, 0, nullptr));
