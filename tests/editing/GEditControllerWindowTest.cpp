@@ -5,7 +5,12 @@
 
 #include <filesystem>
 
+#include "commands/GActionProcessor.h"
 #include "core/FDependencies.h"
+#include "core/FMessenger.h"
+#include "frame/GApplication.h"
+#include "frame/UMenu.h"
+#include "frame/UMenuBar.h"
 #include "editing/GToolButton.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/values/UIntValue.h"
@@ -151,4 +156,69 @@ TEST(GEditControllerWindowTest, PictureOfTheEditorWindow)
         unit->viewer->localToWindow(outside);
         EXPECT_EQ(tw::test::rgbAt(pixels, width, outside.h, outside.v), kViewerColor) << unit->name;
     }
+}
+
+namespace {
+
+class EditorsApplication : public GApplication
+{
+public:
+    EditorsApplication() : GApplication(1, "Editors", false) {}
+};
+
+// Executes, undoes and redoes nothing, but lets the action be kept.
+class KeepingTarget : public CmObject
+{
+public:
+    CmObject* clone() const override { return nullptr; }
+    int32 notify(FMessage* message) override
+    {
+        if (message->is("Execute"))
+            static_cast<GAction*>(message->getObjectAttr("Action"))->setExecuted(true);
+        return 1;
+    }
+};
+
+UMenuItem* itemOfBar(UMenuBar* bar, int32 tag)
+{
+    for (int32 m = 0; m < bar->getMenuCount(); ++m)
+        if (UMenuItem* item = bar->getMenu(m) ? bar->getMenu(m)->findItemByTag(tag) : nullptr)
+            return item;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(GEditControllerWindowTest, TheEditorWindowsOwnMenuBarShowsTheEditorsUndo)
+{
+    tp::HeadlessWindowing::reset();
+    EditorWindowScene scene;
+    EditorsApplication application;
+    // The application lets go of the global view builder when it ends: the
+    // skin's is kept for the scene.
+    scene.skin.wizard->addRef();
+    UMenuBar* bar = application.createMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar, UController::getMenuBar());
+    scene.editorWindow->setMenuBar(bar);
+    UMenuItem* undo = itemOfBar(bar, 8);
+    ASSERT_NE(undo, nullptr);
+
+    auto* processor = new GActionProcessor;
+    processor->setEditMenuNotification(false, false);
+    scene.editor->setActionProcessor(processor);
+    KeepingTarget target;
+    auto* action = new GAction("Edit", "Move");
+    action->setDescription("Move Note");
+    action->setTarget(&target);
+    processor->perform(action);
+    action->release();
+
+    application.updateEditMenus();
+    EXPECT_STREQ(undo->getTitle(), "Undo Move Note");
+    EXPECT_TRUE(undo->isEnabled());
+    processor->clear();
+    application.updateEditMenus();
+    EXPECT_STREQ(undo->getTitle(), "Undo");
+    FMessenger::instance()->removePending(&application);
 }
