@@ -51,13 +51,22 @@ const char* GTreeViewerBase::getUndoName(int32 which)
     }
 }
 
+namespace {
+
+// In an editor a tree command is undone with the editor's processor; a
+// viewer outside any editor leaves it to the application's (null).
+GActionProcessorBase* editorProcessor(GViewer* viewer)
+{
+    GEditController* editor = viewer->getEditor();
+    return editor ? editor->getActionProcessor() : nullptr;
+}
+
+}  // namespace
+
 void GTreeViewerBase::performCommand(CmObject* command, const char* undoName)
 {
     auto* treeCommand = static_cast<GTreeCommand*>(command);
-    // In an editor the command is undone with the editor's processor; a
-    // viewer outside any editor uses the application's (null).
-    GEditController* editor = getEditor();
-    treeCommand->perform(undoName, editor ? editor->getActionProcessor() : nullptr);
+    treeCommand->perform(undoName, editorProcessor(this));
     treeCommand->release();
 }
 
@@ -272,9 +281,9 @@ int32 GTreeViewerBase::deleteSelection(GAction* action, bool checkOnly)
                 macro->addCommand(new GTreeRemoveCommand(tree, static_cast<GTreeEntry*>(object), false));
             delete iterator;
             if (action)
-                macro->performIn(action, getUndoName(0), nullptr);
+                macro->performIn(action, getUndoName(0), editorProcessor(this));
             else
-                macro->perform(getUndoName(0), nullptr);
+                macro->perform(getUndoName(0), editorProcessor(this));
             macro->release();
         }
     }
