@@ -5,6 +5,7 @@
 #include "core/FMessage.h"
 #include "core/FString.h"
 #include "editing/GEditController.h"
+#include "editing/GEditFrame.h"
 #include "editing/GTool.h"
 #include "editing/GViewer.h"
 #include "gui/graphics/URect.h"
@@ -30,6 +31,9 @@ GEditUnitController::~GEditUnitController()
     if (tool)
         tool->release();
     tool = nullptr;
+    // The frame may outlive the unit: it forgets it.
+    if (frame && frame->isKindOf("GEditFrame") && static_cast<GEditFrame*>(frame)->getUnit() == this)
+        static_cast<GEditFrame*>(frame)->setUnit(nullptr);
     std::vector<GViewer*> listed;
     listed.swap(viewers);
     for (GViewer* viewer : listed)

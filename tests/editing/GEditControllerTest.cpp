@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "archive/FAttributes.h"
+#include "archive/FDefaultPool.h"
 #include "commands/GActionProcessor.h"
 #include "commands/GCommandManager.h"
 #include "core/FDependencies.h"
+#include "containers/CmLinkedList.h"
+#include "frame/GPreference.h"
+#include "frame/GPreferenceManager.h"
+#include "frame/UController.h"
 #include "frame/UMenu.h"
 #include "gui/controls/UContextMenu.h"
 #include "gui/values/UIntValue.h"
@@ -406,4 +411,67 @@ TEST(GEditControllerNavigationTest, NamesGiveKeysAndExtension)
             EXPECT_EQ(key, c.key) << c.name;
         }
     }
+}
+
+TEST_F(GEditControllerTest, ARightClickOpensTheToolsWhenThePreferenceAndTheKeysAgree)
+{
+    struct Case
+    {
+        bool preference;
+        int32 modifiers;
+        bool toUnits;
+    };
+    // On: a plain right click opens the tools; off: only with a key held.
+    const Case cases[] = {{false, 0, true}, {false, 8, false}, {true, 0, false}, {true, 8, true}};
+    const bool before = GEditController::isPopupToolbox();
+    for (const Case& c : cases)
+    {
+        log.clear();
+        GEditController::setPopupToolbox(c.preference);
+        UController::setKeyModifiers(c.modifiers);
+        FMessage click("RightMouseClick");
+        const int32 answer = editor->notify(&click);
+        EXPECT_EQ(!log.empty(), c.toUnits) << c.preference << " " << c.modifiers;
+        if (!c.toUnits)
+        {
+            EXPECT_EQ(answer, 1);
+        }
+    }
+    UController::setKeyModifiers(0);
+    GEditController::setPopupToolbox(before);
+
+    // Without a choice of tools the click is the units' own.
+    log.clear();
+    GEditController single;
+    auto* unit = new TestUnit("only", &log);
+    unit->addTool(new ArrowTool);
+    single.addUnit(unit);
+    GEditController::setPopupToolbox(true);
+    FMessage click("RightMouseClick");
+    single.notify(&click);
+    EXPECT_EQ(log, (Log{"only RightMouseClick"}));
+    GEditController::setPopupToolbox(before);
+}
+
+TEST(GEditControllerPreferenceTest, PopupToolboxIsAPreferenceOfTheEditingTools)
+{
+    auto* manager = new GPreferenceManager;
+    GEditController::registerPreferences();
+    const char* path[] = {"Editing", "Tools", nullptr};
+    CmLinkedList found;
+    ASSERT_TRUE(manager->collectPreferences(path, &found));
+    ASSERT_EQ(found.getCount(), 1);
+    ASSERT_TRUE(found.at(0)->isKindOf("GPreferenceValue"));
+    auto* preference = static_cast<GPreferenceValue*>(found.at(0));
+    const bool before = GEditController::isPopupToolbox();
+    GEditController::setPopupToolbox(false);
+    preference->getValue()->setValue(0);
+    // Switching the preference switches what a right click does.
+    EXPECT_EQ(preference->step(), 1);
+    EXPECT_TRUE(GEditController::isPopupToolbox());
+    EXPECT_EQ(preference->step(), 0);
+    EXPECT_FALSE(GEditController::isPopupToolbox());
+    GEditController::setPopupToolbox(before);
+    manager->release();
+    FDefaultPool::instance()->removeGroup("GEditor", 0);
 }
