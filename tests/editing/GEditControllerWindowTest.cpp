@@ -222,3 +222,43 @@ TEST(GEditControllerWindowTest, TheEditorWindowsOwnMenuBarShowsTheEditorsUndo)
     EXPECT_STREQ(undo->getTitle(), "Undo");
     FMessenger::instance()->removePending(&application);
 }
+
+TEST(GEditControllerWindowTest, AnActiveEditorWindowMakesItsProcessorTheApplications)
+{
+    tp::HeadlessWindowing::reset();
+    EditorWindowScene scene;
+    EditorsApplication application;
+    scene.skin.wizard->addRef();  // see above
+    auto* processor = new GActionProcessor;
+    processor->setEditMenuNotification(false, false);
+    scene.editor->setActionProcessor(processor);
+    FMessage on("MsgWindowOnActivate");
+    on.setIntAttr("State", 1);
+    EXPECT_EQ(scene.editor->notify(&on), 1);
+    EXPECT_EQ(application.getActionProcessor(), processor);
+    FMessage off("MsgWindowOnActivate");
+    off.setIntAttr("State", 0);
+    EXPECT_EQ(scene.editor->notify(&off), 1);
+    EXPECT_NE(application.getActionProcessor(), processor) << "back to the application's default";
+
+    // A processor replaced while the application uses it is not left there.
+    scene.editor->notify(&on);
+    auto* other = new GActionProcessor;
+    other->setEditMenuNotification(false, false);
+    scene.editor->setActionProcessor(other);
+    EXPECT_EQ(application.getActionProcessor(), other);
+    scene.editor->notify(&off);
+    FMessenger::instance()->removePending(&application);
+}
+
+TEST(GEditControllerWindowTest, TheTitleFollowsTheCurrentUnit)
+{
+    tp::HeadlessWindowing::reset();
+    EditorWindowScene scene;
+    EXPECT_STREQ(scene.editorWindow->getName().text(), "first");
+    scene.editor->setCurrentUnit(scene.second);
+    EXPECT_STREQ(scene.editorWindow->getName().text(), "second");
+    scene.editorWindow->setName("renamed");
+    scene.editor->updateWindowTitle();
+    EXPECT_STREQ(scene.editorWindow->getName().text(), "second");
+}
