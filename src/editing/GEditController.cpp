@@ -26,6 +26,7 @@
 #include "editing/GToolPopup.h"
 #include "editing/GViewer.h"
 #include "gui/bitmaps/UBitmap.h"
+#include "gui/bitmaps/UCursor.h"
 #include "gui/controls/UContextMenu.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/graphics/UScheme.h"

@@ -294,7 +294,9 @@ TEST_F(GEditControllerTest, ContextMenuWithoutMenuBarListsTheCategoriesCommands)
         ASSERT_EQ(int32(titles.size()), c.count);
         const int32 start = c.hadItems ? 2 : 0;
         if (c.hadItems)
+        {
             EXPECT_TRUE(items.getItem(1)->isSeparator() || titles[1] == "~-~");
+        }
         EXPECT_EQ(titles[size_t(start)], "Ctx One - Alone Title");
         UMenu* sub = items.getItem(start + 1)->getSubMenu();
         ASSERT_NE(sub, nullptr);
