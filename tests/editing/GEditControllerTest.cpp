@@ -477,3 +477,16 @@ TEST(GEditControllerPreferenceTest, PopupToolboxIsAPreferenceOfTheEditingTools)
     manager->release();
     FDefaultPool::instance()->removeGroup("GEditor", 0);
 }
+
+TEST_F(GEditControllerTest, SettingsGroupsAreNamedByTheUnitAndTheEditor)
+{
+    FDefaultPool* pool = FDefaultPool::instance();
+    ASSERT_NE(pool, nullptr);
+    FDefaults* unitGroup = GEditController::getUnitSettings(first);
+    ASSERT_NE(unitGroup, nullptr);
+    EXPECT_EQ(pool->getGroup("TestUnit", 0, false), unitGroup);
+    // The editor's key is its current unit's.
+    EXPECT_EQ(GEditController::getEditorSettings(editor), unitGroup);
+    EXPECT_EQ(GEditController::getUnitSettings(nullptr), nullptr);
+    pool->removeGroup("TestUnit", 0);
+}
