@@ -1,6 +1,16 @@
 #include "editing/GDrawTool.h"
 
-#include "editing/GManipulator.h"
+#include "editing/GDirectManipulator.h"
+#include "editing/GManipulationHook.h"
+#include "editing/GViewer.h"
+#include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UCursor.h"
+
+namespace {
+
+UTranslatableString kDrawToolTitle("Draw");
+
+}  // namespace
 
 CmObject* GDrawTool::clone() const
 {
@@ -9,24 +19,28 @@ CmObject* GDrawTool::clone() const
 
 GDrawTool::GDrawTool(GViewer* viewer) : GTool(viewer)
 {
+    setFlags(kUsesCrossHair);
 }
 
-GManipulator* GDrawTool::createManipulator(GViewer*, const UPoint&)
+GManipulator* GDrawTool::createManipulator(GViewer* viewer, const UPoint& point)
 {
-    return nullptr;
-}
-
-UBitmap* GDrawTool::getIcon()
-{
-    return nullptr;
-}
-
-const char* GDrawTool::getTitle()
-{
-    return nullptr;
+    auto* manipulator = new GDirectManipulator(viewer, point, 0, 0);
+    if (GViewer::isCrossHairEnabled())
+        manipulator->addHook(new GCrossHairCursorManipHook);
+    return manipulator;
 }
 
 UCursor* GDrawTool::getCursor(const UPoint&)
 {
-    return nullptr;
+    return UCursor::getCursor(kPencilCursor);
+}
+
+UBitmap* GDrawTool::getIcon()
+{
+    return findSkinBitmap("bmDrawIcon");
+}
+
+const char* GDrawTool::getTitle()
+{
+    return kDrawToolTitle.getText();
 }

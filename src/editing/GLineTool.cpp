@@ -1,6 +1,15 @@
 #include "editing/GLineTool.h"
 
-#include "editing/GManipulator.h"
+#include "editing/GLineManipulator.h"
+#include "editing/GViewer.h"
+#include "frame/UTranslatableString.h"
+#include "gui/bitmaps/UCursor.h"
+
+namespace {
+
+UTranslatableString kLineToolTitle("Line");
+
+}  // namespace
 
 CmObject* GLineTool::clone() const
 {
@@ -11,22 +20,22 @@ GLineTool::GLineTool(GViewer* viewer) : GTool(viewer)
 {
 }
 
-GManipulator* GLineTool::createManipulator(GViewer*, const UPoint&)
+GManipulator* GLineTool::createManipulator(GViewer* viewer, const UPoint& point)
 {
-    return nullptr;
-}
-
-UBitmap* GLineTool::getIcon()
-{
-    return nullptr;
-}
-
-const char* GLineTool::getTitle()
-{
-    return nullptr;
+    return new GLineManipulator(viewer, point);
 }
 
 UCursor* GLineTool::getCursor(const UPoint&)
 {
-    return nullptr;
+    return UCursor::getCursor(kThinCrossCursor);
+}
+
+UBitmap* GLineTool::getIcon()
+{
+    return findSkinBitmap("bmLineIcon");
+}
+
+const char* GLineTool::getTitle()
+{
+    return kLineToolTitle.getText();
 }

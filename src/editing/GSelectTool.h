@@ -1,7 +1,7 @@
 #pragma once
 #include "editing/GTool.h"
 
-class GNullManipulator;
+class GSelection;
 
 // The tool that selects: a click selects the object under the mouse (shift
 // toggles it, command toggles or drags, option clicks or drags), dragging a
@@ -17,7 +17,8 @@ public:
     static constexpr const char* kCommandName = "Select Tool";
 
     explicit GSelectTool(GViewer* viewer = nullptr, bool crossHair = false);
-    GSelectTool(const GSelectTool& other) = default;
+    // A copy works in no viewer until it is given one.
+    GSelectTool(const GSelectTool& other);
     GSelectTool& operator=(const GSelectTool&) = delete;
 
     GManipulator* createManipulator(GViewer* viewer, const UPoint& point) override;
@@ -37,7 +38,16 @@ public:
     void startDrag(CmObject* object);
 
 private:
+    // The viewer a selection change goes to: the one being clicked while a
+    // press is handled, else the one the tool is installed in.
+    GViewer* getTarget() const;
+    GManipulator* pressAt(GViewer* viewer, const UPoint& point, GSelection* selection);
+    // Asks the viewer's window (else the viewer) to interpret "Edit" "Open"
+    // of object; its answer.
+    static int32 openObject(GViewer* viewer, CmObject* object, GSelection* selection);
     // A click with command or option: drags when a drag has started, else
     // toggles (toggle) or selects the object. Success true.
     GManipulator* clickObject(CmObject* object, bool toggle);
+
+    GViewer* clickViewer = nullptr;
 };

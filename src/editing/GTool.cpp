@@ -74,16 +74,59 @@ void GTool::setView(GViewer* viewer)
     configureView();
 }
 
+void GTool::configureView()
+{
+    if (!view || currentOption == -1)
+        return;
+    FMessage message("ToolConfigure");
+    message.setIntAttr("OptionTag", currentOption);
+    message.setObjectAttr("Tool", this, 0);
+    view->notify(&message);
+}
+
 void GTool::trackHover(const UPoint&, bool) {}
 
 UCursor* GTool::getCursor(const UPoint&)
 {
-    return nullptr;
+    switch (cursorMode)
+    {
+    case kCursorSizeHorizontal:
+        return UCursor::getCursor(kSizeHorizontalCursor);
+    case kCursorSizeVertical:
+        return UCursor::getCursor(kSizeVerticalCursor);
+    case kCursorSplit:
+        return newCursorLike(kSplitCursor);
+    case kCursorSizeVerticalNew:
+        return newCursorLike(kSizeVerticalCursor);
+    case kCursorPencil:
+        return UCursor::getCursor(kPencilCursor);
+    default:
+        break;
+    }
+    if (currentOption >= 0)
+        if (GToolOption* option = getOptionAt(getOptionIndex()))
+            if (UCursor* cursor = option->getCursor())
+            {
+                cursor->addRef();
+                return cursor;
+            }
+    return UCursor::getCursor(kArrowCursor);
+}
+
+UCursor* GTool::newCursorLike(int32 namedId)
+{
+    UCursor* cached = UCursor::getCursor(namedId);
+    if (!cached)
+        return nullptr;
+    auto* cursor = new UCursor(*cached);
+    cached->release();
+    return cursor;
 }
 
 UBitmap* GTool::getIcon()
 {
-    return nullptr;
+    GToolOption* option = getOptionAt(getOptionIndex());
+    return option ? option->getIcon() : nullptr;
 }
 
 const char* GTool::getTitle()
@@ -94,6 +137,8 @@ const char* GTool::getTitle()
 void GTool::setOption(int32 tag)
 {
     currentOption = tag;
+    changed(1);
+    configureView();
 }
 
 void GTool::addOption(const char* name, int32 tag, UBitmap* icon, UCursor* cursor)
@@ -111,11 +156,21 @@ void GTool::selectOptionAt(int32 index)
 
 int32 GTool::getOptionIndex() const
 {
+    for (int32 index = 0; index < countOptions(); ++index)
+        if (getOptionAt(index)->getTag() == currentOption)
+            return index;
     return -1;
 }
 
-bool GTool::hasOption(const char*, int32) const
+bool GTool::hasOption(const char* name, int32 tag) const
 {
+    const FString wanted(name ? name : "");
+    for (int32 index = 0; index < countOptions(); ++index)
+    {
+        const GToolOption* option = getOptionAt(index);
+        if (option->getTag() == tag && option->getName() == wanted)
+            return true;
+    }
     return false;
 }
 
@@ -138,9 +193,9 @@ bool GTool::setCursorMode(int32 mode)
     return changedMode;
 }
 
-UBitmap* GTool::findSkinBitmap(const char*)
+UBitmap* GTool::findSkinBitmap(const char* name)
 {
-    return nullptr;
+    UIWizard* wizard = UIWizard::getGlobal();
+    UIDescription* description = wizard ? wizard->getDescription() : nullptr;
+    return description ? description->getBitmap(name) : nullptr;
 }
-
-void GTool::configureView() {}

@@ -57,6 +57,14 @@ public:
     static constexpr int32 kHidden = 0x2;
     static constexpr int32 kUsesCrossHair = 0x8;
 
+    // The named cursors the tools show (UCursor::getCursor).
+    static constexpr int32 kArrowCursor = 0;
+    static constexpr int32 kThinCrossCursor = 1;
+    static constexpr int32 kSizeHorizontalCursor = 6;
+    static constexpr int32 kSizeVerticalCursor = 7;
+    static constexpr int32 kSplitCursor = 8;
+    static constexpr int32 kPencilCursor = 11;
+
     // Fixed cursors of setCursorMode.
     enum CursorMode : int32
     {
@@ -135,6 +143,8 @@ protected:
     // The skin bitmap of that name in the loaded skin description (lent);
     // null without a description or such a bitmap.
     static UBitmap* findSkinBitmap(const char* name);
+    // A cursor object of its own, made afresh, showing the named cursor.
+    static UCursor* newCursorLike(int32 namedId);
 
 private:
     // Sends "ToolConfigure" to the viewer when there is one and a current option.

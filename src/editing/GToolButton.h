@@ -41,4 +41,6 @@ private:
     void chooseOption();
 
     GTool* tool = nullptr;
+    // The button is a dependent of its tool (a tool with options).
+    bool following = false;
 };

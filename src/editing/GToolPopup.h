@@ -3,6 +3,7 @@
 
 class CmContainer;
 class GEditController;
+class UBitmap;
 
 // The floating window of tool buttons an editor opens for one choice of
 // tool: a button per visible tool in rows of at least four, opened with the
@@ -42,7 +43,9 @@ public:
     bool onMouseLeave() override;
 
 private:
-    void build(CmContainer* tools);
+    // The buttons of the tools in rows, then the window placed under the
+    // mouse and shown.
+    void build(UBitmap* bitmap, CmContainer* tools);
     // Highlights the buttons under point, and no other.
     void hiliteAt(const UPoint& point, bool any);
 

@@ -120,8 +120,6 @@ TEST_F(GEditControllerTest, ToolCommandsStepAndChooseTools)
 
 TEST_F(GEditControllerTest, ChoosingTheCurrentToolAgainAdvancesItsOption)
 {
-    if (pencil->getOptionIndex() < 0)
-        GTEST_SKIP() << "the tools keep no option index yet";
     editor->selectTool(1);
     ASSERT_EQ(pencil->getOptionIndex(), 0);
     const int32 expected[] = {1, 2, 0};
@@ -134,6 +132,7 @@ TEST_F(GEditControllerTest, ChoosingTheCurrentToolAgainAdvancesItsOption)
     }
     // The viewers' copies follow the prototype's option.
     UView* view = first->createView(URect(0, 0, 200, 150));
+    first->addViewer(first->viewer);  // the frame is in no window: no attaching
     ASSERT_NE(first->viewer->getOwnTool(), nullptr);
     editor->setCurrentToolOption(2);
     EXPECT_EQ(first->viewer->getOwnTool()->getOptionIndex(), 2);
@@ -313,8 +312,6 @@ TEST_F(GEditControllerTest, ContextMenuWithoutMenuBarListsTheCategoriesCommands)
 
 TEST_F(GEditControllerTest, ToolStateIsStoredAndRestored)
 {
-    if (pencil->getOptionIndex() < 0)
-        GTEST_SKIP() << "the tools keep no option index yet";
     editor->selectTool(1);
     editor->setCurrentToolOption(2);
     FAttributes stored;

@@ -84,7 +84,8 @@ public:
             log->push_back(line);
             return interpretAnswer;
         }
-        if (!message->is("CanInterpret"))
+        // A tool's "ToolConfigure" on installation is the tools' own concern.
+        if (!message->is("CanInterpret") && !message->is("ToolConfigure"))
             log->push_back(std::string("notify ") + message->getID());
         return GViewer::notify(message);
     }

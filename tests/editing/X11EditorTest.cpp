@@ -75,8 +75,6 @@ TEST_F(X11Editor, TheEditorWindowLooksLikeItsTwinAndItsToolPopupShowsTheTools)
     scene.runLoop();
     CmLinkedList popups;
     scene.desktop->collectWindows("GToolPopup", popups);
-    if (popups.getCount() == 0)
-        GTEST_SKIP() << "the tool pop-up is not shown yet";
     ASSERT_EQ(popups.getCount(), 1);
     auto* popup = static_cast<GToolPopup*>(popups.at(0));
     EXPECT_TRUE(popup->isVisible());
