@@ -98,6 +98,12 @@ const char* PPresetBankEditController::getTitle()
     return kTextTitle.getText();
 }
 
+bool PPresetBankEditController::getTitle(FString& text)
+{
+    text = getTitle();
+    return true;
+}
+
 UValue* PPresetBankEditController::findValue(const char* name)
 {
     if (name && std::strcmp(name, "Enable Edit") == 0)
@@ -119,8 +125,7 @@ UView* PPresetBankEditController::createView(const URect& rect)
 {
     if (treeView)
         return nullptr;  // one editor view per controller
-    auto* frame = new GEditFrame(rect);
-    frame->setUnit(this);
+    auto* frame = new GEditFrame(rect, this);
     const int32 width = rect.right - rect.left;
     const int32 height = rect.bottom - rect.top;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "editing/GEditUnitController.h"
-#include "gui/values/IController.h"
 
 class FMessage;
+class FString;
 class GTreeEntry;
 class GTreeView;
 class PDeviceBankInformer;
@@ -26,7 +26,7 @@ class UView;
 // disabled. The view it makes refers to the controller (menu targets, the
 // edit frame's unit): the view's window goes first. Counted through both
 // faces. Main thread.
-class PPresetBankEditController : public GEditUnitController, public IController
+class PPresetBankEditController : public GEditUnitController
 {
     CM_CLASS(PPresetBankEditController, GEditUnitController)
 
@@ -54,17 +54,15 @@ public:
     PPresetBankEditController& operator=(const PPresetBankEditController&) = delete;
 
     const char* getTitle();
+    bool getTitle(FString& text) override;
     // The editor's view for the rectangle (made once; the caller's
     // reference).
-    UView* createView(const URect& rect);
+    UView* createView(const URect& rect) override;
     using IController::createView;
     // "ContextMenu" and "MenuSelect" (see the class comment).
     int32 notify(FMessage* message) override;
     void update(CmObject* changedObject, int32 message) override;
 
-    int32 addRef() override { return CmObject::addRef(); }
-    int32 release() override { return CmObject::release(); }
-    CmObject* getObject() override { return this; }
     UValue* findValue(const char* name) override;
 
     // "Commands": "Create Bank", a separator, "New Folder", "New Preset",

@@ -1,22 +1,29 @@
 #pragma once
 #include "gui/views/UView.h"
 
+class GEditController;
 class GEditUnitController;
 
-// The view that holds the viewers of one edit unit: viewers attached inside
-// it register with its unit. The unit is not referenced. Main thread only.
-// TODO: the editing tools complete it: the frame's rulers, scroll views and
-// the unit it makes for its editor.
+// The frame view of one edit unit: viewers attached inside it register with
+// its unit, and a click or a context menu in it makes the unit current. The
+// unit is not referenced. Main thread only.
 class GEditFrame : public UView
 {
     CM_CLASS(GEditFrame, UView)
 
 public:
     GEditFrame() = default;
-    explicit GEditFrame(const URect& frame) : UView(frame) {}
+    // With a unit, the frame becomes the unit's frame.
+    explicit GEditFrame(const URect& frame, GEditUnitController* unit = nullptr);
+    // A unit whose frame this is forgets it.
+    ~GEditFrame() override;
     GEditFrame(const GEditFrame&) = delete;
     GEditFrame& operator=(const GEditFrame&) = delete;
 
+    bool onMouseDown(const UPoint& point) override;
+    int32 notify(FMessage* message) override;
+
+    GEditController* getEditor() const;
     GEditUnitController* getUnit() const { return unit; }
     void setUnit(GEditUnitController* newUnit) { unit = newUnit; }
 

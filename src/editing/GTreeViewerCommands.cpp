@@ -7,6 +7,7 @@
 #include "commands/GAction.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "editing/GEditController.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeIterator.h"
@@ -50,12 +51,22 @@ const char* GTreeViewerBase::getUndoName(int32 which)
     }
 }
 
+namespace {
+
+// In an editor a tree command is undone with the editor's processor; a
+// viewer outside any editor leaves it to the application's (null).
+GActionProcessorBase* editorProcessor(GViewer* viewer)
+{
+    GEditController* editor = viewer->getEditor();
+    return editor ? editor->getActionProcessor() : nullptr;
+}
+
+}  // namespace
+
 void GTreeViewerBase::performCommand(CmObject* command, const char* undoName)
 {
     auto* treeCommand = static_cast<GTreeCommand*>(command);
-    // TODO: the edit controller hands the viewer its own action processor;
-    // until then the command goes to the application's.
-    treeCommand->perform(undoName, nullptr);
+    treeCommand->perform(undoName, editorProcessor(this));
     treeCommand->release();
 }
 
@@ -270,9 +281,9 @@ int32 GTreeViewerBase::deleteSelection(GAction* action, bool checkOnly)
                 macro->addCommand(new GTreeRemoveCommand(tree, static_cast<GTreeEntry*>(object), false));
             delete iterator;
             if (action)
-                macro->performIn(action, getUndoName(0), nullptr);
+                macro->performIn(action, getUndoName(0), editorProcessor(this));
             else
-                macro->perform(getUndoName(0), nullptr);
+                macro->perform(getUndoName(0), editorProcessor(this));
             macro->release();
         }
     }

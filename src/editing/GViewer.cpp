@@ -92,6 +92,10 @@ GViewer::GViewer(const URect& frame, GModel* model) : UView(frame), model(model)
 
 GViewer::~GViewer()
 {
+    // A unit counts the viewers it lists; one still listed here was never
+    // counted by its maker (a member or a local), so it leaves at once.
+    if (editController)
+        editController->removeViewer(this);
     if (selection)
     {
         selection->setActive(false);

@@ -7,8 +7,10 @@
 #include "commands/GCommand.h"
 #include "commands/GCommandManager.h"
 #include "commands/GKeyCommand.h"
+#include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
+#include "editing/GEditController.h"
 #include "frame/GDocument.h"
 #include "frame/GPreferenceManager.h"
 #include "frame/GRecentDocumentPaths.h"
@@ -16,6 +18,7 @@
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
 #include "frame/UTranslatableString.h"
+#include "gui/values/IController.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindow.h"
 #include "io/FPath.h"
@@ -201,10 +204,21 @@ void GApplication::updateEditMenus()
         updateEditMenu(UController::getMenuBar(), actionProcessor);
         return;
     }
-    // TODO: the editing tools' edit controller (GEditController) gives each
-    // window with a menu bar of its own its editor's Undo and Redo; until
-    // then only the application's menu bar follows its processor.
     updateEditMenu(UController::getMenuBar(), actionProcessor);
+    // A window with a menu bar of its own shows its editor's Undo and Redo.
+    UDesktop* desktop = UDesktop::getDesktop();
+    if (!desktop)
+        return;
+    CmLinkedList windows;
+    desktop->collectWindows("UWindow", windows);
+    for (int32 i = 0, n = windows.getCount(); i < n; ++i) {
+        auto* window = static_cast<UWindow*>(windows.at(i));
+        UMenuBar* bar = window->getMenuBar();
+        IController* controller = window->getController();
+        CmObject* object = controller ? controller->getObject() : nullptr;
+        if (bar && bar != UController::getMenuBar() && object && object->isKindOf("GEditController"))
+            updateEditMenu(bar, static_cast<GEditController*>(object)->getActionProcessor());
+    }
 }
 
 void GApplication::updateEditMenu(UMenuBar* bar, GActionProcessorBase* processor)

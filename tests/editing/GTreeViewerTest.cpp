@@ -10,6 +10,8 @@
 #include "commands/GAction.h"
 #include "commands/GActionProcessor.h"
 #include "core/GModel.h"
+#include "editing/GEditController.h"
+#include "editing/GEditUnitController.h"
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeInformer.h"
@@ -756,3 +758,24 @@ TEST_F(GTreeViewerCommandTest, ADropBelowTheRowsIsRefusedWhenTheRootTakesNothing
 }
 
 }  // namespace
+
+TEST_F(GTreeViewerCommandTest, InAnEditorACommandIsUndoneWithTheEditorsProcessor)
+{
+    build(0x10);
+    GEditController editor;
+    auto* unit = new GEditUnitController;
+    editor.addUnit(unit);
+    auto* own = new GActionProcessor;
+    editor.setActionProcessor(own);
+    unit->addViewer(viewer);
+    viewer->scrollToEntry(findEntry("a2"), false, true);
+    EXPECT_EQ(command("Delete", false), 1);
+    EXPECT_EQ(children(alpha), (std::vector<std::string>{"a1", "a3"}));
+    EXPECT_NE(own->getUndoAction(), nullptr);
+    EXPECT_EQ(processor->getUndoAction(), nullptr) << "the application's processor is left alone";
+    own->undo();
+    deliver();
+    EXPECT_EQ(children(alpha), (std::vector<std::string>{"a1", "a3", "a2"}));
+    own->clear();
+    unit->removeViewer(viewer);
+}

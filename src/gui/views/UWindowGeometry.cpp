@@ -15,6 +15,7 @@
 #include "archive/FDefaults.h"
 #include "containers/CmArray.h"
 #include "core/FMessage.h"
+#include "editing/IViewStorage.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UWindowShape.h"
 #include "gui/values/IController.h"
@@ -680,7 +681,9 @@ bool UWindow::storeAttributes(FAttributes& attributes)
         attributes.setFloat("Opacity", opacity);
     if (style & kStoreSubViews)
         storeViewState(attributes);
-    // TODO: the controller's view storage (IController::getViewStorage) writes here once controllers have it.
+    if (controller)
+        if (IViewStorage* storage = controller->getViewStorage())
+            storage->storeViewState(attributes);
     return true;
 }
 
@@ -715,6 +718,8 @@ bool UWindow::restoreAttributes(FAttributes& attributes)
     }
     if (style & kStoreSubViews)
         restoreViewState(attributes);
-    // TODO: the controller's view storage (IController::getViewStorage) reads here once controllers have it.
+    if (controller)
+        if (IViewStorage* storage = controller->getViewStorage())
+            storage->restoreViewState(attributes);
     return true;
 }
