@@ -49,7 +49,6 @@ public:
     // Shows an entry for other subsystems: it becomes the open entry and the
     // current, selected entry with its ancestors expanded.
     bool revealEntry(GTreeEntry* entry, bool force);
-    bool trackSelection(const UPoint& point);
     bool clickExpander(const UPoint& point, const GTreeRow& row);
     bool clickExpanderAt(const UPoint& point);
     void drawRows(UDrawPort& port, const URect& area, const URect& updateRect, class UColumn* column);

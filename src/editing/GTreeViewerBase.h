@@ -137,7 +137,9 @@ public:
     void selectItem(int32 index, void* context) override;
 
     // ---- rows, geometry, sizing, scrolling ----
-    bool findRow(GTreeRow& row);
+    // Completes a row from its index or its entry; viewers with a row model
+    // of their own (the folder viewer's one level) override it.
+    virtual bool findRow(GTreeRow& row);
     int32 getRowOfEntry(GTreeEntry* entry);
     bool getRowAtPoint(const UPoint& point, GTreeRow& row);
     bool getEntryAtPoint(const UPoint& point, GTreeEntry** entry, int32* row);
@@ -175,6 +177,9 @@ public:
 
     // ---- current entry, selection ----
     bool setEntrySelected(GTreeEntry* entry, bool select);
+    // Selects by dragging from the clicked row (with Shift a range, with
+    // Command or Control single rows); true when it ended on another row.
+    bool trackSelection(const UPoint& point);
     bool selectMatching(GTreeFilter* filter);
     void sendEntrySelected(GTreeEntry* entry);
     void postDefaultAction(int32 tag);

@@ -148,7 +148,7 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
     return answer;
 }
 
-bool GTreeViewer::trackSelection(const UPoint& point)
+bool GTreeViewerBase::trackSelection(const UPoint& point)
 {
     GTreeRow clicked;
     URect rect;
