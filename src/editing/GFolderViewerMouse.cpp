@@ -287,11 +287,10 @@ bool GFolderViewer::openCurrent()
         editEntry = current;
         if (informer->editCell(current, cell, editColumn, this, 0))
             return true;
-        if (editColumn == informer->getNameColumn() && isRenameEnabled())
-        {
-            beginRename(current, rect);
+        // A rename the informer refuses leaves Return to open the folder.
+        if (editColumn == informer->getNameColumn() && isRenameEnabled() && beginRename(current, rect) &&
+            editControl)
             return true;
-        }
     }
     if (current->hasFlag(GTreeEntry::kMayHaveEntries))
         showInMaster(current);
