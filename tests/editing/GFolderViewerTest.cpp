@@ -425,6 +425,24 @@ TEST_F(GFolderViewerTest, TabCommitsTheCellEditorAndOpensTheNextCellThatTakesOne
     EXPECT_FALSE(key(kTab));
 }
 
+TEST_F(GFolderViewerTest, ATabTypedIntoTheCellEditorReachesTheViewer)
+{
+    build("Folders", true, GTreeInformer::kNoClickRename);
+    open("Docs");
+    key(kDown);
+    key(kRight);
+    ASSERT_TRUE(key(kReturn));
+    UTextEdit* edit = viewer->getEditControl();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(UController::getFocusView(), edit);
+    edit->setText("7");
+    EXPECT_TRUE(edit->onKeyDown(UKeyCode(0, kTab, 0)));
+    deliver();
+    EXPECT_EQ(informer->ended, (std::vector<std::string>{"a.txt/1=7"}));
+    EXPECT_EQ(viewer->getEditColumn(), kKindColumn);
+    EXPECT_NE(viewer->getEditControl(), nullptr);
+}
+
 TEST_F(GFolderViewerTest, ATabWithNoEditableCellLeftEndsAfterOneRound)
 {
     build("Folders", true, GTreeInformer::kNoClickRename);
