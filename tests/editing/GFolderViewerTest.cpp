@@ -565,9 +565,10 @@ TEST_F(GFolderViewerTest, AReloadedFolderThatLeftTheTreeIsForgotten)
     docs->setFlag(GTreeEntry::kReloading, true);
     viewer->update(docs, 0);
     docs->setFlag(GTreeEntry::kReloading, false);
-    master->forgetEntries();
     ASSERT_TRUE(tree()->removeEntry(docs));
+    // The master has not heard of it yet: its open entry is the gone folder.
     viewer->update(find("Music"), GTreeInformer::kRedrawNotice);
+    master->forgetEntries();
     deliver();
     EXPECT_EQ(viewer->getCurrent(), nullptr);
     EXPECT_TRUE(selected().empty());
