@@ -245,24 +245,6 @@ bool GFolderViewer::selectParent()
     return master && master->selectParent();
 }
 
-void GFolderViewer::selectAll(bool all)
-{
-    GSelection* selection = getSelection();
-    if (!selection)
-        return;
-    selection->setActive(false);
-    selection->removeAll();
-    if (all)
-        if (GTreeIterator* rows = newRowIterator())
-        {
-            while (GTreeEntry* entry = rows->next())
-                selection->add(entry);
-            delete rows;
-        }
-    selection->setActive(true);
-    redrawVisiblePart();
-}
-
 bool GFolderViewer::revealRow(int32 row)
 {
     URect visible;
@@ -303,13 +285,7 @@ bool GFolderViewer::draw(const URect& updateRect)
 {
     {
         UDrawPort port(this);
-        if (!(options & kTransparent) && informer)
-        {
-            port.setBrush(*informer->getAppearance().getBackground());
-            port.fillRect(updateRect);
-        }
-        drawColumnLines(port, updateRect);
-        drawRowLines(port, updateRect);
+        drawListBackground(port, updateRect);
         if (GTreeIterator* rows = newRowIterator())
         {
             const int32 right = std::min(updateRect.right, getWidth());
@@ -633,18 +609,6 @@ void GFolderViewer::onColumnsChanged()
         if (master->getVisibleRect(visible) && !visible.isEmpty())
             master->redraw(visible);
     }
-}
-
-bool GFolderViewer::belongsToTree(GTreeEntry* entry)
-{
-    GTree* tree = getTree();
-    if (!entry || !tree)
-        return false;
-    GTreeIterator walk(tree, GTreeIterator::kEveryEntry);
-    while (GTreeEntry* at = walk.next())
-        if (at == entry)
-            return true;
-    return false;
 }
 
 void GFolderViewer::onEntryNotice(GTreeEntry* entry, int32 message)

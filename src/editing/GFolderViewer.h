@@ -56,7 +56,6 @@ public:
     bool openCurrent() override;
     bool selectParent() override;
     void drawEntry(UDrawPort& port, GTreeEntry* entry, bool drawBackground, bool plain) override;
-    void selectAll(bool all) override;
     void getExtent(URect& rect) override;
     GTreeIterator* newRowIterator() override;
     bool findRow(GTreeRow& row) override;
@@ -102,7 +101,6 @@ private:
     // Brings the folder's sort key in line with the column list; true when
     // the sub-entries were sorted.
     bool sortFolder(GTreeEntry* folder);
-    bool belongsToTree(GTreeEntry* entry);
     // The horizontal extent of a column by number; false without one.
     bool getCellExtent(int32 column, int32& left, int32& right);
     // The position of editColumn in the column list (0 without a list).

@@ -301,15 +301,8 @@ bool GFolderViewer::openCurrent()
 
 bool GFolderViewer::onMouseDown(const UPoint& point)
 {
-    for (UView* sub = getFirstSubView(); sub; sub = getNextSubView(sub))
-        if (sub->isVisible() && sub->getFrame().pointInside(point))
-        {
-            UPoint inner(point);
-            inner.h -= sub->getFrame().left;
-            inner.v -= sub->getFrame().top;
-            if (sub->onMouseDown(inner))
-                return true;
-        }
+    if (passClickToSubViews(point))
+        return true;
     setEditControl(nullptr);
     if (UController::getKeyModifiers() & (kShiftKey | kCommandKey))
     {
@@ -375,16 +368,8 @@ bool GFolderViewer::onMouseDown(const UPoint& point)
             }
             mayEdit = !((options & kWholeRowHit) && !wasSelected);
             doubleOnName = ((column == nameColumn && inHit) || (options & kWholeRowHit)) && doubleClick;
-            if (lazyParent)
-            {
-                // Selecting may have reloaded the entry's siblings.
-                const int32 index = row.index;
-                row = GTreeRow();
-                row.index = index;
-                if (!findRow(row))
-                    break;
-                getRowRect(row, rowRect);
-            }
+            if (lazyParent && !refindRow(row, rowRect))
+                break;
             if (row.entry->getDataObject() && (mayEdit || doubleOnName))
             {
                 URect cell(rowRect);

@@ -60,7 +60,6 @@ public:
 private:
     void setOpenEntry(GTreeEntry* entry);
     void onEntryNotice(GTreeEntry* entry, int32 message);
-    bool belongsToTree(GTreeEntry* entry);
     void showCurrentAfterTreeChange();
 
     GTreeEntry* openEntry = nullptr;

@@ -445,16 +445,12 @@ void GTreeViewerBase::selectAll(bool all)
     selection->setActive(false);
     selection->removeAll();
     if (all)
-        if (GTree* tree = getTree())
-            if (GTreeEntry* root = tree->getRoot())
-            {
-                GTreeRows rows(informer, (options & kShowLeaves) != 0);
-                GTreeEntry* entry = rows.passes(root) ? root : nullptr;
-                if (entry && (options & kHideRoot))
-                    entry = rows.nextRow(entry);
-                for (; entry; entry = rows.nextRow(entry))
-                    selection->add(entry);
-            }
+        if (GTreeIterator* rows = newRowIterator())
+        {
+            while (GTreeEntry* entry = rows->next())
+                selection->add(entry);
+            delete rows;
+        }
     selection->setActive(true);
     redrawVisiblePart();
 }
@@ -914,6 +910,18 @@ void GTreeViewerBase::setEditControl(UTextEdit* control)
         editMode = -1;
     }
     settingEditControl = false;
+}
+
+bool GTreeViewerBase::belongsToTree(GTreeEntry* entry)
+{
+    GTree* tree = getTree();
+    if (!entry || !tree)
+        return false;
+    GTreeIterator walk(tree, 0x8);
+    while (GTreeEntry* at = walk.next())
+        if (at == entry)
+            return true;
+    return false;
 }
 
 void GTreeViewerBase::onEntryRemovedFromTree(GTreeEntry* entry)

@@ -242,6 +242,17 @@ protected:
     // Back to the first row (past a hidden root), index 0.
     void rewindRows(int32& index, GTreeIterator* iterator);
     void onEntryRemovedFromTree(GTreeEntry* entry);
+    // Whether the entry is in the tree, found by a walk (it may be gone:
+    // nothing of it is read).
+    bool belongsToTree(GTreeEntry* entry);
+    // The background of an update rectangle and the grid lines over it.
+    void drawListBackground(UDrawPort& port, const URect& rect);
+    // Passes a click to the sub-view (the edit control) under it; true when
+    // one took it.
+    bool passClickToSubViews(const UPoint& point);
+    // Takes the entry at the row's index again (selecting may have reloaded
+    // a lazily loaded parent's children as new entries); false when gone.
+    bool refindRow(GTreeRow& row, URect& rect);
 
     GTreeInformer* informer = nullptr;
     uint32 options = 0;
