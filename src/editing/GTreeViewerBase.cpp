@@ -485,6 +485,35 @@ bool GTreeViewerBase::selectMatching(GTreeFilter* filter)
     return true;
 }
 
+void GTreeViewerBase::selectEntries(CmContainer* entries, bool scroll)
+{
+    GSelection* selection = getSelection();
+    if (!entries || !selection || entries->getCount() == 0)
+        return;
+    if (entries->getCount() == 1)
+    {
+        scrollToEntry(static_cast<GTreeEntry*>(entries->at(0)), false, scroll);
+        return;
+    }
+    current = static_cast<GTreeEntry*>(entries->at(0));
+    selection->removeAll();
+    for (int32 i = 0; i < entries->getCount(); ++i)
+        selection->add(entries->at(i));
+    if (scroll && isAttached())
+    {
+        URect bounds;
+        URect visible;
+        getVisiblePart(visible);
+        if (getSelectionBounds(selection, bounds) && !bounds.isEmpty())
+        {
+            bounds.left = visible.left;
+            bounds.right = visible.right;
+            scrollRectIntoView(bounds);
+        }
+    }
+    redrawVisiblePart();
+}
+
 void GTreeViewerBase::sendEntrySelected(GTreeEntry* entry)
 {
     UView* window = getWindow();

@@ -181,6 +181,9 @@ public:
     // Command or Control single rows); true when it ended on another row.
     bool trackSelection(const UPoint& point);
     bool selectMatching(GTreeFilter* filter);
+    // Selects exactly the listed entries, the first one current; with scroll
+    // their rows are brought into view.
+    void selectEntries(CmContainer* entries, bool scroll);
     void sendEntrySelected(GTreeEntry* entry);
     void postDefaultAction(int32 tag);
 

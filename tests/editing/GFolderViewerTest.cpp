@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/GAction.h"
+#include "containers/CmLinkedList.h"
 #include "core/FMessage.h"
 #include "editing/GExplorerView.h"
 #include "editing/GFolderTitleView.h"
@@ -526,6 +527,24 @@ TEST_F(GFolderViewerTest, ShiftClicksExtendTheSelectionAndSelectAllTakesTheFolde
     action->release();
     EXPECT_EQ(selected().size(), 4u);
     EXPECT_EQ(viewer->getDropTarget(), find("Docs")) << "a drop on empty space goes into the folder";
+}
+
+TEST_F(GFolderViewerTest, SelectingAListOfEntriesMakesTheFirstCurrent)
+{
+    build();
+    open("Docs");
+    CmLinkedList entries;
+    entries.append(find("c.txt"));
+    entries.append(find("a.txt"));
+    viewer->selectEntries(&entries, true);
+    EXPECT_EQ(currentName(), "c.txt");
+    EXPECT_EQ(selected().size(), 2u);
+    CmLinkedList one;
+    one.append(find("b.txt"));
+    viewer->selectEntries(&one, true);
+    deliver();
+    EXPECT_EQ(currentName(), "b.txt");
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b.txt"}));
 }
 
 // ---- reloads ----
