@@ -491,6 +491,11 @@ bool GTree::hasSubEntries(GTreeEntry* entry, bool foldersOnly)
 
 int32 GTree::compareEntries(const GTreeEntry* a, const GTreeEntry* b) const
 {
+    return compareSiblings(a, b, a->getParentEntry());
+}
+
+int32 GTree::compareSiblings(const GTreeEntry* a, const GTreeEntry* b, const GTreeEntry* parent) const
+{
     int32 result = 0;
     if (informer && a->getDataObject() && b->getDataObject())
         result = informer->compareEntries(a, b);
@@ -504,7 +509,6 @@ int32 GTree::compareEntries(const GTreeEntry* a, const GTreeEntry* b) const
             return aMovable ? 1 : -1;
         result = a->getOwnName().compareString(b->getOwnName());
     }
-    const GTreeEntry* parent = a->getParentEntry();
     return parent && parent->getSortKey() < 0 ? -result : result;
 }
 

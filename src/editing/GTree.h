@@ -75,6 +75,9 @@ public:
     virtual bool hasSubEntries(GTreeEntry* entry, bool foldersOnly);
 
     int32 compareEntries(const GTreeEntry* a, const GTreeEntry* b) const;
+    // The same for two sub-entries of a parent known to the caller (a sort
+    // of one entry's sub-entries asks it for every pair).
+    int32 compareSiblings(const GTreeEntry* a, const GTreeEntry* b, const GTreeEntry* parent) const;
     void sort();
     void resetRows();
 

@@ -303,23 +303,53 @@ void GTreeEntry::sortSubEntries(GTree* tree)
 {
     if (!hasFlag(kSorted) || !subEntries || subEntries->getCount() < 2)
         return;
-    std::vector<GTreeEntry*> entries;
+    // One buffer serves the sorts one after the other (a large folder is
+    // sorted at every click on a column); a sort started from inside a
+    // comparison gets its own.
+    static std::vector<GTreeEntry*> shared;
+    static bool sharedInUse = false;
+    std::vector<GTreeEntry*> own;
+    const bool useShared = !sharedInUse;
+    std::vector<GTreeEntry*>& entries = useShared ? shared : own;
+    sharedInUse = true;
+    entries.clear();
     entries.reserve(size_t(subEntries->getCount()));
+    bool allData = true;
     for (GTreeEntry* sub = getFirstSubEntry(); sub; sub = sub->getNextSibling())
+    {
         entries.push_back(sub);
+        allData = allData && sub->getDataObject();
+    }
     subEntries->setOwnership(CmContainer::kNotOwned);
     subEntries->removeAll();
     subEntries->setOwnership(CmContainer::kOwned);
-    if (entries.size() > 40)
+    GTreeInformer* informer = tree ? tree->getInformer() : nullptr;
+    if (entries.size() > 40 && informer && allData)
+    {
+        // Entries of data objects compare as the informer says, turned
+        // round for a descending key: the tree's comparison, asked directly
+        // (large folders are sorted when the user clicks a column).
+        const bool descending = sortKey < 0;
+        std::sort(entries.begin(), entries.end(), [informer, descending](const GTreeEntry* a, const GTreeEntry* b) {
+            const int32 order = informer->compareEntries(a, b);
+            return (descending ? -order : order) < 0;
+        });
+        for (GTreeEntry* entry : entries)
+            subEntries->append(entry);
+    }
+    else if (entries.size() > 40)
     {
         std::sort(entries.begin(), entries.end(),
-                  [tree](const GTreeEntry* a, const GTreeEntry* b) { return tree->compareEntries(a, b) < 0; });
+                  [tree, this](const GTreeEntry* a, const GTreeEntry* b) { return tree->compareSiblings(a, b, this) < 0; });
         for (GTreeEntry* entry : entries)
             subEntries->append(entry);
     }
     else
         for (GTreeEntry* entry : entries)
             insertSorted(tree, entry);
+    entries.clear();
+    if (useShared)
+        sharedInUse = false;
     resetRow();
 }
 

@@ -40,15 +40,18 @@ namespace {
 
 int32 headerHeightFor(int32 options, int32 scrollBarWidth)
 {
-    if (!(options & GTreeViewerBase::kColumnHeader))
-        return 0;
+    return (options & GTreeViewerBase::kColumnHeader) ? GTreeViewBase::columnHeaderHeight(scrollBarWidth) : 0;
+}
+
+}  // namespace
+
+int32 GTreeViewBase::columnHeaderHeight(int32 scrollBarWidth)
+{
     if (scrollBarWidth >= 0)
         return scrollBarWidth;
     UScheme* scheme = UScheme::getScheme();
     return scheme ? scheme->getMetric(UScheme::kScrollBarWidth) : 15;
 }
-
-}  // namespace
 
 CmObject* GTreeView::clone() const
 {
@@ -63,7 +66,7 @@ GTreeView::GTreeView(const URect& frame, GTreeInformer* informer, int32 options,
     auto* viewer = new GTreeViewer(URect(0, 0, frame.getWidth(), frame.getHeight()), informer, uint32(options));
     setContentView(viewer);  // the clip view takes over the viewer
     if (options & GTreeViewerBase::kColumnHeader)
-        showColumnHeader(headerHeightFor(options, scrollBarWidth));
+        showColumnHeader(viewer, headerHeightFor(options, scrollBarWidth));
     if (options & GTreeViewerBase::kTransparent)
         setStyle2(getStyle2() | kNoScreenCopy);
     // TODO: the windows browser still finds its tree views in the informer's
@@ -87,9 +90,8 @@ void GTreeView::update(CmObject* subject, int32 message)
     UScrollView::update(subject, message);
 }
 
-void GTreeView::showColumnHeader(int32 height)
+void GTreeViewBase::showColumnHeader(GTreeViewerBase* viewer, int32 height)
 {
-    GTreeViewer* viewer = getViewer();
     if (!viewer)
         return;
     if (!viewer->getColumnList())

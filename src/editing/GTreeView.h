@@ -7,6 +7,7 @@
 class GTreeEntry;
 class GTreeInformer;
 class GTreeViewer;
+class GTreeViewerBase;
 class UColumnList;
 
 // The scroll view base of the ready-made tree views: a UScrollView whose
@@ -23,6 +24,14 @@ public:
 
     // The content viewer follows a change of the view's size.
     bool onSizeChanged(const URect& oldBounds) override;
+
+    // The height of a column header: the scroll-bar width, -1 the scheme's.
+    static int32 columnHeaderHeight(int32 scrollBarWidth);
+
+protected:
+    // Gives the viewer a column list when it has none and the view a
+    // column header of that height bound to it.
+    void showColumnHeader(GTreeViewerBase* viewer, int32 height);
 };
 
 // The tree view other subsystems create to show a tree: a scroll view over a
@@ -76,7 +85,6 @@ public:
     std::vector<FString> getLines();
 
 private:
-    void showColumnHeader(int32 height);
     // The viewer and the point in its coordinates; null outside the content.
     GTreeViewer* toViewer(const UPoint& point, UPoint& inner);
 };

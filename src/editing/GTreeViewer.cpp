@@ -290,18 +290,6 @@ void GTreeViewer::selectAll(bool all)
 
 // ---- notifications ----
 
-bool GTreeViewer::belongsToTree(GTreeEntry* entry)
-{
-    GTree* tree = getTree();
-    if (!entry || !tree)
-        return false;
-    GTreeIterator walk(tree, 0x8);
-    while (GTreeEntry* at = walk.next())
-        if (at == entry)
-            return true;
-    return false;
-}
-
 void GTreeViewer::showCurrentAfterTreeChange()
 {
     GTreeEntry* parent = GTreeRows::parentEntry(current);

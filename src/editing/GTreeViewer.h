@@ -49,7 +49,6 @@ public:
     // Shows an entry for other subsystems: it becomes the open entry and the
     // current, selected entry with its ancestors expanded.
     bool revealEntry(GTreeEntry* entry, bool force);
-    bool trackSelection(const UPoint& point);
     bool clickExpander(const UPoint& point, const GTreeRow& row);
     bool clickExpanderAt(const UPoint& point);
     void drawRows(UDrawPort& port, const URect& area, const URect& updateRect, class UColumn* column);
@@ -61,7 +60,6 @@ public:
 private:
     void setOpenEntry(GTreeEntry* entry);
     void onEntryNotice(GTreeEntry* entry, int32 message);
-    bool belongsToTree(GTreeEntry* entry);
     void showCurrentAfterTreeChange();
 
     GTreeEntry* openEntry = nullptr;

@@ -445,16 +445,12 @@ void GTreeViewerBase::selectAll(bool all)
     selection->setActive(false);
     selection->removeAll();
     if (all)
-        if (GTree* tree = getTree())
-            if (GTreeEntry* root = tree->getRoot())
-            {
-                GTreeRows rows(informer, (options & kShowLeaves) != 0);
-                GTreeEntry* entry = rows.passes(root) ? root : nullptr;
-                if (entry && (options & kHideRoot))
-                    entry = rows.nextRow(entry);
-                for (; entry; entry = rows.nextRow(entry))
-                    selection->add(entry);
-            }
+        if (GTreeIterator* rows = newRowIterator())
+        {
+            while (GTreeEntry* entry = rows->next())
+                selection->add(entry);
+            delete rows;
+        }
     selection->setActive(true);
     redrawVisiblePart();
 }
@@ -487,6 +483,35 @@ bool GTreeViewerBase::selectMatching(GTreeFilter* filter)
     if (index >= 0)
         scrollRowIntoView(index);
     return true;
+}
+
+void GTreeViewerBase::selectEntries(CmContainer* entries, bool scroll)
+{
+    GSelection* selection = getSelection();
+    if (!entries || !selection || entries->getCount() == 0)
+        return;
+    if (entries->getCount() == 1)
+    {
+        scrollToEntry(static_cast<GTreeEntry*>(entries->at(0)), false, scroll);
+        return;
+    }
+    current = static_cast<GTreeEntry*>(entries->at(0));
+    selection->removeAll();
+    for (int32 i = 0; i < entries->getCount(); ++i)
+        selection->add(entries->at(i));
+    if (scroll && isAttached())
+    {
+        URect bounds;
+        URect visible;
+        getVisiblePart(visible);
+        if (getSelectionBounds(selection, bounds) && !bounds.isEmpty())
+        {
+            bounds.left = visible.left;
+            bounds.right = visible.right;
+            scrollRectIntoView(bounds);
+        }
+    }
+    redrawVisiblePart();
 }
 
 void GTreeViewerBase::sendEntrySelected(GTreeEntry* entry)
@@ -914,6 +939,18 @@ void GTreeViewerBase::setEditControl(UTextEdit* control)
         editMode = -1;
     }
     settingEditControl = false;
+}
+
+bool GTreeViewerBase::belongsToTree(GTreeEntry* entry)
+{
+    GTree* tree = getTree();
+    if (!entry || !tree)
+        return false;
+    GTreeIterator walk(tree, 0x8);
+    while (GTreeEntry* at = walk.next())
+        if (at == entry)
+            return true;
+    return false;
 }
 
 void GTreeViewerBase::onEntryRemovedFromTree(GTreeEntry* entry)

@@ -137,7 +137,9 @@ public:
     void selectItem(int32 index, void* context) override;
 
     // ---- rows, geometry, sizing, scrolling ----
-    bool findRow(GTreeRow& row);
+    // Completes a row from its index or its entry; viewers with a row model
+    // of their own (the folder viewer's one level) override it.
+    virtual bool findRow(GTreeRow& row);
     int32 getRowOfEntry(GTreeEntry* entry);
     bool getRowAtPoint(const UPoint& point, GTreeRow& row);
     bool getEntryAtPoint(const UPoint& point, GTreeEntry** entry, int32* row);
@@ -175,7 +177,13 @@ public:
 
     // ---- current entry, selection ----
     bool setEntrySelected(GTreeEntry* entry, bool select);
+    // Selects by dragging from the clicked row (with Shift a range, with
+    // Command or Control single rows); true when it ended on another row.
+    bool trackSelection(const UPoint& point);
     bool selectMatching(GTreeFilter* filter);
+    // Selects exactly the listed entries, the first one current; with scroll
+    // their rows are brought into view.
+    void selectEntries(CmContainer* entries, bool scroll);
     void sendEntrySelected(GTreeEntry* entry);
     void postDefaultAction(int32 tag);
 
@@ -237,6 +245,17 @@ protected:
     // Back to the first row (past a hidden root), index 0.
     void rewindRows(int32& index, GTreeIterator* iterator);
     void onEntryRemovedFromTree(GTreeEntry* entry);
+    // Whether the entry is in the tree, found by a walk (it may be gone:
+    // nothing of it is read).
+    bool belongsToTree(GTreeEntry* entry);
+    // The background of an update rectangle and the grid lines over it.
+    void drawListBackground(UDrawPort& port, const URect& rect);
+    // Passes a click to the sub-view (the edit control) under it; true when
+    // one took it.
+    bool passClickToSubViews(const UPoint& point);
+    // Takes the entry at the row's index again (selecting may have reloaded
+    // a lazily loaded parent's children as new entries); false when gone.
+    bool refindRow(GTreeRow& row, URect& rect);
 
     GTreeInformer* informer = nullptr;
     uint32 options = 0;

@@ -161,8 +161,7 @@ int32 GTreeViewerBase::notify(FMessage* message)
             GTreeRow row;
             if (getRowAtPoint(*where, row) && !getSelection()->containsEqual(row.entry))
             {
-                if (auto* viewer = dynamic_cast<GTreeViewer*>(this))
-                    viewer->trackSelection(*where);
+                trackSelection(*where);
                 return 0;
             }
         }

@@ -312,16 +312,21 @@ bool GTreeViewerBase::redraw(const URect& rect)
 
 // ---- GTreeViewer ----
 
-bool GTreeViewer::draw(const URect& updateRect)
+void GTreeViewerBase::drawListBackground(UDrawPort& port, const URect& rect)
 {
-    UDrawPort port(this);
     if (!(options & kTransparent) && informer)
     {
         port.setBrush(*informer->getAppearance().getBackground());
-        port.fillRect(updateRect);
+        port.fillRect(rect);
     }
-    drawColumnLines(port, updateRect);
-    drawRowLines(port, updateRect);
+    drawColumnLines(port, rect);
+    drawRowLines(port, rect);
+}
+
+bool GTreeViewer::draw(const URect& updateRect)
+{
+    UDrawPort port(this);
+    drawListBackground(port, updateRect);
     if (columns && columns->countVisible() > 1)
     {
         int32 left = 0;

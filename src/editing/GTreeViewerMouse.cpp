@@ -33,7 +33,7 @@ UController* controller()
 
 }  // namespace
 
-bool GTreeViewer::onMouseDown(const UPoint& point)
+bool GTreeViewerBase::passClickToSubViews(const UPoint& point)
 {
     for (UView* sub = getFirstSubView(); sub; sub = getNextSubView(sub))
         if (sub->isVisible() && sub->getFrame().pointInside(point))
@@ -44,6 +44,24 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
             if (sub->onMouseDown(inner))
                 return true;
         }
+    return false;
+}
+
+bool GTreeViewerBase::refindRow(GTreeRow& row, URect& rect)
+{
+    const int32 index = row.index;
+    row = GTreeRow();
+    row.index = index;
+    if (!findRow(row))
+        return false;
+    getRowRect(row, rect);
+    return true;
+}
+
+bool GTreeViewer::onMouseDown(const UPoint& point)
+{
+    if (passClickToSubViews(point))
+        return true;
     addRef();
     setEditControl(nullptr);
     bool answer = true;
@@ -96,16 +114,8 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
                 postDefaultAction(1);
                 break;
             }
-            if (lazyParent)
-            {
-                // Selecting may have reloaded the parent's children as new entries.
-                const int32 index = row.index;
-                row = GTreeRow();
-                row.index = index;
-                if (!findRow(row))
-                    break;
-                getRowRect(row, rowRect);
-            }
+            if (lazyParent && !refindRow(row, rowRect))
+                break;
             if (wasSelected && isRenameEnabled() && hasRect && textRect.pointInside(point) && !doubleClick)
             {
                 beginRename(row.entry, rowRect);
@@ -148,7 +158,7 @@ bool GTreeViewer::onMouseDown(const UPoint& point)
     return answer;
 }
 
-bool GTreeViewer::trackSelection(const UPoint& point)
+bool GTreeViewerBase::trackSelection(const UPoint& point)
 {
     GTreeRow clicked;
     URect rect;

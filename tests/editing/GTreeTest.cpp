@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "containers/CmLinkedList.h"
 #include "editing/TreeTestSupport.h"
 
@@ -170,6 +173,33 @@ TEST(GTree, FortyEntriesSortStablyAndMoreByTheArraySort)
             EXPECT_TRUE(std::is_sorted(ids.begin() + 20, ids.end()));
         }
     }
+}
+
+TEST(GTree, ManyEntriesOfDataObjectsSortAsTheInformerSaysInBothDirections)
+{
+    GTree* tree = new GTree("Top", nullptr, 0);
+    auto* informer = new TestInformer(tree);
+    tree->release();
+    GTreeEntry* root = tree->getRoot();
+    char name[8];
+    for (int32 i = 0; i < 60; ++i)
+    {
+        std::snprintf(name, sizeof(name), "m%02d", (i * 37) % 60);
+        tree->addEntry(root, informer->make(name), nullptr)->setFlag(GTreeEntry::kMayHaveEntries, false);
+    }
+    root->setFlag(GTreeEntry::kSorted, true);
+    for (const int16 key : {int16(1), int16(-1)})
+    {
+        root->setSortKey(key);
+        root->sortSubEntries(tree);
+        std::vector<std::string> names = childNames(tree, root);
+        ASSERT_EQ(names.size(), 60u);
+        if (key > 0)
+            EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+        else
+            EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
+    }
+    informer->release();
 }
 
 TEST(GTree, ReversingNegatesTheSortKeyAndTheOrder)
