@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/VstPlug.h"
 #include "core/FMessage.h"
@@ -77,10 +78,18 @@ VstPlugEditorWind::VstPlugEditorWind(const URect& frame, VstPlug* plug, const ch
             setName(product);
         }
     }
-    // The bundle's icon: the folder above "Contents".
-    FNPath bundle(UController::getContentsFolder());
-    if (bundle.ascend())
-        setProxyPath(&bundle);
+    // The bundle's icon: the bundle is the folder above "Contents".
+    char contents[2048] = {};
+    if (UController::getContentsFolder().getPosixPath(contents, int32(sizeof(contents)))) {
+        std::string text(contents);
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        const size_t slash = text.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            FNPath bundle(text.substr(0, slash).c_str(), FPath::kFolder);
+            setProxyPath(&bundle);
+        }
+    }
 }
 
 VstPlugEditorWind::~VstPlugEditorWind()

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/ContentsFolderScope.h"
 #include "app/VstFakeEffect.h"
 #include "app/VstPlug.h"
 #include "core/FMessage.h"
@@ -16,6 +20,9 @@
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UKeyCode.h"
+#include "io/FileTestFolder.h"
+#include "platform/draw/DrawImage.h"
+#include "platform/draw/ImageCodecs.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
 #include "platform/window/WindowSystem.h"
@@ -270,6 +277,59 @@ TEST_F(VstPlugEditorWindow, QuittingAgreedAlreadyIsNotAskedAgain)
     UAlert::scriptAnswer(2);
     EXPECT_FALSE(window->canClose());
     EXPECT_EQ(UAlert::countAlerts(), alerts + 1);
+}
+
+// A bundle laid out in a test folder: Info.plist naming the icon, and the
+// icon (a plain 16 x 16 picture in one colour) in Contents/Resources.
+void layBundle(const FileTestFolder& folder, const std::string& iconName, bool writeIcon)
+{
+    std::filesystem::create_directories(folder.path() / "T.app/Contents/Resources");
+    folder.write("T.app/Contents/Info.plist",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key><string>T</string>"
+                 "<key>CFBundleIconFile</key><string>" + iconName + "</string></dict></plist>");
+    if (!writeIcon)
+        return;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 16 * 16; ++i)
+        pixels.insert(pixels.end(), {0xFF, 0xC0, 0x20, 0x10});
+    auto image = tp::DrawImage::createOwning(pixels, 16, 16, tp::PixelLayout::PremultipliedFirst);
+    ASSERT_TRUE(tp::encodeImageFile(*image, tp::pngTypeIdentifier, folder.file("T.app/Contents/Resources/Icon.png")));
+}
+
+TEST_F(VstPlugEditorWindow, CarriesTheBundlesIconWhenThereIsOne)
+{
+    struct Case
+    {
+        const char* what;
+        const char* iconName;
+        bool writeIcon;
+        bool expectIcon;
+    };
+    const Case cases[] = {
+        {"the bundle's icon", "Icon.png", true, true},
+        {"an icon file that is missing", "Icon.png", false, false},
+        {"a name leaving the folder", "../Resources/Icon.png", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTestFolder folder;
+        layBundle(folder, c.iconName, c.writeIcon);
+        tw::test::ContentsFolder contents(folder.file("T.app/Contents"));
+        VstPlugEditorWind* window = open();
+        ASSERT_NE(window, nullptr);
+        std::shared_ptr<tp::DrawImage> icon = tp::getWindowIcon(window->getWindowRef());
+        EXPECT_EQ(icon != nullptr, c.expectIcon);
+        if (icon) {
+            EXPECT_EQ(icon->width(), UWindow::kProxyIconSide);
+            std::vector<uint8_t> pixels;
+            ASSERT_TRUE(icon->copyPixels(pixels));
+            const size_t middle = (size_t(32) * 64 + 32) * 4;
+            EXPECT_EQ(pixels[middle], 0xFF);
+            EXPECT_NEAR(pixels[middle + 1], 0xC0, 2);
+            EXPECT_NEAR(pixels[middle + 3], 0x10, 2);
+        }
+        plug->closeEditor();
+    }
 }
 
 }  // namespace
