@@ -2,8 +2,10 @@
 #include "gui/values/FController.h"
 #include "gui/values/UValueContainer.h"
 
+class UIWizard;
 class UMatrixView;
 class UWindow;
+class VstPlugRouting;
 class VstPlugRoutingDef;
 
 // The controller of the set-up dialog: it owns the values the
@@ -75,8 +77,23 @@ public:
     static int32 getRememberedNumerator();
     static int32 getRememberedDenominator();
 
+    // The stored tempo and signature ("Tonewright"/"Tempo", "SigNumerator",
+    // "SigDenominator"; the remembered ones where a key is absent). A tempo
+    // outside 20 .. 240 reads as 120, a signature with a part outside
+    // 2 .. 16 as 4/4. The remembered values follow what was read.
+    static void readStoredTempo(int32& tempo, int32& numerator, int32& denominator);
+
+    // Merges the "ToneWrightSetup" template into the wizard's description
+    // (the start-up's initializer does it for the global wizard).
+    static bool addTemplate(UIWizard* wizard);
+
 private:
+    // Hands the tempo and signature to the instrument's transport record.
+    void sendTimeInfo();
+    void stopFollowingRouting();
+
     UWindow* dialog = nullptr;  // not owned
+    VstPlugRouting* routing = nullptr;  // followed while it lives
     UValueContainer values;
     UMatrixView* matrixView = nullptr;        // owned by its parent view
     VstPlugRoutingDef* routingDef = nullptr;  // held by the matrix view

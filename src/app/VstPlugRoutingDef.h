@@ -55,6 +55,10 @@ public:
     using PopupHook = int32 (*)(const VstPlugRoutingDef& def, int32 current, void* data);
     static void setPopupHook(PopupHook hook, void* data);
 
+    // The processor went away (the player shuts its audio down first): the
+    // table keeps its texts and changes nothing any more.
+    void forgetAudio();
+
 private:
     ToneWrightAudio* audio = nullptr;  // not owned
     AsioSetup* driver = nullptr;       // not owned
