@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/RewireSlaveMode.h"
+#include "app/ToneWrightSetupDialog.h"
 #include "app/ToneWrightAudioTestKit.h"
 #include "app/VstFakeEffect.h"
 #include "app/VstHost.h"
@@ -18,7 +20,16 @@
 #include "archive/FDefaultPool.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
+#include "frame/UController.h"
+#include "gui/graphics/UScheme.h"
+#include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
+#include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
+#include "platform/window/NativeViews.h"
+#include "platform/window/WindowPort.h"
+#include "platform/window/WindowSystem.h"
+#include "skin/UIWizard.h"
 
 namespace {
 
@@ -377,6 +388,98 @@ TEST_F(ToneWrightSetupTest, TheControllerLetsGoOfARoutingThatGoesFirst)
     stopAudio();  // the shut-down order: audio before the dialog
     controller->getValues().editValueByTag(ToneWrightSetup::kTempoTag, 100);
     controller->release();
+}
+
+// ---- the dialog window ------------------------------------------------------------------
+
+namespace tp = tw::platform;
+
+// The dialog on the headless window system, its template in a wizard of the
+// test's own.
+class ToneWrightSetupDialogTest : public ToneWrightSetupTest
+{
+protected:
+    void SetUp() override
+    {
+        ToneWrightSetupTest::SetUp();
+        tp::HeadlessWindowing::reset();
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        scheme = new UScheme;
+        scheme->loadDefaults();
+        UScheme::setDefaultScheme(scheme);
+        wizard = new UIWizard;
+        saved = UIWizard::exchangeGlobal(wizard);
+        ASSERT_TRUE(ToneWrightSetup::addTemplate(wizard));
+    }
+    void TearDown() override
+    {
+        if (ToneWrightSetupDialog* dialog = ToneWrightSetupDialog::getInstance())
+            dialog->close();
+        UIWizard::exchangeGlobal(saved);
+        wizard->release();
+        desktop->release();
+        glue->release();
+        controller->release();
+        UScheme::setDefaultScheme(nullptr);
+        UScheme::setCurrentScheme(nullptr);
+        scheme->release();
+        tp::HeadlessWindowing::reset();
+        ToneWrightSetupTest::TearDown();
+    }
+
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+    UScheme* scheme = nullptr;
+    UIWizard* wizard = nullptr;
+    UIWizard* saved = nullptr;
+};
+
+TEST_F(ToneWrightSetupDialogTest, OneDialogHoldsTheTemplateWithTheRoutingTable)
+{
+    addOutputDevice("Built-In Audio", 4);
+    makePlug({0.5f, 0.25f, 0.125f}, {true, false, false});
+    startOn("Built-In Audio");
+    ToneWrightSetupDialog* dialog = ToneWrightSetupDialog::showDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ToneWrightSetupDialog::getInstance(), dialog);
+    EXPECT_EQ(ToneWrightSetupDialog::showDialog(), dialog);  // brought forward, not made again
+    FString title;
+    dialog->getTitle(title);
+    EXPECT_STREQ(title.text(), "Preferences");
+    ToneWrightSetup* setupController = dialog->getSetup();
+    ASSERT_NE(setupController, nullptr);
+    EXPECT_EQ(setupController->getDialog(), dialog);
+    UMatrixView* table = setupController->getMatrixView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getRowCount(), 3);
+    EXPECT_EQ(table->getColumnCount(), 3);
+    // The window fits its view and may grow by 50 x 150 at most.
+    URect limits;
+    dialog->getSizeLimits(limits);
+    EXPECT_EQ(limits.right - limits.left, 50);
+    EXPECT_EQ(limits.bottom - limits.top, 150);
+
+    // A routing change redraws the table with the new channel.
+    audio()->getRouting()->setEntry(2, 3);
+    audio()->getRouting()->changed(VstPlugRouting::kChanged);
+    FString text;
+    setupController->getRoutingDef()->formatCell(VstPlugRoutingDef::kChannelColumn, 2, text);
+    EXPECT_EQ(std::string(text.text()).substr(0, 4), "04: ");
+
+    dialog->invalidate(URect(0, 0, dialog->getWidth(), dialog->getHeight()));
+    tp::renderView(dialog->getRootView());
+    const std::filesystem::path folder = TW_DRAW_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tp::writeWindowPng(dialog->getWindowRef(), (folder / "tonewright-setup.png").string()));
+
+    // "Close" closes it; the next one is a new dialog.
+    setupController->getValues().editValueByTag(ToneWrightSetup::kCloseTag, 1);
+    for (int i = 0; i < 20 && ToneWrightSetupDialog::getInstance(); ++i)
+        glue->runEventLoopPass();
+    EXPECT_EQ(ToneWrightSetupDialog::getInstance(), nullptr);
 }
 
 }  // namespace
