@@ -1,6 +1,5 @@
 #include "platform/instrument/InstrumentEditor.h"
 
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <X11/Xlib.h>
@@ -78,8 +77,7 @@ bool InstrumentEditor::open(InstrumentPlugin& owner, intptr_t parentHandle, cons
     window = made;
     XSelectInput(display, window, ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask);
     XMapWindow(display, window);
-    surface = cairo_xlib_surface_create(display, window, DefaultVisual(display, DefaultScreen(display)), width,
-                                        height);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     XFlush(display);
     dragged = -1;
     needsDrawing = true;
@@ -106,7 +104,8 @@ void InstrumentEditor::resizeTo(int newWidth, int newHeight)
     width = newWidth;
     height = newHeight;
     XResizeWindow(display, window, unsigned(width), unsigned(height));
-    cairo_xlib_surface_set_size(surface, width, height);
+    cairo_surface_destroy(surface);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     needsDrawing = true;
 }
 
@@ -156,7 +155,8 @@ void InstrumentEditor::idle()
         XNextEvent(display, &event);
         switch (event.type) {
         case Expose:
-            needsDrawing = true;
+            if (event.xexpose.count == 0)
+                present();
             break;
         case ButtonPress:
             if (event.xbutton.button == Button1) {
@@ -228,7 +228,28 @@ void InstrumentEditor::draw()
         cairo_fill(cr);
     }
     cairo_destroy(cr);
+    present();
+}
+
+void InstrumentEditor::present()
+{
+    // The picture goes to the window as it is: 32-bit pixels of a 24-bit
+    // true-colour visual, the layout Cairo's RGB24 has on this machine.
     cairo_surface_flush(surface);
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    if (depth != 24 && depth != 32)
+        return;
+    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(surface)), unsigned(width),
+                                 unsigned(height), 32, cairo_image_surface_get_stride(surface));
+    if (!image)
+        return;
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    XFreeGC(display, gc);
+    image->data = nullptr;  // Cairo's memory
+    XDestroyImage(image);
     XFlush(display);
 }
 

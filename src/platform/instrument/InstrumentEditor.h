@@ -11,8 +11,8 @@ namespace tw::instrument {
 class InstrumentPlugin;
 
 // The stand-in instrument's editor: a window of its own inside the one the
-// host hands to effEditOpen (an X11 window id), drawn with Cairo over Xlib
-// on a display connection of its own. It shows the product name, the
+// host hands to effEditOpen (an X11 window id), on a display connection of
+// its own, drawn with Cairo into a picture that Xlib puts into the window. It shows the product name, the
 // current program and one bar per parameter; a click or a drag on a bar sets
 // that parameter, and the host hears of it (audioMasterAutomate). It draws
 // again when the program or a value changed, and takes the size the editor
@@ -48,6 +48,8 @@ public:
 
 private:
     void draw();
+    // The drawn picture to the window.
+    void present();
     void resizeTo(int width, int height);
     // The parameter whose bar holds the point (-1: none), and its value there.
     int barAt(int x, int y, float& value) const;
