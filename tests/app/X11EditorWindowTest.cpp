@@ -3,7 +3,10 @@
 // window follows the editor's size, and keys and the wheel reach it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,11 +95,12 @@ protected:
         plug = host->loadPlugin(0);
         if (!plug || !plug->openEditor())
             return nullptr;
-        settle();
+        VstPlugEditorWind* window = plug->getEditorWindow();
+        settleUntil([window] { return window->getEditorView() != nullptr; });
         // The bar comes to the front window, the editor's already inside it.
         UController::getMenuBar()->install(nullptr);
         settle();
-        return plug->getEditorWindow();
+        return window;
     }
 
     // The server's news through the loop, and idle time for the editor.
@@ -108,6 +112,18 @@ protected:
             XSync(client, False);
         }
         tw::test::runX11Loop(client, glue);
+    }
+
+    // Settles until the condition holds, at most a few seconds (a loaded
+    // machine may take its time to hand the events round).
+    bool settleUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
     }
 
     // The screen's pixels of the content and the strip above it.
@@ -165,7 +181,13 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     ASSERT_GT(strip, 0) << "no menu strip above the editor";
     const int32 width = 400;
     const int32 height = 200;
-    const std::vector<uint8> shot = shoot(content, strip, width, height);
+    std::vector<uint8> shot;
+    // Drawn: the editor's background in its corner and the strip no longer black.
+    settleUntil([&] {
+        shot = shoot(content, strip, width, height);
+        return !shot.empty() && tw::test::rgbAt(shot, width, 3, strip + 3) == InstrumentEditor::kBackground &&
+               tw::test::rgbAt(shot, width, width - 10, strip / 2) != 0u;
+    });
     ASSERT_FALSE(shot.empty());
     std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
     EXPECT_TRUE(tw::test::writePng(shot, width, strip + height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/editor.png"));
@@ -198,9 +220,11 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     window->getSize(before);
     ERect larger{0, 0, 250, 500};
     hook(kHookSetEditorRect, 0, 0, &larger, 0);
-    settle();
     UPoint after;
-    window->getSize(after);
+    settleUntil([&] {
+        window->getSize(after);
+        return after.h != before.h;
+    });
     EXPECT_EQ(after.h, before.h + 100);
     EXPECT_EQ(after.v, before.v + 50);
 }
@@ -228,7 +252,7 @@ TEST_F(X11EditorWindow, KeysAndTheWheelReachTheEditor)
     wheel.xbutton.button = Button5;
     wheel.xbutton.same_screen = True;
     XSendEvent(client, content, True, ButtonPressMask, &wheel);
-    settle();
+    settleUntil([&] { return !dispatcherCalls(effVendorSpecific).empty(); });
     XEvent key{};
     key.xkey.type = KeyPress;
     key.xkey.display = client;
@@ -241,7 +265,7 @@ TEST_F(X11EditorWindow, KeysAndTheWheelReachTheEditor)
     key.xkey.keycode = XKeysymToKeycode(client, XK_a);
     key.xkey.same_screen = True;
     XSendEvent(client, content, True, KeyPressMask, &key);
-    settle();
+    settleUntil([&] { return !dispatcherCalls(effEditKeyDown).empty(); });
 
     const std::vector<TwHookLogEntry> keys = dispatcherCalls(effEditKeyDown);
     EXPECT_FALSE(keys.empty()) << "no key reached the editor";
