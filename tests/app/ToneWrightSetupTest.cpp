@@ -17,7 +17,9 @@
 #include "app/VstFakeEffect.h"
 #include "app/VstHost.h"
 #include "app/VstPlugRoutingDef.h"
+#include "archive/FAttributeList.h"
 #include "archive/FDefaultPool.h"
+#include "audio/AsioDriver.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "frame/UController.h"
@@ -281,6 +283,54 @@ TEST_F(ToneWrightSetupTest, WhenThePreviousDriverWillNotReopenEitherAudioFallsBa
     controller->release();
     stopAudio();
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
+}
+
+struct PanelAnswer
+{
+    static inline int32 size = 0;       // the size to pick; 0: Cancel
+    static inline int32 offered = 0;    // the sizes shown
+    static inline int32 shownFirst = -1;  // the size the pop-up started on
+    static bool run(const int32* sizes, const bool*, int32 count, int32& chosen)
+    {
+        offered = count;
+        shownFirst = chosen >= 0 ? sizes[chosen] : -1;
+        for (int32 i = 0; i < count && size; ++i)
+            if (sizes[i] == size) {
+                chosen = i;
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(ToneWrightSetupTest, TheControlPanelStoresTheBufferSizeAndResetsTheDriver)
+{
+    addOutputDevice("Built-In Audio", 2, 256);
+    makePlug({0.5f});
+    startOn("Built-In Audio");
+    setAsioControlPanelRunner(&PanelAnswer::run);
+    auto* controller = new ToneWrightSetup;
+
+    // Cancel changes nothing.
+    PanelAnswer::size = 0;
+    controller->getValues().editValueByTag(ToneWrightSetup::kControlPanelTag, 1);
+    EXPECT_EQ(PanelAnswer::offered, 10);
+    EXPECT_EQ(PanelAnswer::shownFirst, 256);
+    EXPECT_FALSE(setup()->isResetRequested());
+
+    PanelAnswer::size = 512;
+    controller->getValues().setValueByTag(ToneWrightSetup::kControlPanelTag, 0);
+    controller->getValues().editValueByTag(ToneWrightSetup::kControlPanelTag, 1);
+    const FStringIDAttribute* stored =
+        FAttributeList::find(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getInt(), 512);
+    EXPECT_TRUE(setup()->isResetRequested());
+    setup()->handleResetRequest();
+    EXPECT_EQ(setup()->getBlockSize(), 512);
+    EXPECT_TRUE(setup()->isRunning());
+    setAsioControlPanelRunner(nullptr);
+    controller->release();
 }
 
 // ---- the routing table ----------------------------------------------------------------
