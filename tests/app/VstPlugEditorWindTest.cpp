@@ -113,8 +113,9 @@ TEST_F(VstPlugEditorWindow, IsADocumentWindowTitledByTheProductOrTheFile)
         FString title;
         window->getTitle(title);
         // Without a host list the file-name title is empty; the product wins.
-        if (*c.product)
+        if (*c.product) {
             EXPECT_STREQ(title.text(), c.title);
+        }
         EXPECT_EQ(fake.countOf(effGetProductString), 1);
         plug->closeEditor();
         fake.calls.clear();
