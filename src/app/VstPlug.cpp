@@ -278,9 +278,8 @@ bool VstPlug::openEditor()
         host->copyPluginFileName(title, int32(sizeof(title)), foundIndex);
     editorWindow = new VstPlugEditorWind(URect(left, top, left + width, top + height), this, title);
 
-    // TODO: the window layer lets the window stop drawing its own content
-    // (its handler drops the draw-content event) so the editor draws alone.
-    // The editor gets the window's native handle: the X11 window id on a
+    // The window draws nothing of its own (VstPlugEditorWind::drawWindow),
+    // so the editor draws alone. The editor gets the window's native handle: the X11 window id on a
     // display (the plug-in makes its window inside it), an opaque number
     // headless.
     editorView = reinterpret_cast<void*>(

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "archive/FAttributeList.h"
 #include "archive/FDefaultPool.h"
@@ -395,11 +396,46 @@ ASIOError ASIOGetChannelInfo(ASIOChannelInfo* info)
     return ASE_OK;
 }
 
+namespace {
+
+AsioControlPanelRunner controlPanelRunner = nullptr;
+
+}  // namespace
+
+void setAsioControlPanelRunner(AsioControlPanelRunner runner)
+{
+    controlPanelRunner = runner;
+}
+
 ASIOError ASIOControlPanel()
 {
-    // TODO: the control panel window (block size pop-up, OK and Cancel)
-    // comes with the dialogs layer; until then there is no panel to load.
-    return ASE_NotPresent;
+    if (!controlPanelRunner)
+        return ASE_NotPresent;
+    // The sizes the devices and the driver can run now; every size offered
+    // when no device is open.
+    int32 minimum = kAsioPanelSizes[0];
+    int32 maximum = kAsioPanelSizes[std::size(kAsioPanelSizes) - 1];
+    int32 preferred = 0;
+    int32 granularity = 0;
+    if (ASIOGetBufferSize(&minimum, &maximum, &preferred, &granularity) != ASE_OK)
+        preferred = 0;
+    constexpr int32 count = int32(std::size(kAsioPanelSizes));
+    bool enabled[count] = {};
+    int32 chosen = -1;
+    for (int32 i = 0; i < count; ++i) {
+        enabled[i] = kAsioPanelSizes[i] >= minimum && kAsioPanelSizes[i] <= maximum;
+        if (kAsioPanelSizes[i] == preferred)
+            chosen = i;
+    }
+    if (!controlPanelRunner(kAsioPanelSizes, enabled, count, chosen) || chosen < 0 || chosen >= count ||
+        !enabled[chosen])
+        return ASE_OK;
+    FDefaults& preferences = currentApplicationPreferences();
+    FAttributeList::setInt(preferences.getValues().cell(), kAsioBufferSizePreference, kAsioPanelSizes[chosen]);
+    FDefaultPool::instance()->save(true);
+    // The host resets the driver, which then takes the new size.
+    requestDriverReset();
+    return ASE_OK;
 }
 
 ASIOError ASIOFuture(int32 selector, void* params)

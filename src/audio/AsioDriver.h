@@ -48,6 +48,15 @@ inline constexpr const char* kAsioBufferSizePreference = "ASIOBufferSize";
 // The current application's preferences, where the block size is kept.
 // Host's thread.
 FDefaults& currentApplicationPreferences();
+// The control panel's window belongs to the user interface, which hands the
+// driver this runner at start-up: it shows the block sizes (count of them,
+// those not enabled greyed), starts on chosen (-1: none), and answers true
+// with chosen set when the user pressed OK, false for Cancel. Without a
+// runner ASIOControlPanel answers ASE_NotPresent.
+using AsioControlPanelRunner = bool (*)(const int32* sizes, const bool* enabled, int32 count, int32& chosen);
+void setAsioControlPanelRunner(AsioControlPanelRunner runner);
+// The block sizes the control panel offers.
+inline constexpr int32 kAsioPanelSizes[] = {64, 128, 192, 256, 384, 512, 768, 1024, 2048, 4096};
 // The name the driver will open at the next ASIOInit ("**Undefined**" until
 // one is selected).
 const char* getSelectedHalDeviceName();

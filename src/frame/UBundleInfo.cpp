@@ -90,6 +90,7 @@ bool UBundleInfo::parse(const char* data, int32 length)
 {
     name = "";
     version = "";
+    iconFile = "";
     if (!data || length <= 0)
         return false;
     auto* stream = new FMemoryStream(const_cast<char*>(data), length);
@@ -102,6 +103,8 @@ bool UBundleInfo::parse(const char* data, int32 length)
         name = *found;
     if (const FString* found = reader.find("CFBundleVersion"))
         version = *found;
+    if (const FString* found = reader.find("CFBundleIconFile"))
+        iconFile = *found;
     return true;
 }
 

@@ -4,7 +4,7 @@
 class FNPath;
 
 // What a bundle says about itself in "Contents/Info.plist": its name
-// (CFBundleName) and version (CFBundleVersion), read from the strings of the
+// (CFBundleName), version (CFBundleVersion) and icon (CFBundleIconFile), read from the strings of the
 // property list's top dictionary. The file comes from the bundle, which the
 // user may have changed: a document that is not such a property list, or
 // one nested deeper than the XML reader allows, gives no values.
@@ -20,6 +20,9 @@ public:
 
     const FString& getName() const { return name; }
     const FString& getVersion() const { return version; }
+    // The icon's file name in "Contents/Resources" (CFBundleIconFile), as
+    // the list gives it: check it before it becomes part of a path.
+    const FString& getIconFile() const { return iconFile; }
 
     // Files larger than this are not property lists of a bundle.
     static constexpr int32 kMaxFileSize = 1 << 20;
@@ -27,4 +30,5 @@ public:
 private:
     FString name;
     FString version;
+    FString iconFile;
 };

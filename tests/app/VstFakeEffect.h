@@ -39,6 +39,7 @@ struct VstFakeEffect
     ERect rect{0, 0, 300, 500};
     ERect* rectPointer = &rect;
     void* editorHandle = nullptr;
+    std::string product;  // answered by effGetProductString when not empty
     bool hasPin = false;
     VstPinProperties pin{};
     std::vector<Call> calls;
@@ -135,6 +136,11 @@ struct VstFakeEffect
             return fake.giveRect ? 1 : 0;
         case effEditOpen:
             fake.editorHandle = ptr;
+            return 1;
+        case effGetProductString:
+            if (fake.product.empty())
+                return 0;
+            std::strcpy(static_cast<char*>(ptr), fake.product.c_str());
             return 1;
         case effEditClose:
             fake.editorHandle = nullptr;

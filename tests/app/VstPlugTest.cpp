@@ -512,7 +512,8 @@ TEST_F(StandInInstrument, EditorGetsTheWindowReference)
     EXPECT_EQ(handle, reinterpret_cast<intptr_t>(plug->getEditorView()));
     FString title;
     plug->getEditorWindow()->getTitle(title);
-    EXPECT_STREQ(title.text(), "plugin.vst");
+    // The instrument names its product: that is the title, not the file's name.
+    EXPECT_STREQ(title.text(), "ToneWright Synth");
     plug->closeEditor();
     EXPECT_EQ(call(kHookGetEditorHandle, 0, 0, plug->getEffect()), 0);
 

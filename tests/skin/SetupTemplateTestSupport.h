@@ -1,14 +1,13 @@
 #pragma once
 // The player's set-up template ("ToneWrightSetup" in the skin fixture
-// setup-template.xml) and a controller with the values its elements bind
-// to, answering "asioMode" as asked.
+// setup-template.xml, as the player registers it) and the player's
+// controller, answering "asioMode" as asked.
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "gui/values/UIntValue.h"
-#include "gui/values/UStringValue.h"
-#include "skin/WizardTestSupport.h"
+#include "app/RewireSlaveMode.h"
+#include "app/ToneWrightSetup.h"
 
 namespace setuptest {
 
@@ -18,29 +17,18 @@ inline std::string readSetupTemplate()
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class SetupController : public wizardtest::TestController
+// Sets the run's mode before the player's controller reads it.
+struct SlaveModeScope
+{
+    explicit SlaveModeScope(bool asio) { gRewireSlaveMode.store(!asio); }
+};
+
+// The player's own set-up controller: stand-alone ("asioMode") or a ReWire
+// slave, as asked; a run without audio or MIDI (nothing started).
+class SetupController : private SlaveModeScope, public ToneWrightSetup
 {
 public:
-    explicit SetupController(bool asio)
-    {
-        if (asio)
-            addCondition("asioMode");
-        const char* drivers[] = {"Dummy", "JACK", "ALSA", nullptr};
-        addValue("asioDevice", new UStringListValue(drivers));
-        const char* ports[] = {"All MIDI Inputs", "Keyboard", nullptr};
-        addValue("midiInput", new UStringListValue(ports));
-        for (const char* name : {"asioControlPanel", "midiReset", "close", "hybridMode"})
-            addValue(name, new UIntValue(0, 1));
-        auto* tempo = new UIntValue(20, 240);
-        tempo->setValue(120);
-        addValue("tempo", tempo);
-        for (const char* name : {"sigNumerator", "sigDenominator"})
-        {
-            auto* signature = new UIntValue(2, 16);
-            signature->setValue(4);
-            addValue(name, signature);
-        }
-    }
+    explicit SetupController(bool asio) : SlaveModeScope(asio) { gRewireSlaveMode.store(false); }
 };
 
 }  // namespace setuptest

@@ -105,7 +105,7 @@ TEST(UIWizardSetupTemplate, BuiltForEitherAnswerOfAsioMode)
         SetupController controller(c.asio);
         RunningApplication app(URect(40, 60, 380, 400), "setup", false);
         auto* wizard = new UIWizard;
-        ASSERT_TRUE(wizard->parseDescription(setuptest::readSetupTemplate().c_str()));
+        ASSERT_TRUE(ToneWrightSetup::addTemplate(wizard));
         UView* view = wizard->createTemplateView("ToneWrightSetup", &controller, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isKindOf("UBaseView"));

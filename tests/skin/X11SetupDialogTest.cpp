@@ -65,7 +65,7 @@ bool runSetupDialog(bool asio, const std::function<void(DialogHost&, UModalDialo
     DialogHost host;
     setuptest::SetupController controller(asio);
     auto* wizard = new UIWizard;
-    EXPECT_TRUE(wizard->parseDescription(setuptest::readSetupTemplate().c_str()));
+    EXPECT_TRUE(ToneWrightSetup::addTemplate(wizard));
     UModalDialog::setBeginHook([&](UModalDialog* dialog) { look(host, dialog, picture); });
     const bool ran = wizard->runTemplateDialog("ToneWrightSetup", &controller, 0, "Setup", 10);
     wizard->release();

@@ -7,6 +7,8 @@
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
+#include "frame/UBundleInfo.h"
+#include "io/FNPath.h"
 #include "frame/UController.h"
 #include "frame/UMenuBar.h"
 #include "gui/bitmaps/UWindowShape.h"
@@ -27,6 +29,7 @@
 #include "gui/views/UOnlineHelp.h"
 #include "gui/views/UWindowPlane.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/SystemIcons.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
 #include "platform/window/OverlayWindows.h"
@@ -803,10 +806,25 @@ UView* UWindow::getContentBaseView() const
 
 void UWindow::onFocusLost() {}
 
-bool UWindow::setProxyPath(const FNPath*)
+bool UWindow::setProxyPath(const FNPath* path)
 {
-    // TODO: the window drawing issue records the proxy path.
-    return windowRef != nullptr;
+    // The icon of a bundle: the PNG its Info.plist names in
+    // Contents/Resources. The name comes from the bundle's files: a name
+    // that would leave that folder is refused. Without an icon the window
+    // stays as it is.
+    if (!windowRef || !path)
+        return false;
+    FNPath contents("Contents", *path, FPath::kFolder);
+    UBundleInfo info;
+    if (!info.read(contents) || !tp::isValidIconName(info.getIconFile().text()))
+        return false;
+    FNPath resources("Resources", contents, FPath::kFolder);
+    FNPath iconFile(info.getIconFile().text(), resources, FPath::kFile);
+    char posix[2048] = {};
+    if (!iconFile.getPosixPath(posix, int32(sizeof(posix))))
+        return false;
+    std::shared_ptr<tp::DrawImage> image = tp::loadIconFile(posix, kProxyIconSide);
+    return image && tp::setWindowIcon(windowRef, std::move(image)) == tp::noErr;
 }
 
 // ---- name, frame and geometry ------------------------------------------------------

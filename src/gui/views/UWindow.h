@@ -211,7 +211,10 @@ public:
     virtual void arrangeChildWindows(CmLinkedList* windows);
     virtual void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded);
     virtual void setHelpTopic(const char* topic);
+    // The icon of the bundle at path becomes the window's (kProxyIconSide
+    // pixels square); false when there is none to be had.
     virtual bool setProxyPath(const FNPath* path);
+    static constexpr int kProxyIconSide = 64;
     virtual bool drawWindow(const URect& rect);
     virtual void beginUpdate(URect& rect);
     virtual void endUpdate();

@@ -124,6 +124,7 @@ void InstrumentPlugin::setUp(audioMasterCallback hostCallback)
 
 void InstrumentPlugin::destroy()
 {
+    editor.close();
     std::lock_guard<std::mutex> guard(tableLock);
     inUse = false;
     effect.object = nullptr;
@@ -231,9 +232,15 @@ intptr_t InstrumentPlugin::dispatch(int32_t opcode, int32_t index, intptr_t valu
         return 1;
     case effEditOpen:
         editorHandle = reinterpret_cast<intptr_t>(ptr);
+        editorRect = currentEditorRect();
+        editor.open(*this, editorHandle, editorRect);
         return 1;
     case effEditClose:
+        editor.close();
         editorHandle = 0;
+        return 0;
+    case effEditIdle:
+        editor.idle();
         return 0;
     case effGetChunk:
         return getChunk(index, static_cast<void**>(ptr));
@@ -256,7 +263,7 @@ intptr_t InstrumentPlugin::dispatch(int32_t opcode, int32_t index, intptr_t valu
             return 1;
         return 0;
     default:
-        // effEditIdle, effIdle, effEditKeyDown, effVendorSpecific, the
+        // effIdle, effEditKeyDown, effVendorSpecific, the
         // begin/end calls of loading (0: the host decides) and the rest.
         return 0;
     }
@@ -268,6 +275,14 @@ void InstrumentPlugin::setProgram(int32_t number)
         return;
     current = number;
     engine.setProgramParameters(programs[current]);
+}
+
+void InstrumentPlugin::editParameter(int32_t index, float value)
+{
+    if (index < 0 || index >= paramCount)
+        return;
+    effect.setParameter(&effect, index, value);
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
 void InstrumentPlugin::setParameter(int32_t index, float value)

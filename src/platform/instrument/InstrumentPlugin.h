@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/instrument/InstrumentEditor.h"
 #include "platform/instrument/SynthEngine.h"
 #include "platform/instrument/SynthProgram.h"
 #include "platform/vst/Vst2Interface.h"
@@ -30,6 +31,14 @@ public:
     intptr_t callHost(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t getEditorHandle() const { return editorHandle; }
     int32_t soundingVoices() const { return engine.soundingVoices(); }
+
+    // What the editor shows and sets.
+    int32_t getCurrentProgram() const { return current; }
+    const char* getCurrentProgramName() const { return programs[current].name; }
+    int32_t getParamCount() const { return paramCount; }
+    float readParameter(int32_t index) const { return getParameter(index); }
+    // A change made in the editor: set as the host would, and the host told.
+    void editParameter(int32_t index, float value);
 
 private:
     InstrumentPlugin() = default;
@@ -68,6 +77,7 @@ private:
     int32_t blockSize = 1024;
     intptr_t editorHandle = 0;
     ERect editorRect{};
+    InstrumentEditor editor;
     uint8_t chunk[16 + kMaxPrograms * (12 + kProgramNameSize + 4 * kMaxParams)];
 };
 

@@ -284,6 +284,9 @@ inline constexpr uint32 kWindowBoundsChangeUserResize = 1u << 1;
 inline constexpr uint32 kWindowBoundsChangeSizeChanged = 1u << 2;
 inline constexpr uint32 kWindowBoundsChangeOriginChanged = 1u << 3;
 inline constexpr uint32 kWindowBoundsChangeZoom = 1u << 4;
+// Of a view's bounds events (kEventControlBoundsChanged).
+inline constexpr uint32 kControlBoundsChangeSizeChanged = 1u << 2;
+inline constexpr uint32 kControlBoundsChangePositionChanged = 1u << 3;
 
 // --- Window group attributes ---
 inline constexpr uint32 kWindowGroupAttrSelectAsLayer = 1u << 0;

@@ -21,9 +21,6 @@ constexpr float kGrowBoxSize = 15.0f;
 // A feature bit of the layer's own: the grow box draws no background.
 constexpr uint64 kGrowBoxTransparent = uint64(1) << 63;
 
-constexpr uint32 kControlBoundsChangeSizeChanged = 1u << 2;
-constexpr uint32 kControlBoundsChangePositionChanged = 1u << 3;
-
 std::map<std::string, std::shared_ptr<NativeViewClass>>& viewClasses()
 {
     static std::map<std::string, std::shared_ptr<NativeViewClass>> classes;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/draw/DrawImage.h"
 #include "platform/window/ModalLoops.h"
 #include "platform/window/WindowInternals.h"
 
@@ -379,6 +380,22 @@ EventStatus setWindowTitle(WindowRef window, std::string_view utf8Title)
     window->title.assign(utf8Title);
     windowBackend().windowChanged(window, WindowChange::Title);
     return noErr;
+}
+
+EventStatus setWindowIcon(WindowRef window, std::shared_ptr<DrawImage> image)
+{
+    if (!usable(window))
+        return errInvalidWindowRef;
+    if (image && (image->width() > kMaxWindowIconSide || image->height() > kMaxWindowIconSide))
+        return paramErr;
+    window->icon = std::move(image);
+    windowBackend().windowChanged(window, WindowChange::Icon);
+    return noErr;
+}
+
+std::shared_ptr<DrawImage> getWindowIcon(WindowRef window)
+{
+    return usable(window) ? window->icon : nullptr;
 }
 
 std::string getWindowTitle(WindowRef window)

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "platform/window/WindowGeometry.h"
 
 namespace tw::platform {
+
+class DrawImage;
 
 // Native windows: one record per window with its class, attribute bits,
 // content bounds in global coordinates (16-bit, as the framework stores
@@ -59,6 +62,12 @@ WindowAttributes getWindowAttributes(WindowRef window);
 EventStatus changeWindowAttributes(WindowRef window, WindowAttributes set, WindowAttributes clear);
 
 EventStatus setWindowTitle(WindowRef window, std::string_view utf8Title);
+// The picture the window manager shows for the window (_NET_WM_ICON on X11;
+// kept headless); null takes it away. Images wider or taller than
+// kMaxWindowIconSide are refused with paramErr.
+inline constexpr int kMaxWindowIconSide = 256;
+EventStatus setWindowIcon(WindowRef window, std::shared_ptr<DrawImage> image);
+std::shared_ptr<DrawImage> getWindowIcon(WindowRef window);
 std::string getWindowTitle(WindowRef window);
 void setWindowModified(WindowRef window, bool modified);
 bool isWindowModified(WindowRef window);

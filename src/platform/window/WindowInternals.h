@@ -118,6 +118,7 @@ public:
     WindowAttributes attributes = 0;
     ShortRect content;
     std::string title;
+    std::shared_ptr<DrawImage> icon;  // null: none
     bool visible = false;
     bool collapsed = false;
     bool modified = false;
@@ -227,6 +228,7 @@ enum class WindowChange
     Activation,
     MenuStrip,
     OutsideClicks,  // setWindowTakesOutsideClicks
+    Icon,
 };
 
 class WindowBackend

@@ -19,6 +19,7 @@
 
 #include <cairo.h>
 
+#include "platform/draw/DrawImage.h"
 #include "platform/system/HostTime.h"
 #include "platform/window/AppleEvents.h"
 #include "platform/window/EditField.h"
@@ -426,6 +427,7 @@ public:
         setInputHint(w);
         setSizeHints(w);
         setTitle(w);
+        setIcon(w);
         setTransientFor(w);
         if (w->menuStrip > 0)
             setMenuStrip(w, records[w]);
@@ -490,6 +492,9 @@ public:
             break;
         case WindowChange::Title:
             setTitle(w);
+            break;
+        case WindowChange::Icon:
+            setIcon(w);
             break;
         case WindowChange::Order:
             restack();
@@ -891,6 +896,33 @@ private:
         for (char c : title)
             ascii += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
         XStoreName(display, record->id, ascii.c_str());
+    }
+
+    // _NET_WM_ICON: width, height, then the pixels as straight (not
+    // premultiplied) ARGB words, one long each as Xlib hands format 32.
+    void setIcon(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+        std::vector<uint8_t> pixels;
+        if (!w->icon || !w->icon->copyPixels(pixels))
+        {
+            XDeleteProperty(display, record->id, property);
+            return;
+        }
+        std::vector<unsigned long> words;
+        words.reserve(2 + pixels.size() / 4);
+        words.push_back((unsigned long)w->icon->width());
+        words.push_back((unsigned long)w->icon->height());
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        {
+            const unsigned a = pixels[i];
+            auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2) / a); };
+            words.push_back((unsigned long)((a << 24) | (straight(pixels[i + 1]) << 16) |
+                                            (straight(pixels[i + 2]) << 8) | straight(pixels[i + 3])));
+        }
+        XChangeProperty(display, record->id, property, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(words.data()), int(words.size()));
     }
 
     void setSizeHints(WindowRef w)
