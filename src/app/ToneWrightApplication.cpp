@@ -1,0 +1,305 @@
+#include "app/ToneWrightApplication.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/RewireSlaveMode.h"
+#include "app/StartupTrace.h"
+#include "app/ToneWrightAudio.h"
+#include "app/ToneWrightMidi.h"
+#include "app/VstHost.h"
+#include "app/VstPlug.h"
+#include "app/VstPlugEditorWind.h"
+#include "app/rewire/ToneWrightRewireEngine.h"
+#include "archive/FDefaultPool.h"
+#include "commands/GCommand.h"
+#include "core/FMessenger.h"
+#include "devices/POSXMidi.h"
+#include "devices/PStudio.h"
+#include "frame/GHTMLBrowser.h"
+#include "frame/GPreferenceManager.h"
+#include "frame/UAboutDialog.h"
+#include "frame/UController.h"
+#include "frame/UTranslatableString.h"
+#include "gui/graphics/UFont.h"
+#include "gui/views/UAlert.h"
+#include "gui/bitmaps/ULabel.h"
+#include "platform/window/WindowSystem.h"
+#include "skin/UIDescription.h"
+#include "skin/UIWizard.h"
+
+CM_REGISTER_ABSTRACT_CLASS(ToneWrightApplication, CmObject, 0);
+
+namespace {
+
+UTranslatableString kTextPluginNotFound("Plugin \"%s\" not found!");
+UTranslatableString kTextEditorFailed("Failed to open Plugin Editor!");
+UTranslatableString kTextAudioFailed("Audio Engine could not be started !");
+
+// The MIDI interface's flags in the device list: fixed (never removed by
+// the user) and shown.
+constexpr int32 kMidiDeviceFlags = PStudio::kFixedDevice | 0x002;
+
+// Shows the busy cursor for a scope and restores it.
+class BusyCursor
+{
+public:
+    BusyCursor() { UController::setBusyCursor(true); }
+    ~BusyCursor() { UController::setBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+ToneWrightApplication::ToneWrightApplication(const char* title) : GApplication(1, title, false)
+{
+    new GPreferenceManager;  // makes itself the global one; released by the destructor
+    if (UIWizard* wizard = UIWizard::instance()) {
+        auto* description = new UIDescription;
+        wizard->setDescription(description);
+        description->release();
+    }
+    studio = new PStudio;
+    studio->addDevice(new POSXMidi, kMidiDeviceFlags);
+    browser = new GHTMLBrowser(1);
+    tw::app::trace("constructed");
+}
+
+ToneWrightApplication::~ToneWrightApplication()
+{
+    // Audio stops before the instrument goes; the MIDI port is stored
+    // before the device list goes.
+    if (isSlaveMode()) {
+        ToneWrightRewireEngine::getInstance()->close();
+    } else {
+        stopAudio();
+    }
+    tw::app::trace("audio stopped");
+    if (midi) {
+        midi->savePort();
+        midi->release();
+        midi = nullptr;
+    }
+    if (studio) {
+        studio->closeDevices();
+        if (FMessenger* messenger = FMessenger::instance())
+            messenger->removePending(static_cast<CmObject*>(studio));
+        studio->removeAllDevices();
+        studio->release();
+        studio = nullptr;
+    }
+    if (host) {
+        if (plug)
+            host->unloadPlugin(plug);
+        plug = nullptr;
+        host->unloadAll();
+        delete host;
+        host = nullptr;
+    }
+    tw::app::trace("instrument unloaded");
+    if (FDefaultPool* pool = FDefaultPool::instance(); pool && pool->isLoaded())
+        pool->save(true);
+    tw::app::trace("settings saved");
+    if (browser) {
+        browser->release();
+        browser = nullptr;
+    }
+    ToneWrightRewireEngine::deleteInstance();
+    gRewireSlaveMode.store(false);
+    if (GPreferenceManager* preferences = GPreferenceManager::instance())
+        preferences->release();
+}
+
+CmObject* ToneWrightApplication::clone() const
+{
+    // One application object per process.
+    return nullptr;
+}
+
+ToneWrightApplication* ToneWrightApplication::getPlayer()
+{
+    UApplication* application = UApplication::getApplication();
+    return application && application->isKindOf("ToneWrightApplication")
+               ? static_cast<ToneWrightApplication*>(application)
+               : nullptr;
+}
+
+bool ToneWrightApplication::isQuitting()
+{
+    ToneWrightApplication* player = getPlayer();
+    return (player && player->quitConfirmed) || UController::isClosingAllWindows();
+}
+
+bool ToneWrightApplication::isSlaveMode() const
+{
+    return gRewireSlaveMode.load();
+}
+
+int32 ToneWrightApplication::alert(const char* message)
+{
+    // Nobody sees a window without a display: the message goes where the
+    // user who started the program can read it.
+    if (tw::platform::selectedWindowBackend() == tw::platform::WindowBackendKind::Headless &&
+        UAlert::countScriptedAnswers() == 0)
+        std::fprintf(stderr, "tonewright: %s\n", message);
+    return UAlert::show(message);
+}
+
+int32 ToneWrightApplication::readSetting(const char* key, int32 defaultValue, int32 minimum, int32 maximum)
+{
+    int64 value = defaultValue;
+    FDefaultPool* pool = FDefaultPool::instance();
+    if (!pool || !pool->getInt64(kSettingsGroup, key, &value))
+        return defaultValue;
+    return value >= minimum && value <= maximum ? int32(value) : defaultValue;
+}
+
+// ---- start-up ------------------------------------------------------------------------------------
+
+bool ToneWrightApplication::runInitializers()
+{
+    const bool done = GApplication::runInitializers();
+    // The settings are read before start-up runs.
+    if (FDefaultPool* pool = FDefaultPool::instance())
+        pool->load();
+    tw::app::trace("settings read");
+    return done;
+}
+
+void ToneWrightApplication::startup()
+{
+    // The player has no documents and no start-up action: the frame's own
+    // start-up only.
+    UApplication::startup();
+    if (FDefaultPool* pool = FDefaultPool::instance())
+        pool->finishLoading();
+    tw::app::trace("startup");
+
+    gRewireSlaveMode.store(ToneWrightRewireEngine::getInstance()->open());
+    tw::app::trace(isSlaveMode() ? "slave mode" : "stand-alone mode");
+
+    plug = nullptr;
+    host = new VstHost;
+    {
+        BusyCursor busy;
+        plug = host->loadPlugin(0);
+    }
+    if (!plug) {
+        FString name;
+        host->getPluginFileName(name);
+        const std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
+        alert(text.c_str());
+        ToneWrightRewireEngine::getInstance()->close();
+        closeAbout();
+        reportStartFailure("no instrument");
+        return;
+    }
+    tw::app::trace("instrument loaded");
+    closeAbout();
+    if (!plug->openEditor()) {
+        alert(kTextEditorFailed.getText());
+        reportStartFailure("no editor");
+        return;
+    }
+    tw::app::trace("editor open");
+    BusyCursor busy;
+    addHelpMenuItems();
+    addDefaultBankItem();
+    if (isSlaveMode())
+        startSlave();
+    else
+        startStandAlone();
+}
+
+void ToneWrightApplication::reportStartFailure(const char* text)
+{
+    tw::app::trace(text);
+    if (UController* controller = UController::getController())
+        controller->requestQuit();
+}
+
+void ToneWrightApplication::startSlave()
+{
+    if (readSetting(kHybridKey, 0, 0, 1) != 0) {
+        midi = new ToneWrightMidi;
+        midi->openPort();
+    }
+    ToneWrightRewireEngine::getInstance()->setPlugin(plug);
+    if (VstPlugEditorWind* window = plug->getEditorWindow()) {
+        std::string title = window->getName().text();
+        title += getSlaveModeSuffix();
+        window->setName(title.c_str());
+    }
+    tw::app::trace("running as a ReWire slave");
+}
+
+void ToneWrightApplication::startStandAlone()
+{
+    ToneWrightRewireEngine::getInstance()->close();
+    ToneWrightRewireEngine::deleteInstance();
+    midi = new ToneWrightMidi;
+    midi->openPort();
+    if (!startAudio(plug)) {
+        alert(kTextAudioFailed.getText());
+        reportStartFailure("no audio");
+        return;
+    }
+    tw::app::trace("audio started");
+    FDefaultPool* pool = FDefaultPool::instance();
+    int64 firstStart = 0;
+    if (pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart)) {
+        // The command reaches notify through the command chain, which opens
+        // the set-up dialog.
+        GCommand command("File", "Preferences", static_cast<const char*>(nullptr));
+        command.execute(0);
+        pool->setInt64(kFirstStartGroup, kFirstStartKey, 1);
+        tw::app::trace("first start");
+        if (UController* controller = UController::getController())
+            if (VstPlugEditorWind* window = plug->getEditorWindow())
+                controller->selectWindow(window);
+    }
+    if (ToneWrightAudio* audio = ToneWrightAudio::getInstance(); audio && pool) {
+        const int32 tempo = readSetting(kTempoKey, kDefaultTempo, kMinTempo, kMaxTempo);
+        const int32 numerator = readSetting(kNumeratorKey, kDefaultSignature, kMinSignature, kMaxSignature);
+        const int32 denominator = readSetting(kDenominatorKey, kDefaultSignature, kMinSignature, kMaxSignature);
+        host->setTimeInfo(audio->getSampleRate(), tempo, numerator, denominator);
+        tw::app::trace("time info " + std::to_string(tempo) + " " + std::to_string(numerator) + "/" +
+                       std::to_string(denominator));
+    }
+    tw::app::trace("running");
+}
+
+// ---- splash and about box ------------------------------------------------------------------------
+
+void ToneWrightApplication::showAbout(bool splash)
+{
+    if (aboutView)
+        return;
+    auto* dialog = new UAboutDialog(splash, getTitle(), int16(1000), false);
+    if (plug) {
+        URect strip = dialog->getBounds();
+        strip.top = strip.bottom - 25;
+        UFont font(4, 12, 1, 0, 1.0f);
+        font.setColor(UColor(1));  // white
+        UAboutDialog::addLabel(dialog, strip, plug->getName(), font, 0);
+    }
+    aboutView = dialog;
+    if (splash)
+        setAboutWindow(dialog);
+    tw::app::trace(splash ? "splash shown" : "about shown");
+    dialog->open();
+    if (!splash)
+        aboutView = nullptr;
+}
+
+void ToneWrightApplication::closeAbout()
+{
+    // The splash stays up while the instrument loads.
+    if (!host)
+        return;
+    if (aboutView)
+        tw::app::trace("splash closed");
+    aboutView = nullptr;
+    UApplication::closeAbout();
+}
