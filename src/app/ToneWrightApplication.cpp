@@ -12,6 +12,7 @@
 #include "app/VstPlugEditorWind.h"
 #include "app/rewire/ToneWrightRewireEngine.h"
 #include "archive/FDefaultPool.h"
+#include "audio/AsioSetup.h"
 #include "commands/GCommand.h"
 #include "core/FMessenger.h"
 #include "devices/POSXMidi.h"
@@ -38,6 +39,9 @@ UTranslatableString kTextAudioFailed("Audio Engine could not be started !");
 
 // The MIDI interface's flags in the device list: fixed (never removed by
 // the user) and shown.
+// The null device's name in the driver list.
+constexpr const char* kNullDriverName = "Null Output";
+
 constexpr int32 kMidiDeviceFlags = PStudio::kFixedDevice | 0x002;
 
 // Shows the busy cursor for a scope and restores it.
@@ -240,12 +244,17 @@ void ToneWrightApplication::startStandAlone()
     ToneWrightRewireEngine::deleteInstance();
     midi = new ToneWrightMidi;
     midi->openPort();
+    const char* stored = FDefaultPool::instance() ? FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver")
+                                                  : nullptr;
+    const bool chosen = stored && *stored;
     if (!startAudio(plug)) {
         alert(kTextAudioFailed.getText());
         reportStartFailure("no audio");
         return;
     }
     tw::app::trace("audio started");
+    if (!chosen)
+        reportFirstDriver();
     FDefaultPool* pool = FDefaultPool::instance();
     int64 firstStart = 0;
     if (pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart)) {
@@ -268,6 +277,24 @@ void ToneWrightApplication::startStandAlone()
                        std::to_string(denominator));
     }
     tw::app::trace("running");
+}
+
+void ToneWrightApplication::reportFirstDriver()
+{
+    // Without a choice of the user's the first driver plays: JACK when a
+    // server runs, else a sound card, else the null device. Who starts the
+    // player without a server or a card learns why there is no sound.
+    char name[64] = {};
+    AsioSetup* setup = AsioSetup::getInstance();
+    if (!setup || !setup->getDriverName(-1, name))
+        return;
+    const std::string driver = name;
+    if (driver.rfind("JACK", 0) == 0)
+        return;
+    if (driver == kNullDriverName)
+        std::fprintf(stderr, "Audio: no JACK server and no sound card; playing to \"%s\" (silent)\n", name);
+    else
+        std::fprintf(stderr, "Audio: no JACK server running; playing through \"%s\"\n", name);
 }
 
 // ---- splash and about box ------------------------------------------------------------------------

@@ -129,6 +129,8 @@ private:
     void startStandAlone();
     void startSlave();
     void reportStartFailure(const char* text);
+    // One line on standard error when the first driver is not JACK's.
+    void reportFirstDriver();
 
     UMenu* fileMenu = nullptr;
     UAboutDialog* aboutView = nullptr;
