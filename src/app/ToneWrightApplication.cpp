@@ -21,6 +21,8 @@
 #include "frame/GPreferenceManager.h"
 #include "frame/UAboutDialog.h"
 #include "frame/UController.h"
+#include "frame/UMenu.h"
+#include "frame/UMenuBar.h"
 #include "frame/UTranslatableString.h"
 #include "gui/graphics/UFont.h"
 #include "gui/views/UAlert.h"
@@ -210,6 +212,7 @@ void ToneWrightApplication::startup()
     BusyCursor busy;
     addHelpMenuItems();
     addDefaultBankItem();
+    traceMenus();
     if (isSlaveMode())
         startSlave();
     else
@@ -277,6 +280,23 @@ void ToneWrightApplication::startStandAlone()
                        std::to_string(denominator));
     }
     tw::app::trace("running");
+}
+
+void ToneWrightApplication::traceMenus()
+{
+    UMenuBar* bar = UController::getMenuBar();
+    if (!bar)
+        return;
+    for (int32 i = 0; i < bar->getMenuCount(); ++i) {
+        UMenu* menu = bar->getMenu(i);
+        if (!menu)
+            continue;
+        std::string line = std::string("menu ") + menu->getTitle() + ":";
+        for (int32 j = 0; j < menu->getItemCount(); ++j)
+            if (UMenuItem* item = menu->getItem(j))
+                line += std::string(" [") + (item->isSeparator() ? "-" : item->getTitle()) + "]";
+        tw::app::trace(line);
+    }
 }
 
 void ToneWrightApplication::reportFirstDriver()

@@ -129,6 +129,8 @@ private:
     void startStandAlone();
     void startSlave();
     void reportStartFailure(const char* text);
+    // The menus as the trace's lines, one a menu.
+    void traceMenus();
     // One line on standard error when the first driver is not JACK's.
     void reportFirstDriver();
 
