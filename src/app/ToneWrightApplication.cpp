@@ -11,7 +11,9 @@
 #include "app/VstPlug.h"
 #include "app/VstPlugEditorWind.h"
 #include "app/rewire/ToneWrightRewireEngine.h"
+#include "archive/FAttributes.h"
 #include "archive/FDefaultPool.h"
+#include "archive/FXmlArchive.h"
 #include "audio/AsioSetup.h"
 #include "commands/GCommand.h"
 #include "core/FMessenger.h"
@@ -24,6 +26,10 @@
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
 #include "frame/UTranslatableString.h"
+#include "frame/UTranslator.h"
+#include "io/FFileSystem.h"
+#include "io/FNFileSystem.h"
+#include "io/FNPath.h"
 #include "gui/graphics/UFont.h"
 #include "gui/views/UAlert.h"
 #include "gui/bitmaps/ULabel.h"
@@ -55,6 +61,106 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The key commands' settings document and its root.
+constexpr const char* kKeyCommandsDocument = "Key Commands";
+constexpr const char* kKeyCommandsRoot = "KeyCommands";
+
+FNPath settingsDocument(const char* name)
+{
+    FNPath path(name, FNPath::kPreferencesFolder, FPath::kFile);
+    path.setFileType(FXmlArchive::getFileType());
+    path.appendExtension(false);
+    return path;
+}
+
+bool settingsDocumentExists(const char* name)
+{
+    FNFileSystem* files = FNFileSystem::getInstance();
+    FNPath path = settingsDocument(name);
+    return files && files->fileExists(&path);
+}
+
+// Whether the document parses whole; it builds no objects.
+bool readsWhole(const char* name, const char* rootName)
+{
+    FNFileSystem* files = FNFileSystem::getInstance();
+    FNPath path = settingsDocument(name);
+    FStream* stream = files ? files->openForRead(&path, 0, nullptr) : nullptr;
+    if (!stream)
+        return true;  // nothing to read: nothing damaged
+    auto* entries = new FAttributes;
+    bool read = false;
+    {
+        FXmlArchive archive(stream, false);
+        archive.setClassFilter([](const char*) { return false; });
+        read = archive.read(rootName, *entries);
+    }
+    entries->release();
+    files->closeStream(stream);
+    return read;
+}
+
+// Copies the document to "<name>_damaged.xml".
+void keepDamagedDocument(const char* name)
+{
+    FNFileSystem* files = FNFileSystem::getInstance();
+    FNPath source = settingsDocument(name);
+    FNPath target = settingsDocument((std::string(name) + "_damaged").c_str());
+    if (files)
+        copyFileBetween(files, &source, files, &target, nullptr, true, nullptr);
+}
+
+// The whole file, or false.
+bool readWholeFile(FNPath& path, std::string& data)
+{
+    FNFileSystem* files = FNFileSystem::getInstance();
+    if (!files || !files->fileExists(&path))
+        return false;
+    FStream* stream = files->openForRead(&path, 0, nullptr);
+    if (!stream)
+        return false;
+    char buffer[4096];
+    for (int32 got = 0; stream->read(buffer, int32(sizeof buffer), &got), got > 0; got = 0)
+        data.append(buffer, size_t(got));
+    files->closeStream(stream);
+    return true;
+}
+
+void reportIgnoredFile(FNPath& path, const char* what)
+{
+    char text[2048] = {};
+    path.getPosixPath(text, sizeof text);
+    std::fprintf(stderr, "Settings: \"%s\" %s\n", text, what);
+}
+
+// The translator reads its files at the start of the run and drops what
+// does not read; who put a file there learns that it was not taken.
+void checkTranslationFiles()
+{
+    FNPath table("translation.xml", FNPath::kContentsFolder, FPath::kFile);
+    std::string data;
+    if (readWholeFile(table, data)) {
+        UTranslator probe;
+        if (!probe.loadTranslationBuffer(data.data(), int32(data.size()), false))
+            reportIgnoredFile(table, "does not read; the texts stay in English");
+    }
+    FNPath choice;
+    data.clear();
+    if (UTranslator::getLanguageChoicePath(choice) && readWholeFile(choice, data) &&
+        (data.size() != 2 || data.find('\0') != std::string::npos))
+        reportIgnoredFile(choice, "holds no language code; the system's language is used");
+}
+
+void reportDamagedDocument(const char* name)
+{
+    FNPath path = settingsDocument(name);
+    char text[2048] = {};
+    path.getPosixPath(text, sizeof text);
+    std::fprintf(stderr, "Settings: \"%s\" did not read whole; what it lost starts on defaults, the file is kept as "
+                         "\"%s_damaged.xml\"\n",
+                 text, name);
+}
 
 }  // namespace
 
@@ -166,9 +272,21 @@ int32 ToneWrightApplication::readSetting(const char* key, int32 defaultValue, in
 bool ToneWrightApplication::runInitializers()
 {
     const bool done = GApplication::runInitializers();
-    // The settings are read before start-up runs.
-    if (FDefaultPool* pool = FDefaultPool::instance())
-        pool->load();
+    // The settings are read before start-up runs. A document that does not
+    // read whole starts what it lost on defaults; the user learns which file
+    // it was, and the file is kept beside for what it still holds.
+    if (FDefaultPool* pool = FDefaultPool::instance()) {
+        const bool existed = settingsDocumentExists(FDefaultPool::kDocumentName);
+        if (!pool->load() && existed)
+            reportDamagedDocument(FDefaultPool::kDocumentName);
+    }
+    // The key commands are read with the settings' load hooks, at start-up;
+    // the save at the end replaces their document.
+    if (settingsDocumentExists(kKeyCommandsDocument) && !readsWhole(kKeyCommandsDocument, kKeyCommandsRoot)) {
+        keepDamagedDocument(kKeyCommandsDocument);
+        reportDamagedDocument(kKeyCommandsDocument);
+    }
+    checkTranslationFiles();
     tw::app::trace("settings read");
     return done;
 }

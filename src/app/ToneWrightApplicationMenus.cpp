@@ -16,6 +16,7 @@
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
 #include "frame/UTranslatableString.h"
+#include "frame/UTranslator.h"
 #include "gui/views/UAlert.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/vst/Vst2Interface.h"
@@ -32,7 +33,6 @@ UTranslatableString kTextSaveDefaultBank("Save as Default Bank");
 UTranslatableString kTextLoadBank("Load Bank...");
 UTranslatableString kTextResetMidi("Reset MIDI");
 UTranslatableString kTextQuit("Quit");
-UTranslatableString kTextCancel("Cancel");
 UTranslatableString kTextPluginHelp("Help...");
 UTranslatableString kTextHomePage("Korvalund Home Page");
 UTranslatableString kTextForum("Users Forum");

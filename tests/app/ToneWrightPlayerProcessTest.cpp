@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -335,6 +336,105 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
             EXPECT_EQ(log.find(query, first + 1), std::string::npos) << log;
         }
     }
+}
+
+// Stored settings with the player's own group set: tempo and signature,
+// the hybrid switch, the MIDI port, the driver and a routing.
+std::string withPlayerSettings(std::string written, int tempo)
+{
+    const size_t at = written.find("</list>");
+    if (at == std::string::npos)
+        return "";
+    written.insert(at, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
+                       "<int name=\"Tempo\" value=\"" + std::to_string(tempo) +
+                           "\"/><int name=\"SigNumerator\" value=\"7\"/><int name=\"SigDenominator\" value=\"8\"/>"
+                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>");
+    return written;
+}
+
+TEST_F(PlayerProcess, BrokenSettingsStartOnDefaultsNameTheFileAndLoseNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* file;    // named on standard error
+        const char* source;  // the settings document damaged, or null
+        const char* kept;    // where the damaged document is kept
+    };
+    const auto truncate = [](const fs::path& path) {
+        const std::string text = readFile(path);
+        writeFile(path, text.substr(0, text.size() / 2));
+    };
+    const Case cases[] = {
+        {"Defaults", [&] { truncate(settingsFile()); }, "Defaults.xml", "Defaults.xml",
+         "Defaults_damaged.xml"},
+        {"Key Commands", [&] { truncate(settingsFolder() / "Key Commands.xml"); },
+         "Key Commands.xml", "Key Commands.xml", "Key Commands_damaged.xml"},
+        {"translation.xml",
+         [&] {
+             fs::remove(root / "Contents" / "translation.xml");
+             writeFile(root / "Contents" / "translation.xml", "<LanguageTable><language key=\"de\">Deu");
+         },
+         "translation.xml", nullptr, nullptr},
+        {"lang.cfg", [&] { writeFile(settingsFolder() / "lang.cfg", "d"); }, "lang.cfg", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(settingsFolder());
+        makeContents(Instrument::StandIn);
+        ASSERT_EQ(runAndStop(), 0) << standardError();
+        // A clean start names no file.
+        ASSERT_EQ(runAndStop(), 0);
+        EXPECT_EQ(standardError().find("Settings:"), std::string::npos) << standardError();
+        c.damage();
+        const std::string damaged = c.source ? readFile(settingsFolder() / c.source) : "";
+        ASSERT_EQ(runAndStop(), 0) << standardError();
+        const std::string errors = standardError();
+        EXPECT_NE(errors.find(std::string("Settings: \"")), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.file), std::string::npos) << errors;
+        EXPECT_TRUE(traced("running"));
+        if (c.source) {
+            EXPECT_EQ(readFile(settingsFolder() / c.kept), damaged) << "the damaged file is kept as it was";
+        }
+        // The settings documents are whole again after that run.
+        if (c.source) {
+            ASSERT_EQ(runAndStop(), 0);
+            EXPECT_EQ(standardError().find("Settings:"), std::string::npos) << standardError();
+        }
+    }
+}
+
+TEST_F(PlayerProcess, SettingsSurviveASigtermWithAudioRunningAndAKillLeavesTheLastSaved)
+{
+    ASSERT_EQ(runAndStop(), 0);
+    const std::string changed = withPlayerSettings(settings(), 90);
+    ASSERT_FALSE(changed.empty());
+    writeFile(settingsFile(), changed);
+
+    // SIGTERM while audio runs: everything stored comes back.
+    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 90 7/8");
+    const std::string afterTerm = settings();
+    for (const char* kept : {"<int name=\"Tempo\" value=\"90\"/>", "<int name=\"SigNumerator\" value=\"7\"/>",
+                             "<int name=\"SigDenominator\" value=\"8\"/>",
+                             "<int name=\"HybridRewireMode\" value=\"1\"/>", "<int name=\"First Start\" value=\"1\"/>",
+                             "ASIO Driver", "MIDI Port", "VstPlugRouting\\plugin\\"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_NE(afterTerm.find(kept), std::string::npos) << afterTerm;
+    }
+
+    // Killed: nothing is written, the last saved settings are read next.
+    std::string saved = afterTerm;
+    const std::string tempo = "<int name=\"Tempo\" value=\"90\"/>";
+    ASSERT_NE(saved.find(tempo), std::string::npos);
+    saved.replace(saved.find(tempo), tempo.size(), "<int name=\"Tempo\" value=\"100\"/>");
+    writeFile(settingsFile(), saved);
+    const std::string beforeKill = settings();
+    ASSERT_EQ(runAndStop(SIGKILL), 128 + SIGKILL);
+    EXPECT_EQ(settings(), beforeKill);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 100 7/8");
 }
 
 }  // namespace
