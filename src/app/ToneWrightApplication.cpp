@@ -184,10 +184,11 @@ ToneWrightApplication::~ToneWrightApplication()
     // before the device list goes.
     if (isSlaveMode()) {
         ToneWrightRewireEngine::getInstance()->close();
+        tw::app::trace("engine closed");
     } else {
         stopAudio();
+        tw::app::trace("audio stopped");
     }
-    tw::app::trace("audio stopped");
     if (midi) {
         midi->savePort();
         midi->release();
@@ -349,12 +350,14 @@ void ToneWrightApplication::startSlave()
     if (readSetting(kHybridKey, 0, 0, 1) != 0) {
         midi = new ToneWrightMidi;
         midi->openPort();
+        tw::app::trace("MIDI input opened");
     }
     ToneWrightRewireEngine::getInstance()->setPlugin(plug);
     if (VstPlugEditorWind* window = plug->getEditorWindow()) {
         std::string title = window->getName().text();
         title += getSlaveModeSuffix();
         window->setName(title.c_str());
+        tw::app::trace("title " + title);
     }
     tw::app::trace("running as a ReWire slave");
 }
@@ -365,6 +368,7 @@ void ToneWrightApplication::startStandAlone()
     ToneWrightRewireEngine::deleteInstance();
     midi = new ToneWrightMidi;
     midi->openPort();
+    tw::app::trace("MIDI input opened");
     const char* stored = FDefaultPool::instance() ? FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver")
                                                   : nullptr;
     const bool chosen = stored && *stored;
