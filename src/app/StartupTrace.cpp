@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/system/HostTime.h"
+
 namespace tw::app {
 
 void trace(const std::string& line)
@@ -11,6 +13,11 @@ void trace(const std::string& line)
     if (!file || !*file)
         return;
     if (std::FILE* out = std::fopen(file, "a")) {
+        // With TONEWRIGHT_TRACE_CLOCK each line starts with the monotonic
+        // clock in nanoseconds: the time of each step of a start.
+        if (const char* clock = std::getenv("TONEWRIGHT_TRACE_CLOCK"); clock && *clock) {
+            std::fprintf(out, "%llu ", static_cast<unsigned long long>(tw::platform::currentHostTime()));
+        }
         std::fprintf(out, "%s\n", line.c_str());
         std::fclose(out);
     }

@@ -6,7 +6,12 @@
 //   TW_TEST_INSTRUMENT_NO_EDITOR  set: it has no editor rectangle
 //   TW_TEST_INSTRUMENT_LOG      a file: each vendor-specific call it gets is
 //                               appended as "vendor <code> <opt>"
+//   TW_TEST_INSTRUMENT_FIRST_BLOCK_FD  an open file descriptor: one byte is
+//                               written to it when the first block renders
 // It has two parameters and two programs, and renders silence.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,8 +125,22 @@ float getParameter(AEffect* effect, int32_t index)
     return index >= 0 && index < kParams ? self->parameters[self->program][index] : 0.0f;
 }
 
+// Read when the instrument is made, not on the audio thread.
+int firstBlockDescriptor()
+{
+    const char* text = std::getenv("TW_TEST_INSTRUMENT_FIRST_BLOCK_FD");
+    return text && *text ? std::atoi(text) : -1;
+}
+
+std::atomic<int> firstBlockFd{-1};
+
 void silence(AEffect* effect, float**, float** outputs, int32_t frames)
 {
+    if (const int fd = firstBlockFd.exchange(-1); fd >= 0) {
+        const char mark = 'B';
+        if (::write(fd, &mark, 1) != 1)
+            std::abort();
+    }
     for (int32_t channel = 0; channel < effect->numOutputs; ++channel)
         std::memset(outputs[channel], 0, size_t(frames) * sizeof(float));
 }
@@ -130,6 +149,7 @@ void silence(AEffect* effect, float**, float** outputs, int32_t frames)
 
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback)
 {
+    firstBlockFd.store(firstBlockDescriptor());
     auto* self = new Instrument;
     AEffect& effect = self->effect;
     effect.magic = kEffectMagic;
