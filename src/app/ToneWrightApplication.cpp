@@ -7,6 +7,7 @@
 #include "app/StartupTrace.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
+#include "app/ToneWrightSetupDialog.h"
 #include "app/VstHost.h"
 #include "app/VstPlug.h"
 #include "app/VstPlugEditorWind.h"
@@ -180,6 +181,13 @@ ToneWrightApplication::ToneWrightApplication(const char* title) : GApplication(1
 
 ToneWrightApplication::~ToneWrightApplication()
 {
+    // The set-up dialog goes first: it stores what it holds while the
+    // settings can still take it, and tells no dead application of its end.
+    if (ToneWrightSetupDialog* dialog = setupDialog) {
+        setupDialog = nullptr;
+        dialog->removeDependent(this);
+        dialog->close();
+    }
     // Audio stops before the instrument goes; the MIDI port is stored
     // before the device list goes.
     if (isSlaveMode()) {
@@ -199,7 +207,8 @@ ToneWrightApplication::~ToneWrightApplication()
         if (FMessenger* messenger = FMessenger::instance())
             messenger->removePending(static_cast<CmObject*>(studio));
         studio->removeAllDevices();
-        studio->release();
+        // The studio counts no references (its release does nothing).
+        delete studio;
         studio = nullptr;
     }
     if (host) {
