@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/StartupTrace.h"
 #include "app/ToneWrightApplication.h"
 #include "frame/UApplication.h"
 #include "frame/UBundleInfo.h"
@@ -32,6 +33,10 @@ void raiseLimits()
         stack.rlim_cur = stack.rlim_max;
         ::setrlimit(RLIMIT_STACK, &stack);
     }
+    const auto text = [](rlim_t value) { return value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value); };
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && ::getrlimit(RLIMIT_STACK, &stack) == 0)
+        tw::app::trace("limits files " + text(files.rlim_cur) + "/" + text(files.rlim_max) + " stack " +
+                       text(stack.rlim_cur) + "/" + text(stack.rlim_max));
 }
 
 // The bundle's name (CFBundleName of its Info.plist), else the product's.
@@ -54,7 +59,9 @@ int applicationMain()
 {
     if (const char* splash = std::getenv(kSplashTimeVariable); splash && *splash)
         UApplication::setSplashTime(std::atoi(splash));
-    auto* application = new ToneWrightApplication(applicationTitle().c_str());
+    const std::string title = applicationTitle();
+    tw::app::trace("title " + title);
+    auto* application = new ToneWrightApplication(title.c_str());
     application->run();
     application->release();
     return 0;

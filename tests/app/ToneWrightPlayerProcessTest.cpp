@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,18 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     EXPECT_LT(positionOf(first, "audio stopped"), positionOf(first, "instrument unloaded"));
     EXPECT_LT(positionOf(first, "instrument unloaded"), positionOf(first, "settings saved"));
     EXPECT_EQ(tracedStartingWith("time info"), "time info 120 4/4");
+    EXPECT_EQ(tracedStartingWith("title "), "title ToneWright Standalone");
+    // Open files raised to 10240 (within the hard limit), the stack to its hard limit.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const std::string expectedFiles =
+        std::to_string(files.rlim_max == RLIM_INFINITY || files.rlim_max >= 10240 ? 10240 : files.rlim_max);
+    const std::string limits = tracedStartingWith("limits ");
+    EXPECT_EQ(limits.rfind("limits files " + expectedFiles + "/", 0), 0u) << limits;
+    const size_t stack = limits.find(" stack ");
+    ASSERT_NE(stack, std::string::npos) << limits;
+    const std::string stackLimits = limits.substr(stack + 7);
+    EXPECT_EQ(stackLimits.substr(0, stackLimits.find('/')), stackLimits.substr(stackLimits.find('/') + 1)) << limits;
     // Settings written, "First Start" among them.
     const std::string written = settings();
     EXPECT_NE(written.find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << written;
@@ -225,6 +238,14 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     EXPECT_FALSE(traced("preferences opened"));
     EXPECT_FALSE(traced("first start"));
     EXPECT_TRUE(traced("settings saved"));
+}
+
+TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
+{
+    fs::remove(root / "Contents" / "Info.plist");
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("title "), "title TONeWright Standalone");
+    EXPECT_TRUE(fs::exists(root / "config" / "TONeWright Standalone" / "Defaults.xml"));
 }
 
 TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithZero)
