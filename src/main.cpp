@@ -33,7 +33,9 @@ void raiseLimits()
         stack.rlim_cur = stack.rlim_max;
         ::setrlimit(RLIMIT_STACK, &stack);
     }
-    const auto text = [](rlim_t value) { return value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value); };
+    const auto text = [](rlim_t value) {
+        return value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value);
+    };
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && ::getrlimit(RLIMIT_STACK, &stack) == 0)
         tw::app::trace("limits files " + text(files.rlim_cur) + "/" + text(files.rlim_max) + " stack " +
                        text(stack.rlim_cur) + "/" + text(stack.rlim_max));

@@ -7,6 +7,7 @@
 #include "app/StartupTrace.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
+#include "app/ToneWrightSetup.h"
 #include "app/ToneWrightSetupDialog.h"
 #include "app/VstHost.h"
 #include "app/VstPlug.h"
@@ -378,8 +379,8 @@ void ToneWrightApplication::startStandAlone()
     midi = new ToneWrightMidi;
     midi->openPort();
     tw::app::trace("MIDI input opened");
-    const char* stored = FDefaultPool::instance() ? FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver")
-                                                  : nullptr;
+    FDefaultPool* pool = FDefaultPool::instance();
+    const char* stored = pool ? pool->getString("ToneWrightAudio", "ASIO Driver") : nullptr;
     const bool chosen = stored && *stored;
     if (!startAudio(plug)) {
         alert(kTextAudioFailed.getText());
@@ -389,7 +390,6 @@ void ToneWrightApplication::startStandAlone()
     tw::app::trace("audio started");
     if (!chosen)
         reportFirstDriver();
-    FDefaultPool* pool = FDefaultPool::instance();
     int64 firstStart = 0;
     if (pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart)) {
         // The command reaches notify through the command chain, which opens
@@ -403,9 +403,12 @@ void ToneWrightApplication::startStandAlone()
                 controller->selectWindow(window);
     }
     if (ToneWrightAudio* audio = ToneWrightAudio::getInstance(); audio && pool) {
-        const int32 tempo = readSetting(kTempoKey, kDefaultTempo, kMinTempo, kMaxTempo);
-        const int32 numerator = readSetting(kNumeratorKey, kDefaultSignature, kMinSignature, kMaxSignature);
-        const int32 denominator = readSetting(kDenominatorKey, kDefaultSignature, kMinSignature, kMaxSignature);
+        const int32 tempo =
+            readSetting(kTempoKey, kDefaultTempo, ToneWrightSetup::kMinTempo, ToneWrightSetup::kMaxTempo);
+        const int32 numerator = readSetting(kNumeratorKey, kDefaultSignature, ToneWrightSetup::kMinSignature,
+                                            ToneWrightSetup::kMaxSignature);
+        const int32 denominator = readSetting(kDenominatorKey, kDefaultSignature, ToneWrightSetup::kMinSignature,
+                                              ToneWrightSetup::kMaxSignature);
         host->setTimeInfo(audio->getSampleRate(), tempo, numerator, denominator);
         tw::app::trace("time info " + std::to_string(tempo) + " " + std::to_string(numerator) + "/" +
                        std::to_string(denominator));

@@ -42,14 +42,10 @@ public:
     static constexpr const char* kHomePageKey = "Home Page Address";
     static constexpr const char* kForumKey = "Users Forum Address";
     static constexpr const char* kUpdatesKey = "Product Updates Address";
-    // The ranges the set-up dialog offers; a stored value outside them is
-    // read as the default.
+    // A stored tempo or signature outside the set-up dialog's ranges
+    // (ToneWrightSetup) is read as these.
     static constexpr int32 kDefaultTempo = 120;
-    static constexpr int32 kMinTempo = 20;
-    static constexpr int32 kMaxTempo = 240;
     static constexpr int32 kDefaultSignature = 4;
-    static constexpr int32 kMinSignature = 2;
-    static constexpr int32 kMaxSignature = 16;
 
     // The menu item tags.
     static constexpr int32 kPreferencesTag = 1001;

@@ -119,8 +119,11 @@ TEST_F(PlayerMenus, AProgramAndABankGoOutAndComeBackThroughTheFileMenu)
         int32 saveTag;
         int32 loadTag;
     };
-    for (const Case& c : {Case{"kept.fxp", ToneWrightApplication::kSaveProgramTag, ToneWrightApplication::kLoadProgramTag},
-                          Case{"kept.fxb", ToneWrightApplication::kSaveBankTag, ToneWrightApplication::kLoadBankTag}}) {
+    const Case cases[] = {
+        {"kept.fxp", ToneWrightApplication::kSaveProgramTag, ToneWrightApplication::kLoadProgramTag},
+        {"kept.fxb", ToneWrightApplication::kSaveBankTag, ToneWrightApplication::kLoadBankTag},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         setParameter(0, 0.25f);
         answerWith(c.file, true);

@@ -338,7 +338,8 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
          "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Save as Default Bank] [Load Bank...] [-] "
          "[Reset MIDI] [-]",
          "menu Help: [Help...] [-] [Korvalund Home Page] [Users Forum] [Product Updates] [-] [About plugin]"},
-        {"?Abo", "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Load Bank...] [-] [Reset MIDI] [-]",
+        {"?Abo",
+         "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Load Bank...] [-] [Reset MIDI] [-]",
          "menu Help: [Korvalund Home Page] [Users Forum] [Product Updates] [-] [About plugin]"},
     };
     makeContents(Instrument::TestInstrument);
