@@ -153,8 +153,12 @@ void BM_ColdStart(benchmark::State& state)
         state.counters["ratio"] = theirMedian > 0 ? ourMedian / theirMedian : 0.0;
         for (const char* step : {"constructed", "settings read", "startup", "instrument loaded", "editor open",
                                  "MIDI input opened", "audio started", "running"})
-            if (steps.count(step))
-                state.counters[std::string("at_") + step + "_ms"] = median(steps[step]);
+            if (steps.count(step)) {
+                // Counter names without spaces: the table reads name=value words.
+                std::string name = std::string("at_") + step + "_ms";
+                std::replace(name.begin(), name.end(), ' ', '_');
+                state.counters[name] = median(steps[step]);
+            }
     }
     fs::remove_all(scratch);
 }
