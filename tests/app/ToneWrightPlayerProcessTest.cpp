@@ -191,6 +191,12 @@ protected:
     pid_t child = -1;
 };
 
+// The settings a run leaves, across runs (a suite of its own: each test
+// starts the player many times).
+class PlayerSettings : public PlayerProcess
+{
+};
+
 // Where a line sits in the trace; -1 when it is not there.
 long positionOf(const Lines& lines, const std::string& line)
 {
@@ -289,7 +295,7 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
     EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
 }
 
-TEST_F(PlayerProcess, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults)
+TEST_F(PlayerSettings, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults)
 {
     struct Case
     {
@@ -374,7 +380,7 @@ std::string withPlayerSettings(std::string written, int tempo)
     return written;
 }
 
-TEST_F(PlayerProcess, BrokenSettingsStartOnDefaultsNameTheFileAndLoseNothing)
+TEST_F(PlayerSettings, BrokenSettingsStartOnDefaultsNameTheFileAndLoseNothing)
 {
     struct Case
     {
@@ -427,7 +433,7 @@ TEST_F(PlayerProcess, BrokenSettingsStartOnDefaultsNameTheFileAndLoseNothing)
     }
 }
 
-TEST_F(PlayerProcess, SettingsSurviveASigtermWithAudioRunningAndAKillLeavesTheLastSaved)
+TEST_F(PlayerSettings, SettingsSurviveASigtermWithAudioRunningAndAKillLeavesTheLastSaved)
 {
     ASSERT_EQ(runAndStop(), 0);
     const std::string changed = withPlayerSettings(settings(), 90);
