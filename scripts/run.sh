@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds ToneWright and starts the player on its defaults.
+# Builds ToneWright and starts the player inside its bundle,
+# build/ToneWright.app; the arguments go to the player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=OFF
-cmake --build build -j "$(nproc)"
-# The build tree holds the Contents folder (its Components: the engines).
-exec env LC_ALL=C TONEWRIGHT_CONTENTS_DIR="$PWD/build/Contents" build/src/tonewright "$@"
+cmake --build build -j "$(nproc)" --target tonewright
+exec env LC_ALL=C build/ToneWright.app/Contents/x86_64-linux/tonewright "$@"

@@ -509,3 +509,85 @@ TEST(ReWireEndToEndDescriptions, ThePlayersShippedDescriptionMatchesTheModules)
 }
 
 }  // namespace
+
+namespace {
+
+// The player itself (the bundle's program) as the slave: it opens no audio
+// driver, says so in its window title, leaves the first-start mark alone,
+// renders the instrument for the mixer and ends on the mixer's 'quit' with
+// its settings written. In hybrid mode it opens its own MIDI input too.
+class ReWirePlayerEndToEnd : public ReWireEndToEnd
+{
+protected:
+    std::string file(const char* name) { return world.folder.file(name); }
+
+    std::unique_ptr<ChildProcess> startRealPlayer()
+    {
+        // The bundle's name gives the description's name ("ToneWrightReWire").
+        std::filesystem::create_directory_symlink(std::string(TW_CONTENTS_DIR) + "/Info.plist",
+                                                  file("Player/Contents/Info.plist"));
+        world.environment.set("TONEWRIGHT_CONTENTS_DIR", file("Player/Contents"));
+        world.environment.set("TONEWRIGHT_TRACE", file("trace"));
+        world.environment.set("TONEWRIGHT_SPLASH_MS", "0");
+        world.environment.set("DISPLAY", nullptr);
+        return std::make_unique<ChildProcess>(std::vector<std::string>{TW_PLAYER}, false);
+    }
+    std::string settings() { return world.folder.read("config/ToneWright Standalone/Defaults.xml"); }
+    std::string trace() { return world.folder.read("trace"); }
+
+    void playAndQuit(ChildProcess& player)
+    {
+        ASSERT_TRUE(driveUntilServed(player, kStartMilliseconds)) << player.transcript() << trace();
+        mixer.play();
+        expectA4("the player as a slave");
+        ASSERT_EQ(mixer.quitPanel(), 1);
+        int status = -1;
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!player.waitForExit(status, 0) && Clock::now() < end)
+        {
+            mixer.idle();
+            mixer.drive(mixer.getMaxFrames());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(player.isRunning()) << player.transcript();
+        EXPECT_TRUE(exitedWith(status, 0)) << "status " << status << "\n" << player.transcript();
+    }
+};
+
+TEST_F(ReWirePlayerEndToEnd, ThePlayerRendersForTheMixerOpensNoDriverAndQuitsWhenTold)
+{
+    openMixer();
+    auto player = startRealPlayer();
+    ASSERT_TRUE(player->isStarted());
+    ASSERT_NO_FATAL_FAILURE(playAndQuit(*player));
+    const std::string lines = trace();
+    EXPECT_NE(lines.find("slave mode\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("running as a ReWire slave\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("title plugin.vst (ReWire Slave Mode)\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("audio started"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("MIDI input opened"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("preferences opened"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("settings saved\n"), std::string::npos) << lines;
+    const std::string written = settings();
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written.find("First Start"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ASIO Driver"), std::string::npos) << written;
+}
+
+TEST_F(ReWirePlayerEndToEnd, HybridModeAddsThePlayersOwnMidiInput)
+{
+    std::filesystem::create_directories(file("config/ToneWright Standalone"));
+    world.folder.write("config/ToneWright Standalone/Defaults.xml",
+                       "<Defaults><list name=\"Entries\" type=\"list\"><item><string name=\"Group\" value=\"Tonewright\"/>"
+                       "<member name=\"Values\"><int name=\"HybridRewireMode\" value=\"1\"/></member></item></list>"
+                       "</Defaults>");
+    openMixer();
+    auto player = startRealPlayer();
+    ASSERT_NO_FATAL_FAILURE(playAndQuit(*player));
+    const std::string lines = trace();
+    EXPECT_NE(lines.find("MIDI input opened\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("title plugin.vst (Hybrid ReWire Slave Mode)\n"), std::string::npos) << lines;
+    EXPECT_NE(settings().find("HybridRewireMode"), std::string::npos);
+}
+
+}  // namespace

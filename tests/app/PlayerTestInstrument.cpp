@@ -1,0 +1,169 @@
+// A small instrument for the player's process tests, built as a bundle
+// "plugin.vst" of its own. Its behaviour is set by the environment the test
+// starts the player with:
+//   TW_TEST_INSTRUMENT_ANSWERS  vendor-specific queries and commands it
+//                               answers with 1, e.g. "?ADB,?Hel,SAbo"
+//   TW_TEST_INSTRUMENT_NO_EDITOR  set: it has no editor rectangle
+//   TW_TEST_INSTRUMENT_LOG      a file: each vendor-specific call it gets is
+//                               appended as "vendor <code> <opt>"
+//   TW_TEST_INSTRUMENT_FIRST_BLOCK_FD  an open file descriptor: one byte is
+//                               written to it when the first block renders
+// It has two parameters and two programs, and renders silence.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/vst/Vst2Interface.h"
+
+namespace {
+
+constexpr int32_t kVendorIndex = ('q' << 24) | ('z' << 16) | ('C' << 8) | 'A';
+constexpr int kParams = 2;
+constexpr int kPrograms = 2;
+
+struct Instrument
+{
+    AEffect effect{};
+    float parameters[kPrograms][kParams] = {{0.25f, 0.5f}, {0.75f, 1.0f}};
+    int32_t program = 0;
+    ERect rect{0, 0, 120, 200};
+};
+
+std::string codeText(intptr_t value)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[size_t(i)] = char((uint32_t(value) >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+void log(const std::string& line)
+{
+    const char* file = std::getenv("TW_TEST_INSTRUMENT_LOG");
+    if (!file || !*file)
+        return;
+    if (std::FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
+    }
+}
+
+bool answers(const std::string& code)
+{
+    const char* list = std::getenv("TW_TEST_INSTRUMENT_ANSWERS");
+    return list && std::string(list).find(code) != std::string::npos;
+}
+
+void copyText(void* ptr, const char* text, size_t size)
+{
+    std::snprintf(static_cast<char*>(ptr), size, "%s", text);
+}
+
+intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    auto* self = static_cast<Instrument*>(effect->object);
+    switch (opcode) {
+        case effClose:
+            delete self;
+            return 1;
+        case effSetProgram:
+            if (value >= 0 && value < kPrograms)
+                self->program = int32_t(value);
+            return 0;
+        case effGetProgram:
+            return self->program;
+        case effGetProgramName:
+            copyText(ptr, self->program == 0 ? "First" : "Second", 24);
+            return 1;
+        case effGetParamName:
+            copyText(ptr, index == 0 ? "Colour" : "Level", 8);
+            return 1;
+        case effEditGetRect:
+            if (std::getenv("TW_TEST_INSTRUMENT_NO_EDITOR"))
+                return 0;
+            *static_cast<ERect**>(ptr) = &self->rect;
+            return 1;
+        case effEditOpen:
+        case effEditClose:
+            return 1;
+        case effGetEffectName:
+            copyText(ptr, "Test Instrument", 32);
+            return 1;
+        case effGetVendorString:
+            copyText(ptr, "Korvalund", 64);
+            return 1;
+        case effVendorSpecific: {
+            if (index != kVendorIndex)
+                return 0;
+            const std::string code = codeText(value);
+            log("vendor " + code + " " + std::to_string(int(opt)));
+            return answers(code) ? 1 : 0;
+        }
+        case effCanDo:
+            return ptr && std::strcmp(static_cast<const char*>(ptr), "receiveVstMidiEvent") == 0 ? 1 : -1;
+        case effGetVstVersion:
+            return kVstVersion;
+        default:
+            return 0;
+    }
+}
+
+void setParameter(AEffect* effect, int32_t index, float value)
+{
+    auto* self = static_cast<Instrument*>(effect->object);
+    if (index >= 0 && index < kParams)
+        self->parameters[self->program][index] = value;
+}
+
+float getParameter(AEffect* effect, int32_t index)
+{
+    auto* self = static_cast<Instrument*>(effect->object);
+    return index >= 0 && index < kParams ? self->parameters[self->program][index] : 0.0f;
+}
+
+// Read when the instrument is made, not on the audio thread.
+int firstBlockDescriptor()
+{
+    const char* text = std::getenv("TW_TEST_INSTRUMENT_FIRST_BLOCK_FD");
+    return text && *text ? std::atoi(text) : -1;
+}
+
+std::atomic<int> firstBlockFd{-1};
+
+void silence(AEffect* effect, float**, float** outputs, int32_t frames)
+{
+    if (const int fd = firstBlockFd.exchange(-1); fd >= 0) {
+        const char mark = 'B';
+        if (::write(fd, &mark, 1) != 1)
+            std::abort();
+    }
+    for (int32_t channel = 0; channel < effect->numOutputs; ++channel)
+        std::memset(outputs[channel], 0, size_t(frames) * sizeof(float));
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback)
+{
+    firstBlockFd.store(firstBlockDescriptor());
+    auto* self = new Instrument;
+    AEffect& effect = self->effect;
+    effect.magic = kEffectMagic;
+    effect.dispatcher = dispatch;
+    effect.process = silence;
+    effect.processReplacing = silence;
+    effect.setParameter = setParameter;
+    effect.getParameter = getParameter;
+    effect.numPrograms = kPrograms;
+    effect.numParams = kParams;
+    effect.numOutputs = 2;
+    effect.flags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth;
+    effect.object = self;
+    effect.uniqueID = ('T' << 24) | ('w' << 16) | ('P' << 8) | 't';
+    effect.version = 1;
+    return &effect;
+}

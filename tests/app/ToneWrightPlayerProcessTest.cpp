@@ -1,0 +1,468 @@
+// The player as the user starts it: the program of the bundle in a process
+// of its own, with a Contents folder and a settings folder per test, no
+// display and a splash that does not wait. It writes its steps to a trace
+// file (TONEWRIGHT_TRACE), which is what these tests read besides its exit
+// status, its standard error and the settings it leaves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/FileTestFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class PlayerProcess : public ::testing::Test
+{
+protected:
+    // Which instrument the Contents folder holds.
+    enum class Instrument { StandIn, TestInstrument, None };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        root = folder.path();
+        fs::create_directories(root / "config");
+        makeContents(Instrument::StandIn);
+    }
+    void TearDown() override
+    {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    // The bundle's Contents folder, its parts linked from the build's.
+    void makeContents(Instrument instrument)
+    {
+        const fs::path contents = root / "Contents";
+        fs::remove_all(contents);
+        fs::create_directories(contents);
+        const fs::path built = TW_PLAYER_CONTENTS;
+        for (const char* part : {"Info.plist", "translation.xml", "Resources", "Components", "ToneWrightReWire.rwdef"})
+            if (fs::exists(built / part))
+                fs::create_directory_symlink(built / part, contents / part);
+        if (instrument == Instrument::StandIn)
+            fs::create_directory_symlink(built / "plugin.vst", contents / "plugin.vst");
+        else if (instrument == Instrument::TestInstrument)
+            fs::create_directory_symlink(TW_PLAYER_TEST_INSTRUMENT, contents / "plugin.vst");
+    }
+
+    fs::path settingsFolder() const { return root / "config" / "ToneWright Standalone"; }
+    fs::path settingsFile() const { return settingsFolder() / "Defaults.xml"; }
+
+    // Starts the player; standard error goes to a file of its own.
+    void start(const Lines& extra = {})
+    {
+        Lines environment = {
+            "XDG_CONFIG_HOME=" + (root / "config").string(),
+            "XDG_RUNTIME_DIR=" + root.string(),
+            "HOME=" + root.string(),
+            "TONEWRIGHT_CONTENTS_DIR=" + (root / "Contents").string(),
+            "TONEWRIGHT_TRACE=" + (root / "trace").string(),
+            "TONEWRIGHT_SPLASH_MS=0",
+            "TW_TEST_INSTRUMENT_LOG=" + (root / "instrument.log").string(),
+            "LC_ALL=C",
+        };
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string text = *variable;
+            for (const char* kept : {"ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "PATH=", "JACK_"})
+                if (text.rfind(kept, 0) == 0)
+                    environment.push_back(text);
+        }
+        fs::remove(root / "trace");
+        fs::remove(root / "stderr");
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+        std::string program = TW_PLAYER;
+        char* argv[] = {program.data(), nullptr};
+        const std::string errors = (root / "stderr").string();
+        child = ::fork();
+        if (child == 0) {
+            if (std::FILE* out = std::freopen(errors.c_str(), "w", stderr); !out)
+                ::_exit(90);
+            ::execve(TW_PLAYER, argv, environmentPointers.data());
+            ::_exit(91);
+        }
+        ASSERT_GT(child, 0);
+    }
+    // The exit status, 128 + signal for a signal, -1 when it did not end in time.
+    int waitForExit(std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > giveUp)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Waits until the trace has the line.
+    bool waitForTrace(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const Lines lines = trace();
+            if (std::find(lines.begin(), lines.end(), line) != lines.end())
+                return true;
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Starts, waits until it runs, stops it with the signal; its exit status.
+    int runAndStop(int signal = SIGINT, const Lines& extra = {})
+    {
+        start(extra);
+        if (!waitForTrace("running"))
+            return -2;
+        ::kill(child, signal);
+        return waitForExit();
+    }
+    Lines trace() const
+    {
+        std::ifstream in(root / "trace");
+        Lines lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    bool traced(const std::string& line) const
+    {
+        const Lines lines = trace();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::string standardError() const { return readFile(root / "stderr"); }
+    std::string settings() const { return readFile(settingsFile()); }
+    // The line of the trace that starts with text, or "".
+    std::string tracedStartingWith(const std::string& text) const
+    {
+        for (const std::string& line : trace())
+            if (line.rfind(text, 0) == 0)
+                return line;
+        return "";
+    }
+
+    FileTestFolder folder;
+    fs::path root;
+    pid_t child = -1;
+};
+
+// The settings a run leaves, across runs (a suite of its own: each test
+// starts the player many times).
+class PlayerSettings : public PlayerProcess
+{
+};
+
+// Where a line sits in the trace; -1 when it is not there.
+long positionOf(const Lines& lines, const std::string& line)
+{
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    return at == lines.end() ? -1 : long(at - lines.begin());
+}
+
+TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
+{
+    ASSERT_EQ(runAndStop(SIGINT), 0) << standardError();
+    const Lines first = trace();
+    // Start-up in its order: the instrument loads before the splash closes,
+    // the editor opens, audio runs, then the preferences of a first start.
+    for (const char* step : {"constructed", "splash shown", "settings read", "startup", "stand-alone mode",
+                             "instrument loaded", "splash closed", "editor open", "audio started",
+                             "preferences opened", "first start", "running", "audio stopped",
+                             "instrument unloaded", "settings saved"}) {
+        SCOPED_TRACE(step);
+        EXPECT_GE(positionOf(first, step), 0);
+    }
+    EXPECT_LT(positionOf(first, "instrument loaded"), positionOf(first, "splash closed"));
+    EXPECT_LT(positionOf(first, "audio started"), positionOf(first, "preferences opened"));
+    EXPECT_LT(positionOf(first, "audio stopped"), positionOf(first, "instrument unloaded"));
+    EXPECT_LT(positionOf(first, "instrument unloaded"), positionOf(first, "settings saved"));
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 120 4/4");
+    EXPECT_EQ(tracedStartingWith("title "), "title ToneWright Standalone");
+    // Open files raised to 10240 (within the hard limit), the stack to its hard limit.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const std::string expectedFiles =
+        std::to_string(files.rlim_max == RLIM_INFINITY || files.rlim_max >= 10240 ? 10240 : files.rlim_max);
+    const std::string limits = tracedStartingWith("limits ");
+    EXPECT_EQ(limits.rfind("limits files " + expectedFiles + "/", 0), 0u) << limits;
+    const size_t stack = limits.find(" stack ");
+    ASSERT_NE(stack, std::string::npos) << limits;
+    const std::string stackLimits = limits.substr(stack + 7);
+    EXPECT_EQ(stackLimits.substr(0, stackLimits.find('/')), stackLimits.substr(stackLimits.find('/') + 1)) << limits;
+    // Settings written, "First Start" among them.
+    const std::string written = settings();
+    EXPECT_NE(written.find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("ASIO Driver"), std::string::npos);
+
+    // The second start opens no preferences.
+    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
+    EXPECT_FALSE(traced("preferences opened"));
+    EXPECT_FALSE(traced("first start"));
+    EXPECT_TRUE(traced("settings saved"));
+}
+
+TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
+{
+    fs::remove(root / "Contents" / "Info.plist");
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("title "), "title TONeWright Standalone");
+    EXPECT_TRUE(fs::exists(root / "config" / "TONeWright Standalone" / "Defaults.xml"));
+}
+
+TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithZero)
+{
+    makeContents(Instrument::None);
+    start();
+    ASSERT_EQ(waitForExit(), 0);
+    EXPECT_NE(standardError().find("Plugin \"plugin.vst\" not found!"), std::string::npos) << standardError();
+    EXPECT_TRUE(traced("no instrument"));
+    EXPECT_TRUE(traced("splash closed"));
+    EXPECT_FALSE(traced("audio started"));
+    EXPECT_EQ(settings().find("ASIO Driver"), std::string::npos) << "a driver was opened";
+    EXPECT_EQ(settings().find("First Start"), std::string::npos);
+}
+
+TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleEndsTheRun)
+{
+    makeContents(Instrument::TestInstrument);
+    start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
+    ASSERT_EQ(waitForExit(), 0);
+    EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+    EXPECT_TRUE(traced("no editor"));
+    EXPECT_FALSE(traced("audio started"));
+}
+
+TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
+{
+    ASSERT_EQ(runAndStop(), 0);
+    std::string written = settings();
+    const std::string key = "<string name=\"ASIO Driver\" value=\"";
+    const size_t at = written.find(key);
+    ASSERT_NE(at, std::string::npos) << written;
+    const size_t end = written.find('"', at + key.size());
+    written.replace(at + key.size(), end - at - key.size(), "JACK gone-away-server");
+    writeFile(settingsFile(), written);
+
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    EXPECT_TRUE(traced("audio started"));
+    EXPECT_EQ(standardError().find("could not be started"), std::string::npos) << standardError();
+    // The user's choice stays the choice.
+    EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
+}
+
+TEST_F(PlayerSettings, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults)
+{
+    struct Case
+    {
+        int tempo, numerator, denominator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {90, 3, 8, "time info 90 3/8"},
+        {20, 2, 16, "time info 20 2/16"},
+        {19, 4, 4, "time info 120 4/4"},
+        {241, 17, 1, "time info 120 4/4"},
+        {-5, 0, -4, "time info 120 4/4"},
+        {100000, 1000, 7, "time info 120 4/7"},
+    };
+    ASSERT_EQ(runAndStop(), 0);
+    const std::string base = settings();
+    const std::string anchor = "</list>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string written = base;
+        const size_t at = written.find(anchor);
+        ASSERT_NE(at, std::string::npos) << written;
+        written.insert(at, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
+                           "<int name=\"Tempo\" value=\"" + std::to_string(c.tempo) +
+                               "\"/><int name=\"SigNumerator\" value=\"" + std::to_string(c.numerator) +
+                               "\"/><int name=\"SigDenominator\" value=\"" + std::to_string(c.denominator) +
+                               "\"/></member></item>");
+        writeFile(settingsFile(), written);
+        ASSERT_EQ(runAndStop(), 0) << standardError();
+        EXPECT_EQ(tracedStartingWith("time info"), c.expected);
+    }
+}
+
+TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
+{
+    struct Case
+    {
+        const char* answers;
+        const char* file;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"", "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Load Bank...] [-] [Reset MIDI] [-]",
+         "menu Help: [Korvalund Home Page] [Users Forum] [Product Updates]"},
+        {"?ADB,?Hel,?Abo",
+         "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Save as Default Bank] [Load Bank...] [-] "
+         "[Reset MIDI] [-]",
+         "menu Help: [Help...] [-] [Korvalund Home Page] [Users Forum] [Product Updates] [-] [About plugin]"},
+        {"?Abo",
+         "menu File: [-] [Save Program...] [Load Program...] [Save Bank...] [Load Bank...] [-] [Reset MIDI] [-]",
+         "menu Help: [Korvalund Home Page] [Users Forum] [Product Updates] [-] [About plugin]"},
+    };
+    makeContents(Instrument::TestInstrument);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        fs::remove(root / "instrument.log");
+        ASSERT_EQ(runAndStop(SIGINT, {std::string("TW_TEST_INSTRUMENT_ANSWERS=") + c.answers}), 0) << standardError();
+        EXPECT_EQ(tracedStartingWith("menu File:"), c.file);
+        EXPECT_EQ(tracedStartingWith("menu Help:"), c.help);
+        // Each query asked once, as a query.
+        const std::string log = readFile(root / "instrument.log");
+        for (const char* query : {"vendor ?ADB 0", "vendor ?Hel 0", "vendor ?Abo 0"}) {
+            SCOPED_TRACE(query);
+            const size_t first = log.find(query);
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_EQ(log.find(query, first + 1), std::string::npos) << log;
+        }
+    }
+}
+
+// Stored settings with the player's own group set: tempo and signature,
+// the hybrid switch, the MIDI port, the driver and a routing.
+std::string withPlayerSettings(std::string written, int tempo)
+{
+    const size_t at = written.find("</list>");
+    if (at == std::string::npos)
+        return "";
+    written.insert(at, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
+                       "<int name=\"Tempo\" value=\"" + std::to_string(tempo) +
+                           "\"/><int name=\"SigNumerator\" value=\"7\"/><int name=\"SigDenominator\" value=\"8\"/>"
+                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>");
+    return written;
+}
+
+TEST_F(PlayerSettings, BrokenSettingsStartOnDefaultsNameTheFileAndLoseNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* file;    // named on standard error
+        const char* source;  // the settings document damaged, or null
+        const char* kept;    // where the damaged document is kept
+    };
+    const auto truncate = [](const fs::path& path) {
+        const std::string text = readFile(path);
+        writeFile(path, text.substr(0, text.size() / 2));
+    };
+    const Case cases[] = {
+        {"Defaults", [&] { truncate(settingsFile()); }, "Defaults.xml", "Defaults.xml",
+         "Defaults_damaged.xml"},
+        {"Key Commands", [&] { truncate(settingsFolder() / "Key Commands.xml"); },
+         "Key Commands.xml", "Key Commands.xml", "Key Commands_damaged.xml"},
+        {"translation.xml",
+         [&] {
+             fs::remove(root / "Contents" / "translation.xml");
+             writeFile(root / "Contents" / "translation.xml", "<LanguageTable><language key=\"de\">Deu");
+         },
+         "translation.xml", nullptr, nullptr},
+        {"lang.cfg", [&] { writeFile(settingsFolder() / "lang.cfg", "d"); }, "lang.cfg", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(settingsFolder());
+        makeContents(Instrument::StandIn);
+        ASSERT_EQ(runAndStop(), 0) << standardError();
+        // A clean start names no file.
+        ASSERT_EQ(runAndStop(), 0);
+        EXPECT_EQ(standardError().find("Settings:"), std::string::npos) << standardError();
+        c.damage();
+        const std::string damaged = c.source ? readFile(settingsFolder() / c.source) : "";
+        ASSERT_EQ(runAndStop(), 0) << standardError();
+        const std::string errors = standardError();
+        EXPECT_NE(errors.find(std::string("Settings: \"")), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.file), std::string::npos) << errors;
+        EXPECT_TRUE(traced("running"));
+        if (c.source) {
+            EXPECT_EQ(readFile(settingsFolder() / c.kept), damaged) << "the damaged file is kept as it was";
+        }
+        // The settings documents are whole again after that run.
+        if (c.source) {
+            ASSERT_EQ(runAndStop(), 0);
+            EXPECT_EQ(standardError().find("Settings:"), std::string::npos) << standardError();
+        }
+    }
+}
+
+TEST_F(PlayerSettings, SettingsSurviveASigtermWithAudioRunningAndAKillLeavesTheLastSaved)
+{
+    ASSERT_EQ(runAndStop(), 0);
+    const std::string changed = withPlayerSettings(settings(), 90);
+    ASSERT_FALSE(changed.empty());
+    writeFile(settingsFile(), changed);
+
+    // SIGTERM while audio runs: everything stored comes back.
+    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 90 7/8");
+    const std::string afterTerm = settings();
+    for (const char* kept : {"<int name=\"Tempo\" value=\"90\"/>", "<int name=\"SigNumerator\" value=\"7\"/>",
+                             "<int name=\"SigDenominator\" value=\"8\"/>",
+                             "<int name=\"HybridRewireMode\" value=\"1\"/>", "<int name=\"First Start\" value=\"1\"/>",
+                             "ASIO Driver", "MIDI Port", "VstPlugRouting\\plugin\\"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_NE(afterTerm.find(kept), std::string::npos) << afterTerm;
+    }
+
+    // Killed: nothing is written, the last saved settings are read next.
+    std::string saved = afterTerm;
+    const std::string tempo = "<int name=\"Tempo\" value=\"90\"/>";
+    ASSERT_NE(saved.find(tempo), std::string::npos);
+    saved.replace(saved.find(tempo), tempo.size(), "<int name=\"Tempo\" value=\"100\"/>");
+    writeFile(settingsFile(), saved);
+    const std::string beforeKill = settings();
+    ASSERT_EQ(runAndStop(SIGKILL), 128 + SIGKILL);
+    EXPECT_EQ(settings(), beforeKill);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 100 7/8");
+}
+
+}  // namespace
