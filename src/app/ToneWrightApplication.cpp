@@ -177,6 +177,9 @@ ToneWrightApplication::ToneWrightApplication(const char* title) : GApplication(1
     studio = new PStudio;
     studio->addDevice(new POSXMidi, kMidiDeviceFlags);
     browser = new GHTMLBrowser(1);
+    // Once the user has confirmed quitting, closing the editor window must
+    // not ask a second time.
+    VstPlugEditorWind::setQuitConfirmedQuery(&ToneWrightApplication::isQuitting);
     tw::app::trace("constructed");
 }
 

@@ -4,7 +4,6 @@
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "editing/GEditController.h"
-#include "editing/GEditUnitController.h"
 #include "editing/GTool.h"
 #include "editing/GToolButton.h"
 #include "frame/UController.h"
@@ -59,12 +58,9 @@ GToolPopup::GToolPopup(GEditController* editor, bool pick, CmContainer* tools)
         build(bitmap, tools);
         return;
     }
-    // TODO: the editor's tool list (the visible tools of all its units)
-    // replaces the current unit's tool once the edit controller offers it.
+    // The visible tools of all the editor's units, not owned by the list.
     CmLinkedList visible;
-    if (GEditUnitController* unit = controller->getCurrentUnit())
-        if (GTool* tool = unit->getTool(); tool && !tool->isHidden())
-            visible.append(tool);
+    controller->collectTools(&visible, false);
     build(bitmap, &visible);
 }
 
