@@ -8,7 +8,7 @@
 
 namespace {
 
-UTranslatableString kTextPreferences("Preferences");
+UTranslatableString kTextDialogTitle("Preferences");
 
 ToneWrightSetupDialog* openDialog = nullptr;
 
@@ -21,7 +21,7 @@ constexpr int32 kExtraHeight = 150;
 }  // namespace
 
 ToneWrightSetupDialog::ToneWrightSetupDialog()
-    : UPanel(URect(40, 60, 380, 400), kPanelStyle, kTextPreferences.getText())
+    : UPanel(URect(40, 60, 380, 400), kPanelStyle, kTextDialogTitle.getText())
 {
     openDialog = this;
     auto* controller = new ToneWrightSetup;
