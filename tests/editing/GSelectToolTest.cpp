@@ -15,6 +15,7 @@
 #include "editing/UDragPack.h"
 #include "gui/EventGlueTestSupport.h"
 #include "gui/WindowEventsTestSupport.h"
+#include "gui/controls/ControlTestSupport.h"
 #include "platform/window/DragAndDrop.h"
 #include "gui/bitmaps/UCursor.h"
 
@@ -105,6 +106,11 @@ protected:
         UController::setKeyModifiers(modifiers);
         controller->setClickCount(clicks);
         controller->resetDoubleClick();
+        // A drag's tracking loop (the drag itself, or a rubber band) ends
+        // when the button is released on the event clock.
+        controltest::Script release;
+        if (dragged)
+            release.at(0.05, [global] { HW::postMouse(tp::kEventMouseUp, global, 1, 0); });
         const bool handled = viewer->onMouseDown(point);
         tp::flushEventQueue();
         return handled;
