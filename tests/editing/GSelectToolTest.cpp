@@ -148,7 +148,7 @@ TEST_F(GSelectToolTest, ClicksSelectToggleOrKeepBySelectionKeysAndDragging)
         {"plain click on an unselected one, dragged", {"a", "b"}, 0, kAtC, true, {"c"}},
         {"shift adds", {"a"}, kShift, kAtB, false, {"a", "b"}},
         {"shift takes out", {"a", "b"}, kShift, kAtB, false, {"a"}},
-        {"shift dragged leaves it to the band", {"a", "b"}, kShift, kAtC, true, {"a", "b"}},
+        {"shift dragged leaves it to the band, which adds what it covers", {"a", "b"}, kShift, kAtC, true, {"a", "b", "c"}},
         {"command adds", {"a"}, kCommand, kAtB, false, {"a", "b"}},
         {"command takes out", {"a", "b"}, kCommand, kAtB, false, {"a"}},
         {"option selects only", {"a", "b"}, kOption, kAtB, false, {"b"}},
