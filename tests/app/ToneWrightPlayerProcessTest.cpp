@@ -311,7 +311,7 @@ TEST_F(PlayerSettings, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults
         {100000, 1000, 7, "time info 120 4/7"},
     };
     ASSERT_EQ(runAndStop(), 0);
-    const std::string base = settings();
+    const std::string base = withoutPlayerGroup(settings());
     const std::string anchor = "</list>";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -368,8 +368,24 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
 
 // Stored settings with the player's own group set: tempo and signature,
 // the hybrid switch, the MIDI port, the driver and a routing.
+// The settings document without the player's own group, which the set-up
+// dialog of the first start has written.
+std::string withoutPlayerGroup(std::string written)
+{
+    const size_t name = written.find("<string name=\"Group\" value=\"Tonewright\"/>");
+    if (name == std::string::npos)
+        return written;
+    const size_t begin = written.rfind("<item", name);
+    const size_t end = written.find("</item>", name);
+    if (begin == std::string::npos || end == std::string::npos)
+        return written;
+    written.erase(begin, end + std::string("</item>").size() - begin);
+    return written;
+}
+
 std::string withPlayerSettings(std::string written, int tempo)
 {
+    written = withoutPlayerGroup(written);
     const size_t at = written.find("</list>");
     if (at == std::string::npos)
         return "";

@@ -563,7 +563,7 @@ TEST_F(ReWirePlayerEndToEnd, ThePlayerRendersForTheMixerOpensNoDriverAndQuitsWhe
     const std::string lines = trace();
     EXPECT_NE(lines.find("slave mode\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("running as a ReWire slave\n"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("title plugin.vst (ReWire Slave Mode)\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("title ToneWright Synth (ReWire Slave Mode)\n"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("audio started"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("MIDI input opened"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("preferences opened"), std::string::npos) << lines;
@@ -586,7 +586,7 @@ TEST_F(ReWirePlayerEndToEnd, HybridModeAddsThePlayersOwnMidiInput)
     ASSERT_NO_FATAL_FAILURE(playAndQuit(*player));
     const std::string lines = trace();
     EXPECT_NE(lines.find("MIDI input opened\n"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("title plugin.vst (Hybrid ReWire Slave Mode)\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("title ToneWright Synth (Hybrid ReWire Slave Mode)\n"), std::string::npos) << lines;
     EXPECT_NE(settings().find("HybridRewireMode"), std::string::npos);
 }
 
