@@ -295,6 +295,21 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
     EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
 }
 
+// The settings document without the player's own group, which the set-up
+// dialog of the first start has written.
+std::string withoutPlayerGroup(std::string written)
+{
+    const size_t name = written.find("<string name=\"Group\" value=\"Tonewright\"/>");
+    if (name == std::string::npos)
+        return written;
+    const size_t begin = written.rfind("<item", name);
+    const size_t end = written.find("</item>", name);
+    if (begin == std::string::npos || end == std::string::npos)
+        return written;
+    written.erase(begin, end + std::string("</item>").size() - begin);
+    return written;
+}
+
 TEST_F(PlayerSettings, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults)
 {
     struct Case
@@ -368,21 +383,6 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
 
 // Stored settings with the player's own group set: tempo and signature,
 // the hybrid switch, the MIDI port, the driver and a routing.
-// The settings document without the player's own group, which the set-up
-// dialog of the first start has written.
-std::string withoutPlayerGroup(std::string written)
-{
-    const size_t name = written.find("<string name=\"Group\" value=\"Tonewright\"/>");
-    if (name == std::string::npos)
-        return written;
-    const size_t begin = written.rfind("<item", name);
-    const size_t end = written.find("</item>", name);
-    if (begin == std::string::npos || end == std::string::npos)
-        return written;
-    written.erase(begin, end + std::string("</item>").size() - begin);
-    return written;
-}
-
 std::string withPlayerSettings(std::string written, int tempo)
 {
     written = withoutPlayerGroup(written);
