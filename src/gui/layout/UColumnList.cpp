@@ -1,5 +1,6 @@
 #include "gui/layout/UColumnList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -99,6 +100,7 @@ bool UColumn::readArchive(FArchive& archive)
         if (stream->readInt16(movable))
             flags = movable ? (flags | kMovable) : (flags & ~kMovable);
     }
+    keepWidthsInRange();
     applyTitleRule();
     return archive.getError() == FArchive::kNoError;
 }
@@ -135,8 +137,16 @@ bool UColumn::restoreAttributes(FAttributes& attributes)
     attributes.getInt("Number", number);
     attributes.getInt("Flags", flags);
     attributes.getString("Name", name);
+    keepWidthsInRange();
     applyTitleRule();
     return true;
+}
+
+void UColumn::keepWidthsInRange()
+{
+    constexpr int32 kWidest = 32767;
+    width = std::clamp(width, int32(0), kWidest);
+    minWidth = std::clamp(minWidth, int32(0), kWidest);
 }
 
 // ---- UColumnList -----------------------------------------------------------------------------------

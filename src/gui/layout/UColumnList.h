@@ -54,6 +54,9 @@ public:
     // The title from the name: the name itself when untranslated, else its
     // translation (the name when there is none).
     void applyTitleRule();
+    // Widths read from a file or attributes are kept within what a view can
+    // show, so sums over the columns cannot overflow.
+    void keepWidthsInRange();
 };
 
 // The columns of a table in display order, with the options the skin sets

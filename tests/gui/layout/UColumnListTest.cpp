@@ -405,4 +405,20 @@ TEST_F(ColumnListTest, AttributeReaderBuildsNothingButColumns)
     EXPECT_EQ("Bare", std::string(defaults.title.text()));
 }
 
+TEST_F(ColumnListTest, StoredWidthsBeyondAViewsReachAreKeptWithinIt)
+{
+    Ref<UColumnList> list(threeColumns());
+    for (int32 i = 0; i < list->getCount(); ++i) {
+        FAttributes stored;
+        list->getColumn(i)->storeAttributes(stored);
+        stored.setInt("Width", 2000000000);
+        stored.setInt("MinWidth", -5);
+        list->getColumn(i)->restoreAttributes(stored);
+        EXPECT_EQ(32767, list->getColumn(i)->width);
+        EXPECT_EQ(0, list->getColumn(i)->minWidth);
+    }
+    // The sum over the columns is what a caller sees, never an overflow.
+    EXPECT_EQ(3 * 32767, list->getVisibleWidth());
+}
+
 }  // namespace
