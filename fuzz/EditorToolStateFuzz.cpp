@@ -10,16 +10,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "AttributeTreeInput.h"
 #include "archive/FAttributes.h"
-#include "archive/FBinArchive.h"
-#include "archive/FDefaultPool.h"
-#include "archive/FXmlArchive.h"
 #include "core/FString.h"
 #include "editing/GEditController.h"
 #include "editing/GEditUnitController.h"
 #include "editing/GTool.h"
 #include "gui/values/UIntValue.h"
-#include "io/FMemoryStream.h"
 
 namespace {
 
@@ -35,23 +32,6 @@ public:
     const char* getCommandName() const override { return name; }
     const char* name;
 };
-
-bool readTree(const uint8_t* data, size_t size, FAttributes& tree)
-{
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    if (bytes.empty())
-        bytes.push_back(0);
-    FMemoryStream source(bytes.data(), static_cast<int32>(size - 1));
-    if (data[0] & 1)
-    {
-        FBinArchive reader(&source, false);
-        reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-        return reader.readAttributes(&tree);
-    }
-    FXmlArchive reader(&source, false);
-    reader.setClassFilter(FDefaultPool::isObjectClassAllowed);
-    return reader.read("State", tree);
-}
 
 struct Editor
 {
@@ -100,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     FAttributes tree;
-    if (!readTree(data, size, tree))
+    if (!readFuzzAttributeTree(data, size, tree))
         return 0;
     Editor made;
     GEditController* editor = made.editor;
