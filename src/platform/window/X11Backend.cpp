@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -135,6 +136,12 @@ public:
         if (display != nullptr && !dead)
             return true;
         dropConnection();
+        // A write to a server that has gone must reach the I/O error handler,
+        // which reports the lost display; left at its default, SIGPIPE would
+        // end the program first. A handler the program set stays.
+        struct sigaction pipeAction = {};
+        if (::sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL)
+            ::signal(SIGPIPE, SIG_IGN);
         XSetErrorHandler(onProtocolError);
         XSetIOErrorHandler(onIOError);
         display = XOpenDisplay(nullptr);
