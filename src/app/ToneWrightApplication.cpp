@@ -406,12 +406,11 @@ void ToneWrightApplication::startStandAlone()
                 controller->selectWindow(window);
     }
     if (ToneWrightAudio* audio = ToneWrightAudio::getInstance(); audio && pool) {
-        const int32 tempo =
-            readSetting(kTempoKey, kDefaultTempo, ToneWrightSetup::kMinTempo, ToneWrightSetup::kMaxTempo);
-        const int32 numerator = readSetting(kNumeratorKey, kDefaultSignature, ToneWrightSetup::kMinSignature,
-                                            ToneWrightSetup::kMaxSignature);
-        const int32 denominator = readSetting(kDenominatorKey, kDefaultSignature, ToneWrightSetup::kMinSignature,
-                                              ToneWrightSetup::kMaxSignature);
+        // The set-up dialog's reader: what it shows is what the instrument gets.
+        int32 tempo = 0;
+        int32 numerator = 0;
+        int32 denominator = 0;
+        ToneWrightSetup::readStoredTempo(tempo, numerator, denominator);
         host->setTimeInfo(audio->getSampleRate(), tempo, numerator, denominator);
         tw::app::trace("time info " + std::to_string(tempo) + " " + std::to_string(numerator) + "/" +
                        std::to_string(denominator));

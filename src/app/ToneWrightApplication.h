@@ -35,17 +35,10 @@ public:
     static constexpr const char* kFirstStartGroup = "ToneWright";
     static constexpr const char* kFirstStartKey = "First Start";
     static constexpr const char* kHybridKey = "HybridRewireMode";
-    static constexpr const char* kTempoKey = "Tempo";
-    static constexpr const char* kNumeratorKey = "SigNumerator";
-    static constexpr const char* kDenominatorKey = "SigDenominator";
     // The web pages of the Help menu: their addresses under kFirstStartGroup.
     static constexpr const char* kHomePageKey = "Home Page Address";
     static constexpr const char* kForumKey = "Users Forum Address";
     static constexpr const char* kUpdatesKey = "Product Updates Address";
-    // A stored tempo or signature outside the set-up dialog's ranges
-    // (ToneWrightSetup) is read as these.
-    static constexpr int32 kDefaultTempo = 120;
-    static constexpr int32 kDefaultSignature = 4;
 
     // The menu item tags.
     static constexpr int32 kPreferencesTag = 1001;

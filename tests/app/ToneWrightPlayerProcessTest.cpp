@@ -323,7 +323,7 @@ TEST_F(PlayerSettings, TempoAndSignatureOutsideTheDialogsRangesReadAsTheDefaults
         {19, 4, 4, "time info 120 4/4"},
         {241, 17, 1, "time info 120 4/4"},
         {-5, 0, -4, "time info 120 4/4"},
-        {100000, 1000, 7, "time info 120 4/7"},
+        {100000, 1000, 7, "time info 120 4/4"},
     };
     ASSERT_EQ(runAndStop(), 0);
     const std::string base = withoutPlayerGroup(settings());
