@@ -329,10 +329,12 @@ TEST_F(X11EditorWindow, TypedKeysReachTheInstrumentWithTheirModifiers)
         const std::vector<TwHookLogEntry> keys = aPresses();
         ASSERT_EQ(keys.size(), 1u) << c.what;
         EXPECT_EQ(keys[0].opt, c.modifiers) << c.what;
-        if (c.held.empty())
+        if (c.held.empty()) {
             EXPECT_EQ(keys[0].index, 'a') << c.what;
-        if (c.held.size() == 1 && c.held[0] == XK_Shift_L)
+        }
+        if (c.held.size() == 1 && c.held[0] == XK_Shift_L) {
             EXPECT_EQ(keys[0].index, 'A') << c.what;
+        }
     }
 }
 
