@@ -452,16 +452,17 @@ TEST_F(X11MenuInOrder, AChildMadeBeforeTheBarStaysAboveTheContentUnderTheStrip)
 
 TEST_F(X11MenuInOrder, TheStripFollowsWhenItsWindowGoesAndTheBarComesDownSafelyAfter)
 {
-    UDocWindow* first = showWindow(URect(100, 100, 400, 300));
+    window = showWindow(URect(100, 100, 400, 300));
     installBar();
     other = showWindow(URect(500, 100, 800, 300));
     runLoop();
     const int16 strip = tp::getMenuStripHeight();
     ASSERT_GT(strip, 0);
-    EXPECT_EQ(outerHeight(first), 200 + strip);
+    EXPECT_EQ(outerHeight(window), 200 + strip);
     EXPECT_EQ(outerHeight(other), 200);
 
-    first->close();
+    window->close();
+    window = nullptr;
     runLoop();
     ASSERT_EQ(tp::getMenuBarWindow(), other->getWindowRef());
     EXPECT_EQ(outerHeight(other), 200 + strip);
