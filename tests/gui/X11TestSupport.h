@@ -7,7 +7,8 @@
 //   and returns when that skipped or failed, and calls its TearDown last.
 // - XvfbClientSuite: the same with a client of the test's own (`client`).
 // - XvfbApplicationSuite: the same with the framework's application objects
-//   over the X11 backend (controller, desktop, event glue, default scheme).
+//   over the X11 backend (ApplicationObjects: controller, desktop, event
+//   glue, default scheme).
 // - runX11Loop: what the server sent, through the framework's event glue.
 // - TextEngineScope: the process's text engine for one test; the engine
 //   before comes back after.
@@ -158,12 +159,49 @@ inline void runX11Loop(Display* client, UCarbonEventHandler* glue)
 }
 
 
-// The framework's application objects on the suite's display: a
-// controller, a desktop, the event glue with the application's handlers
-// and a default scheme of the default colours and fonts; text measured by
-// the engine the fixture names (none: the process's engine as it is). A
-// derived TearDown undoes what it made itself, then calls this TearDown.
-class XvfbApplicationSuite : public XvfbClientSuite
+// The framework's application objects of a test: a controller, a desktop,
+// the event glue with the application's handlers and a default scheme of
+// the default colours and fonts. make() makes them; end() ends them in the
+// reverse order (nothing when they were not made).
+struct ApplicationObjects
+{
+    void make()
+    {
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        glue->installApplicationHandlers();
+        scheme = new UScheme;
+        scheme->loadDefaults();
+        UScheme::setDefaultScheme(scheme);
+    }
+    void end()
+    {
+        if (controller == nullptr)
+            return;
+        glue->removeHandlers();
+        glue->release();
+        desktop->release();
+        UScheme::setDefaultScheme(nullptr);
+        UScheme::setCurrentScheme(nullptr);
+        scheme->release();
+        controller->release();
+        controller = nullptr;
+        desktop = nullptr;
+        glue = nullptr;
+        scheme = nullptr;
+    }
+
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+    UScheme* scheme = nullptr;
+};
+
+// The application objects on the suite's display, text measured by the
+// engine the fixture names (none: the process's engine as it is). A derived
+// TearDown undoes what it made itself, then calls this TearDown.
+class XvfbApplicationSuite : public XvfbClientSuite, protected ApplicationObjects
 {
 protected:
     XvfbApplicationSuite() = default;
@@ -176,41 +214,17 @@ protected:
             return;
         if (engine)
             textEngine = std::make_unique<TextEngineScope>(*engine);
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadDefaults();
-        UScheme::setDefaultScheme(scheme);
+        make();
     }
     void TearDown() override
     {
-        if (controller != nullptr)
-        {
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            UScheme::setDefaultScheme(nullptr);
-            UScheme::setCurrentScheme(nullptr);
-            scheme->release();
-            controller->release();
-        }
-        controller = nullptr;
-        desktop = nullptr;
-        glue = nullptr;
-        scheme = nullptr;
+        end();
         textEngine.reset();
         XvfbClientSuite::TearDown();
     }
 
     // What the display sent, through the event glue.
     void runLoop() { runX11Loop(client, glue); }
-
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
 
 private:
     std::optional<tw::platform::TextEngineKind> engine;
