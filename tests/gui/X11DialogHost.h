@@ -23,18 +23,12 @@
 
 namespace tw::test {
 
-class X11DialogHost
+class X11DialogHost : public ApplicationObjects
 {
 public:
     X11DialogHost()
     {
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadDefaults();
-        UScheme::setDefaultScheme(scheme);
+        make();
         UDialog::setDialogScheme(scheme);
         window = new UDocWindow(URect(60, 80, 420, 300), 0x10, "host");
         UWindowEventHandler::installWindowHandler(window);
@@ -45,14 +39,8 @@ public:
     {
         UModalDialog::setBeginHook(nullptr);
         window->close();
-        glue->removeHandlers();
-        glue->release();
-        desktop->release();
         UDialog::setDialogScheme(nullptr);
-        UScheme::setDefaultScheme(nullptr);
-        UScheme::setCurrentScheme(nullptr);
-        scheme->release();
-        controller->release();
+        end();
     }
     X11DialogHost(const X11DialogHost&) = delete;
     X11DialogHost& operator=(const X11DialogHost&) = delete;
@@ -64,10 +52,6 @@ public:
             glue->runEventLoopPass();
     }
 
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
     UDocWindow* window = nullptr;
 };
 
