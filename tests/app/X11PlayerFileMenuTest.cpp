@@ -141,7 +141,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return volume() >= 0; })) << "the volume bar was never drawn";
     }
 
-    // The instrument's editor: the innermost window of the editor's size.
+    // The instrument's editor: a window of the editor's size in the player's.
     Window instrumentWindow(Window top)
     {
         const int width = ti::kDefaultEditorRect.right - ti::kDefaultEditorRect.left;
@@ -371,12 +371,22 @@ TEST_F(X11PlayerFileMenu, CancelInTheFileDialogWritesNothingAndChangesNothing)
     setVolume(0.6f);
     ASSERT_TRUE(volumeShows(0.6f)) << volume();
     const std::set<std::string> before = homeNames();
-    for (const char* item : {"Save Program...", "Load Program...", "Save Bank...", "Load Bank..."}) {
+    // Each dialog titled as the player asks: saving names the plug-in by
+    // its bundle's file name.
+    const std::pair<const char*, const char*> items[] = {
+        {"Save Program...", "Save plugin Program"},
+        {"Load Program...", "Open Effect Program"},
+        {"Save Bank...", "Save plugin Bank"},
+        {"Load Bank...", "Open Effect Bank"},
+    };
+    for (const auto& [item, title] : items) {
         SCOPED_TRACE(item);
         const Window dialog = openFileDialog(item);
         ASSERT_NE(dialog, 0u);
-        if (std::string(item).rfind("Save", 0) == 0)
+        EXPECT_EQ(windowTitle(dialog), title);
+        if (std::string(item).rfind("Save", 0) == 0) {
             ASSERT_NO_FATAL_FAILURE(typeName(dialog, "cancelled"));
+        }
         ASSERT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(dialog); })) << "Escape left the dialog open";
         EXPECT_EQ(homeNames(), before);
         EXPECT_TRUE(volumeShows(0.6f)) << volume();
