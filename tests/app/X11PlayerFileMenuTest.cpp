@@ -12,6 +12,7 @@
 
 #include "platform/instrument/InstrumentEditor.h"
 #include "platform/instrument/InstrumentTestHook.h"
+#include "platform/instrument/SynthProgram.h"
 
 namespace {
 
@@ -166,12 +167,13 @@ protected:
         return found;
     }
 
-    // The first bar's length (the volume) as the editor shows it, 0 to 1;
-    // -1 while no bar is drawn there.
-    float volume()
+    // A parameter's bar length as the editor shows it, 0 to 1; -1 while no
+    // bar is drawn there (or a window covers it).
+    float barValue(int parameter)
     {
         const Image image = grab(instrument);
-        const int y = ti::InstrumentEditor::kFirstBarTop + ti::InstrumentEditor::kBarHeight / 2;
+        const int y = ti::InstrumentEditor::kFirstBarTop + parameter * ti::InstrumentEditor::kRowHeight +
+                      ti::InstrumentEditor::kBarHeight / 2;
         const int left = ti::InstrumentEditor::kBarLeft;
         const int right = image.width - ti::InstrumentEditor::kMargin;
         if (image.empty() || y >= image.height || right <= left)
@@ -186,19 +188,24 @@ protected:
             return -1;
         return float(filled) / float(right - left);
     }
-    bool volumeShows(float wanted)
+    bool barShows(int parameter, float wanted)
     {
-        return waitUntil([&] { return std::fabs(volume() - wanted) <= kBarTolerance; });
+        return waitUntil([&] { return std::fabs(barValue(parameter) - wanted) <= kBarTolerance; });
     }
-
-    // A click on the volume bar at that share of its length.
-    void setVolume(float share)
+    // A click on a parameter's bar at that share of its length.
+    void setBar(int parameter, float share)
     {
         const int left = ti::InstrumentEditor::kBarLeft;
         const int right = geometry(instrument).width - ti::InstrumentEditor::kMargin;
         const int x = left + int(std::lround(share * float(right - left)));
-        click(instrument, x, ti::InstrumentEditor::kFirstBarTop + ti::InstrumentEditor::kBarHeight / 2);
+        click(instrument, x,
+              ti::InstrumentEditor::kFirstBarTop + parameter * ti::InstrumentEditor::kRowHeight +
+                  ti::InstrumentEditor::kBarHeight / 2);
     }
+    // The volume, the parameter these tests change and read back.
+    float volume() { return barValue(ti::kParamVolume); }
+    bool volumeShows(float wanted) { return barShows(ti::kParamVolume, wanted); }
+    void setVolume(float share) { setBar(ti::kParamVolume, share); }
 
     // Where an item stands among the File menu's items that can be chosen,
     // as the player traced the menu; -1 when it is not there.
@@ -394,6 +401,41 @@ TEST_F(X11PlayerFileMenu, CancelInTheFileDialogWritesNothingAndChangesNothing)
     EXPECT_TRUE(running());
 }
 
+TEST_F(X11PlayerFileMenu, SavingOverAFileAsksFirstAndCancelThereKeepsTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
+    ASSERT_NO_FATAL_FAILURE(saveAs("Save Program...", "kept", "kept.fxp"));
+    const std::string first = readFile(root / "kept.fxp");
+    setVolume(0.2f);
+    ASSERT_TRUE(volumeShows(0.2f)) << volume();
+
+    // The same name again: the question comes after the dialog; Escape
+    // answers Cancel, Return the first button, "Replace".
+    const auto saveAgain = [&](KeySym answer) {
+        const Window dialog = openFileDialog("Save Program...");
+        ASSERT_NE(dialog, 0u);
+        // The menu's command runs after the one before has ended.
+        EXPECT_EQ(readFile(root / "kept.fxp"), first) << "the file was replaced before the user said so";
+        ASSERT_NO_FATAL_FAILURE(typeName(dialog, "kept"));
+        pressKey(XK_Return);
+        ASSERT_TRUE(waitForWindowGone(dialog)) << "the save dialog stayed open";
+        const Window question = waitForNewWindow({editor});
+        ASSERT_NE(question, 0u) << "nothing asked before replacing the file";
+        ASSERT_TRUE(waitForDrawn(question));
+        ASSERT_TRUE(keyUntil(answer, [&] { return !shownIn(question); })) << "the question stayed open";
+    };
+    ASSERT_NO_FATAL_FAILURE(saveAgain(XK_Escape));
+    ASSERT_NO_FATAL_FAILURE(saveAgain(XK_Return));
+    ASSERT_TRUE(waitUntil([&] { return readFile(root / "kept.fxp") != first; })) << "Replace kept the old file";
+    EXPECT_NEAR(littleEndianFloatAt(readFile(root / "kept.fxp"), 60 + 44), 0.2f, kBarTolerance);
+    // Only the file chosen is left: no temporary file beside it.
+    std::set<std::string> saved;
+    for (const std::string& name : homeNames())
+        if (name.find("kept") != std::string::npos)
+            saved.insert(name);
+    EXPECT_EQ(saved, std::set<std::string>{"kept.fxp"});
+}
+
 TEST_F(X11PlayerFileMenu, ARefusedFileLeavesTheInstrumentAsItWas)
 {
     struct Case
@@ -431,6 +473,11 @@ TEST_F(X11PlayerFileMenu, ARefusedFileLeavesTheInstrumentAsItWas)
         EXPECT_EQ(topLevelWindows(), shown);
         EXPECT_TRUE(running());
     }
+    // The player has handled the last load once the editor answers a later
+    // click; the volume is still as it was.
+    setBar(ti::kParamPan, 0.9f);
+    ASSERT_TRUE(barShows(ti::kParamPan, 0.9f)) << barValue(ti::kParamPan);
+    EXPECT_TRUE(volumeShows(0.45f)) << volume();
     // The same way, a program the instrument takes is loaded.
     fs::remove(root / "refused.fxb");
     writeFile(root / "taken.fxp", programFile(code("FPCh"), id, good));
