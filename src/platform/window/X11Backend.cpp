@@ -1601,6 +1601,14 @@ private:
         NativeView* parent = w->contentView != nullptr ? w->contentView : w->rootView;
         if (parent == nullptr)
             return;
+        if (Record* record = recordOf(w); record != nullptr)
+        {
+            // Made in the window itself before a strip came (its maker was
+            // given the window before the content moved below the strip): it
+            // joins the content, whose child window would otherwise cover it.
+            if (record->content != 0 && created.parent == record->id)
+                XReparentWindow(display, created.window, record->content, created.x, created.y);
+        }
         NativeView* view = createForeignView(
             uint64(created.window),
             {float(created.x), float(created.y), float(created.width), float(created.height)});
