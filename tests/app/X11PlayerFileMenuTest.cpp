@@ -5,9 +5,9 @@
 // (the length of a parameter's bar), what was written from the files.
 #include "X11PlayerSession.h"
 
-#include <cmath>
 #include <strings.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/instrument/InstrumentEditor.h"
