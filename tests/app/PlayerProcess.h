@@ -1,0 +1,203 @@
+#pragma once
+// The player as the user starts it: the program of the bundle (TW_PLAYER) in
+// a process of its own, with a Contents folder and a settings folder per
+// test (the build's parts linked from TW_PLAYER_CONTENTS, or the tests'
+// instrument TW_PLAYER_TEST_INSTRUMENT), no display unless the fixture adds
+// one and a splash that does not wait. It writes its steps to a trace file
+// (TONEWRIGHT_TRACE), which is what a test reads besides its exit status, its
+// standard error and the settings it leaves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/FileTestFolder.h"
+
+extern char** environ;
+
+namespace tw::test {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class PlayerProcess : public ::testing::Test
+{
+protected:
+    // Which instrument the Contents folder holds.
+    enum class Instrument { StandIn, TestInstrument, None };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        root = folder.path();
+        fs::create_directories(root / "config");
+        makeContents(Instrument::StandIn);
+    }
+    void TearDown() override
+    {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    // The bundle's Contents folder, its parts linked from the build's.
+    void makeContents(Instrument instrument)
+    {
+        const fs::path contents = root / "Contents";
+        fs::remove_all(contents);
+        fs::create_directories(contents);
+        const fs::path built = TW_PLAYER_CONTENTS;
+        for (const char* part : {"Info.plist", "translation.xml", "Resources", "Components", "ToneWrightReWire.rwdef"})
+            if (fs::exists(built / part))
+                fs::create_directory_symlink(built / part, contents / part);
+        if (instrument == Instrument::StandIn)
+            fs::create_directory_symlink(built / "plugin.vst", contents / "plugin.vst");
+        else if (instrument == Instrument::TestInstrument)
+            fs::create_directory_symlink(TW_PLAYER_TEST_INSTRUMENT, contents / "plugin.vst");
+    }
+
+    fs::path settingsFolder() const { return root / "config" / "ToneWright Standalone"; }
+    fs::path settingsFile() const { return settingsFolder() / "Defaults.xml"; }
+
+    // Starts the player; standard error goes to a file of its own.
+    void start(const Lines& extra = {})
+    {
+        Lines environment = {
+            "XDG_CONFIG_HOME=" + (root / "config").string(),
+            "XDG_RUNTIME_DIR=" + root.string(),
+            "HOME=" + root.string(),
+            "TONEWRIGHT_CONTENTS_DIR=" + (root / "Contents").string(),
+            "TONEWRIGHT_TRACE=" + (root / "trace").string(),
+            "TONEWRIGHT_SPLASH_MS=0",
+            "TW_TEST_INSTRUMENT_LOG=" + (root / "instrument.log").string(),
+            "LC_ALL=C",
+        };
+        environment.insert(environment.end(), environmentAdded.begin(), environmentAdded.end());
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string text = *variable;
+            for (const char* kept : {"ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "PATH=", "JACK_"})
+                if (text.rfind(kept, 0) == 0)
+                    environment.push_back(text);
+        }
+        fs::remove(root / "trace");
+        fs::remove(root / "stderr");
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+        std::string program = TW_PLAYER;
+        char* argv[] = {program.data(), nullptr};
+        const std::string errors = (root / "stderr").string();
+        child = ::fork();
+        if (child == 0) {
+            if (std::FILE* out = std::freopen(errors.c_str(), "w", stderr); !out)
+                ::_exit(90);
+            ::execve(TW_PLAYER, argv, environmentPointers.data());
+            ::_exit(91);
+        }
+        ASSERT_GT(child, 0);
+    }
+    // The exit status, 128 + signal for a signal, -1 when it did not end in time.
+    int waitForExit(std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        if (child <= 0)
+            return -1;
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > giveUp)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Waits until the trace has the line.
+    bool waitForTrace(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const Lines lines = trace();
+            if (std::find(lines.begin(), lines.end(), line) != lines.end())
+                return true;
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Starts, waits until it runs, stops it with the signal; its exit status.
+    int runAndStop(int signal = SIGINT, const Lines& extra = {})
+    {
+        start(extra);
+        if (!waitForTrace("running"))
+            return -2;
+        ::kill(child, signal);
+        return waitForExit();
+    }
+    Lines trace() const
+    {
+        std::ifstream in(root / "trace");
+        Lines lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    bool traced(const std::string& line) const
+    {
+        const Lines lines = trace();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::string standardError() const { return readFile(root / "stderr"); }
+    std::string settings() const { return readFile(settingsFile()); }
+    // The line of the trace that starts with text, or "".
+    std::string tracedStartingWith(const std::string& text) const
+    {
+        for (const std::string& line : trace())
+            if (line.rfind(text, 0) == 0)
+                return line;
+        return "";
+    }
+
+    FileTestFolder folder;
+    fs::path root;
+    // Added to every start's environment before the start's own (a fixture
+    // sets DISPLAY here).
+    Lines environmentAdded;
+    pid_t child = -1;
+};
+
+}  // namespace tw::test

@@ -1,0 +1,382 @@
+#pragma once
+// The player as a process on an X server of the test's own (Xvfb), driven as
+// a user would through XTest: the fixture starts the server (the test skips
+// without one), starts the player with DISPLAY naming it and keeps a client
+// connection of its own to find the player's windows, click, press keys,
+// pick menu items and read pixels.
+//
+//     TEST_F(X11PlayerSession, ...)
+//     {
+//         start();
+//         const Window editor = waitForWindow("ToneWright Standalone");
+//         ASSERT_TRUE(pickMenuItem(editor, 0, 0));  // File > first item
+//         const Window dialog = waitForWindow("Preferences");
+//         ...
+//     }
+//
+// The server has no window manager: a top-level window is a child of the
+// root, where the player put it. Every wait polls with a generous limit and
+// gives up early when the player has ended.
+// The test framework and the fixture come before Xlib: its macros None and
+// Bool would otherwise rename their names (they are undefined at the end).
+#include "PlayerProcess.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+#include "../platform/XvfbServer.h"
+
+namespace tw::test {
+
+class X11PlayerSession : public PlayerProcess
+{
+protected:
+    // A window's place on the screen (root coordinates).
+    struct Box
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // A window's pixels, 0xRRGGBB, row by row.
+    struct Image
+    {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+
+        uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+        bool empty() const { return pixels.empty(); }
+        // How many different colours the rectangle holds (a blank area has one).
+        size_t colours(int left, int top, int right, int bottom) const
+        {
+            std::set<uint32_t> seen;
+            for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+                for (int x = std::max(0, left); x < std::min(width, right); ++x)
+                    seen.insert(at(x, y));
+            return seen.size();
+        }
+        size_t colours() const { return colours(0, 0, width, height); }
+        bool operator==(const Image&) const = default;
+    };
+
+    void SetUp() override
+    {
+        PlayerProcess::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (std::string why = server.start(); !why.empty())
+            GTEST_SKIP() << why;
+        client = XOpenDisplay(server.displayName().c_str());
+        ASSERT_NE(client, nullptr);
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(client, &event, &error, &major, &minor))
+            GTEST_SKIP() << "the X server has no XTest";
+        environmentAdded.push_back("DISPLAY=" + server.displayName());
+    }
+    void TearDown() override
+    {
+        PlayerProcess::TearDown();
+        if (client)
+            XCloseDisplay(client);
+        client = nullptr;
+        server.stop();
+    }
+
+    // ---- waiting -----------------------------------------------------------------------------
+
+    // Polls the condition until it holds, the limit passes or the player ended.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() > giveUp || !running())
+                return condition();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Whether the player runs (an ended player is left for waitForExit).
+    bool running()
+    {
+        if (child <= 0)
+            return false;
+        siginfo_t info{};
+        return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+
+    // ---- windows -----------------------------------------------------------------------------
+
+    // The shown top-level windows, bottom to top.
+    std::vector<Window> topLevelWindows()
+    {
+        std::vector<Window> shown;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
+            return shown;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.map_state == IsViewable)
+                shown.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    }
+    // The window's title (_NET_WM_NAME, else WM_NAME), "" for none.
+    std::string windowTitle(Window window)
+    {
+        const Atom name = XInternAtom(client, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(client, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(client, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+                Success &&
+            data) {
+            title.assign(reinterpret_cast<const char*>(data), items);
+            XFree(data);
+            return title;
+        }
+        char* old = nullptr;
+        if (XFetchName(client, window, &old) && old) {
+            title = old;
+            XFree(old);
+        }
+        return title;
+    }
+    // The shown top-level window of that title, 0 when none comes in time.
+    Window waitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        Window found = 0;
+        waitUntil([&] { return (found = shownWindow(title)) != 0; }, limit);
+        return found;
+    }
+    Window shownWindow(const std::string& title)
+    {
+        for (Window window : topLevelWindows())
+            if (windowTitle(window) == title)
+                return window;
+        return 0;
+    }
+    // Waits until the window is no longer shown.
+    bool waitForWindowGone(Window window, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        return waitUntil(
+            [&] {
+                const std::vector<Window> shown = topLevelWindows();
+                return std::find(shown.begin(), shown.end(), window) == shown.end();
+            },
+            limit);
+    }
+    // A shown top-level window that is not among those given (a menu, a
+    // dialog, an alert that just opened), 0 when none comes in time.
+    Window waitForNewWindow(const std::vector<Window>& before,
+                            std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        Window found = 0;
+        waitUntil(
+            [&] {
+                for (Window window : topLevelWindows())
+                    if (std::find(before.begin(), before.end(), window) == before.end())
+                        return (found = window) != 0;
+                return false;
+            },
+            limit);
+        return found;
+    }
+    Box geometry(Window window)
+    {
+        XWindowAttributes attributes{};
+        Box box;
+        if (!XGetWindowAttributes(client, window, &attributes))
+            return box;
+        Window unused = 0;
+        XTranslateCoordinates(client, window, DefaultRootWindow(client), 0, 0, &box.x, &box.y, &unused);
+        box.width = attributes.width;
+        box.height = attributes.height;
+        return box;
+    }
+    // The height of the menu strip at the window's top (0 without one): the
+    // content sits in a child window below it.
+    int menuStripHeight(Window window)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        int strip = 0;
+        if (!XQueryTree(client, window, &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.x == 0 && attributes.y > 0 &&
+                attributes.width == geometry(window).width)
+                strip = attributes.y;
+        }
+        if (children)
+            XFree(children);
+        return strip;
+    }
+
+    // ---- input -------------------------------------------------------------------------------
+
+    // Moves the pointer to a point of the window (its own coordinates).
+    void moveTo(Window window, int x, int y)
+    {
+        const Box box = geometry(window);
+        XTestFakeMotionEvent(client, DefaultScreen(client), box.x + x, box.y + y, CurrentTime);
+        XSync(client, False);
+    }
+    void click(Window window, int x, int y, unsigned button = 1)
+    {
+        moveTo(window, x, y);
+        XTestFakeButtonEvent(client, button, True, CurrentTime);
+        XTestFakeButtonEvent(client, button, False, CurrentTime);
+        XSync(client, False);
+    }
+    void pressButton(unsigned button = 1)
+    {
+        XTestFakeButtonEvent(client, button, True, CurrentTime);
+        XSync(client, False);
+    }
+    void releaseButton(unsigned button = 1)
+    {
+        XTestFakeButtonEvent(client, button, False, CurrentTime);
+        XSync(client, False);
+    }
+    // One key (a keysym such as XK_Return, XK_F1, XK_a) with modifiers
+    // (ShiftMask, ControlMask, Mod1Mask) held.
+    void pressKey(KeySym symbol, unsigned modifiers = 0)
+    {
+        const std::pair<unsigned, KeySym> held[] = {
+            {ShiftMask, XK_Shift_L}, {ControlMask, XK_Control_L}, {Mod1Mask, XK_Alt_L}};
+        for (const auto& [mask, key] : held)
+            if (modifiers & mask)
+                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), True, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(client, symbol);
+        XTestFakeKeyEvent(client, code, True, CurrentTime);
+        XTestFakeKeyEvent(client, code, False, CurrentTime);
+        for (const auto& [mask, key] : held)
+            if (modifiers & mask)
+                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), False, CurrentTime);
+        XSync(client, False);
+    }
+    // Types the text (printable ASCII; '\n' is Return, '\t' is Tab).
+    void typeText(const std::string& text)
+    {
+        for (char c : text) {
+            const KeySym symbol = c == '\n' ? XK_Return : c == '\t' ? XK_Tab : KeySym(static_cast<unsigned char>(c));
+            const KeyCode code = XKeysymToKeycode(client, symbol);
+            const bool shifted = code != 0 && XkbKeycodeToKeysym(client, code, 0, 0) != symbol &&
+                                 XkbKeycodeToKeysym(client, code, 0, 1) == symbol;
+            pressKey(symbol, shifted ? ShiftMask : 0);
+        }
+    }
+
+    // ---- menus -------------------------------------------------------------------------------
+
+    // Picks an item of the window's menu strip: the strip's menu at
+    // titleIndex (0 is the first title), the item at itemIndex counted over
+    // the items that can be chosen (separators and disabled items skipped).
+    // False when the menu did not open or did not follow the keys.
+    bool pickMenuItem(Window window, int titleIndex, int itemIndex)
+    {
+        const int strip = menuStripHeight(window);
+        if (strip <= 0)
+            return false;
+        const std::vector<Window> before = topLevelWindows();
+        click(window, 8, strip / 2);
+        Window menu = waitForNewWindow(before, std::chrono::seconds(20));
+        if (!menu)
+            return false;
+        for (int i = 0; i < titleIndex; ++i) {
+            const std::vector<Window> shown = topLevelWindows();
+            std::vector<Window> others;
+            for (Window w : shown)
+                if (w != menu)
+                    others.push_back(w);
+            if (!keyUntil(XK_Right, [&] { return !shownIn(menu) && (menu = waitForNewWindow(others, {})) != 0; }))
+                return false;
+        }
+        return chooseInMenu(menu, itemIndex);
+    }
+    // Chooses in an open menu (a strip's menu or a pop-up) the item at
+    // itemIndex over the items that can be chosen, by the arrow keys and
+    // Return; each key is followed until the menu shows it.
+    bool chooseInMenu(Window menu, int itemIndex)
+    {
+        for (int i = 0; i <= itemIndex; ++i) {
+            const Image was = grab(menu);
+            if (!keyUntil(XK_Down, [&] { return grab(menu) != was; }))
+                return false;
+        }
+        return keyUntil(XK_Return, [&] { return !shownIn(menu); });
+    }
+    // Presses the key until the condition holds (a key that reached a
+    // window before the menu took the keyboard is pressed again).
+    bool keyUntil(KeySym key, const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            pressKey(key);
+            if (waitUntil(condition, std::chrono::seconds(attempt < 4 ? 3 : 15)))
+                return true;
+        }
+        return false;
+    }
+    bool shownIn(Window window)
+    {
+        const std::vector<Window> shown = topLevelWindows();
+        return std::find(shown.begin(), shown.end(), window) != shown.end();
+    }
+
+    // ---- pixels ------------------------------------------------------------------------------
+
+    // The window's pixels as the screen shows them (empty when it is gone).
+    Image grab(Window window)
+    {
+        Image image;
+        XWindowAttributes attributes{};
+        XSync(client, False);
+        if (!XGetWindowAttributes(client, window, &attributes) || attributes.map_state != IsViewable)
+            return image;
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XImage* pixels =
+            XGetImage(client, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        XSync(client, False);
+        XSetErrorHandler(previous);
+        if (!pixels)
+            return image;
+        image.width = attributes.width;
+        image.height = attributes.height;
+        image.pixels.resize(size_t(image.width) * size_t(image.height));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = uint32_t(XGetPixel(pixels, x, y)) & 0xFFFFFF;
+        XDestroyImage(pixels);
+        return image;
+    }
+    // Waits until the window's pixels hold more than one colour in the
+    // rectangle (something is drawn there).
+    bool waitForDrawn(Window window, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        return waitUntil([&] { return grab(window).colours() > 1; }, limit);
+    }
+
+    XvfbServer server;
+    Display* client = nullptr;
+};
+
+}  // namespace tw::test
+
+#undef None
+#undef Bool
