@@ -48,6 +48,13 @@ protected:
     }
     void TearDown() override
     {
+        // A player that still runs is outlived by the server only: killed
+        // first, it would stall the server's graph until its client timed
+        // out. The test's client is forgotten with the server then.
+        if (this->child > 0) {
+            server.stop();
+            ears.abandon();
+        }
         Session::TearDown();
         ears.close();
         server.stop();
@@ -161,6 +168,39 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
         << settings();
     EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos)
         << settings();
+}
+
+class ToneWrightJackPlayerX11 : public JackPlayer<X11PlayerSession>
+{
+};
+
+TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
+{
+    storeChoices(true);  // a first start: the preferences open by themselves
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const Window dialog = waitForWindow("Preferences");
+    ASSERT_NE(dialog, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(dialog));
+
+    // The key goes down and stays down: the note sounds on.
+    const size_t on = send(0x90, 69, 100);
+    ASSERT_TRUE(ears.waitForRecorded(on + ms(1000)));
+    EXPECT_GT(rms(ears.leftSamples, on + ms(700), on + ms(1000)), 0.02) << "the held note does not sound";
+
+    // "Reset MIDI" sits at the bottom left of the dialog's MIDI group, above
+    // the tempo group and the Close button: something is drawn there.
+    const int bottom = geometry(dialog).height;
+    ASSERT_GT(grab(dialog).colours(8, bottom - 100, 85, bottom - 78), 1u) << "no button where the layout puts it";
+    const size_t pressed = ears.recorded.load();
+    click(dialog, 45, bottom - 89);
+    const auto silentAtTheEnd = [&] {
+        const size_t recorded = ears.recorded.load();
+        return recorded >= pressed + ms(300) && peak(ears.leftSamples, recorded - ms(300), recorded) < 1e-4f &&
+               peak(ears.rightSamples, recorded - ms(300), recorded) < 1e-4f;
+    };
+    EXPECT_TRUE(waitFor(silentAtTheEnd, std::chrono::seconds(20))) << "the held note sounds on after Reset MIDI";
+    // It still sounded when the button was pressed.
+    EXPECT_GT(rms(ears.leftSamples, pressed - ms(300), pressed), 0.02);
 }
 
 }  // namespace
