@@ -712,6 +712,9 @@ TEST_F(ToneWrightSetupMidiTest, ASourceThatAppearsIsOfferedChosenPlaysTheInstrum
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
     EXPECT_EQ(midi->getInputPort()->getConnection(0), source);
     EXPECT_EQ(choice->getPort(), source);
+    FString shown;
+    choice->getText(shown);
+    EXPECT_STREQ(shown.text(), "Live Keys");
 
     // A4 from the keys sounds at its pitch while held, and ends after release.
     EXPECT_EQ(tw::test::peak(render(2), 0, 512), 0.0f);
