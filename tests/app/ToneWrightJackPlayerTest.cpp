@@ -48,16 +48,21 @@ protected:
     }
     void TearDown() override
     {
-        // A player that still runs is outlived by the server only: killed
-        // first, it would stall the server's graph until its client timed
-        // out. The test's client is forgotten with the server then.
+        // A player still running is killed first and the server is stopped
+        // only once it has dropped the player's clients (after their time-out
+        // when a cycle was waiting for them): stopped with a client running
+        // or just gone, jackd can die of SIGPIPE and keep its entry in JACK's
+        // table of servers, which holds only a few for the whole machine.
         if (this->child > 0) {
-            server.stop();
-            ears.abandon();
+            ::kill(this->child, SIGKILL);
+            ::waitpid(this->child, nullptr, 0);
+            this->child = -1;
+            if (ears.jack.client)
+                waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
         }
-        Session::TearDown();
         ears.close();
         server.stop();
+        Session::TearDown();
     }
 
     // The choices the set-up dialog leaves in the settings: the server's
