@@ -1,0 +1,211 @@
+// The player as the user runs it on a JACK server: the program of the bundle
+// in a process of its own, the server on its dummy driver started by the
+// test, and a client of the test's own that is both the MIDI keyboard the
+// user chose in the set-up dialog of an earlier run (the stored "MIDI Port"
+// and driver) and the ears that record the player's two outputs. A note comes
+// back at its pitch and ends after its release; on an X server of the test's
+// own, the dialog's "Reset MIDI" silences a note whose key is still down.
+// Skips when jackd (or Xvfb) cannot run here.
+#include "X11PlayerSession.h"
+
+#include <jack/jack.h>
+
+#include <string>
+
+#include "JackKeysAndEars.h"
+#include "SoundMeasures.h"
+#include "platform/midi/MidiSystem.h"
+
+namespace {
+
+using namespace tw::test;
+
+constexpr unsigned kRate = 48000;
+constexpr unsigned kPeriod = 256;
+constexpr const char* kKeysClient = "tw-keys";
+
+size_t ms(double milliseconds)
+{
+    return size_t(milliseconds * kRate / 1000.0);
+}
+
+// The server, the test's client on it and the settings that make the player
+// use both, over a player fixture (without a display, or on Xvfb).
+template <class Session>
+class JackPlayer : public Session
+{
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
+            GTEST_SKIP() << why;
+        // The player finds the server through the environment it inherits.
+        server.makeDefault();
+        ASSERT_TRUE(ears.open(server, kKeysClient));
+    }
+    void TearDown() override
+    {
+        // A player still running is killed first and the server is stopped
+        // only once it has dropped the player's clients (after their time-out
+        // when a cycle was waiting for them): stopped with a client running
+        // or just gone, jackd can die of SIGPIPE and keep its entry in JACK's
+        // table of servers, which holds only a few for the whole machine.
+        if (this->child > 0) {
+            ::kill(this->child, SIGKILL);
+            ::waitpid(this->child, nullptr, 0);
+            this->child = -1;
+            if (ears.jack.client)
+                waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
+        }
+        ears.close();
+        server.stop();
+        Session::TearDown();
+    }
+
+    // The choices the set-up dialog leaves in the settings: the server's
+    // driver and the test's keys as the MIDI input (the endpoint's system
+    // name: the unique ID of its full JACK port name). A run that is not the
+    // first opens no preferences.
+    void storeChoices(bool firstStart)
+    {
+        const std::string driver = "JACK " + server.name();
+        const std::string port =
+            std::to_string(tw::platform::midiUniqueIdForName(std::string(kKeysClient) + ":keys"));
+        std::string groups = "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                             "<string name=\"ASIO Driver\" value=\"" + driver + "\"/></member></item>"
+                             "<item><string name=\"Group\" value=\"ToneWrightMidi\"/><member name=\"Values\">"
+                             "<string name=\"MIDI Port\" value=\"" + port + "\"/></member></item>";
+        if (!firstStart)
+            groups += "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                      "<int name=\"First Start\" value=\"1\"/></member></item>";
+        fs::create_directories(this->settingsFolder());
+        writeFile(this->settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">" + groups + "</list></Defaults>");
+        storedDriver = driver;
+        storedPort = port;
+    }
+
+    // Polls until the condition holds; false when the limit passed or the
+    // player ended first.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            int status = 0;
+            if (std::chrono::steady_clock::now() > giveUp ||
+                (this->child > 0 && ::waitpid(this->child, &status, WNOHANG) == this->child))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Starts the player on the stored choices and waits until its MIDI input
+    // listens to the keys and its outputs are joined to the ears.
+    void startPlaying()
+    {
+        this->start();
+        ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
+        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+            << "the player's MIDI input did not join the stored keys\n" << this->standardError();
+        ASSERT_TRUE(waitFor([&] {
+            return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
+        })) << this->standardError();
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        ears.rewind();
+    }
+    bool outputExists(const char* pattern)
+    {
+        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        const bool found = ports != nullptr && ports[0] != nullptr;
+        if (ports)
+            jack_free(ports);
+        return found;
+    }
+    // Sends a message and answers the recorded sample count at which it
+    // left (the test fails when no cycle takes it).
+    size_t send(uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        const long at = ears.send(status, data1, data2, std::chrono::seconds(20));
+        EXPECT_GE(at, 0) << "no server cycle took the message";
+        return size_t(std::max(at, 0L));
+    }
+
+    JackTestServer server{"tw-jack-player", kRate, kPeriod};
+    JackKeysAndEars ears{kRate, 20};
+    std::string storedDriver;
+    std::string storedPort;
+};
+
+class ToneWrightJackPlayer : public JackPlayer<PlayerProcess>
+{
+};
+
+TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterRelease)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(ears.waitForRecorded(ms(200)));
+    const size_t on = send(0x90, 69, 100);  // A4, 440 Hz
+    ASSERT_TRUE(ears.waitForRecorded(on + ms(700)));
+    const size_t off = send(0x80, 69, 0);
+    ASSERT_TRUE(ears.waitForRecorded(off + ms(500)));
+
+    // Nothing before the note.
+    EXPECT_LT(peak(ears.leftSamples, on - std::min(on, ms(100)), on), 1e-4f);
+    // Sound while it is held, on both outputs, at its pitch within 1 %.
+    const size_t heldFrom = on + ms(150);
+    EXPECT_GT(rms(ears.leftSamples, heldFrom, off), 0.02);
+    EXPECT_GT(rms(ears.rightSamples, heldFrom, off), 0.02);
+    EXPECT_NEAR(frequencyOf(ears.leftSamples, heldFrom, off, kRate), 440.0, 4.4);
+    EXPECT_NEAR(frequencyOf(ears.rightSamples, heldFrom, off, kRate), 440.0, 4.4);
+    // Silence once the release has ended.
+    EXPECT_LT(peak(ears.leftSamples, off + ms(250), off + ms(500)), 1e-4f);
+    EXPECT_LT(peak(ears.rightSamples, off + ms(250), off + ms(500)), 1e-4f);
+
+    // A normal quit keeps both choices.
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(settings().find("<string name=\"ASIO Driver\" value=\"" + storedDriver + "\"/>"), std::string::npos)
+        << settings();
+    EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos)
+        << settings();
+}
+
+class ToneWrightJackPlayerX11 : public JackPlayer<X11PlayerSession>
+{
+};
+
+TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
+{
+    storeChoices(true);  // a first start: the preferences open by themselves
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const Window dialog = waitForWindow("Preferences");
+    ASSERT_NE(dialog, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(dialog));
+
+    // The key goes down and stays down: the note sounds on.
+    const size_t on = send(0x90, 69, 100);
+    ASSERT_TRUE(ears.waitForRecorded(on + ms(1000)));
+    EXPECT_GT(rms(ears.leftSamples, on + ms(700), on + ms(1000)), 0.02) << "the held note does not sound";
+
+    // "Reset MIDI" sits at the bottom left of the dialog's MIDI group, above
+    // the tempo group and the Close button: something is drawn there.
+    const int bottom = geometry(dialog).height;
+    ASSERT_GT(grab(dialog).colours(8, bottom - 100, 85, bottom - 78), 1u) << "no button where the layout puts it";
+    const size_t pressed = ears.recorded.load();
+    click(dialog, 45, bottom - 89);
+    const auto silentAtTheEnd = [&] {
+        const size_t recorded = ears.recorded.load();
+        return recorded >= pressed + ms(300) && peak(ears.leftSamples, recorded - ms(300), recorded) < 1e-4f &&
+               peak(ears.rightSamples, recorded - ms(300), recorded) < 1e-4f;
+    };
+    EXPECT_TRUE(waitFor(silentAtTheEnd, std::chrono::seconds(20))) << "the held note sounds on after Reset MIDI";
+    // It still sounded when the button was pressed.
+    EXPECT_GT(rms(ears.leftSamples, pressed - ms(300), pressed), 0.02);
+}
+
+}  // namespace
