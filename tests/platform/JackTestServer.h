@@ -11,9 +11,16 @@
 //         GTEST_SKIP() << why;
 //     server.makeDefault();  // JACK_DEFAULT_SERVER names it until the end
 //
-// The name gets the process id appended, so parallel test processes do not
-// meet. jackd's own output goes to /dev/null.
+// The name is the prefix and the first free slot number ("tw-midi-test-0"),
+// held by a lock file for the server's life, so parallel test processes do
+// not meet. The names stay the same from run to run on purpose: JACK's
+// machine-wide table has room for only eight servers, a server that dies by a
+// signal (or with its test, killed on a timeout) keeps its entry, and jackd
+// takes back a dead entry only for a server of the same name. Names made
+// unique per process would fill the table for good. jackd's own output goes
+// to /dev/null.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pthread.h>
 #include <sched.h>
 #include <jack/jack.h>
@@ -37,13 +44,15 @@ class JackTestServer
 {
 public:
     explicit JackTestServer(const std::string& prefix, unsigned rate = 48000, unsigned period = 256)
-        : serverName(prefix + "-" + std::to_string(getpid())), sampleRate(rate), periodFrames(period)
+        : serverName(claimName(prefix, nameLock)), sampleRate(rate), periodFrames(period)
     {
     }
     ~JackTestServer()
     {
         stop();
         restoreDefault();
+        if (nameLock >= 0)
+            close(nameLock);
     }
     JackTestServer(const JackTestServer&) = delete;
     JackTestServer& operator=(const JackTestServer&) = delete;
@@ -168,6 +177,27 @@ public:
     }
 
 private:
+    // The prefix with the first slot number no other process holds; lock
+    // keeps the slot's lock file open (and locked) until the destructor. With
+    // no lock to be had the name falls back to one unique to this process.
+    static std::string claimName(const std::string& prefix, int& lock)
+    {
+        lock = -1;
+        for (int slot = 0; slot < 16; ++slot) {
+            const std::string name = prefix + "-" + std::to_string(slot);
+            const std::string path = "/tmp/" + name + "-" + std::to_string(getuid()) + ".jack-test-lock";
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                break;
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                lock = fd;
+                return name;
+            }
+            close(fd);
+        }
+        return prefix + "-p" + std::to_string(getpid());
+    }
+
     void restoreDefault()
     {
         if (!defaultSaved)
@@ -179,6 +209,7 @@ private:
         defaultSaved = false;
     }
 
+    int nameLock = -1;
     const std::string serverName;
     const unsigned sampleRate;
     const unsigned periodFrames;
