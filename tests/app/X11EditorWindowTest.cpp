@@ -1,6 +1,7 @@
 // The stand-in instrument's editor in the player's editor window on an Xvfb
-// server of the test's own: the editor draws under the menu strip, the
-// window follows the editor's size, and keys and the wheel reach it.
+// server of the test's own, the menu bar installed first as the player does:
+// the editor draws under the menu strip, the window follows the editor's
+// size, and keys and the wheel a user gives (XTest) reach the instrument.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,9 +19,7 @@
 #include "frame/UController.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
-#include "gui/graphics/UScheme.h"
-#include "gui/views/UCarbonEventHandler.h"
-#include "gui/views/UDesktop.h"
+#include "gui/views/UKeyCode.h"
 #include "io/FNPath.h"
 #include "platform/instrument/InstrumentBuilds.h"
 #include "platform/instrument/InstrumentEditor.h"
@@ -30,16 +29,19 @@
 
 #include "gui/X11TestSupport.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 namespace {
 
 using namespace tw::instrument;
 
-class X11EditorWindow : public tw::test::XvfbClientSuite
+class X11EditorWindow : public tw::test::XvfbApplicationSuite
 {
 protected:
     void SetUp() override
     {
-        XvfbClientSuite::SetUp();
+        XvfbApplicationSuite::SetUp();
         if (setUpStopped())
             return;
         hookLibrary = std::make_unique<FDynamicLibrary>(kBundleFolder, false);
@@ -50,24 +52,16 @@ protected:
         FNPath& contents = UController::getContentsFolder();
         contents.setDirectory(std::filesystem::path(kBundleFolder).parent_path().string().c_str());
         contents.setName("");
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadDefaults();
-        UScheme::setDefaultScheme(scheme);
-        // The player's menu bar: on X11 a strip above the front document window.
+        // The player's menu bar, installed before its window exists: on X11
+        // a strip above the front document window.
         auto* bar = new UMenuBar;
         bar->addMenu(new UMenu("File"));
         controller->setMenuBar(bar);
         bar->release();
+        UController::getMenuBar()->install(nullptr);
     }
     void TearDown() override
     {
-        // The bar goes first, while the window that shows it still lives.
-        if (glue)
-            controller->setMenuBar(nullptr);
         if (plug)
             plug->closeEditor();
         if (host && plug)
@@ -75,20 +69,14 @@ protected:
         host.reset();
         if (hook)
             hook(kHookReset, 0, 0, nullptr, 0);
-        if (glue) {
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            controller->release();
-            UScheme::setDefaultScheme(nullptr);
-            UScheme::setCurrentScheme(nullptr);
-            scheme->release();
+        // The bar goes with the controller, after the editor's window.
+        XvfbApplicationSuite::TearDown();
+        if (hook)
             UController::getContentsFolder() = savedContents;
-        }
-        XvfbClientSuite::TearDown();
     }
 
-    // The player's start: the instrument loaded and its editor open, drawn.
+    // The player's start: the instrument loaded and its editor open in the
+    // window (null when the editor's own window never joined the content).
     VstPlugEditorWind* openEditor()
     {
         host = std::make_unique<VstHost>();
@@ -96,29 +84,25 @@ protected:
         if (!plug || !plug->openEditor())
             return nullptr;
         VstPlugEditorWind* window = plug->getEditorWindow();
-        settleUntil([window] { return window->getEditorView() != nullptr; });
-        // The bar comes to the front window, the editor's already inside it.
-        UController::getMenuBar()->install(nullptr);
-        settle();
-        return window;
+        return settleUntil([window] { return window->getEditorView() != nullptr; }) ? window : nullptr;
     }
 
     // The server's news through the loop, and idle time for the editor.
     void settle()
     {
         for (int i = 0; i < 10; ++i) {
-            tw::test::runX11Loop(client, glue);
+            runLoop();
             controller->onIdle();
             XSync(client, False);
         }
-        tw::test::runX11Loop(client, glue);
+        runLoop();
     }
 
-    // Settles until the condition holds, at most a few seconds (a loaded
-    // machine may take its time to hand the events round).
+    // Settles until the condition holds, at most 20 s (a loaded machine may
+    // take its time to hand the events round).
     bool settleUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < end) {
             settle();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -146,6 +130,17 @@ protected:
         return part;
     }
 
+    // Drawn: the editor's background at a point of the content, and the
+    // strip (no editor colour, no black of a window nobody drew).
+    bool drawn(const std::vector<uint8>& shot, int32 width, int32 strip, int32 x, int32 y)
+    {
+        if (shot.empty())
+            return false;
+        const uint32 stripColour = tw::test::rgbAt(shot, width, width - 10, strip / 2);
+        return tw::test::rgbAt(shot, width, x, strip + y) == InstrumentEditor::kBackground && stripColour != 0u &&
+               stripColour != InstrumentEditor::kBackground;
+    }
+
     std::vector<TwHookLogEntry> dispatcherCalls(int32_t opcode)
     {
         std::vector<TwHookLogEntry> calls;
@@ -159,34 +154,49 @@ protected:
         return calls;
     }
 
+    // The user's pointer to a point of the content, the keyboard's focus on
+    // the editor's window, as a click there would leave them.
+    void pointAt(VstPlugEditorWind* window, int x, int y)
+    {
+        const Window content = Window(tw::platform::getNativeWindowHandle(window->getWindowRef()));
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(client, content, DefaultRootWindow(client), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(client, DefaultScreen(client), rootX, rootY, CurrentTime);
+        XSetInputFocus(client, tw::platform::X11Windowing::windowId(window->getWindowRef()), RevertToParent,
+                       CurrentTime);
+        XSync(client, False);
+        settle();
+    }
+
+    void key(KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent(client, XKeysymToKeycode(client, symbol), down ? True : False, CurrentTime);
+    }
+
     std::unique_ptr<FDynamicLibrary> hookLibrary;
     TwInstrumentTestHookProc hook = nullptr;
     FNPath savedContents;
     std::unique_ptr<VstHost> host;
     VstPlug* plug = nullptr;
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
 };
 
 TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
 {
     VstPlugEditorWind* window = openEditor();
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->getEditorView(), nullptr) << "the editor's window never joined the content";
+    ASSERT_NE(window, nullptr) << "no editor, or its window never joined the content";
     const Window content = Window(tw::platform::getNativeWindowHandle(window->getWindowRef()));
+    const Window outer = tw::platform::X11Windowing::windowId(window->getWindowRef());
     ASSERT_EQ(tw::platform::getMenuBarWindow(), window->getWindowRef());
     const int32 strip = tw::platform::getMenuStripHeight();
     ASSERT_GT(strip, 0) << "no menu strip above the editor";
     const int32 width = 400;
     const int32 height = 200;
     std::vector<uint8> shot;
-    // Drawn: the editor's background in its corner and the strip no longer black.
     settleUntil([&] {
         shot = shoot(content, strip, width, height);
-        return !shot.empty() && tw::test::rgbAt(shot, width, 3, strip + 3) == InstrumentEditor::kBackground &&
-               tw::test::rgbAt(shot, width, width - 10, strip / 2) != 0u;
+        return drawn(shot, width, strip, 3, 3);
     });
     ASSERT_FALSE(shot.empty());
     std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
@@ -211,11 +221,10 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(tw::test::rgbAt(shot, width, p.x, strip + p.y), p.rgb) << p.what;
-    // The strip is the player's, drawn: no editor colour, no black of a window nobody drew.
-    EXPECT_NE(tw::test::rgbAt(shot, width, 3, strip / 2), InstrumentEditor::kBackground);
-    EXPECT_NE(tw::test::rgbAt(shot, width, width - 10, strip / 2), 0u);
+    EXPECT_TRUE(drawn(shot, width, strip, 3, 3)) << "the strip is not the player's";
 
-    // The editor grows by 100 x 50: so does the window.
+    // The editor grows by 100 x 50: so do the window, its content and the
+    // server's windows; the strip stays above, the new area is the editor's.
     UPoint before;
     window->getSize(before);
     ERect larger{0, 0, 250, 500};
@@ -227,57 +236,134 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     });
     EXPECT_EQ(after.h, before.h + 100);
     EXPECT_EQ(after.v, before.v + 50);
+
+    struct Geometry
+    {
+        const char* what;
+        Window window;
+        int x;
+        int y;
+        unsigned width;
+        unsigned height;
+    };
+    const Geometry geometries[] = {
+        {"the window", outer, -1, -1, 500, unsigned(250 + strip)},
+        {"the content", content, 0, strip, 500, 250},
+    };
+    for (const Geometry& g : geometries) {
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned w = 0;
+        unsigned h = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        settleUntil([&] {
+            return XGetGeometry(client, g.window, &root, &x, &y, &w, &h, &border, &depth) && w == g.width &&
+                   h == g.height;
+        });
+        ASSERT_TRUE(XGetGeometry(client, g.window, &root, &x, &y, &w, &h, &border, &depth)) << g.what;
+        EXPECT_EQ(w, g.width) << g.what;
+        EXPECT_EQ(h, g.height) << g.what;
+        if (g.x >= 0) {
+            EXPECT_EQ(x, g.x) << g.what;
+            EXPECT_EQ(y, g.y) << g.what;
+        }
+    }
+    settleUntil([&] {
+        shot = shoot(content, strip, 500, 250);
+        return drawn(shot, 500, strip, 450, 225);
+    });
+    ASSERT_FALSE(shot.empty());
+    EXPECT_TRUE(tw::test::writePng(shot, 500, strip + 250, std::string(TW_DRAW_SNAPSHOT_DIR) + "/editor-grown.png"));
+    const Pixel grown[] = {
+        {"the editor's background in the new width", 450, 100, InstrumentEditor::kBackground},
+        {"the editor's background in the new height", 100, 240, InstrumentEditor::kBackground},
+        {"the editor's background in the new corner", 495, 245, InstrumentEditor::kBackground},
+    };
+    for (const Pixel& p : grown)
+        EXPECT_EQ(tw::test::rgbAt(shot, 500, p.x, strip + p.y), p.rgb) << p.what;
+    EXPECT_TRUE(drawn(shot, 500, strip, 450, 225)) << "the strip is not drawn over the new width";
 }
 
-TEST_F(X11EditorWindow, KeysAndTheWheelReachTheEditor)
+// Keys typed with the pointer over the editor reach the instrument as the
+// window maps them: the character, the virtual key and the modifiers (the
+// frame's Command is Ctrl on X11, its Option Alt, its Control Super).
+TEST_F(X11EditorWindow, TypedKeysReachTheInstrumentWithTheirModifiers)
 {
     VstPlugEditorWind* window = openEditor();
-    ASSERT_NE(window, nullptr);
-    const Window content = Window(tw::platform::getNativeWindowHandle(window->getWindowRef()));
-    hook(kHookClearLog, 0, 0, nullptr, 0);
+    ASSERT_NE(window, nullptr) << "no editor, or its window never joined the content";
+    pointAt(window, 20, 20);
 
-    // A point inside the editor, on the screen.
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(client, content, DefaultRootWindow(client), 20, 20, &x, &y, &child);
-    XEvent wheel{};
-    wheel.xbutton.type = ButtonPress;
-    wheel.xbutton.display = client;
-    wheel.xbutton.window = content;
-    wheel.xbutton.root = DefaultRootWindow(client);
-    wheel.xbutton.x = wheel.xbutton.y = 20;
-    wheel.xbutton.x_root = x;
-    wheel.xbutton.y_root = y;
-    wheel.xbutton.button = Button5;
-    wheel.xbutton.same_screen = True;
-    XSendEvent(client, content, True, ButtonPressMask, &wheel);
-    settleUntil([&] { return !dispatcherCalls(effVendorSpecific).empty(); });
-    XEvent key{};
-    key.xkey.type = KeyPress;
-    key.xkey.display = client;
-    key.xkey.window = content;
-    key.xkey.root = DefaultRootWindow(client);
-    key.xkey.x = key.xkey.y = 20;
-    key.xkey.x_root = x;
-    key.xkey.y_root = y;
-    key.xkey.state = ShiftMask;  // the Shift modifier, VST bit 1
-    key.xkey.keycode = XKeysymToKeycode(client, XK_a);
-    key.xkey.same_screen = True;
-    XSendEvent(client, content, True, KeyPressMask, &key);
-    settleUntil([&] { return !dispatcherCalls(effEditKeyDown).empty(); });
-
-    const std::vector<TwHookLogEntry> keys = dispatcherCalls(effEditKeyDown);
-    EXPECT_FALSE(keys.empty()) << "no key reached the editor";
-    if (!keys.empty()) {
-        EXPECT_EQ(keys[0].index, 'A');
-        EXPECT_EQ(keys[0].opt, 1.0f);
+    struct Case
+    {
+        const char* what;
+        std::vector<KeySym> held;
+        float modifiers;  // VST bits: shift 1, option 2, control 4, command 8
+    };
+    const Case cases[] = {
+        {"no modifier", {}, 0.0f},
+        {"Shift", {XK_Shift_L}, 1.0f},
+        {"Ctrl, the command key", {XK_Control_L}, 8.0f},
+        {"Super, the control key", {XK_Super_L}, 4.0f},
+        {"Shift and Alt (option)", {XK_Shift_L, XK_Alt_L}, 3.0f},
+    };
+    // The A key: the framework's virtual key of the letter (a modifier's own
+    // press reaches the instrument too, as a key of its own).
+    const intptr_t aKey = intptr_t('A' + UKeyCode::kCharacterKeyOffset);
+    auto aPresses = [&] {
+        std::vector<TwHookLogEntry> presses = dispatcherCalls(effEditKeyDown);
+        std::erase_if(presses, [&](const TwHookLogEntry& entry) { return entry.value != aKey; });
+        return presses;
+    };
+    for (const Case& c : cases) {
+        hook(kHookClearLog, 0, 0, nullptr, 0);
+        for (KeySym held : c.held)
+            key(held, true);
+        key(XK_a, true);
+        key(XK_a, false);
+        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it)
+            key(*it, false);
+        XSync(client, False);
+        settleUntil([&] { return !aPresses().empty(); });
+        const std::vector<TwHookLogEntry> keys = aPresses();
+        ASSERT_EQ(keys.size(), 1u) << c.what;
+        EXPECT_EQ(keys[0].opt, c.modifiers) << c.what;
+        if (c.held.empty()) {
+            EXPECT_EQ(keys[0].index, 'a') << c.what;
+        }
+        if (c.held.size() == 1 && c.held[0] == XK_Shift_L) {
+            EXPECT_EQ(keys[0].index, 'A') << c.what;
+        }
     }
-    const std::vector<TwHookLogEntry> wheels = dispatcherCalls(effVendorSpecific);
-    ASSERT_FALSE(wheels.empty()) << "the wheel did not reach the editor";
-    EXPECT_EQ(wheels[0].index, VstPlugEditorWind::kWheelIndex);
-    EXPECT_EQ(wheels[0].value, VstPlugEditorWind::kWheelValue);
-    EXPECT_EQ(wheels[0].opt, -1.0f);
+}
+
+// The wheel turned over the editor reaches the instrument as the window's
+// wheel command, one step each way.
+TEST_F(X11EditorWindow, TheWheelOverTheEditorReachesTheInstrument)
+{
+    VstPlugEditorWind* window = openEditor();
+    ASSERT_NE(window, nullptr) << "no editor, or its window never joined the content";
+    pointAt(window, 20, 20);
+
+    struct Case
+    {
+        unsigned button;
+        float distance;
+    };
+    for (const Case c : {Case{5, -1.0f}, Case{4, 1.0f}}) {
+        hook(kHookClearLog, 0, 0, nullptr, 0);
+        XTestFakeButtonEvent(client, c.button, True, CurrentTime);
+        XTestFakeButtonEvent(client, c.button, False, CurrentTime);
+        XSync(client, False);
+        settleUntil([&] { return !dispatcherCalls(effVendorSpecific).empty(); });
+        const std::vector<TwHookLogEntry> wheels = dispatcherCalls(effVendorSpecific);
+        ASSERT_EQ(wheels.size(), 1u) << "button " << c.button;
+        EXPECT_EQ(wheels[0].index, VstPlugEditorWind::kWheelIndex);
+        EXPECT_EQ(wheels[0].value, VstPlugEditorWind::kWheelValue);
+        EXPECT_EQ(wheels[0].pointer, 0);
+        EXPECT_EQ(wheels[0].opt, c.distance) << "button " << c.button;
+    }
 }
 
 }  // namespace

@@ -37,24 +37,11 @@ namespace {
 
 const std::filesystem::path kSnapshots = TW_DRAW_SNAPSHOT_DIR;
 
-class X11PortPopup : public tw::test::XvfbClientSuite
+class X11PortPopup : public tw::test::XvfbApplicationSuite
 {
 protected:
-    void SetUp() override
-    {
-        XvfbClientSuite::SetUp();
-        if (setUpStopped())
-            return;
-        textEngine = std::make_unique<tw::test::TextEngineScope>(tp::TextEngineKind::Pango);
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
+    X11PortPopup() : XvfbApplicationSuite(tp::TextEngineKind::Pango) {}
+
     void TearDown() override
     {
         if (controller != nullptr) {
@@ -64,15 +51,8 @@ protected:
                 port->release();
             }
             FMessenger::instance()->processMessages();
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            UScheme::setDefaultScheme(nullptr);
-            scheme->release();
-            controller->release();
         }
-        textEngine.reset();
-        XvfbClientSuite::TearDown();
+        XvfbApplicationSuite::TearDown();
     }
     TestPort* registered(const char* name, bool input)
     {
@@ -82,11 +62,6 @@ protected:
         return port;
     }
 
-    std::unique_ptr<tw::test::TextEngineScope> textEngine;
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
     Ref<PDevice> device{new PDevice("Dev", "Dev")};
     std::vector<TestPort*> ports;
 };

@@ -3,9 +3,11 @@
 // content; a menu opened by a click on its title (XTest) in a window of its
 // own; an item chosen there reaching its target as "MenuSelect"; a pop-up
 // asked for at the screen's bottom kept on the screen; a shortcut chosen
-// from the keyboard without a menu opening. The other client (the user) is
-// played from a thread on a connection of its own while the test runs our
-// loop. Without Xvfb the tests skip.
+// from the keyboard without a menu opening; the strip coming to a window
+// shown after the bar, a child another program made in the window before
+// the bar staying in sight, the bar taken down after its window went. The
+// other client (the user) is played from a thread on a connection of its
+// own while the test runs our loop. Without Xvfb the tests skip.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -60,6 +62,17 @@ class X11Menu : public tw::test::XvfbClientSuite
 protected:
     void SetUp() override
     {
+        startApplication();
+        if (setUpStopped())
+            return;
+        window = showWindow(URect(200, 150, 600, 450));
+        installBar();
+        runLoop();
+    }
+
+    // The application without a window or a bar.
+    void startApplication()
+    {
         XvfbClientSuite::SetUp();
         if (setUpStopped())
             return;
@@ -69,10 +82,19 @@ protected:
         controller->setApplication(application);
         glue = new UCarbonEventHandler;
         glue->installApplicationHandlers();
-        window = new UDocWindow(URect(200, 150, 600, 450), 0x10, "Player");
-        UWindowEventHandler::installWindowHandler(window);
-        window->show();
+    }
 
+    UDocWindow* showWindow(const URect& frame)
+    {
+        auto* shown = new UDocWindow(frame, 0x10, "Player");
+        UWindowEventHandler::installWindowHandler(shown);
+        shown->show();
+        return shown;
+    }
+
+    // The application's bar, with the strip on the front document window.
+    void installBar()
+    {
         auto* bar = new UMenuBar;
         file = new UMenu("File");
         file->appendItem("Open", 2, &choices, nullptr, 0)->setShortcut(UKeyCode('O', 0, UKeyCode::kCommand));
@@ -84,7 +106,6 @@ protected:
         controller->setMenuBar(bar);
         bar->release();
         UController::getMenuBar()->install(nullptr);
-        runLoop();
     }
     void TearDown() override
     {
@@ -92,7 +113,10 @@ protected:
             return;
         if (glue != nullptr) {
             controller->setMenuBar(nullptr);
-            window->close();
+            if (window != nullptr)
+                window->close();
+            if (other != nullptr)
+                other->close();
             glue->removeHandlers();
             glue->release();
             controller->setApplication(nullptr);
@@ -105,6 +129,50 @@ protected:
     }
 
     void runLoop() { tw::test::runX11Loop(client, glue); }
+
+    // Runs our loop and lets the server work until the condition holds or
+    // the time is over.
+    bool settleUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        runLoop();
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            runLoop();
+        }
+        return done();
+    }
+
+    // The screen's colour at a point of a window, as 0xRRGGBB.
+    uint32 screenColourAt(Window window, int x, int y)
+    {
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(client, window, root, x, y, &rootX, &rootY, &child);
+        const std::vector<uint8> pixel = shoot(client, root, rootX, rootY, 1, 1);
+        return pixel.empty() ? 0xFFFFFFFFu : tw::test::rgbAt(pixel, 1, 0, 0);
+    }
+
+    int outerHeight(UWindow* shown)
+    {
+        XWindowAttributes outer{};
+        XGetWindowAttributes(client, tp::X11Windowing::windowId(shown->getWindowRef()), &outer);
+        return outer.height;
+    }
+
+    static Window parentOf(Display* display, Window window)
+    {
+        Window rootOfTree = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootOfTree, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        return parent;
+    }
 
     // Runs our loop until the condition holds or the time is over.
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10))
@@ -183,6 +251,7 @@ protected:
     GApplication* application = nullptr;
     UCarbonEventHandler* glue = nullptr;
     UDocWindow* window = nullptr;
+    UDocWindow* other = nullptr;
     UMenu* file = nullptr;
     ChoiceLog choices;
 };
@@ -301,6 +370,115 @@ TEST_F(X11Menu, AShortcutFiresWithoutAMenuOpening)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(choices.tags, std::vector<int32>{4});
     EXPECT_EQ(menusSeen, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The application started without a window or a bar: each test makes them
+// in the order it shows.
+class X11MenuInOrder : public X11Menu
+{
+protected:
+    void SetUp() override { startApplication(); }
+};
+
+TEST_F(X11MenuInOrder, AWindowShownAfterTheBarGetsTheStrip)
+{
+    installBar();
+    runLoop();
+    EXPECT_EQ(tp::getMenuBarWindow(), nullptr);
+
+    window = showWindow(URect(200, 150, 600, 450));
+    runLoop();
+    tp::WindowRef ref = window->getWindowRef();
+    ASSERT_EQ(tp::getMenuBarWindow(), ref);
+    const int16 strip = tp::getMenuStripHeight();
+    ASSERT_GT(strip, 0);
+    XWindowAttributes outer;
+    ASSERT_TRUE(XGetWindowAttributes(client, tp::X11Windowing::windowId(ref), &outer));
+    EXPECT_EQ(outer.height, 300 + strip);
+    XWindowAttributes inner;
+    ASSERT_TRUE(XGetWindowAttributes(client, Window(tp::getNativeWindowHandle(ref)), &inner));
+    EXPECT_EQ(inner.y, strip);
+    EXPECT_EQ(inner.height, 300);
+    // Drawn: no black of a strip nobody drew.
+    uint32 colour = 0;
+    settleUntil([&] {
+        colour = screenColourAt(tp::X11Windowing::windowId(ref), 390, strip / 2);
+        return colour != 0u;
+    });
+    EXPECT_NE(colour, 0u);
+}
+
+TEST_F(X11MenuInOrder, AChildMadeBeforeTheBarStaysAboveTheContentUnderTheStrip)
+{
+    window = showWindow(URect(200, 150, 600, 450));
+    runLoop();
+    tp::WindowRef ref = window->getWindowRef();
+    // Another program (a plug-in's editor) makes its window in ours, as a
+    // host hands it the window before the bar comes.
+    Display* other = XOpenDisplay(server->displayName().c_str());
+    ASSERT_NE(other, nullptr);
+    constexpr unsigned long kGreen = 0x00C000;
+    const Window child = XCreateSimpleWindow(other, Window(tp::getNativeWindowHandle(ref)), 0, 0, 200, 100, 0, 0,
+                                             kGreen);
+    XMapWindow(other, child);
+    XSync(other, False);
+    // The bar comes before our loop hears of the child.
+    installBar();
+    const int16 strip = tp::getMenuStripHeight();
+    ASSERT_GT(strip, 0);
+    const auto content = Window(tp::getNativeWindowHandle(ref));
+    ASSERT_NE(content, tp::X11Windowing::windowId(ref)) << "no content window below the strip";
+
+    const bool joined = settleUntil([&] {
+        return parentOf(client, child) == content && screenColourAt(content, 5, 5) == kGreen;
+    });
+    EXPECT_TRUE(joined) << "the child stayed behind the content";
+    EXPECT_EQ(parentOf(client, child), content);
+    EXPECT_EQ(screenColourAt(content, 5, 5), kGreen);
+    EXPECT_EQ(screenColourAt(content, 195, 95), kGreen);
+    // The strip stays the strip's.
+    EXPECT_NE(screenColourAt(tp::X11Windowing::windowId(ref), 5, strip / 2), kGreen);
+    XWindowAttributes placed;
+    ASSERT_TRUE(XGetWindowAttributes(client, child, &placed));
+    EXPECT_EQ(placed.x, 0);
+    EXPECT_EQ(placed.y, 0);
+    EXPECT_EQ(placed.map_state, IsViewable);
+    XCloseDisplay(other);
+}
+
+TEST_F(X11MenuInOrder, TheStripFollowsWhenItsWindowGoesAndTheBarComesDownSafelyAfter)
+{
+    window = showWindow(URect(100, 100, 400, 300));
+    installBar();
+    other = showWindow(URect(500, 100, 800, 300));
+    runLoop();
+    const int16 strip = tp::getMenuStripHeight();
+    ASSERT_GT(strip, 0);
+    EXPECT_EQ(outerHeight(window), 200 + strip);
+    EXPECT_EQ(outerHeight(other), 200);
+
+    window->close();
+    window = nullptr;
+    runLoop();
+    ASSERT_EQ(tp::getMenuBarWindow(), other->getWindowRef());
+    EXPECT_EQ(outerHeight(other), 200 + strip);
+    other->close();
+    other = nullptr;
+    runLoop();
+    EXPECT_EQ(tp::getMenuBarWindow(), nullptr);
+
+    // Taken down with no window left: nothing of the windows that went is
+    // touched (ASan saw a use after free here).
+    controller->setMenuBar(nullptr);
+    runLoop();
+    EXPECT_EQ(tp::getMenuStripHeight(), 0);
+    window = showWindow(URect(200, 150, 600, 450));
+    runLoop();
+    EXPECT_EQ(outerHeight(window), 300);
 }
 
 }  // namespace

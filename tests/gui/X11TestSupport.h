@@ -6,6 +6,8 @@
 //   reason, where no Xvfb can run); a derived fixture calls its SetUp first
 //   and returns when that skipped or failed, and calls its TearDown last.
 // - XvfbClientSuite: the same with a client of the test's own (`client`).
+// - XvfbApplicationSuite: the same with the framework's application objects
+//   over the X11 backend (controller, desktop, event glue, default scheme).
 // - runX11Loop: what the server sent, through the framework's event glue.
 // - TextEngineScope: the process's text engine for one test; the engine
 //   before comes back after.
@@ -24,13 +26,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frame/UController.h"
 #include "gui/bitmaps/UFontTable.h"
 #include "gui/graphics/ATSUITextLayout.h"
 #include "gui/graphics/UFont.h"
+#include "gui/graphics/UScheme.h"
 #include "gui/views/UCarbonEventHandler.h"
+#include "gui/views/UDesktop.h"
 #include "gui/views/UWindow.h"
 #include "platform/draw/DrawImage.h"
 #include "platform/draw/ImageCodecs.h"
@@ -113,17 +120,6 @@ protected:
     Display* client = nullptr;
 };
 
-// What the server sent, through the event glue (the test client's requests
-// handled first), and the windows presented after it.
-inline void runX11Loop(Display* client, UCarbonEventHandler* glue)
-{
-    XSync(client, False);
-    tw::platform::X11Windowing::sync();
-    for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
-        glue->runEventLoopPass();
-    tw::platform::X11Windowing::sync();
-}
-
 class TextEngineScope
 {
 public:
@@ -148,6 +144,77 @@ private:
         UFont::initFamilyTables();
     }
     bool wasPango;
+};
+
+// What the server sent, through the event glue (the test client's requests
+// handled first), and the windows presented after it.
+inline void runX11Loop(Display* client, UCarbonEventHandler* glue)
+{
+    XSync(client, False);
+    tw::platform::X11Windowing::sync();
+    for (int i = 0; i < 200 && glue->hasPendingEvents(); ++i)
+        glue->runEventLoopPass();
+    tw::platform::X11Windowing::sync();
+}
+
+
+// The framework's application objects on the suite's display: a
+// controller, a desktop, the event glue with the application's handlers
+// and a default scheme of the default colours and fonts; text measured by
+// the engine the fixture names (none: the process's engine as it is). A
+// derived TearDown undoes what it made itself, then calls this TearDown.
+class XvfbApplicationSuite : public XvfbClientSuite
+{
+protected:
+    XvfbApplicationSuite() = default;
+    explicit XvfbApplicationSuite(tw::platform::TextEngineKind kind) : engine(kind) {}
+
+    void SetUp() override
+    {
+        XvfbClientSuite::SetUp();
+        if (setUpStopped())
+            return;
+        if (engine)
+            textEngine = std::make_unique<TextEngineScope>(*engine);
+        controller = new UController;
+        desktop = new UDesktop;
+        glue = new UCarbonEventHandler;
+        glue->installApplicationHandlers();
+        scheme = new UScheme;
+        scheme->loadDefaults();
+        UScheme::setDefaultScheme(scheme);
+    }
+    void TearDown() override
+    {
+        if (controller != nullptr)
+        {
+            glue->removeHandlers();
+            glue->release();
+            desktop->release();
+            UScheme::setDefaultScheme(nullptr);
+            UScheme::setCurrentScheme(nullptr);
+            scheme->release();
+            controller->release();
+        }
+        controller = nullptr;
+        desktop = nullptr;
+        glue = nullptr;
+        scheme = nullptr;
+        textEngine.reset();
+        XvfbClientSuite::TearDown();
+    }
+
+    // What the display sent, through the event glue.
+    void runLoop() { runX11Loop(client, glue); }
+
+    UController* controller = nullptr;
+    UDesktop* desktop = nullptr;
+    UCarbonEventHandler* glue = nullptr;
+    UScheme* scheme = nullptr;
+
+private:
+    std::optional<tw::platform::TextEngineKind> engine;
+    std::unique_ptr<TextEngineScope> textEngine;
 };
 
 inline bool writePng(const std::vector<uint8>& argb, int32 width, int32 height, const std::string& path)

@@ -111,6 +111,12 @@ public:
     virtual int32 popUp(MenuRef menu, int16 top, int16 left, MenuItemIndex popUpItem) = 0;
     // The bar or the window showing it changed: draw the strip again.
     virtual void stripChanged() {}
+    // A window went: nothing of it is kept (its record may be freed).
+    virtual void forgetWindow(WindowRef) {}
+    // No window shows the strip, though a window could now.
+    virtual bool stripWanted() const { return false; }
+    // The window's width changed: its strip is drawn at the new width.
+    virtual void windowResized(WindowRef) {}
     // Forgets what the backend keeps (the layer is reset).
     virtual void reset() {}
 };

@@ -435,6 +435,25 @@ void setMenuBarWindow(WindowRef window)
     barChanged();
 }
 
+void menuBarWindowsChanged(WindowRef gone)
+{
+    MenuRegistry& r = registry();
+    if (gone != nullptr)
+    {
+        if (r.barWindow == gone)
+            r.barWindow = nullptr;  // given and gone: the bar shows nowhere
+        menuBackend().forgetWindow(gone);
+    }
+    if (menuBackend().stripWanted())
+        barChanged();
+}
+
+void menuStripWindowResized(WindowRef window)
+{
+    if (registry().screenUpdatesOff == 0)
+        menuBackend().windowResized(window);
+}
+
 WindowRef getMenuBarWindow()
 {
     MenuRegistry& r = registry();

@@ -183,6 +183,8 @@ void applyBounds(WindowRef w, ShortRect wanted, uint32 extraBits)
 
     w->content = wanted;
     windowBackend().windowChanged(w, WindowChange::Bounds);
+    if (w->menuStrip > 0 && wanted.width() != original.width())
+        menuStripWindowResized(w);
     layoutWindowViews(w);
     const uint32 bits = boundsChangeBits(original, wanted) | extraBits;
     EventRef changed = PlatformEvent::create(kEventClassWindow, kEventWindowBoundsChanged);
@@ -329,6 +331,7 @@ void disposeWindow(WindowRef window)
     window->target.removeAllHandlers();
     disposeWindowViews(window);
     windowBackend().windowDisposed(window);
+    menuBarWindowsChanged(window);
     if (--window->references == 0)
         delete window;
 }
@@ -445,6 +448,7 @@ void showWindow(WindowRef window)
         return;
     window->visible = true;
     windowBackend().windowChanged(window, WindowChange::Visibility);
+    menuBarWindowsChanged(nullptr);
     sendWindowEvent(window, kEventWindowShown);
 }
 

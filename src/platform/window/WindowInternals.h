@@ -201,6 +201,12 @@ int32 windowLayer(WindowRef window);
 // over its pixels (base space, v up), as beginWindowContext; ending one
 // shows it.
 void setWindowMenuStrip(WindowRef window, int16 height);
+// News for the menu layer (MenuWindows.cpp): a window was shown, or one
+// went (gone; its record may be freed right after). The strip comes to the
+// window that shows the bar when no window shows it.
+void menuBarWindowsChanged(WindowRef gone);
+// A window with a strip changed its width: the strip is drawn again.
+void menuStripWindowResized(WindowRef window);
 DrawContext* beginMenuStripContext(WindowRef window);
 void endMenuStripContext(WindowRef window, DrawContext* context);
 _cairo_surface* getMenuStripSurface(WindowRef window);

@@ -549,8 +549,17 @@ public:
 
     uint64 nativeHandle(WindowRef w) override
     {
-        const Record* record = recordOf(w);
-        return record != nullptr ? uint64(record->drawId()) : WindowBackend::nativeHandle(w);
+        Record* record = recordOf(w);
+        if (record == nullptr)
+            return WindowBackend::nativeHandle(w);
+        // The handle goes to other clients (a plug-in makes its window in
+        // it): the server must know the window before they ask for it.
+        if (record->handedOut != record->drawId() && live())
+        {
+            XSync(display, False);
+            record->handedOut = record->drawId();
+        }
+        return uint64(record->drawId());
     }
 
     // A port whose pixels the server takes as they are draws into a shared
@@ -682,6 +691,8 @@ private:
         Window content = 0;
         int16 strip = 0;
         bool stripExposed = false;
+        bool takesWheel = false;  // the wheel's buttons grabbed over the whole window
+        Window handedOut = 0;     // the last handle given, known to the server
         // The window the content's pixels go to, and other programs' windows in.
         Window drawId() const { return content != 0 ? content : id; }
     };
@@ -1601,6 +1612,24 @@ private:
         NativeView* parent = w->contentView != nullptr ? w->contentView : w->rootView;
         if (parent == nullptr)
             return;
+        if (Record* record = recordOf(w); record != nullptr)
+        {
+            // Made in the window itself before a strip came (its maker was
+            // given the window before the content moved below the strip): it
+            // joins the content, whose child window would otherwise cover it.
+            if (record->content != 0 && created.parent == record->id)
+                XReparentWindow(display, created.window, record->content, created.x, created.y);
+            // The wheel over the other program's window is ours to pass on
+            // (a plug-in's editor gets it as its host's wheel command): the
+            // server would hand it to that window's own client.
+            if (!record->takesWheel)
+            {
+                for (unsigned int button = 4; button <= 7; ++button)
+                    XGrabButton(display, button, AnyModifier, record->id, True, ButtonPressMask | ButtonReleaseMask,
+                                GrabModeAsync, GrabModeAsync, None, None);
+                record->takesWheel = true;
+            }
+        }
         NativeView* view = createForeignView(
             uint64(created.window),
             {float(created.x), float(created.y), float(created.width), float(created.height)});

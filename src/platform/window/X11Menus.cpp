@@ -200,6 +200,28 @@ public:
         installStripHandler();
     }
 
+    void forgetWindow(WindowRef window) override
+    {
+        if (shownOn == window)
+            shownOn = nullptr;
+    }
+
+    // A bar installed before any document window, or whose window went,
+    // comes to the next document window shown (not to a menu or an alert
+    // that shows first).
+    bool stripWanted() const override
+    {
+        WindowRef window = getMenuBarWindow();
+        return shownOn == nullptr && window != nullptr && getMenuStripHeight() > 0 &&
+               getWindowClass(window) == kDocumentWindowClass;
+    }
+
+    void windowResized(WindowRef window) override
+    {
+        if (window == shownOn && window == getMenuBarWindow())
+            paintStrip(nullptr);
+    }
+
 private:
     // The strip's pixels, drawn again (with a title shown open).
     void paintStrip(MenuRef openMenu)

@@ -61,23 +61,16 @@ CmObject* HolderShower::clone() const
 
 }  // namespace
 
-class X11KeyCodeEdit : public tw::test::XvfbClientSuite
+class X11KeyCodeEdit : public tw::test::XvfbApplicationSuite
 {
 protected:
+    X11KeyCodeEdit() : XvfbApplicationSuite(tp::TextEngineKind::FixedMetric) {}
+
     void SetUp() override
     {
-        XvfbClientSuite::SetUp();
+        XvfbApplicationSuite::SetUp();
         if (setUpStopped())
             return;
-        textEngine = std::make_unique<tw::test::TextEngineScope>(tp::TextEngineKind::FixedMetric);
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
         GCommandManager::instance()->addCommand("Captured", "Save All", UKeyCode('s', 0, UKeyCode::kCommand));
     }
     void TearDown() override
@@ -89,30 +82,15 @@ protected:
             FMessenger::instance()->removePending(manager);
             if (window)
                 window->close();
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            UScheme::setDefaultScheme(nullptr);
-            UScheme::setCurrentScheme(nullptr);
-            scheme->release();
-            controller->release();
         }
-        textEngine.reset();
-        XvfbClientSuite::TearDown();
+        XvfbApplicationSuite::TearDown();
     }
-
-    void runLoop() { tw::test::runX11Loop(client, glue); }
 
     void key(KeySym symbol, bool down)
     {
         XTestFakeKeyEvent(client, XKeysymToKeycode(client, symbol), down ? True : False, CurrentTime);
     }
 
-    std::unique_ptr<tw::test::TextEngineScope> textEngine;
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
     DocWindow* window = nullptr;
 };
 

@@ -176,24 +176,11 @@ std::vector<uint32> serverPixels(Display* client, Window id, int32 width, int32 
 
 // The framework's application objects over the X11 backend, with text
 // measured by the fixed-metric engine.
-class X11Controls : public tw::test::XvfbClientSuite
+class X11Controls : public tw::test::XvfbApplicationSuite
 {
 protected:
-    void SetUp() override
-    {
-        XvfbClientSuite::SetUp();
-        if (setUpStopped())
-            return;
-        textEngine = std::make_unique<tw::test::TextEngineScope>(tp::TextEngineKind::FixedMetric);
-        controller = new UController;
-        desktop = new UDesktop;
-        glue = new UCarbonEventHandler;
-        glue->installApplicationHandlers();
-        scheme = new UScheme;
-        scheme->loadColors();
-        scheme->loadFonts();
-        UScheme::setDefaultScheme(scheme);
-    }
+    X11Controls() : XvfbApplicationSuite(tp::TextEngineKind::FixedMetric) {}
+
     void TearDown() override
     {
         if (controller != nullptr)
@@ -202,16 +189,8 @@ protected:
             for (UWindow* window : windows)
                 window->close();
             windows.clear();
-            glue->removeHandlers();
-            glue->release();
-            desktop->release();
-            UScheme::setDefaultScheme(nullptr);
-            UScheme::setCurrentScheme(nullptr);
-            scheme->release();
-            controller->release();
         }
-        textEngine.reset();
-        XvfbClientSuite::TearDown();
+        XvfbApplicationSuite::TearDown();
     }
 
     // A shown document window with its handlers, holding the keyboard focus.
@@ -228,9 +207,6 @@ protected:
         runLoop();
         return window;
     }
-
-    // What the display sent, through the event glue.
-    void runLoop() { tw::test::runX11Loop(client, glue); }
 
     void key(KeySym symbol, bool down)
     {
@@ -296,12 +272,7 @@ protected:
 
     int popupCount() { return desktop->getPopupPlane()->countSubViews(); }
 
-    std::unique_ptr<tw::test::TextEngineScope> textEngine;
     SetupDialogControls dialog;  // built by the test that shows it
-    UController* controller = nullptr;
-    UDesktop* desktop = nullptr;
-    UCarbonEventHandler* glue = nullptr;
-    UScheme* scheme = nullptr;
     std::vector<UWindow*> windows;
 };
 
