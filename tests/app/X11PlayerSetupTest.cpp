@@ -94,6 +94,33 @@ protected:
     }
 };
 
+TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // A start after the first: no dialog until the user asks for it.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_FALSE(traced("preferences opened"));
+    // The editor window, with the strip at its top.
+    Window editor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (menuStripHeight(window) > 0)
+                return (editor = window) != 0;
+        return false;
+    })) << standardError();
+    EXPECT_EQ(shownWindow(kDialogTitle), 0u);
+    // The application menu (the strip's first) holds "Preferences..." as the
+    // system's command, after "About ...".
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
+    const Window dialog = waitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; }));
+    EXPECT_TRUE(traced("preferences opened"));
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
 TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRunsOn)
 {
     // Test-only: the null backend offers "Broken Output", which will not open.
@@ -180,3 +207,4 @@ TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARe
 }
 
 }  // namespace
+
