@@ -20,6 +20,10 @@ const char* const kPanelTitle = "ASIO Control Panel";
 constexpr int kDriverMenuX = 100, kDriverMenuY = 22;
 constexpr int kDriverMenuLeft = 4, kDriverMenuTop = 14, kDriverMenuRight = 186, kDriverMenuBottom = 31;
 constexpr int kControlPanelX = 65, kControlPanelY = 150;
+// The routing table: the driver channel column of the second output's row,
+// and the rectangle of both rows.
+constexpr int kSecondRouteX = 200, kSecondRouteY = 75;
+constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
 constexpr int kTempoUpX = 80, kTempoUpY = 274;
 constexpr int kCloseX = 258, kCloseY = 311;
 // Places in the control panel: its buffer-size menu and OK.
@@ -206,5 +210,53 @@ TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARe
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
-}  // namespace
+TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARestartAndARestartKeepsIt)
+{
+    const Window dialog = startWithDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    const int strip = menuStripHeight(dialog);
+    const Image before = grab(dialog);
+    const size_t mark = instrumentLog().size();
 
+    // The null device has one pair of channels, on from the start: the
+    // second output goes to channel 2 with the driver running on.
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 1, 2)) << standardError();
+    EXPECT_TRUE(waitUntil([&] {
+        return !grab(dialog).sameIn(before, kRoutesLeft, strip + kRoutesTop, kRoutesRight, strip + kRoutesBottom);
+    })) << "the row was not redrawn";
+    const Image rerouted = grab(dialog);
+    const std::vector<std::string> after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 0) << readFile(root / "instrument.log");
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    const std::string written = settings();
+    EXPECT_NE(written.find("<int name=\"Port1\" value=\"1\"/>"), std::string::npos) << written;
+
+    // After a restart the table shows the same routes.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    Window editor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (menuStripHeight(window) > 0)
+                return (editor = window) != 0;
+        return false;
+    })) << standardError();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
+    const Window again = waitForWindow(kDialogTitle);
+    ASSERT_NE(again, 0u) << standardError();
+    const int stripAgain = menuStripHeight(again);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image shown = grab(again);
+        for (int y = kRoutesTop; y < kRoutesBottom; ++y)
+            for (int x = kRoutesLeft; x < kRoutesRight; ++x)
+                if (shown.at(x, stripAgain + y) != rerouted.at(x, strip + y))
+                    return false;
+        return true;
+    })) << "the table shows other routes after the restart";
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
+}  // namespace
