@@ -8,6 +8,7 @@
 #include <string>
 
 #include "X11PlayerSession.h"
+#include "../platform/JackTestServer.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kDriverMenuLeft = 4, kDriverMenuTop = 14, kDriverMenuRight = 186, 
 constexpr int kControlPanelX = 65, kControlPanelY = 150;
 // The routing table: the driver channel column of the second output's row,
 // and the rectangle of both rows.
-constexpr int kSecondRouteX = 200, kSecondRouteY = 75;
+constexpr int kSecondRouteX = 200, kSecondRouteY = 75, kRowHeight = 13;
 constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
 constexpr int kTempoUpX = 80, kTempoUpY = 274;
 constexpr int kCloseX = 258, kCloseY = 311;
@@ -257,6 +258,45 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARest
         return true;
     })) << "the table shows other routes after the restart";
     ASSERT_EQ(stop(), 0) << standardError();
+}
+
+TEST_F(X11PlayerSetup, TheRoutingPopUpRestartsTheDriverOnlyToSwitchAPairOn)
+{
+    // A device of four channels: a JACK server on its dummy driver.
+    JackTestServer jack("tw-setup-route");
+    jack.driverArguments = {"-P", "4"};
+    if (std::string why = jack.start(); !why.empty())
+        GTEST_SKIP() << why;
+    jack.makeDefault();
+    const Window dialog = startWithDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    ASSERT_TRUE(traced("audio started"));
+
+    // Both outputs start on channel 1 of the pair that is on; channel 4's
+    // pair is off: choosing it stops and restarts the driver.
+    size_t mark = instrumentLog().size();
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 3, 4)) << standardError();
+    ASSERT_TRUE(waitForLog("mains 1", mark)) << readFile(root / "instrument.log");
+    std::vector<std::string> after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 1) << readFile(root / "instrument.log");
+
+    // Channel 3 is on now, with its pair: no restart.
+    mark = instrumentLog().size();
+    const int strip = menuStripHeight(dialog);
+    const Image before = grab(dialog);
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY - kRowHeight, 2, 4)) << standardError();
+    EXPECT_TRUE(waitUntil([&] {
+        return !grab(dialog).sameIn(before, kRoutesLeft, strip + kRoutesTop, kRoutesRight, strip + kRoutesBottom);
+    })) << "the row was not redrawn";
+    after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 0) << readFile(root / "instrument.log");
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    const std::string written = settings();
+    EXPECT_NE(written.find("<int name=\"Port0\" value=\"2\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<int name=\"Port1\" value=\"3\"/>"), std::string::npos) << written;
 }
 
 }  // namespace
