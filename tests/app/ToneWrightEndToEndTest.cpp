@@ -6,10 +6,8 @@
 // while held and fall silent after release. Skips when jackd cannot run.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <jack/midiport.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "app/ContentsFolderScope.h"
+#include "app/JackKeysAndEars.h"
 #include "app/SoundMeasures.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
@@ -49,89 +48,9 @@ namespace {
 constexpr unsigned kRate = 48000;
 constexpr unsigned kPeriod = 256;
 
-// The second JACK client: a MIDI output "keys" that sends one queued message
-// at the start of its next cycle, and two audio inputs that record what
-// arrives into preallocated stores. Each sent message notes the recorded
-// sample count at which it left.
-class KeysAndEars
-{
-public:
-    static constexpr size_t kCapacity = kRate * 4;
-
-    bool open(const tw::test::JackTestServer& server)
-    {
-        if (!jack.open(server, "tw-keys"))
-            return false;
-        jack_client_t* client = jack.client;
-        keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        return keys && left && right && jack.start(&KeysAndEars::process, this);
-    }
-    void close() { jack.close(); }
-
-    // Sends the message in the next cycle; answers the recorded sample count
-    // at which it left, or -1 when no cycle came within a second.
-    long send(uint8_t status, uint8_t data1, uint8_t data2)
-    {
-        sentAt.store(-1);
-        pending.store(uint32_t(status) | uint32_t(data1) << 8 | uint32_t(data2) << 16 | 1u << 24);
-        for (int i = 0; i < 1000 && sentAt.load() < 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return sentAt.load();
-    }
-    // Records from the start again, from the next cycle on.
-    void rewind()
-    {
-        restart.store(true);
-        for (int i = 0; i < 1000 && restart.load(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void abandon() { jack.abandon(); }
-    bool connectFrom(const char* pattern, jack_port_t* to)
-    {
-        const char** ports = jack_get_ports(jack.client, pattern, nullptr, JackPortIsOutput);
-        if (!ports)
-            return false;
-        const std::string source = ports[0];
-        jack_free(ports);
-        return jack_connect(jack.client, source.c_str(), jack_port_name(to)) == 0;
-    }
-
-    tw::test::JackTestClient jack;
-    jack_port_t* keys = nullptr;
-    jack_port_t* left = nullptr;
-    jack_port_t* right = nullptr;
-    std::vector<float> leftSamples = std::vector<float>(kCapacity);
-    std::vector<float> rightSamples = std::vector<float>(kCapacity);
-    std::atomic<size_t> recorded{0};
-
-private:
-    static int process(jack_nframes_t frames, void* self)
-    {
-        auto& c = *static_cast<KeysAndEars*>(self);
-        void* midi = jack_port_get_buffer(c.keys, frames);
-        jack_midi_clear_buffer(midi);
-        const size_t at = c.restart.exchange(false) ? 0 : c.recorded.load();
-        if (const uint32_t message = c.pending.exchange(0); message != 0) {
-            const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
-                                               jack_midi_data_t(message >> 16)};
-            jack_midi_event_write(midi, 0, bytes, 3);
-            c.sentAt.store(long(at));
-        }
-        const auto* l = static_cast<const float*>(jack_port_get_buffer(c.left, frames));
-        const auto* r = static_cast<const float*>(jack_port_get_buffer(c.right, frames));
-        const size_t n = std::min(size_t(frames), kCapacity - at);
-        std::copy(l, l + n, c.leftSamples.begin() + long(at));
-        std::copy(r, r + n, c.rightSamples.begin() + long(at));
-        c.recorded.store(at + n);
-        return 0;
-    }
-
-    std::atomic<uint32_t> pending{0};
-    std::atomic<long> sentAt{-1};
-    std::atomic<bool> restart{false};
-};
+// The second JACK client: the keys that play the player and the ears that
+// record its outputs.
+using KeysAndEars = tw::test::JackKeysAndEars;
 
 using tw::test::ContentsFolder;
 
@@ -249,7 +168,7 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     if (const std::string why = server.start(); !why.empty())
         GTEST_SKIP() << why;
     server.makeDefault();
-    KeysAndEars player;
+    KeysAndEars player(kRate);
     ASSERT_TRUE(player.open(server));
     ASSERT_NO_FATAL_FAILURE(startPlayer(server));
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1) << "the stored port was not found";
@@ -315,7 +234,7 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     if (const std::string why = server.start(); !why.empty())
         GTEST_SKIP() << why;
     server.makeDefault();
-    auto player = std::make_unique<KeysAndEars>();
+    auto player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(server));
     UController controller;
     ASSERT_NO_FATAL_FAILURE(startPlayer(server));
@@ -388,7 +307,7 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
 
     // It comes back: the player rejoins it, and its MIDI source too.
     ASSERT_EQ(server.start(), "");
-    player = std::make_unique<KeysAndEars>();
+    player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(server));
     for (int i = 0; i < 100 && (currentDriver() != driver || midi->getInputPort()->getConnectionCount() == 0); ++i)
         idleFor(100);

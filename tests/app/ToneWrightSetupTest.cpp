@@ -1,6 +1,7 @@
 // The set-up dialog's controller and routing table over headless audio
 // devices: its values, the driver choice with its failures, the routing
-// pop-up, tempo and signature, the hybrid switch.
+// pop-up, tempo and signature, the hybrid switch, and the MIDI input with a
+// source that appears while the dialog is open, and "Reset MIDI".
 #include "app/ToneWrightSetup.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ContentsFolderScope.h"
 #include "app/RewireSlaveMode.h"
+#include "app/SoundMeasures.h"
+#include "app/ToneWrightMidi.h"
 #include "app/ToneWrightSetupDialog.h"
 #include "app/ToneWrightAudioTestKit.h"
 #include "app/VstFakeEffect.h"
@@ -20,6 +25,13 @@
 #include "archive/FAttributeList.h"
 #include "archive/FDefaultPool.h"
 #include "audio/AsioDriver.h"
+#include "core/FDependencies.h"
+#include "core/FMessenger.h"
+#include "devices/MidiTestKit.h"
+#include "devices/PMidiInput.h"
+#include "devices/POSXMidi.h"
+#include "devices/PPortValue.h"
+#include "devices/PStudio.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "frame/UController.h"
@@ -28,6 +40,8 @@
 #include "gui/views/UAlert.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
+#include "platform/instrument/InstrumentBuilds.h"
+#include "platform/midi/MidiSystem.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
@@ -530,6 +544,205 @@ TEST_F(ToneWrightSetupDialogTest, OneDialogHoldsTheTemplateWithTheRoutingTable)
     for (int i = 0; i < 20 && ToneWrightSetupDialog::getInstance(); ++i)
         glue->runEventLoopPass();
     EXPECT_EQ(ToneWrightSetupDialog::getInstance(), nullptr);
+}
+
+// ---- the MIDI input with a live source ----------------------------------------------------
+
+using tw::platform::MidiDelivery;
+using tw::platform::MidiEndpointRef;
+using tw::platform::VirtualMidi;
+
+// The player's MIDI and audio side as start-up builds it, with the dialog
+// open: the studio with the system MIDI interface (its virtual backend), the
+// MIDI input with no stored port, and the stand-in instrument of the build
+// playing on a headless device block by block.
+class ToneWrightSetupMidiTest : public ToneWrightSetupDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        ToneWrightSetupDialogTest::SetUp();
+        FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+        VirtualMidi::removeAll();
+        settle();
+        POSXMidi::getLister().rescan();
+        studio = new PStudio;
+        ASSERT_TRUE(studio->addDevice(new POSXMidi, PStudio::kFixedDevice | 0x002));
+        midi = new ToneWrightMidi;
+        midi->openPort();
+        contents = std::make_unique<tw::test::ContentsFolder>(
+            std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string());
+        host = new VstHost;
+        ASSERT_EQ(host->getFoundCount(), 1);
+        instrument = host->loadPlugin(0);
+        ASSERT_NE(instrument, nullptr);
+        box = addOutputDevice("Box", 2, 256);
+        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Box");
+        remember(std::string("VstPlugRouting\\") + instrument->getName() + "\\Box");
+        ASSERT_TRUE(startAudio(instrument));
+        dialog = ToneWrightSetupDialog::showDialog();
+        ASSERT_NE(dialog, nullptr);
+        UValue* value = dialog->getSetup()->findValue("midiInput");
+        ASSERT_NE(value, nullptr);
+        ASSERT_TRUE(value->isKindOf("PPortValue"));
+        choice = static_cast<PPortValue*>(value);
+    }
+    void TearDown() override
+    {
+        if (ToneWrightAudio::getInstance())
+            stopAudio();
+        if (host) {
+            if (instrument)
+                host->unloadPlugin(instrument);
+            delete host;
+        }
+        contents.reset();
+        quitMidi();
+        if (studio) {
+            studio->closeDevices();
+            FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+            studio->removeAllDevices();
+            delete studio;
+        }
+        VirtualMidi::removeAll();
+        settle();
+        FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+        ToneWrightSetupDialogTest::TearDown();
+    }
+
+    // The set-up changes the MIDI layer posts to the main thread, and the
+    // changes they cause, delivered.
+    static void settle()
+    {
+        tp::EventRef event = nullptr;
+        while (tp::receiveNextEvent({}, tp::kEventDurationNoWait, tp::EventPull::Remove, &event) == tp::noErr) {
+            tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
+            event->release();
+        }
+        FDependencies::instance()->deliverDeferredChanges(nullptr);
+    }
+    // What the player does with its MIDI input at a normal quit.
+    void quitMidi()
+    {
+        if (!midi)
+            return;
+        midi->savePort();
+        midi->release();
+        midi = nullptr;
+    }
+    // A key on the source, as a keyboard's bytes arrive on the MIDI thread.
+    void play(std::vector<uint8> bytes)
+    {
+        ASSERT_TRUE(VirtualMidi::inject(keys, 1, bytes, MidiDelivery::MidiThread));
+        VirtualMidi::waitForMidiThread();
+    }
+    // The left output of that many blocks, one after the other.
+    std::vector<float> render(int blocks)
+    {
+        std::vector<float> samples;
+        for (int block = 0; block < blocks; ++block) {
+            EXPECT_TRUE(Audio::runBlock(box));
+            const std::vector<float> left = channelOf(box, 2, 0);
+            samples.insert(samples.end(), left.begin(), left.end());
+        }
+        return samples;
+    }
+    // Renders until a whole block is silent; the blocks it took, or -1 when
+    // it still sounds after the limit.
+    int blocksUntilSilent(int limit)
+    {
+        for (int block = 0; block < limit; ++block) {
+            const std::vector<float> samples = render(1);
+            if (tw::test::peak(samples, 0, samples.size()) == 0.0f)
+                return block;
+        }
+        return -1;
+    }
+    // The source appears while the dialog is open; the user picks it from
+    // the dialog's list as the pop-up does (a user edit of the value).
+    PPort* plugInAndChoose(const char* name)
+    {
+        keys = VirtualMidi::addSource(name);
+        settle();
+        PPort* source = miditest::findMidiSource(name);
+        if (source)
+            dialog->getSetup()->getValues().editValueByTag(ToneWrightSetup::kMidiInputTag,
+                                                            source->getPortNumber());
+        return source;
+    }
+    // The titles of the dialog's list of ports, as the option menu fills it.
+    std::vector<std::string> offered()
+    {
+        std::vector<std::string> titles;
+        choice->buildMenu();
+        UMenu* menu = choice->getUMenu();
+        for (int32 i = 0; i < menu->countItemsDeep(); ++i)
+            titles.emplace_back(menu->getItemAtDeepIndex(i)->getTitle());
+        choice->releaseMenu();
+        return titles;
+    }
+
+    PStudio* studio = nullptr;
+    ToneWrightMidi* midi = nullptr;
+    std::unique_ptr<tw::test::ContentsFolder> contents;
+    VstHost* host = nullptr;
+    VstPlug* instrument = nullptr;
+    tw::platform::AudioObjectId box{};
+    ToneWrightSetupDialog* dialog = nullptr;
+    PPortValue* choice = nullptr;
+    MidiEndpointRef keys = 0;
+};
+
+bool contains(const std::vector<std::string>& titles, const char* title)
+{
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+TEST_F(ToneWrightSetupMidiTest, ASourceThatAppearsIsOfferedChosenPlaysTheInstrumentAndIsStored)
+{
+    EXPECT_TRUE(choice->isEnabled());
+    EXPECT_TRUE(dialog->getSetup()->findValue("midiReset")->isEnabled());
+    EXPECT_EQ(choice->getValue(), 0) << "no stored port: not connected";
+    EXPECT_FALSE(contains(offered(), "Live Keys"));
+
+    PPort* source = plugInAndChoose("Live Keys");
+    ASSERT_NE(source, nullptr) << "the new source is not registered";
+    EXPECT_TRUE(contains(offered(), "Live Keys"));
+    // The input is joined to it, and the dialog shows it chosen.
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    EXPECT_EQ(midi->getInputPort()->getConnection(0), source);
+    EXPECT_EQ(choice->getPort(), source);
+
+    // A4 from the keys sounds at its pitch while held, and ends after release.
+    EXPECT_EQ(tw::test::peak(render(2), 0, 512), 0.0f);
+    play({0x90, 69, 100});
+    const std::vector<float> held = render(40);
+    EXPECT_GT(tw::test::rms(held, 2560, held.size()), 0.02);
+    EXPECT_NEAR(tw::test::frequencyOf(held, 2560, held.size(), setup()->getSampleRate()), 440.0, 4.4);
+    play({0x80, 69, 0});
+    EXPECT_GE(blocksUntilSilent(400), 0) << "the release did not end";
+
+    // Stored at the quit as the choice for the next start.
+    const std::string chosen = source->getSystemName().text();
+    stopAudio();
+    quitMidi();
+    EXPECT_STREQ(FDefaultPool::instance()->getString(ToneWrightMidi::kSettingsGroup, "MIDI Port"), chosen.c_str());
+}
+
+TEST_F(ToneWrightSetupMidiTest, ResetMidiSilencesAHeldNote)
+{
+    ASSERT_NE(plugInAndChoose("Live Keys"), nullptr);
+    play({0x90, 69, 100});
+    // Held: it still sounds well after the attack, with no key released.
+    const std::vector<float> held = render(100);
+    EXPECT_GT(tw::test::rms(held, held.size() - 2560, held.size()), 0.02);
+
+    dialog->getSetup()->getValues().editValueByTag(ToneWrightSetup::kMidiResetTag, 1);
+    EXPECT_GE(blocksUntilSilent(400), 0) << "the held note still sounds after Reset MIDI";
+    // The next key plays again.
+    play({0x90, 69, 100});
+    const std::vector<float> again = render(20);
+    EXPECT_GT(tw::test::rms(again, 2560, again.size()), 0.02);
 }
 
 }  // namespace

@@ -45,6 +45,18 @@ struct QueuedEvent
 
 struct EventLoopState
 {
+    EventLoopState() = default;
+    EventLoopState(const EventLoopState&) = delete;
+    EventLoopState& operator=(const EventLoopState&) = delete;
+    // The queue holds a reference to each event in it: events still queued
+    // when the process ends (a MIDI set-up change posted by another thread
+    // during shut-down) are given back rather than lost.
+    ~EventLoopState()
+    {
+        for (const QueuedEvent& queued : queue)
+            queued.event->release();
+    }
+
     Mutex lock{LockKind::Plain};
     Condition posted;
     std::deque<QueuedEvent> queue;  // high priority first, posting order within

@@ -1,0 +1,130 @@
+#pragma once
+// A second JACK client that plays the player and listens to it: a MIDI output
+// "keys" that sends one queued message at the start of its next cycle, and two
+// audio inputs "left" and "right" that record what arrives into preallocated
+// stores (four seconds at the server's rate unless asked otherwise). Each sent
+// message notes the recorded sample count at which it left. The process
+// callback allocates nothing.
+//
+//     tw::test::JackKeysAndEars ears(server.rate());
+//     ASSERT_TRUE(ears.open(server));
+//     ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
+//     const long on = ears.send(0x90, 69, 100);
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/JackTestClient.h"
+
+namespace tw::test {
+
+class JackKeysAndEars
+{
+public:
+    explicit JackKeysAndEars(unsigned rate, unsigned seconds = 4)
+        : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity)
+    {
+    }
+    JackKeysAndEars(const JackKeysAndEars&) = delete;
+    JackKeysAndEars& operator=(const JackKeysAndEars&) = delete;
+
+    bool open(const JackTestServer& server, const char* name = "tw-keys")
+    {
+        if (!jack.open(server, name))
+            return false;
+        jack_client_t* client = jack.client;
+        keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        return keys && left && right && jack.start(&JackKeysAndEars::process, this);
+    }
+    void close() { jack.close(); }
+
+    // Sends the message in the next cycle; answers the recorded sample count
+    // at which it left, or -1 when no cycle came within the limit.
+    long send(uint8_t status, uint8_t data1, uint8_t data2,
+              std::chrono::milliseconds limit = std::chrono::seconds(5))
+    {
+        sentAt.store(-1);
+        pending.store(uint32_t(status) | uint32_t(data1) << 8 | uint32_t(data2) << 16 | 1u << 24);
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (sentAt.load() < 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return sentAt.load();
+    }
+    // Records from the start again, from the next cycle on.
+    void rewind()
+    {
+        restart.store(true);
+        for (int i = 0; i < 1000 && restart.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Waits until at least that many samples are recorded; false when the
+    // server's cycles do not bring them within the limit.
+    bool waitForRecorded(size_t samples, std::chrono::milliseconds limit = std::chrono::seconds(20)) const
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (recorded.load() < std::min(samples, capacity)) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    void abandon() { jack.abandon(); }
+    // Joins the first output port whose name matches the pattern to one of
+    // ours; false when there is none or the server refuses.
+    bool connectFrom(const char* pattern, jack_port_t* to)
+    {
+        const char** ports = jack_get_ports(jack.client, pattern, nullptr, JackPortIsOutput);
+        if (!ports)
+            return false;
+        const std::string source = ports[0];
+        jack_free(ports);
+        return jack_connect(jack.client, source.c_str(), jack_port_name(to)) == 0;
+    }
+
+    const size_t capacity;
+    JackTestClient jack;
+    jack_port_t* keys = nullptr;
+    jack_port_t* left = nullptr;
+    jack_port_t* right = nullptr;
+    std::vector<float> leftSamples;
+    std::vector<float> rightSamples;
+    std::atomic<size_t> recorded{0};
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& c = *static_cast<JackKeysAndEars*>(self);
+        void* midi = jack_port_get_buffer(c.keys, frames);
+        jack_midi_clear_buffer(midi);
+        const size_t at = c.restart.exchange(false) ? 0 : c.recorded.load();
+        if (const uint32_t message = c.pending.exchange(0); message != 0) {
+            const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
+                                               jack_midi_data_t(message >> 16)};
+            jack_midi_event_write(midi, 0, bytes, 3);
+            c.sentAt.store(long(at));
+        }
+        const auto* l = static_cast<const float*>(jack_port_get_buffer(c.left, frames));
+        const auto* r = static_cast<const float*>(jack_port_get_buffer(c.right, frames));
+        const size_t n = std::min(size_t(frames), c.capacity - at);
+        std::copy(l, l + n, c.leftSamples.begin() + long(at));
+        std::copy(r, r + n, c.rightSamples.begin() + long(at));
+        c.recorded.store(at + n);
+        return 0;
+    }
+
+    std::atomic<uint32_t> pending{0};
+    std::atomic<long> sentAt{-1};
+    std::atomic<bool> restart{false};
+};
+
+}  // namespace tw::test
