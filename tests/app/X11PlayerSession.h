@@ -8,15 +8,18 @@
 //     TEST_F(X11PlayerSession, ...)
 //     {
 //         start();
-//         const Window editor = waitForWindow("ToneWright Standalone");
-//         ASSERT_TRUE(pickMenuItem(editor, 0, 0));  // File > first item
+//         const Window editor = waitForWindow("plugin.vst");  // the editor's title
+//         // The application menu (the strip's first): About, Preferences...
+//         ASSERT_TRUE(pickMenuItem(editor, 0, 1));
 //         const Window dialog = waitForWindow("Preferences");
 //         ...
 //     }
 //
 // The server has no window manager: a top-level window is a child of the
 // root, where the player put it. Every wait polls with a generous limit and
-// gives up early when the player has ended.
+// gives up early when the player has ended. Points given to click and the
+// pop-up helpers are the window's own; clickContent and pickFromPopUp count
+// from below the menu strip, which follows the front window.
 // The test framework and the fixture come before Xlib: its macros None and
 // Bool would otherwise rename their names (they are undefined at the end).
 #include "PlayerProcess.h"
