@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/RewireSlaveMode.h"
+#include "app/StartupTrace.h"
 #include "app/ToneWrightAudio.h"
 #include "app/ToneWrightMidi.h"
 #include "app/VstHost.h"
@@ -396,6 +397,7 @@ void ToneWrightSetup::selectDriver(int32 index)
     if (!opened) {
         char message[512];
         std::snprintf(message, sizeof(message), kTextDriverFailed.getText(), chosen.text());
+        tw::app::trace(std::string("alert ") + message);
         UAlert::show(message);
         // Back to the driver before; when that will not open either, the
         // start-up's choice: the built-in device, else the first that opens.

@@ -355,9 +355,16 @@ int32 UController::onQuitEvent(bool forced)
 
 int32 UController::onPreferencesEvent()
 {
-    if (GCommandManager* manager = GCommandManager::instance())
-        if (GCommand* command = manager->findCommand("File", "Preferences"))
-            command->execute(0);
+    GCommandManager* manager = GCommandManager::instance();
+    if (GCommand* command = manager ? manager->findCommand("File", "Preferences") : nullptr) {
+        command->execute(0);
+        return 0;
+    }
+    // A program whose own menus register the command under another name
+    // still gets the request: the command built for it reaches the
+    // application as a registered one would.
+    GCommand command("File", "Preferences", static_cast<const char*>(nullptr));
+    command.execute(0);
     return 0;
 }
 

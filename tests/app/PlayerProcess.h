@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +119,8 @@ protected:
         const std::string errors = (root / "stderr").string();
         child = ::fork();
         if (child == 0) {
+            // The player ends with the test program, even one that crashed.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (std::FILE* out = std::freopen(errors.c_str(), "w", stderr); !out)
                 ::_exit(90);
             ::execve(TW_PLAYER, argv, environmentPointers.data());
@@ -142,6 +145,23 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // Whether the player runs (an ended player is left for waitForExit).
+    bool running() const
+    {
+        if (child <= 0)
+            return false;
+        siginfo_t info{};
+        return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+    // Waits until the trace has the line or the player ended, leaving an
+    // ended player for waitForExit; whether the line came.
+    bool waitForTraceOrEnd(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < giveUp && !traced(line) && running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return traced(line);
+    }
     // Waits until the trace has the line.
     bool waitForTrace(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60))
     {
@@ -153,7 +173,8 @@ protected:
             int status = 0;
             if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
                 child = -1;
-                return false;
+                // It may have written the line just before it ended.
+                return traced(line);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

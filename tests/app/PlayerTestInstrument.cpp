@@ -5,7 +5,11 @@
 //                               answers with 1, e.g. "?ADB,?Hel,SAbo"
 //   TW_TEST_INSTRUMENT_NO_EDITOR  set: it has no editor rectangle
 //   TW_TEST_INSTRUMENT_LOG      a file: each vendor-specific call it gets is
-//                               appended as "vendor <code> <opt>"
+//                               appended as "vendor <code> <opt>", each block
+//                               size as "block <frames>", each switch on or
+//                               off as "mains <1|0>", and on an editor idle
+//                               call the host's time info when it changed
+//                               since the last, as "time <tempo> <num>/<den>"
 //   TW_TEST_INSTRUMENT_FIRST_BLOCK_FD  an open file descriptor: one byte is
 //                               written to it when the first block renders
 // It has two parameters and two programs, and renders silence.
@@ -31,6 +35,8 @@ struct Instrument
     float parameters[kPrograms][kParams] = {{0.25f, 0.5f}, {0.75f, 1.0f}};
     int32_t program = 0;
     ERect rect{0, 0, 120, 200};
+    audioMasterCallback host = nullptr;
+    std::string lastTime;
 };
 
 std::string codeText(intptr_t value)
@@ -63,6 +69,22 @@ void copyText(void* ptr, const char* text, size_t size)
     std::snprintf(static_cast<char*>(ptr), size, "%s", text);
 }
 
+// The host's time info as the instrument sees it, logged when it changed.
+void logTimeInfo(Instrument& self)
+{
+    if (!self.host)
+        return;
+    const auto* info =
+        reinterpret_cast<const VstTimeInfo*>(self.host(&self.effect, audioMasterGetTime, 0, 0, nullptr, 0.0f));
+    if (!info)
+        return;
+    const std::string line = "time " + std::to_string(int(info->tempo)) + " " +
+                             std::to_string(info->timeSigNumerator) + "/" + std::to_string(info->timeSigDenominator);
+    if (line != self.lastTime)
+        log(line);
+    self.lastTime = line;
+}
+
 intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     auto* self = static_cast<Instrument*>(effect->object);
@@ -90,6 +112,15 @@ intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value
         case effEditOpen:
         case effEditClose:
             return 1;
+        case effEditIdle:
+            logTimeInfo(*self);
+            return 1;
+        case effSetBlockSize:
+            log("block " + std::to_string(value));
+            return 0;
+        case effMainsChanged:
+            log("mains " + std::to_string(value));
+            return 0;
         case effGetEffectName:
             copyText(ptr, "Test Instrument", 32);
             return 1;
@@ -147,10 +178,11 @@ void silence(AEffect* effect, float**, float** outputs, int32_t frames)
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
 {
     firstBlockFd.store(firstBlockDescriptor());
     auto* self = new Instrument;
+    self->host = host;
     AEffect& effect = self->effect;
     effect.magic = kEffectMagic;
     effect.dispatcher = dispatch;

@@ -118,6 +118,27 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
     EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
 }
 
+TEST_F(PlayerProcess, WhenNoDriverOpensItSaysSoAndEndsWithZeroOnSigint)
+{
+    // Test-only: every audio device, the null one included, fails to open.
+    start({"TONEWRIGHT_TEST_FAILING_AUDIO=*"});
+    ASSERT_TRUE(waitForTraceOrEnd("no audio")) << standardError();
+    if (running())
+        ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Said once, where the user who started it reads it.
+    const std::string errors = standardError();
+    const std::string said = "Audio Engine could not be started !";
+    ASSERT_NE(errors.find(said), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, errors.find(said) + 1), std::string::npos) << errors;
+    EXPECT_FALSE(traced("audio started"));
+    EXPECT_FALSE(traced("preferences opened"));
+    EXPECT_TRUE(traced("settings saved"));
+    // A start without audio stores no driver and is no first start.
+    EXPECT_EQ(settings().find("ASIO Driver"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("First Start"), std::string::npos) << settings();
+}
+
 // The settings document without the player's own group, which the set-up
 // dialog of the first start has written.
 std::string withoutPlayerGroup(std::string written)

@@ -8,15 +8,18 @@
 //     TEST_F(X11PlayerSession, ...)
 //     {
 //         start();
-//         const Window editor = waitForWindow("ToneWright Standalone");
-//         ASSERT_TRUE(pickMenuItem(editor, 0, 0));  // File > first item
+//         const Window editor = waitForWindow("plugin.vst");  // the editor's title
+//         // The application menu (the strip's first): About, Preferences...
+//         ASSERT_TRUE(pickMenuItem(editor, 0, 1));
 //         const Window dialog = waitForWindow("Preferences");
 //         ...
 //     }
 //
 // The server has no window manager: a top-level window is a child of the
 // root, where the player put it. Every wait polls with a generous limit and
-// gives up early when the player has ended.
+// gives up early when the player has ended. Points given to click and the
+// pop-up helpers are the window's own; clickContent and pickFromPopUp count
+// from below the menu strip, which follows the front window.
 // The test framework and the fixture come before Xlib: its macros None and
 // Bool would otherwise rename their names (they are undefined at the end).
 #include "PlayerProcess.h"
@@ -63,6 +66,27 @@ protected:
         }
         size_t colours() const { return colours(0, 0, width, height); }
         bool operator==(const Image&) const = default;
+        // Whether the rectangle holds the same pixels in both.
+        bool sameIn(const Image& other, int left, int top, int right, int bottom) const
+        {
+            if (width != other.width || height != other.height)
+                return false;
+            for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+                for (int x = std::max(0, left); x < std::min(width, right); ++x)
+                    if (at(x, y) != other.at(x, y))
+                        return false;
+            return true;
+        }
+        // Written as a binary PPM file (to look at when a test fails).
+        void save(const std::filesystem::path& path) const
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << "P6\n" << width << " " << height << "\n255\n";
+            for (uint32_t pixel : pixels) {
+                const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+                out.write(rgb, 3);
+            }
+        }
     };
 
     void SetUp() override
@@ -74,10 +98,22 @@ protected:
             GTEST_SKIP() << why;
         client = XOpenDisplay(server.displayName().c_str());
         ASSERT_NE(client, nullptr);
+        // A window of the player may go between a look and the next request:
+        // the error is no reason to end the test program.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int event = 0, error = 0, major = 0, minor = 0;
         if (!XTestQueryExtension(client, &event, &error, &major, &minor))
             GTEST_SKIP() << "the X server has no XTest";
         environmentAdded.push_back("DISPLAY=" + server.displayName());
+        // The player on a display lays text out through fontconfig, which
+        // loses a few bytes parsing its configuration, and libjack (with the
+        // Berkeley DB under it) loses some of its own: not the player's leaks
+        // (the test programs suppress them the same way, tests/LeakSuppressions.cpp).
+        writeFile(root / "leaks.supp", "leak:libfontconfig.so\nleak:libjack.so\nleak:libdb-5.3.so\n");
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        environmentAdded.push_back("LSAN_OPTIONS=" + std::string(leakOptions && *leakOptions ? leakOptions : "") +
+                                   (leakOptions && *leakOptions ? ":" : "") + "suppressions=" +
+                                   (root / "leaks.supp").string());
     }
     void TearDown() override
     {
@@ -101,14 +137,6 @@ protected:
                 return condition();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-    }
-    // Whether the player runs (an ended player is left for waitForExit).
-    bool running()
-    {
-        if (child <= 0)
-            return false;
-        siginfo_t info{};
-        return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
     }
 
     // ---- windows -----------------------------------------------------------------------------
@@ -244,6 +272,12 @@ protected:
         XTestFakeButtonEvent(client, button, False, CurrentTime);
         XSync(client, False);
     }
+    // A click at a point of the window's content: below its menu strip,
+    // when the strip is shown on it (it follows the front window).
+    void clickContent(Window window, int x, int y, unsigned button = 1)
+    {
+        click(window, x, y + menuStripHeight(window), button);
+    }
     void pressButton(unsigned button = 1)
     {
         XTestFakeButtonEvent(client, button, True, CurrentTime);
@@ -322,6 +356,41 @@ protected:
         }
         return keyUntil(XK_Return, [&] { return !shownIn(menu); });
     }
+    // Chooses a row of the pop-up menu that a press at the point of the
+    // window's content opens (an option menu): pressed there, released over the row
+    // (rows is how many the menu has, all of one height). False when no
+    // menu opened or it stayed open.
+    bool pickFromPopUp(Window window, int x, int y, int row, int rows)
+    {
+        const std::vector<Window> before = topLevelWindows();
+        moveTo(window, x, y + menuStripHeight(window));
+        pressButton();
+        const Window menu = waitForNewWindow(before, std::chrono::seconds(20));
+        if (!menu || rows <= 0) {
+            releaseButton();
+            return false;
+        }
+        const Box box = geometry(menu);
+        const int height = (box.height - 2) / rows;
+        moveTo(menu, box.width / 2, 1 + height * row + height / 2);
+        releaseButton();
+        return waitUntil([&] { return !shownIn(menu); }, std::chrono::seconds(20));
+    }
+
+    // Chooses a row of an open menu of rows of one height (no separators)
+    // by a click on it: rows is how many the menu has. False when the
+    // menu stays open.
+    bool clickMenuRow(Window menu, int row, int rows)
+    {
+        const Box box = geometry(menu);
+        if (rows <= 0 || box.height <= 2)
+            return false;
+        const int frame = 1;
+        const int height = (box.height - 2 * frame) / rows;
+        click(menu, box.width / 2, frame + height * row + height / 2);
+        return waitUntil([&] { return !shownIn(menu); }, std::chrono::seconds(20));
+    }
+
     // Presses the key until the condition holds (a key that reached a
     // window before the menu took the keyboard is pressed again).
     bool keyUntil(KeySym key, const std::function<bool()>& condition)

@@ -1,22 +1,302 @@
 // The player as a process on an X server of the test's own, its set-up
-// dialog driven through XTest as a user would.
+// dialog driven through XTest as a user would: the points clicked are the
+// dialog's own layout (its template sizes its controls), relative to the
+// dialog window. The player runs the tests' instrument, which logs the
+// block sizes, the switches on and off and the time info it sees.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "X11PlayerSession.h"
+#include "../platform/JackTestServer.h"
 
 namespace {
 
 using namespace tw::test;
 
-const char* const kEditorTitle = "ToneWright Standalone";
 const char* const kDialogTitle = "Preferences";
+const char* const kPanelTitle = "ASIO Control Panel";
 
-// The player runs, its set-up dialog of a first start shows and is drawn.
-TEST_F(X11PlayerSession, TheFirstStartShowsTheDrawnPreferences)
+// Places in the set-up dialog.
+constexpr int kDriverMenuX = 100, kDriverMenuY = 22;
+constexpr int kDriverMenuLeft = 4, kDriverMenuTop = 14, kDriverMenuRight = 186, kDriverMenuBottom = 31;
+constexpr int kControlPanelX = 65, kControlPanelY = 150;
+// The routing table: the driver channel column of the second output's row,
+// and the rectangle of both rows.
+constexpr int kSecondRouteX = 200, kSecondRouteY = 75, kRowHeight = 13;
+constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
+constexpr int kTempoUpX = 80, kTempoUpY = 274;
+constexpr int kCloseX = 258, kCloseY = 311;
+// Places in the control panel: its buffer-size menu and OK.
+constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
+constexpr int kOkX = 180, kOkY = 44;
+// The sizes the control panel offers, in its order.
+constexpr int kPanelSizes[] = {64, 128, 192, 256, 384, 512, 768, 1024, 2048, 4096};
+
+class X11PlayerSetup : public X11PlayerSession
 {
+protected:
+    std::vector<std::string> instrumentLog() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(root / "instrument.log"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // The instrument's log lines from the index on.
+    std::vector<std::string> instrumentLogFrom(size_t from) const
+    {
+        const std::vector<std::string> lines = instrumentLog();
+        return from < lines.size() ? std::vector<std::string>(lines.begin() + long(from), lines.end())
+                                   : std::vector<std::string>{};
+    }
+    bool waitForLog(const std::string& line, size_t from = 0)
+    {
+        return waitUntil([&] {
+            const std::vector<std::string> lines = instrumentLogFrom(from);
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
+    }
+    // The first start with the tests' instrument: the set-up dialog shows, drawn.
+    Window startWithDialog(const Lines& extra = {})
+    {
+        makeContents(Instrument::TestInstrument);
+        start(extra);
+        const Window dialog = waitForWindow(kDialogTitle);
+        EXPECT_NE(dialog, 0u) << standardError() << readFile(root / "trace") << topLevelWindows().size();
+        // Drawn: its frames, texts and controls, not one blank colour.
+        EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
+        return dialog;
+    }
+    // Closes the dialog by its Close button.
+    void closeDialog(Window dialog)
+    {
+        clickContent(dialog, kCloseX, kCloseY);
+        ASSERT_TRUE(waitForWindowGone(dialog)) << standardError();
+    }
+    // Ends the player with SIGINT; its exit status.
+    int stop()
+    {
+        if (running())
+            ::kill(child, SIGINT);
+        return waitForExit();
+    }
+    // The value of the setting of that kind and key in the group's item of
+    // the written settings, "" when it is not there.
+    std::string storedValue(const std::string& group, const std::string& kind, const std::string& key) const
+    {
+        const std::string written = settings();
+        const size_t name = written.find("<string name=\"Group\" value=\"" + group + "\"/>");
+        if (name == std::string::npos)
+            return "";
+        const size_t end = written.find("</item>", name);
+        const std::string entry = "<" + kind + " name=\"" + key + "\" value=\"";
+        const size_t at = written.find(entry, name);
+        if (at == std::string::npos || at > end)
+            return "";
+        return written.substr(at + entry.size(), written.find('"', at + entry.size()) - at - entry.size());
+    }
+};
+
+TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // A start after the first: no dialog until the user asks for it.
     start();
-    ASSERT_NE(waitForWindow(kEditorTitle), 0u) << standardError();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_FALSE(traced("preferences opened"));
+    // The editor window, with the strip at its top.
+    Window editor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (menuStripHeight(window) > 0)
+                return (editor = window) != 0;
+        return false;
+    })) << standardError();
+    EXPECT_EQ(shownWindow(kDialogTitle), 0u);
+    // The application menu (the strip's first) holds "Preferences..." as the
+    // system's command, after "About ...".
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
     const Window dialog = waitForWindow(kDialogTitle);
     ASSERT_NE(dialog, 0u) << standardError();
-    EXPECT_TRUE(waitForDrawn(dialog));
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; }));
+    EXPECT_TRUE(traced("preferences opened"));
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
+TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRunsOn)
+{
+    // Test-only: the null backend offers "Broken Output", which will not open.
+    const Window dialog = startWithDialog({"TONEWRIGHT_TEST_FAILING_AUDIO=Broken Output"});
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    const Image shown = grab(dialog);
+    const int strip = menuStripHeight(dialog);
+    const size_t mark = instrumentLog().size();
+
+    // The driver list: "Null Output", then "Broken Output".
+    std::vector<Window> before = topLevelWindows();
+    ASSERT_TRUE(pickFromPopUp(dialog, kDriverMenuX, kDriverMenuY, 1, 2)) << standardError();
+    const Window alert = waitForNewWindow(before);
+    ASSERT_NE(alert, 0u) << standardError();
+    EXPECT_TRUE(waitForDrawn(alert));
+    EXPECT_TRUE(traced("alert Failed to open ASIO Device \"Broken Output\"!")) << readFile(root / "trace");
+    pressKey(XK_Return);
+    ASSERT_TRUE(waitForWindowGone(alert)) << standardError();
+
+    // The old driver was stopped for the try and runs again.
+    ASSERT_TRUE(waitForLog("mains 1", mark)) << readFile(root / "instrument.log");
+    const std::vector<std::string> after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 1);
+    // The dialog shows the old driver again, as before the choice.
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).sameIn(shown, kDriverMenuLeft, strip + kDriverMenuTop, kDriverMenuRight,
+                                                           strip + kDriverMenuBottom); },
+                          std::chrono::seconds(10)));
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "Null Output") << settings();
+}
+
+TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARestartBringsThemBack)
+{
+    const Window dialog = startWithDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    ASSERT_TRUE(waitForLog("time 120 4/4"));
+
+    // The control panel: 512 frames, confirmed.
+    clickContent(dialog, kControlPanelX, kControlPanelY);
+    const Window panel = waitForWindow(kPanelTitle);
+    ASSERT_NE(panel, 0u) << standardError();
+    EXPECT_TRUE(waitForDrawn(panel));
+    const size_t size512 = size_t(std::find(std::begin(kPanelSizes), std::end(kPanelSizes), 512) - kPanelSizes);
+    ASSERT_TRUE(pickFromPopUp(panel, kSizeMenuX, kSizeMenuY, int(size512), int(std::size(kPanelSizes))));
+    clickContent(panel, kOkX, kOkY);
+    ASSERT_TRUE(waitForWindowGone(panel)) << standardError();
+    // The running driver's blocks are 512 frames now.
+    EXPECT_TRUE(waitForLog("block 512")) << readFile(root / "instrument.log");
+
+    // The tempo up (a held arrow repeats, so a slow machine may count more
+    // than one step): the instrument's time info follows at once.
+    const size_t mark = instrumentLog().size();
+    clickContent(dialog, kTempoUpX, kTempoUpY);
+    int tempo = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const std::string& line : instrumentLogFrom(mark))
+            if (std::sscanf(line.c_str(), "time %d 4/4", &tempo) == 1 && tempo > 120)
+                return true;
+        return false;
+    })) << readFile(root / "instrument.log");
+    ASSERT_LE(tempo, 240);
+    const std::string tempoText = std::to_string(tempo);
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    EXPECT_EQ(storedValue("Tonewright", "int", "Tempo"), tempoText) << settings();
+    EXPECT_EQ(storedValue("Tonewright", "int", "SigNumerator"), "4") << settings();
+    EXPECT_EQ(storedValue("Tonewright", "int", "SigDenominator"), "4") << settings();
+    EXPECT_NE(settings().find("<int name=\"ASIOBufferSize\" value=\"512\"/>"), std::string::npos) << settings();
+
+    // A restart: no dialog, the stored tempo and block size at once.
+    fs::remove(root / "instrument.log");
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info " + tempoText + " 4/4");
+    EXPECT_TRUE(waitForLog("block 512")) << readFile(root / "instrument.log");
+    EXPECT_TRUE(waitForLog("time " + tempoText + " 4/4")) << readFile(root / "instrument.log");
+    EXPECT_FALSE(traced("preferences opened"));
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
+TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARestartAndARestartKeepsIt)
+{
+    const Window dialog = startWithDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    const int strip = menuStripHeight(dialog);
+    const Image before = grab(dialog);
+    const size_t mark = instrumentLog().size();
+
+    // The null device has one pair of channels, on from the start: the
+    // second output goes to channel 2 with the driver running on.
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 1, 2)) << standardError();
+    EXPECT_TRUE(waitUntil([&] {
+        return !grab(dialog).sameIn(before, kRoutesLeft, strip + kRoutesTop, kRoutesRight, strip + kRoutesBottom);
+    })) << "the row was not redrawn";
+    const Image rerouted = grab(dialog);
+    const std::vector<std::string> after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 0) << readFile(root / "instrument.log");
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    const std::string written = settings();
+    EXPECT_NE(written.find("<int name=\"Port1\" value=\"1\"/>"), std::string::npos) << written;
+
+    // After a restart the table shows the same routes.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    Window editor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (menuStripHeight(window) > 0)
+                return (editor = window) != 0;
+        return false;
+    })) << standardError();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
+    const Window again = waitForWindow(kDialogTitle);
+    ASSERT_NE(again, 0u) << standardError();
+    const int stripAgain = menuStripHeight(again);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image shown = grab(again);
+        for (int y = kRoutesTop; y < kRoutesBottom; ++y)
+            for (int x = kRoutesLeft; x < kRoutesRight; ++x)
+                if (shown.at(x, stripAgain + y) != rerouted.at(x, strip + y))
+                    return false;
+        return true;
+    })) << "the table shows other routes after the restart";
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
+TEST_F(X11PlayerSetup, TheRoutingPopUpRestartsTheDriverOnlyToSwitchAPairOn)
+{
+    // A device of four channels: a JACK server on its dummy driver.
+    JackTestServer jack("tw-setup-route");
+    jack.driverArguments = {"-P", "4"};
+    if (std::string why = jack.start(); !why.empty())
+        GTEST_SKIP() << why;
+    jack.makeDefault();
+    const Window dialog = startWithDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    ASSERT_TRUE(traced("audio started"));
+
+    // Both outputs start on channel 1 of the pair that is on; channel 4's
+    // pair is off: choosing it stops and restarts the driver.
+    size_t mark = instrumentLog().size();
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 3, 4)) << standardError();
+    ASSERT_TRUE(waitForLog("mains 1", mark)) << readFile(root / "instrument.log");
+    std::vector<std::string> after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 1) << readFile(root / "instrument.log");
+
+    // Channel 3 is on now, with its pair: no restart.
+    mark = instrumentLog().size();
+    const int strip = menuStripHeight(dialog);
+    const Image before = grab(dialog);
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY - kRowHeight, 2, 4)) << standardError();
+    EXPECT_TRUE(waitUntil([&] {
+        return !grab(dialog).sameIn(before, kRoutesLeft, strip + kRoutesTop, kRoutesRight, strip + kRoutesBottom);
+    })) << "the row was not redrawn";
+    after = instrumentLogFrom(mark);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "mains 0"), 0) << readFile(root / "instrument.log");
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    const std::string written = settings();
+    EXPECT_NE(written.find("<int name=\"Port0\" value=\"2\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<int name=\"Port1\" value=\"3\"/>"), std::string::npos) << written;
 }
 
 }  // namespace

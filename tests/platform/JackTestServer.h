@@ -57,6 +57,10 @@ public:
     JackTestServer(const JackTestServer&) = delete;
     JackTestServer& operator=(const JackTestServer&) = delete;
 
+    // Set before start(): arguments added to the dummy driver's own (e.g.
+    // "-P", "4" for four playback ports).
+    std::vector<std::string> driverArguments;
+
     const std::string& name() const { return serverName; }
     unsigned rate() const { return sampleRate; }
     unsigned period() const { return periodFrames; }
@@ -103,6 +107,7 @@ private:
         // loaded machine is slow, not gone, and must not be thrown out.
         std::vector<std::string> args = {"jackd", wantRealTime ? "-R" : "-r", "-n", serverName, "-t", "10000", "-d", "dummy",
                                          "-r", std::to_string(sampleRate), "-p", std::to_string(periodFrames)};
+        args.insert(args.end(), driverArguments.begin(), driverArguments.end());
         // The server ends with the test that started it, even one killed on
         // a timeout: JACK allows only a few servers at a time, and one left
         // over would refuse a later test its own.

@@ -150,6 +150,15 @@ void flushAudioNotifications(AudioDevice& device);
 // Rescans one backend on the calling thread; 'dev#' fires when its list changed.
 void rescanAudioBackend(AudioBackend& backend);
 
+// Test-only: TONEWRIGHT_TEST_FAILING_AUDIO lists device names separated by
+// ',' ("*" names every device). A listed device answers that it is not alive,
+// so that opening it fails as with a device that went away; each listed name
+// but the null device's own also becomes a device of the null backend (that
+// fails so). Lets a test of the whole program choose a driver that will not
+// open, or have none that opens.
+bool failsToOpenForTests(const std::string& deviceName);
+const std::vector<std::string>& failingDeviceNamesForTests();
+
 // Physical format of `channels` channels at `rate` with `bits` (32 = float).
 AudioStreamFormat makePhysicalFormat(double rate, uint32 channels, uint32 bits);
 // The virtual format: interleaved 32-bit float.

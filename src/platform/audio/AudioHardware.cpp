@@ -243,6 +243,32 @@ AudioBackendRegistration::AudioBackendRegistration(int order, std::unique_ptr<Au
         live->addBackend({order, create});
 }
 
+const std::vector<std::string>& failingDeviceNamesForTests()
+{
+    // Read once: the environment of a process does not change under it.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        const char* text = std::getenv("TONEWRIGHT_TEST_FAILING_AUDIO");
+        for (std::string rest = text ? text : ""; !rest.empty();) {
+            const size_t comma = rest.find(',');
+            std::string name = rest.substr(0, comma);
+            if (!name.empty())
+                list.push_back(name);
+            rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        }
+        return list;
+    }();
+    return names;
+}
+
+bool failsToOpenForTests(const std::string& deviceName)
+{
+    for (const std::string& name : failingDeviceNamesForTests())
+        if (name == "*" || name == deviceName)
+            return true;
+    return false;
+}
+
 AudioObjectId newAudioObjectId()
 {
     static std::atomic<AudioObjectId> next{0x100};

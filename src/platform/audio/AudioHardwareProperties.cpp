@@ -85,7 +85,7 @@ AudioStatus deviceValue(AudioDevice& device, AudioDirection d, AudioPropertyCode
         putValue(value, device.transport);
         return kAudioOk;
     case kAudioPropertyAlive:
-        putValue(value, uint32(device.alive.load()));
+        putValue(value, uint32(device.alive.load() && !failsToOpenForTests(device.name)));
         return kAudioOk;
     case kAudioPropertyRunning:
         putValue(value, uint32(device.running.load()));

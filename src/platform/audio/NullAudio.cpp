@@ -1,6 +1,8 @@
 // The null device: a stereo output that always exists. A timer thread calls
 // the I/O procedures once per block period on the monotonic clock and
 // discards what they write, so the program runs without sound hardware.
+// Under the test-only TONEWRIGHT_TEST_FAILING_AUDIO it also offers the
+// devices a test names to fail (see AudioBackend.h).
 #include <time.h>
 
 #include <cerrno>
@@ -14,6 +16,7 @@ namespace tw::platform {
 
 namespace {
 
+constexpr const char* kNullDeviceName = "Null Output";
 constexpr uint32 nullMaxFrames = 4096;
 constexpr uint32 nullChannels = 2;
 
@@ -29,9 +32,10 @@ timespec toTimespec(uint64 nanoseconds)
 class NullDevice final : public AudioDevice
 {
 public:
-    NullDevice() : AudioDevice(NotificationDelivery::NotificationThread)
+    explicit NullDevice(const char* deviceName = kNullDeviceName)
+        : AudioDevice(NotificationDelivery::NotificationThread)
     {
-        name = "Null Output";
+        name = deviceName;
         manufacturer = "ToneWright";
         transport = kAudioTransportVirtual;
         sampleRates = {44100, 48000, 88200, 96000};
@@ -106,8 +110,13 @@ class NullBackend final : public AudioBackend
 public:
     void scan(std::vector<std::shared_ptr<AudioDevice>>& devices) override
     {
-        if (devices.empty())
-            devices.push_back(std::make_shared<NullDevice>());
+        if (!devices.empty())
+            return;
+        devices.push_back(std::make_shared<NullDevice>());
+        // Test-only: the devices a test names to fail (see AudioBackend.h).
+        for (const std::string& name : failingDeviceNamesForTests())
+            if (name != "*" && name != kNullDeviceName)
+                devices.push_back(std::make_shared<NullDevice>(name.c_str()));
     }
     bool contributesWhenHeadless() const override { return true; }
 };
