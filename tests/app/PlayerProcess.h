@@ -60,12 +60,22 @@ protected:
         fs::create_directories(root / "config");
         makeContents(Instrument::StandIn);
     }
-    void TearDown() override
+    void TearDown() override { endChild(); }
+
+    // Ends a player the test left running: asked first, killed only when it
+    // does not end in time. A player killed in the middle of a call into
+    // libjack can leave JACK's machine-wide metadata database locked, and
+    // every later JACK client on the machine then waits on it for good.
+    void endChild()
     {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+        if (child <= 0)
+            return;
+        ::kill(child, SIGTERM);
+        if (waitForExit(std::chrono::seconds(10)) != -1)
+            return;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
     }
 
     // The bundle's Contents folder, its parts linked from the build's.

@@ -48,15 +48,14 @@ protected:
     }
     void TearDown() override
     {
-        // A player still running is killed first and the server is stopped
+        // A player still running is ended first and the server is stopped
         // only once it has dropped the player's clients (after their time-out
-        // when a cycle was waiting for them): stopped with a client running
-        // or just gone, jackd can die of SIGPIPE and keep its entry in JACK's
-        // table of servers, which holds only a few for the whole machine.
+        // when a killed player's cycle was waiting for them): stopped with a
+        // client running or just gone, jackd can die of SIGPIPE and keep its
+        // entry in JACK's table of servers, which holds only a few for the
+        // whole machine.
         if (this->child > 0) {
-            ::kill(this->child, SIGKILL);
-            ::waitpid(this->child, nullptr, 0);
-            this->child = -1;
+            this->endChild();
             if (ears.jack.client)
                 waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
         }
