@@ -14,7 +14,13 @@
 
 namespace {
 
-const FuzzFolder folder;
+// Made on first use: the fuzzing program holds every target, and the others
+// need no folder.
+const FuzzFolder& folder()
+{
+    static const FuzzFolder made;
+    return made;
+}
 
 }  // namespace
 
@@ -23,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 65536)
         return 0;
     const std::vector<std::string> parts = splitInput(data, size, 4);
-    folder.remove("keys");
+    folder().remove("keys");
     for (size_t i = 0; i < parts.size(); ++i)
         if (!parts[i].empty())
-            folder.write("keys/key" + std::to_string(i) + ".key", parts[i]);
+            folder().write("keys/key" + std::to_string(i) + ".key", parts[i]);
     {
-        FNPath keys((folder.path() + "/keys").c_str(), FPath::kFolder);
+        FNPath keys((folder().path() + "/keys").c_str(), FPath::kFolder);
         FEncryptionKeyRing ring("Fuzz");
         ring.loadFolder(&keys);
     }

@@ -18,12 +18,18 @@ extern "C" int32_t RWPUnregisterDeviceImp(const char* devicePath);
 
 namespace {
 
-const FuzzFolder folder;
+// Made on first use: the fuzzing program holds every target, and the others
+// need no folder.
+const FuzzFolder& folder()
+{
+    static const FuzzFolder made;
+    return made;
+}
 
 const std::string& registrations()
 {
     static const std::string file = [] {
-        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", folder().path().c_str(), 1);
         return tw::platform::rewire::registrationsFile();
     }();
     return file;

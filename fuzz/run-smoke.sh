@@ -3,7 +3,7 @@
 # from the given folders that exist. A crash, a leak, an allocation above
 # 512 MiB or an input that takes over 20 s fails the run; the input that did it
 # is kept beside the target under artifacts/ for reproducing.
-#   fuzz/run-smoke.sh build-fuzz/fuzz/fuzz_xml_parser tests/data
+#   fuzz/run-smoke.sh build-test/fuzz/fuzz_xml_parser tests/data
 set -euo pipefail
 target=$1
 shift

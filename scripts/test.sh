@@ -3,9 +3,12 @@
 # runs every test, among them a few seconds of each fuzz target
 # (FuzzSmoke.*). Extra arguments go to ctest (e.g. -R CmTArray).
 #
-# One clang tree (build-test) serves the tests and the fuzz targets: the
-# framework is compiled once, sanitized and with the fuzzer's coverage hooks,
-# in batches per folder, and linked with lld. Line tables are all the
+# One clang tree (build-test) serves the tests, the fuzz targets and the
+# benchmarks' build check: the framework is compiled once, sanitized and with
+# the fuzzer's coverage hooks, in batches per folder, and linked with lld at a
+# fixed address. The fuzz targets share one program, and so do the benchmarks
+# (TW_BENCH_LINK_ONCE), so the sanitized framework is linked once for each
+# group rather than once per target. Line tables are all the
 # sanitizers need for their reports; configure a tree of your own for a
 # debugger. scripts/run.sh builds with gcc, unit by unit, so both compilers
 # keep the code free of warnings and every unit compiles alone.
@@ -53,7 +56,7 @@ linker=()
 if command -v ld.lld >/dev/null; then linker=(-DTW_LINKER=lld); fi
 cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
       -DTW_SANITIZE=ON -DTW_WERROR=ON -DTW_UNITY_BUILD=ON "${linker[@]}" \
-      -DTW_BUILD_TESTS=ON -DTW_BUILD_FUZZ=ON -DTW_BUILD_BENCH=ON
+      -DTW_BUILD_TESTS=ON -DTW_BUILD_FUZZ=ON -DTW_BUILD_BENCH=ON -DTW_BENCH_LINK_ONCE=ON
 end_phase configure
 cmake --build build-test -j "$jobs"
 end_phase build
