@@ -241,9 +241,11 @@ void UApplication::run()
         bar->release();
     }
     // The splash stays a while unless the user clicks or holds a modifier.
+    // Its time is up once that much has passed: a time of 0 waits for no
+    // tick of the clock and no poll.
     while (aboutWindow) {
         if (UController::getMouseButtons() != 0 || UController::getKeyModifiers() != 0 ||
-            UController::getCurrentTicks() - started > uint32(splashTime))
+            UController::getCurrentTicks() - started >= uint32(splashTime))
             break;
         UController::sleep(kSplashPoll);
     }

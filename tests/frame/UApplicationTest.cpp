@@ -323,6 +323,17 @@ TEST_F(UApplicationRun, TheSplashWaitEndsAfterItsTime)
     EXPECT_NE(nullptr, UScheme::getDefaultScheme());
 }
 
+TEST_F(UApplicationRun, ASplashTimeOfZeroWaitsForNoPoll)
+{
+    const int32 before = UApplication::getSplashTime();
+    UApplication::setSplashTime(0);
+    SplashApplication application(trace);
+    const uint32 spent = runAndQuit(application);
+    UApplication::setSplashTime(before);
+    EXPECT_LT(spent, 20u);  // one poll of the wait is 20 ms
+    EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
+}
+
 TEST_F(UApplicationRun, AClickEndsTheSplashWait)
 {
     SplashApplication application(trace);

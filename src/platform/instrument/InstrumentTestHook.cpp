@@ -15,10 +15,12 @@ HookSettings settings;
 struct LogSlot
 {
     std::atomic<bool> ready{false};
-    TwHookLogEntry entry;
+    TwHookLogEntry entry{};
 };
 
-LogSlot logSlots[kLogCapacity];
+// All zero without code at load time: the table is megabytes that a host
+// which never reads the log must not pay for when it loads the plug-in.
+constinit LogSlot logSlots[kLogCapacity];
 std::atomic<int64_t> logClaimed{0};
 
 int64_t packRect(const ERect& rect)

@@ -533,7 +533,9 @@ private:
     OutputPort outputs[kMaxOutputPorts];
     MidiRing ring{1u << 20};      // process callback -> MIDI thread
     std::mutex sendLock;          // senders share the one producer side
-    MidiRing sendRing{1u << 18};  // senders -> process callback
+    // Senders -> process callback; the senders (no real-time threads) touch
+    // its pages first, so it needs no prefault.
+    MidiRing sendRing{1u << 18};
     std::mutex renameLock;
     std::vector<BackendRename> renames;
 };

@@ -31,10 +31,19 @@ inline constexpr uint32 kMaxTaps = 256;
 // A fixed ring of timed byte records from one producer thread (a backend's
 // callback or reader) to the MIDI thread. Pushing never blocks or allocates;
 // a record that does not fit is refused and counted by the layer.
+//
+// Every backend makes its ring when the layer starts, whether or not its
+// system is there, so making one costs no memory the system has to supply:
+// the pages are touched by prefault when the ring is put to use.
 class MidiRing
 {
 public:
     explicit MidiRing(size_t capacity);  // bytes, rounded up to a power of two
+
+    // Touches every page of the buffer once, so that a real-time producer
+    // never waits for the system to supply one. addMidiRing calls it before
+    // the producer starts; later calls do nothing. Not while pushing.
+    void prefault();
 
     // Producer side. False when full.
     bool push(uint32 tap, uint32 generation, uint64 hostTime, const uint8* data, uint32 length);
@@ -67,8 +76,11 @@ private:
     template <class Take>
     uint64 readRecords(Take&& take) const;
 
-    std::vector<uint8> buffer;
+    // Written before it is read (the records between tail and head only).
+    std::unique_ptr<uint8[]> buffer;
+    size_t bufferSize = 0;
     size_t mask;
+    bool prefaulted = false;
     alignas(64) std::atomic<uint64> head{0};  // written by the producer
     alignas(64) std::atomic<uint64> tail{0};  // written by the consumer
 };
@@ -82,13 +94,13 @@ uint64 MidiRing::readRecords(Take&& take) const
         const size_t at = size_t(readAt) & mask;
         Header header;
         // The marker may sit in the last few bytes, too few for a header.
-        __builtin_memcpy(&header.length, buffer.data() + at, sizeof header.length);
+        __builtin_memcpy(&header.length, buffer.get() + at, sizeof header.length);
         if (header.length == kWrapMarker) {
-            readAt += buffer.size() - at;
+            readAt += bufferSize - at;
             continue;
         }
-        __builtin_memcpy(&header, buffer.data() + at, sizeof header);
-        if (!take(header.tap, header.generation, header.hostTime, buffer.data() + at + sizeof(Header), header.length))
+        __builtin_memcpy(&header, buffer.get() + at, sizeof header);
+        if (!take(header.tap, header.generation, header.hostTime, buffer.get() + at + sizeof(Header), header.length))
             break;
         readAt += recordSize(header.length);
     }

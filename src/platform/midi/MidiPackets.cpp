@@ -73,8 +73,18 @@ MidiRing::MidiRing(size_t capacity)
     size_t size = 4096;
     while (size < capacity)
         size *= 2;
-    buffer.assign(size, 0);
+    // Not zeroed: the pages stay unmapped until prefault.
+    buffer = std::make_unique_for_overwrite<uint8[]>(size);
+    bufferSize = size;
     mask = size - 1;
+}
+
+void MidiRing::prefault()
+{
+    if (prefaulted)
+        return;
+    std::memset(buffer.get(), 0, bufferSize);
+    prefaulted = true;
 }
 
 bool MidiRing::push(uint32 tap, uint32 generation, uint64 hostTime, const uint8* data, uint32 length)
@@ -84,22 +94,22 @@ bool MidiRing::push(uint32 tap, uint32 generation, uint64 hostTime, const uint8*
     const uint64 readAt = tail.load(std::memory_order_acquire);
     const size_t used = size_t(writeAt - readAt);
     const size_t at = size_t(writeAt) & mask;
-    const size_t contiguous = buffer.size() - at;
+    const size_t contiguous = bufferSize - at;
     const size_t wrapWaste = contiguous < need ? contiguous : 0;
-    if (used + wrapWaste + need > buffer.size())
+    if (used + wrapWaste + need > bufferSize)
         return false;
     uint64 next = writeAt;
     size_t place = at;
     if (wrapWaste > 0) {
         const uint32 marker = kWrapMarker;
-        std::memcpy(buffer.data() + at, &marker, sizeof marker);
+        std::memcpy(buffer.get() + at, &marker, sizeof marker);
         next += wrapWaste;
         place = 0;
     }
     const Header header{length, tap, generation, 0, hostTime};
-    std::memcpy(buffer.data() + place, &header, sizeof header);
+    std::memcpy(buffer.get() + place, &header, sizeof header);
     if (length > 0)
-        std::memcpy(buffer.data() + place + sizeof(Header), data, length);
+        std::memcpy(buffer.get() + place + sizeof(Header), data, length);
     head.store(next + need, std::memory_order_release);
     return true;
 }

@@ -411,6 +411,8 @@ void addMidiRing(MidiRing* ring)
     for (int i = 0; i < count; ++i)
         if (r.rings[i].load() == ring)
             return;
+    // Its producer starts after this: from here on it writes to pages that are there.
+    ring->prefault();
     if (count >= kMaxRings)
         return;
     r.rings[count].store(ring, std::memory_order_release);

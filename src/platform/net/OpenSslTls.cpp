@@ -2,6 +2,8 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <dlfcn.h>
+#include <openssl/opensslv.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -22,6 +24,48 @@ struct TlsSession
 
 namespace {
 
+// OpenSSL is loaded on the first secure connection, not with the program:
+// most runs make none, and its libraries cost every start their loading and
+// relocations. The calls this file makes, looked up once.
+#define TW_OPENSSL_CALLS(X) X(BIO_get_data) X(BIO_set_init) X(BIO_set_data) X(BIO_new) X(BIO_get_new_index) \
+    X(BIO_meth_new) X(BIO_meth_set_write) X(BIO_meth_set_read) X(BIO_meth_set_ctrl) X(BIO_meth_set_create) \
+    X(ERR_clear_error) X(TLS_client_method) X(SSL_CTX_new) X(SSL_CTX_free) X(SSL_CTX_ctrl) X(SSL_CTX_set_verify) \
+    X(SSL_CTX_set_options) X(SSL_CTX_set_default_verify_paths) X(SSL_CTX_load_verify_locations) X(SSL_new) \
+    X(SSL_free) X(SSL_set_bio) X(SSL_get0_param) X(SSL_set_hostflags) X(SSL_set1_host) X(SSL_ctrl) X(SSL_connect) \
+    X(SSL_get_verify_result) X(SSL_get1_peer_certificate) X(SSL_read) X(SSL_write) X(SSL_get_error) X(SSL_shutdown) \
+    X(X509_VERIFY_PARAM_set1_ip_asc) X(X509_free)
+
+struct OpenSslCalls
+{
+#define TW_OPENSSL_POINTER(name) decltype(&::name) name = nullptr;
+    TW_OPENSSL_CALLS(TW_OPENSSL_POINTER)
+#undef TW_OPENSSL_POINTER
+};
+
+#define TW_OPENSSL_TEXT(x) #x
+#define TW_OPENSSL_NAME(x) TW_OPENSSL_TEXT(x)
+
+// The calls, or null when the library or one of them is missing (a secure
+// connection then fails like one the peer refuses). Any thread.
+const OpenSslCalls* openSsl()
+{
+    static const OpenSslCalls* const calls = []() -> const OpenSslCalls* {
+        // libssl brings libcrypto, whose calls the handle finds as well.
+        void* library = ::dlopen("libssl.so." TW_OPENSSL_NAME(OPENSSL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static OpenSslCalls found;
+        bool complete = true;
+#define TW_OPENSSL_FIND(name)                                                      \
+    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name)); \
+    complete = complete && found.name != nullptr;
+        TW_OPENSSL_CALLS(TW_OPENSSL_FIND)
+#undef TW_OPENSSL_FIND
+        return complete ? &found : nullptr;
+    }();
+    return calls;
+}
+
 std::mutex trustLock;
 std::string& trustFile()
 {
@@ -35,7 +79,7 @@ std::string& trustFile()
 // so no retry flags are ever set.
 int descriptorOf(BIO* bio)
 {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(openSsl()->BIO_get_data(bio)));
 }
 
 int bioWrite(BIO* bio, const char* data, int size)
@@ -63,31 +107,32 @@ long bioControl(BIO*, int command, long, void*)
 
 int bioCreate(BIO* bio)
 {
-    BIO_set_init(bio, 1);
+    openSsl()->BIO_set_init(bio, 1);
     return 1;
 }
 
-BIO_METHOD* socketMethod()
+// The library is loaded (ssl is openSsl()).
+BIO_METHOD* socketMethod(const OpenSslCalls* ssl)
 {
-    static BIO_METHOD* const method = [] {
-        BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "tonewright socket");
+    static BIO_METHOD* const method = [ssl] {
+        BIO_METHOD* made = ssl->BIO_meth_new(ssl->BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "tonewright socket");
         if (made) {
-            BIO_meth_set_write(made, bioWrite);
-            BIO_meth_set_read(made, bioRead);
-            BIO_meth_set_ctrl(made, bioControl);
-            BIO_meth_set_create(made, bioCreate);
+            ssl->BIO_meth_set_write(made, bioWrite);
+            ssl->BIO_meth_set_read(made, bioRead);
+            ssl->BIO_meth_set_ctrl(made, bioControl);
+            ssl->BIO_meth_set_create(made, bioCreate);
         }
         return made;
     }();
     return method;
 }
 
-void freeSession(TlsSession* session)
+void freeSession(const OpenSslCalls* ssl, TlsSession* session)
 {
     if (session->connection)
-        SSL_free(session->connection);
+        ssl->SSL_free(session->connection);
     if (session->context)
-        SSL_CTX_free(session->context);
+        ssl->SSL_CTX_free(session->context);
     delete session;
 }
 
@@ -101,55 +146,61 @@ void setTlsTrustFile(const char* pemPath)
 
 TlsSession* startTlsClient(int32 descriptor, const char* hostName)
 {
-    if (descriptor < 0 || !hostName || !*hostName || !socketMethod())
+    if (descriptor < 0 || !hostName || !*hostName)
+        return nullptr;
+    const OpenSslCalls* ssl = openSsl();
+    if (!ssl || !socketMethod(ssl))
         return nullptr;
     auto* session = new TlsSession;
-    session->context = SSL_CTX_new(TLS_client_method());
+    session->context = ssl->SSL_CTX_new(ssl->TLS_client_method());
     if (!session->context) {
-        freeSession(session);
+        freeSession(ssl, session);
         return nullptr;
     }
-    SSL_CTX_set_min_proto_version(session->context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(session->context, SSL_VERIFY_PEER, nullptr);
+    // SSL_CTX_set_min_proto_version, a macro over this call.
+    ssl->SSL_CTX_ctrl(session->context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
+    ssl->SSL_CTX_set_verify(session->context, SSL_VERIFY_PEER, nullptr);
     // HTTP/1.0 ends a body by closing the connection, often without the
     // closing alert; the body length the handler enforces guards against
     // a cut response where one is announced.
-    SSL_CTX_set_options(session->context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    ssl->SSL_CTX_set_options(session->context, SSL_OP_IGNORE_UNEXPECTED_EOF);
     bool trusted;
     {
         const std::lock_guard<std::mutex> hold(trustLock);
         trusted = trustFile().empty()
-                      ? SSL_CTX_set_default_verify_paths(session->context) == 1
-                      : SSL_CTX_load_verify_locations(session->context, trustFile().c_str(), nullptr) == 1;
+                      ? ssl->SSL_CTX_set_default_verify_paths(session->context) == 1
+                      : ssl->SSL_CTX_load_verify_locations(session->context, trustFile().c_str(), nullptr) == 1;
     }
-    session->connection = trusted ? SSL_new(session->context) : nullptr;
-    BIO* bio = session->connection ? BIO_new(socketMethod()) : nullptr;
+    session->connection = trusted ? ssl->SSL_new(session->context) : nullptr;
+    BIO* bio = session->connection ? ssl->BIO_new(socketMethod(ssl)) : nullptr;
     if (!bio) {
-        freeSession(session);
-        ERR_clear_error();
+        freeSession(ssl, session);
+        ssl->ERR_clear_error();
         return nullptr;
     }
-    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
-    SSL_set_bio(session->connection, bio, bio);
+    ssl->BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
+    ssl->SSL_set_bio(session->connection, bio, bio);
 
     uint32 numeric = 0;
     bool named;
     if (parseDottedAddress(hostName, numeric)) {
-        named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session->connection), hostName) == 1;
+        named = ssl->X509_VERIFY_PARAM_set1_ip_asc(ssl->SSL_get0_param(session->connection), hostName) == 1;
     } else {
-        SSL_set_hostflags(session->connection, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        named = SSL_set1_host(session->connection, hostName) == 1 &&
-                SSL_set_tlsext_host_name(session->connection, hostName) == 1;
+        ssl->SSL_set_hostflags(session->connection, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        // SSL_set_tlsext_host_name, a macro over SSL_ctrl.
+        named = ssl->SSL_set1_host(session->connection, hostName) == 1 &&
+                ssl->SSL_ctrl(session->connection, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                              const_cast<char*>(hostName)) == 1;
     }
-    const bool verified = named && SSL_connect(session->connection) == 1 &&
-                          SSL_get_verify_result(session->connection) == X509_V_OK;
-    X509* peer = verified ? SSL_get1_peer_certificate(session->connection) : nullptr;
+    const bool verified = named && ssl->SSL_connect(session->connection) == 1 &&
+                          ssl->SSL_get_verify_result(session->connection) == X509_V_OK;
+    X509* peer = verified ? ssl->SSL_get1_peer_certificate(session->connection) : nullptr;
     if (!peer) {
-        freeSession(session);
-        ERR_clear_error();
+        freeSession(ssl, session);
+        ssl->ERR_clear_error();
         return nullptr;
     }
-    X509_free(peer);
+    ssl->X509_free(peer);
     return session;
 }
 
@@ -158,11 +209,13 @@ int64 tlsRead(TlsSession* session, void* buffer, int64 size)
     if (!session || size < 0)
         return -1;
     const int chunk = size > 0x40000000 ? 0x40000000 : static_cast<int>(size);
-    const int result = SSL_read(session->connection, buffer, chunk);
+    // A session exists only with the library loaded.
+    const OpenSslCalls* ssl = openSsl();
+    const int result = ssl->SSL_read(session->connection, buffer, chunk);
     if (result > 0)
         return result;
-    const int error = SSL_get_error(session->connection, result);
-    ERR_clear_error();
+    const int error = ssl->SSL_get_error(session->connection, result);
+    ssl->ERR_clear_error();
     return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
 }
 
@@ -173,10 +226,11 @@ int64 tlsWrite(TlsSession* session, const void* data, int64 size)
     if (size == 0)
         return 0;
     const int chunk = size > 0x40000000 ? 0x40000000 : static_cast<int>(size);
-    const int result = SSL_write(session->connection, data, chunk);
+    const OpenSslCalls* ssl = openSsl();
+    const int result = ssl->SSL_write(session->connection, data, chunk);
     if (result > 0)
         return result;
-    ERR_clear_error();
+    ssl->ERR_clear_error();
     return -1;
 }
 
@@ -184,10 +238,11 @@ void endTls(TlsSession* session, bool notifyPeer)
 {
     if (!session)
         return;
+    const OpenSslCalls* ssl = openSsl();
     if (notifyPeer)
-        SSL_shutdown(session->connection);
-    ERR_clear_error();
-    freeSession(session);
+        ssl->SSL_shutdown(session->connection);
+    ssl->ERR_clear_error();
+    freeSession(ssl, session);
 }
 
 }  // namespace tw::platform

@@ -1,5 +1,7 @@
+#include <dlfcn.h>
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
+#include <unicode/uvernum.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,45 @@
 namespace tw::platform {
 
 namespace {
+
+// ICU is loaded on the first date or time formatted or read, not with the
+// program: most runs show none, and its libraries cost every start their
+// loading and relocations. The calls this file makes, looked up once; ICU's
+// headers give each name its version suffix ("ucal_open" is "ucal_open_72").
+#define TW_ICU_CALLS(X) X(udat_open) X(udat_close) X(udat_setCalendar) X(udat_format) X(udat_parseCalendar) \
+    X(ucal_open) X(ucal_close) X(ucal_setGregorianChange) X(ucal_setAttribute) X(ucal_clear) X(ucal_set) X(ucal_get) \
+    X(ucal_getMillis)
+
+struct IcuCalls
+{
+#define TW_ICU_POINTER(name) decltype(&::name) name = nullptr;
+    TW_ICU_CALLS(TW_ICU_POINTER)
+#undef TW_ICU_POINTER
+};
+
+#define TW_ICU_TEXT(x) #x
+#define TW_ICU_NAME(x) TW_ICU_TEXT(x)
+
+// The calls, or null when the library or one of them is missing (nothing
+// then formats or reads, as when ICU refuses a locale). Any thread.
+const IcuCalls* icuCalls()
+{
+    static const IcuCalls* const calls = []() -> const IcuCalls* {
+        // The i18n library brings the common one it stands on.
+        void* library = ::dlopen("libicui18n.so." TW_ICU_NAME(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static IcuCalls found;
+        bool complete = true;
+#define TW_ICU_FIND(name)                                                                 \
+    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, TW_ICU_NAME(name))); \
+    complete = complete && found.name != nullptr;
+        TW_ICU_CALLS(TW_ICU_FIND)
+#undef TW_ICU_FIND
+        return complete ? &found : nullptr;
+    }();
+    return calls;
+}
 
 // Every formatter works on a clock without a zone: the fields given are the
 // fields shown. ICU's own zone data is never consulted.
@@ -66,16 +107,16 @@ void userLocale(char* buffer, std::size_t size)
 
 // A proleptic Gregorian calendar without a zone (ICU switches to the Julian
 // calendar before 1582 unless told).
-UCalendar* openCalendar(const char* locale)
+UCalendar* openCalendar(const IcuCalls* icu, const char* locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UCalendar* calendar = ucal_open(kZoneless, -1, locale, UCAL_GREGORIAN, &status);
+    UCalendar* calendar = icu->ucal_open(kZoneless, -1, locale, UCAL_GREGORIAN, &status);
     if (U_FAILURE(status)) {
         if (calendar)
-            ucal_close(calendar);
+            icu->ucal_close(calendar);
         return nullptr;
     }
-    ucal_setGregorianChange(calendar, -8.64e15, &status);
+    icu->ucal_setGregorianChange(calendar, -8.64e15, &status);
     return calendar;
 }
 
@@ -84,14 +125,16 @@ class Formatter
 public:
     Formatter(UDateFormatStyle timeStyle, UDateFormatStyle dateStyle, DateLocale which)
     {
+        if (!icu)
+            return;
         char locale[64];
         if (which == DateLocale::User)
             userLocale(locale, sizeof locale);
         else
             std::strcpy(locale, kNeutralLocale);
         UErrorCode status = U_ZERO_ERROR;
-        format = udat_open(timeStyle, dateStyle, locale, kZoneless, -1, nullptr, 0, &status);
-        calendar = openCalendar(locale);
+        format = icu->udat_open(timeStyle, dateStyle, locale, kZoneless, -1, nullptr, 0, &status);
+        calendar = openCalendar(icu, locale);
         if (U_FAILURE(status) || !format || !calendar) {
             close();
             return;
@@ -100,8 +143,8 @@ public:
         // types it (blanks where the format has narrow ones, abbreviations).
         // The calendar the parsed fields go to is strict, so that 30
         // February is refused, not rolled over.
-        udat_setCalendar(format, calendar);
-        ucal_setAttribute(calendar, UCAL_LENIENT, 0);
+        icu->udat_setCalendar(format, calendar);
+        icu->ucal_setAttribute(calendar, UCAL_LENIENT, 0);
     }
     Formatter(const Formatter&) = delete;
     Formatter& operator=(const Formatter&) = delete;
@@ -112,22 +155,22 @@ public:
     UnicodeText* formatFields(const CivilDateTime& fields)
     {
         UErrorCode status = U_ZERO_ERROR;
-        ucal_clear(calendar);
-        ucal_set(calendar, UCAL_EXTENDED_YEAR, fields.year);
-        ucal_set(calendar, UCAL_MONTH, fields.month - 1);
-        ucal_set(calendar, UCAL_DATE, fields.day);
-        ucal_set(calendar, UCAL_HOUR_OF_DAY, fields.hour);
-        ucal_set(calendar, UCAL_MINUTE, fields.minute);
-        ucal_set(calendar, UCAL_SECOND, fields.second);
-        const UDate moment = ucal_getMillis(calendar, &status);
+        icu->ucal_clear(calendar);
+        icu->ucal_set(calendar, UCAL_EXTENDED_YEAR, fields.year);
+        icu->ucal_set(calendar, UCAL_MONTH, fields.month - 1);
+        icu->ucal_set(calendar, UCAL_DATE, fields.day);
+        icu->ucal_set(calendar, UCAL_HOUR_OF_DAY, fields.hour);
+        icu->ucal_set(calendar, UCAL_MINUTE, fields.minute);
+        icu->ucal_set(calendar, UCAL_SECOND, fields.second);
+        const UDate moment = icu->ucal_getMillis(calendar, &status);
         if (U_FAILURE(status))
             return nullptr;
         std::vector<UChar> text(128);
-        int32 length = udat_format(format, moment, text.data(), static_cast<int32>(text.size()), nullptr, &status);
+        int32 length = icu->udat_format(format, moment, text.data(), static_cast<int32>(text.size()), nullptr, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR && length > 0 && length < 4096) {
             status = U_ZERO_ERROR;
             text.resize(static_cast<std::size_t>(length) + 1);
-            length = udat_format(format, moment, text.data(), static_cast<int32>(text.size()), nullptr, &status);
+            length = icu->udat_format(format, moment, text.data(), static_cast<int32>(text.size()), nullptr, &status);
         }
         if (U_FAILURE(status) || length < 0)
             return nullptr;
@@ -151,17 +194,17 @@ public:
         if (position == end)
             return false;
         UErrorCode status = U_ZERO_ERROR;
-        ucal_clear(calendar);
-        udat_parseCalendar(format, calendar, chars, end, &position, &status);
+        icu->ucal_clear(calendar);
+        icu->udat_parseCalendar(format, calendar, chars, end, &position, &status);
         if (U_FAILURE(status) || position != end)
             return false;
         CivilDateTime fields;
-        fields.year = ucal_get(calendar, UCAL_EXTENDED_YEAR, &status);
-        fields.month = ucal_get(calendar, UCAL_MONTH, &status) + 1;
-        fields.day = ucal_get(calendar, UCAL_DATE, &status);
-        fields.hour = ucal_get(calendar, UCAL_HOUR_OF_DAY, &status);
-        fields.minute = ucal_get(calendar, UCAL_MINUTE, &status);
-        fields.second = ucal_get(calendar, UCAL_SECOND, &status);
+        fields.year = icu->ucal_get(calendar, UCAL_EXTENDED_YEAR, &status);
+        fields.month = icu->ucal_get(calendar, UCAL_MONTH, &status) + 1;
+        fields.day = icu->ucal_get(calendar, UCAL_DATE, &status);
+        fields.hour = icu->ucal_get(calendar, UCAL_HOUR_OF_DAY, &status);
+        fields.minute = icu->ucal_get(calendar, UCAL_MINUTE, &status);
+        fields.second = icu->ucal_get(calendar, UCAL_SECOND, &status);
         if (U_FAILURE(status))
             return false;
         out = fields;
@@ -172,13 +215,14 @@ private:
     void close()
     {
         if (format)
-            udat_close(format);
+            icu->udat_close(format);
         if (calendar)
-            ucal_close(calendar);
+            icu->ucal_close(calendar);
         format = nullptr;
         calendar = nullptr;
     }
 
+    const IcuCalls* icu = icuCalls();
     UDateFormat* format = nullptr;
     UCalendar* calendar = nullptr;
 };
