@@ -397,7 +397,8 @@ tp::EventStatus MenuLayerPlatformMenu::onMenuEvent(tp::EventHandlerCallRef, tp::
             static_cast<UMenu*>(menu)->canSelect();
         return tp::eventNotHandledErr;
     case tp::kEventMenuMatchKey:
-        // Keys reach the model as key events; the layer never matches them.
+        // This menu's keys reach the model as key events; the layer matches
+        // the application menu's alone.
         return tp::menuItemNotFoundErr;
     default:
         return tp::eventNotHandledErr;
