@@ -211,10 +211,12 @@ bool UMenuBar::install(UWindow* window)
     for (int32 i = 0; i < menus.getCount(); ++i) {
         UMenu* menu = menuAt(menus, i);
         // The system's application menu shows these commands instead: the
-        // items leave their menus for good.
+        // items leave their menus for good, and their keys go with them.
         for (const SpecialItem& special : kSpecialItems)
             if (UMenuItem* item = menu->findItemByName(special.name)) {
                 UPlatformMenu::enableStandardCommand(special.command, true);
+                if (UKeyCode key; item->getShortcut(key))
+                    UPlatformMenu::setStandardCommandShortcut(special.command, key);
                 menu->removeItem(item);
             }
         if (menu->isHidden() || !platformRoot)

@@ -53,6 +53,19 @@ bool isApplicationMenuTitle(const char* title)
     return title && title[0] == 0x14 && title[1] == 0;
 }
 
+// The platform's modifier bits of a shortcut.
+uint8 menuModifiers(const UKeyCode& key)
+{
+    uint8 modifiers = (key.modifiers & UKeyCode::kCommand) ? 0 : tp::kMenuNoCommandModifier;
+    if (key.modifiers & UKeyCode::kShift)
+        modifiers |= tp::kMenuShiftModifier;
+    if (key.modifiers & UKeyCode::kOption)
+        modifiers |= tp::kMenuOptionModifier;
+    if (key.modifiers & UKeyCode::kControl)
+        modifiers |= tp::kMenuControlModifier;
+    return modifiers;
+}
+
 // The platform's key glyph of a framework virtual key, 0 when none.
 int16 keyGlyph(uint8 virtualKey)
 {
@@ -264,14 +277,7 @@ void MenuLayerPlatformMenu::setShortcut(tp::MenuItemIndex number, UMenuItem* ite
         tp::setMenuItemKeyGlyph(menuRef, number, glyph);
         tp::setItemCmd(menuRef, number, uint16(glyph));
     }
-    uint8 modifiers = (key.modifiers & UKeyCode::kCommand) ? 0 : tp::kMenuNoCommandModifier;
-    if (key.modifiers & UKeyCode::kShift)
-        modifiers |= tp::kMenuShiftModifier;
-    if (key.modifiers & UKeyCode::kOption)
-        modifiers |= tp::kMenuOptionModifier;
-    if (key.modifiers & UKeyCode::kControl)
-        modifiers |= tp::kMenuControlModifier;
-    tp::setMenuItemModifiers(menuRef, number, modifiers);
+    tp::setMenuItemModifiers(menuRef, number, menuModifiers(key));
 }
 
 bool MenuLayerPlatformMenu::updateItem(UMenuItem* item, int32 kind)
@@ -391,7 +397,8 @@ tp::EventStatus MenuLayerPlatformMenu::onMenuEvent(tp::EventHandlerCallRef, tp::
             static_cast<UMenu*>(menu)->canSelect();
         return tp::eventNotHandledErr;
     case tp::kEventMenuMatchKey:
-        // Keys reach the model as key events; the layer never matches them.
+        // This menu's keys reach the model as key events; the layer matches
+        // the application menu's alone.
         return tp::menuItemNotFoundErr;
     default:
         return tp::eventNotHandledErr;
@@ -403,6 +410,16 @@ tp::EventStatus MenuLayerPlatformMenu::onMenuEvent(tp::EventHandlerCallRef, tp::
 UPlatformMenu* UPlatformMenu::create(UMenu* menu)
 {
     return new MenuLayerPlatformMenu(menu);
+}
+
+void UPlatformMenu::setStandardCommandShortcut(uint32 command, const UKeyCode& key)
+{
+    if (key.virtualKey == 0 || key.character != 0)
+        tp::setMenuCommandKey(command, uint16(static_cast<uint8>(key.character)), 0, menuModifiers(key));
+    else if (const int16 glyph = keyGlyph(key.virtualKey))
+        tp::setMenuCommandKey(command, uint16(glyph), glyph, menuModifiers(key));
+    else
+        tp::setMenuCommandKey(command, 0, 0, 0);
 }
 
 void UPlatformMenu::enableStandardCommand(uint32 command, bool enabled)

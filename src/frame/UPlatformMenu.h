@@ -5,11 +5,13 @@ class UMenu;
 class UMenuItem;
 class UPoint;
 class UWindow;
+struct UKeyCode;
 
 // The platform counterpart of one shown menu, or (the root) of a whole menu
 // bar. The menu model passes every change of a bound item here at once; the
-// platform refreshes a menu from its model when it opens, never matches key
-// equivalents itself (keys reach the model as key events) and reports a
+// platform refreshes a menu from its model when it opens, matches key
+// equivalents of the application menu only (its standard commands among
+// them; every other key reaches the model as a key event) and reports a
 // choice as UMenuBar::onMenuCommand(menu id, command id). A plain object:
 // its owner (the menu, or the bar for the root) deletes it. Positions count
 // the bound siblings in front of an item. Main thread.
@@ -31,6 +33,9 @@ public:
     static UPlatformMenu* create(UMenu* menu);
     // The system's standard application commands ('pref', 'quit', 'abou').
     static void enableStandardCommand(uint32 command, bool enabled);
+    // The key equivalent a standard command shows and answers to (an empty
+    // key: none).
+    static void setStandardCommandShortcut(uint32 command, const UKeyCode& key);
 
     virtual ~UPlatformMenu() = default;
 

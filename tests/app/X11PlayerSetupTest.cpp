@@ -126,6 +126,52 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
+// The keys the File menu's moved items carried work from the application
+// menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
+TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // A start after the first (no dialog of its own), traced afresh.
+    fs::remove(root / "trace");
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    Window editor = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (menuStripHeight(window) > 0)
+                return (editor = window) != 0;
+        return false;
+    })) << standardError();
+    // The keyboard follows the pointer (no window manager gives focus).
+    const Box box = geometry(editor);
+    moveTo(editor, box.width / 2, box.height / 2);
+
+    // Written again at the quit.
+    fs::remove(settingsFile());
+
+    pressKey(XK_F1, ControlMask);
+    const Window dialog = waitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; }));
+    // Once: a second dialog or a second opening would be a fault.
+    const Lines lines = trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "preferences opened"), 1) << readFile(root / "trace");
+    closeDialog(dialog);
+
+    // Ctrl+Q asks first, as Quit from the menu does: Return confirms.
+    moveTo(editor, box.width / 2, box.height / 2);
+    const std::vector<Window> before = topLevelWindows();
+    pressKey(XK_q, ControlMask);
+    const Window alert = waitForNewWindow(before);
+    ASSERT_NE(alert, 0u) << standardError();
+    EXPECT_TRUE(waitForDrawn(alert));
+    pressKey(XK_Return);
+    ASSERT_EQ(waitForExit(std::chrono::seconds(30)), 0) << standardError() << readFile(root / "trace");
+    EXPECT_TRUE(traced("settings saved")) << readFile(root / "trace");
+    EXPECT_NE(settings().find("ToneWrightAudio"), std::string::npos) << settings();
+}
+
 TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRunsOn)
 {
     // Test-only: the null backend offers "Broken Output", which will not open.

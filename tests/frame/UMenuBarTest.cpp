@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/FMessage.h"
 #include "frame/UApplication.h"
@@ -8,6 +9,7 @@
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
 #include "gui/WindowTestSupport.h"
+#include "gui/views/UKeyCode.h"
 #include "gui/views/UView.h"
 #include "platform/window/MenuWindows.h"
 
@@ -107,6 +109,26 @@ TEST_F(MenuBarTest, InstallingHandsTheSpecialItemsToTheSystem)
     EXPECT_FALSE(file->isBound());
     EXPECT_TRUE(bar.install(nullptr));
     EXPECT_FALSE(tp::isMenuCommandEnabled(tp::kHICommandPreferences));
+}
+
+TEST_F(MenuBarTest, TheSpecialItemsTakeTheirKeysToTheSystemsCommands)
+{
+    UMenuBar bar;
+    auto* file = new UMenu("File");
+    file->appendItem("Preferences...", 0, nullptr, nullptr, 0)->setName("preferences item");
+    file->getItem(0)->setShortcut(UKeyCode(0, 40, UKeyCode::kCommand));  // F1
+    file->appendItem("Quit", 7, nullptr, nullptr, 0)->setName("quit item");
+    file->getItem(1)->setShortcut(UKeyCode('Q', 0, UKeyCode::kCommand | UKeyCode::kShift));
+    bar.addMenu(file);
+    tp::HeadlessMenus::clearLog();
+    ASSERT_TRUE(bar.install(nullptr));
+    std::vector<std::string> keys;
+    for (const std::string& line : tp::HeadlessMenus::log())
+        if (line.rfind("setMenuCommandKey", 0) == 0)
+            keys.push_back(line);
+    // A glyph key by its glyph; Command is implied, Shift named.
+    EXPECT_EQ(keys, (std::vector<std::string>{"setMenuCommandKey(0x70726566, 'o', 0x6f, 0)",
+                                              "setMenuCommandKey(0x71756974, 'Q', 0x0, 1)"}));
 }
 
 TEST_F(MenuBarTest, HiddenMenusAndMenusAddedWhileInstalled)

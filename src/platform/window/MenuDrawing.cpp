@@ -232,8 +232,12 @@ const MenuMetrics& menuMetrics()
 std::string getMenuItemKeyText(MenuRef menu, MenuItemIndex index)
 {
     NativeMenuItem* item = isValidMenu(menu) ? menu->item(index) : nullptr;
-    if (!item)
-        return {};
+    return item ? menuKeyText(*item) : std::string();
+}
+
+std::string menuKeyText(const NativeMenuItem& entry)
+{
+    const NativeMenuItem* item = &entry;
     std::string key;
     if (const char* name = glyphName(item->glyph))
         key = name;
@@ -290,6 +294,7 @@ std::vector<MenuRow> menuRows(MenuRef menu)
             row.standardCommand = command;
             row.text = text;
             row.enabled = isMenuCommandEnabled(command);
+            row.keyText = menuKeyText(standardCommandKey(command));
             rows.push_back(std::move(row));
         };
         auto separator = [&rows] {

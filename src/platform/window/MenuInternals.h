@@ -63,6 +63,14 @@ struct MenuRow
     uint16 mnemonic = 0;
 };
 std::vector<MenuRow> menuRows(MenuRef menu);
+// The key equivalent a standard command was given (key, glyph and
+// modifiers of the record), empty for another command.
+NativeMenuItem standardCommandKey(uint32 command);
+// A key equivalent as shown ("Ctrl+Q"), empty without one.
+std::string menuKeyText(const NativeMenuItem& item);
+// The command a key-down event is the key equivalent of, in the application
+// menu of the bar: sent as choosing that entry sends it; false for none.
+bool performMenuKeyEquivalent(EventRef event);
 
 // Geometry of a shown menu or of the strip, in pixels.
 struct MenuMetrics

@@ -1,6 +1,7 @@
 // The menu records, the bar and the calls both backends share: every call
 // is logged when the backend keeps a log; pop-ups go to the backend.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <unordered_set>
 
@@ -21,6 +22,8 @@ struct MenuRegistry
     uint32 enabledCommands = 0;     // bit 0 'pref', 1 'quit', 2 'abou'
     int32 screenUpdatesOff = 0;
     bool popupRunning = false;
+    NativeMenuItem commandKeys[3];  // the key equivalents of 'pref', 'quit', 'abou'
+    bool keyHandlerInstalled = false;  // on the dispatcher, until its handlers are reset
 };
 
 MenuRegistry& registry()
@@ -42,6 +45,100 @@ int32 commandBit(uint32 command)
     default:
         return 0;
     }
+}
+
+// The key equivalent record of a standard command, null for another.
+NativeMenuItem* commandKey(uint32 command)
+{
+    switch (commandBit(command))
+    {
+    case 1:
+        return &registry().commandKeys[0];
+    case 2:
+        return &registry().commandKeys[1];
+    case 4:
+        return &registry().commandKeys[2];
+    default:
+        return nullptr;
+    }
+}
+
+// The virtual key code of a key glyph, 0 for none.
+uint32 glyphKeyCode(int16 glyph)
+{
+    static constexpr uint32 kFunctionKeys[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111};
+    if (glyph >= kMenuF1Glyph && glyph <= kMenuF12Glyph)
+        return kFunctionKeys[glyph - kMenuF1Glyph];
+    switch (glyph)
+    {
+    case kMenuTabRightGlyph:
+        return 48;
+    case kMenuEnterGlyph:
+        return 76;
+    case kMenuSpaceGlyph:
+        return 49;
+    case kMenuDeleteRightGlyph:
+        return 117;
+    case kMenuReturnGlyph:
+        return 36;
+    case kMenuEscapeGlyph:
+        return 53;
+    case kMenuClearGlyph:
+        return 71;
+    case kMenuPageUpGlyph:
+        return 116;
+    case kMenuLeftArrowGlyph:
+        return 123;
+    case kMenuRightArrowGlyph:
+        return 124;
+    case kMenuHelpGlyph:
+        return 114;
+    case kMenuUpArrowGlyph:
+        return 126;
+    case kMenuDownArrowGlyph:
+        return 125;
+    case kMenuPageDownGlyph:
+        return 121;
+    default:
+        return 0;
+    }
+}
+
+// Whether the key (virtual code, character, modifier bits of the event) is
+// the entry's key equivalent: the glyph's key or the character without
+// regard to case, with exactly the modifiers it names.
+bool keyMatches(const NativeMenuItem& entry, uint32 keyCode, char character, uint32 modifiers)
+{
+    if (entry.glyph != 0)
+    {
+        const uint32 wanted = glyphKeyCode(entry.glyph);
+        if (wanted == 0 || wanted != keyCode)
+            return false;
+    }
+    else
+    {
+        if (entry.key <= 0x20 || entry.key >= 0x7F)
+            return false;
+        auto plain = static_cast<unsigned char>(character);
+        // With Control the key gives a control character: its letter.
+        if ((modifiers & controlKey) != 0 && plain >= 1 && plain <= 26)
+            plain = static_cast<unsigned char>(plain + 64);
+        if (std::toupper(plain) != std::toupper(int(entry.key)))
+            return false;
+    }
+    uint32 required = (entry.modifiers & kMenuNoCommandModifier) ? 0 : cmdKey;
+    if (entry.modifiers & kMenuShiftModifier)
+        required |= shiftKey;
+    if (entry.modifiers & kMenuOptionModifier)
+        required |= optionKey;
+    if (entry.modifiers & kMenuControlModifier)
+        required |= controlKey;
+    return (modifiers & (cmdKey | shiftKey | optionKey | controlKey)) == required;
+}
+
+EventStatus onMenuKey(EventHandlerCallRef, EventRef event, void*)
+{
+    return performMenuKeyEquivalent(event) ? noErr : eventNotHandledErr;
 }
 
 std::string quoted(std::string_view text)
@@ -125,6 +222,9 @@ void resetMenus()
     r.enabledCommands = 0;
     r.screenUpdatesOff = 0;
     r.popupRunning = false;
+    for (NativeMenuItem& key : r.commandKeys)
+        key = {};
+    r.keyHandlerInstalled = false;
     headlessMenuBackend().reset();
     x11MenuBackend().reset();
 }
@@ -411,6 +511,14 @@ void insertMenu(MenuRef menu, MenuID beforeId)
     std::erase(r.bar, menu);
     auto before = std::find_if(r.bar.begin(), r.bar.end(), [beforeId](MenuRef m) { return m->id == beforeId; });
     r.bar.insert(beforeId != 0 ? before : r.bar.end(), menu);
+    if (menu->application && !r.keyHandlerInstalled)
+    {
+        // The system matches the application menu's keys before the
+        // program sees them.
+        static constexpr EventTypeSpec kKeyDowns[] = {{kEventClassKeyboard, kEventRawKeyDown}};
+        installEventHandler(getEventDispatcherTarget(), onMenuKey, kKeyDowns, nullptr, nullptr);
+        r.keyHandlerInstalled = true;
+    }
     barChanged();
 }
 
@@ -503,6 +611,56 @@ bool isMenuCommandEnabled(uint32 command)
 {
     const int32 bit = commandBit(command);
     return bit != 0 && (registry().enabledCommands & uint32(bit)) != 0;
+}
+
+void setMenuCommandKey(uint32 command, uint16 key, int16 glyph, uint8 modifiers)
+{
+    logCall("setMenuCommandKey", hex(command), keyForm(key), hex(uint32(uint16(glyph))), std::to_string(modifiers));
+    if (NativeMenuItem* entry = commandKey(command))
+    {
+        entry->key = key;
+        entry->glyph = glyph;
+        entry->modifiers = modifiers;
+        barChanged();
+    }
+}
+
+NativeMenuItem standardCommandKey(uint32 command)
+{
+    const NativeMenuItem* entry = commandKey(command);
+    return entry ? *entry : NativeMenuItem();
+}
+
+bool performMenuKeyEquivalent(EventRef event)
+{
+    if (!event || event->getClass() != kEventClassKeyboard || event->getKind() != kEventRawKeyDown ||
+        isPopupRunning())
+        return false;
+    uint32 keyCode = 0;
+    uint32 modifiers = 0;
+    char character = 0;
+    if (event->get(kEventParamKeyCode, typeUInt32, keyCode) != noErr)
+        return false;
+    event->get(kEventParamKeyModifiers, typeUInt32, modifiers);
+    event->get(kEventParamKeyMacCharCodes, typeChar, character);
+    for (MenuRef menu : registry().bar)
+    {
+        if (!menu->application || !menu->enabled)
+            continue;
+        for (const MenuRow& row : menuRows(menu))
+        {
+            if (row.separator || !row.enabled || row.subMenu)
+                continue;
+            const NativeMenuItem* own = row.standardCommand == 0 ? menu->item(row.item) : nullptr;
+            const NativeMenuItem entry = own ? *own : standardCommandKey(row.standardCommand);
+            if (keyMatches(entry, keyCode, character, modifiers))
+            {
+                sendMenuCommand(menu, row);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // --- Pop-ups ---

@@ -21,8 +21,13 @@ class DrawImage;
 // The first menu made with newApplicationMenu is the application's menu: it
 // shows the application's title and, after its own items, the standard
 // commands Preferences and Quit ('pref', 'quit'; enabled or not through
-// enableMenuCommand). The layer never matches key equivalents itself: keys
-// reach the program as key events. A menu's event target gets
+// enableMenuCommand, with the key equivalents setMenuCommandKey gives them).
+// The layer matches a key-down against the key equivalents of the
+// application menu in the bar, its own items and the standard commands,
+// before the program sees the key (a handler on the event dispatcher): a
+// match of an enabled entry sends its command as choosing it does, and the
+// key goes no further. Every other key reaches the program as a key event,
+// whose own shortcuts match the other menus. A menu's event target gets
 // {kEventClassMenu, kEventMenuOpening} (kEventParamDirectObject: the menu)
 // before it opens, unless a pop-up runs; a chosen item arrives as
 // {kEventClassCommand, kEventCommandProcess} with a CommandRecord (menu id,
@@ -143,6 +148,10 @@ void enableScreenUpdates();
 void enableMenuCommand(uint32 command);
 void disableMenuCommand(uint32 command);
 bool isMenuCommandEnabled(uint32 command);
+// The key equivalent a standard command shows and answers to: a character
+// (setItemCmd's) or a key glyph, with menu modifier bits; a key and glyph
+// of 0 take it away.
+void setMenuCommandKey(uint32 command, uint16 key, int16 glyph, uint8 modifiers);
 
 // --- Pop-ups ---
 void setMenuFlashCount(int16 count);
