@@ -23,8 +23,15 @@ foreach(line IN LISTS lines)
            "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
     # Suites on an X server of their own time what the server shows; beside
     # other tests on a small machine they see a window not yet drawn.
-    if(suite MATCHES "^X11")
+    if(suite MATCHES "^X11|X11$")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RUN_SERIAL TRUE)\n")
+    endif()
+    # Suites that start JACK servers take turns: JACK keeps machine-wide
+    # state (a table of eight servers, one metadata database) that servers
+    # and clients of parallel tests contend for, and a player under test
+    # then misses its notes.
+    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun")
+      string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RESOURCE_LOCK jack)\n")
     endif()
   endif()
 endforeach()
