@@ -223,6 +223,21 @@ protected:
             limit);
         return found;
     }
+    // The first shown top-level window with a menu strip (the player's
+    // editor window), 0 when none comes in time.
+    Window waitForStripWindow(std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        Window found = 0;
+        waitUntil(
+            [&] {
+                for (Window window : topLevelWindows())
+                    if (menuStripHeight(window) > 0)
+                        return (found = window) != 0;
+                return false;
+            },
+            limit);
+        return found;
+    }
     Box geometry(Window window)
     {
         XWindowAttributes attributes{};

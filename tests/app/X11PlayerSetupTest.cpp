@@ -108,13 +108,8 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_TRUE(waitForTrace("running")) << standardError();
     EXPECT_FALSE(traced("preferences opened"));
     // The editor window, with the strip at its top.
-    Window editor = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Window window : topLevelWindows())
-            if (menuStripHeight(window) > 0)
-                return (editor = window) != 0;
-        return false;
-    })) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
     EXPECT_EQ(shownWindow(kDialogTitle), 0u);
     // The application menu (the strip's first) holds "Preferences..." as the
     // system's command, after "About ...".
@@ -136,13 +131,8 @@ TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
     fs::remove(root / "trace");
     start();
     ASSERT_TRUE(waitForTrace("running")) << standardError();
-    Window editor = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Window window : topLevelWindows())
-            if (menuStripHeight(window) > 0)
-                return (editor = window) != 0;
-        return false;
-    })) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
     // The keyboard follows the pointer (no window manager gives focus).
     const Box box = geometry(editor);
     moveTo(editor, box.width / 2, box.height / 2);
@@ -284,13 +274,8 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARest
     // After a restart the table shows the same routes.
     start();
     ASSERT_TRUE(waitForTrace("running")) << standardError();
-    Window editor = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Window window : topLevelWindows())
-            if (menuStripHeight(window) > 0)
-                return (editor = window) != 0;
-        return false;
-    })) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
     ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
     const Window again = waitForWindow(kDialogTitle);
     ASSERT_NE(again, 0u) << standardError();
