@@ -4,6 +4,7 @@
 // back. Without Xvfb the test skips.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ TEST_F(X11RubberBand, TheBandIsPaintedOverTheDocumentAndHidingItGivesTheDocument
     const int width = 300;
     const int height = 200;
     std::vector<uint8> shot = screenshot(origin.h, origin.v, width, height);
+    std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
     EXPECT_TRUE(tw::test::writePng(shot, width, height, std::string(TW_DRAW_SNAPSHOT_DIR) + "/x11-rubber-band.png"));
     EXPECT_EQ(rgb(shot, width, 10, 10), kDocumentColor) << "outside the band";
     EXPECT_EQ(rgb(shot, width, 250, 150), kDocumentColor) << "outside the band";
