@@ -2,7 +2,6 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <dlfcn.h>
 #include <openssl/opensslv.h>
 #include <sys/socket.h>
 
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/loader/LoadableCode.h"
 #include "platform/net/HostNames.h"
 #include "platform/net/Tls.h"
 
@@ -51,13 +51,13 @@ const OpenSslCalls* openSsl()
 {
     static const OpenSslCalls* const calls = []() -> const OpenSslCalls* {
         // libssl brings libcrypto, whose calls the handle finds as well.
-        void* library = ::dlopen("libssl.so." TW_OPENSSL_NAME(OPENSSL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* library = loadSharedObject("libssl.so." TW_OPENSSL_NAME(OPENSSL_VERSION_MAJOR));
         if (!library)
             return nullptr;
         static OpenSslCalls found;
         bool complete = true;
 #define TW_OPENSSL_FIND(name)                                                      \
-    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, #name)); \
+    found.name = reinterpret_cast<decltype(found.name)>(findSharedObjectSymbol(library, #name)); \
     complete = complete && found.name != nullptr;
         TW_OPENSSL_CALLS(TW_OPENSSL_FIND)
 #undef TW_OPENSSL_FIND

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 #include <unicode/uvernum.h>
@@ -7,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/loader/LoadableCode.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/UnicodeText.h"
 
@@ -38,13 +38,13 @@ const IcuCalls* icuCalls()
 {
     static const IcuCalls* const calls = []() -> const IcuCalls* {
         // The i18n library brings the common one it stands on.
-        void* library = ::dlopen("libicui18n.so." TW_ICU_NAME(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+        void* library = loadSharedObject("libicui18n.so." TW_ICU_NAME(U_ICU_VERSION_MAJOR_NUM));
         if (!library)
             return nullptr;
         static IcuCalls found;
         bool complete = true;
 #define TW_ICU_FIND(name)                                                                 \
-    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, TW_ICU_NAME(name))); \
+    found.name = reinterpret_cast<decltype(found.name)>(findSharedObjectSymbol(library, TW_ICU_NAME(name))); \
     complete = complete && found.name != nullptr;
         TW_ICU_CALLS(TW_ICU_FIND)
 #undef TW_ICU_FIND
