@@ -60,7 +60,7 @@ public:
     // UTF-8 text (LF and CR LF become CR; control characters other than CR
     // and tab are dropped); answers how many units were inserted.
     int32 insertUtf8(const char* utf8, bool typing = true);
-    // The keys of the navigation table in docs/architecture.md, the edit
+    // The keys of the navigation table in docs/layers/platform.md, the edit
     // keys (Command-Z, Shift-Command-Z and Command-Y, X, C, V, A) and plain
     // characters; answers whether the field used the key.
     bool handleKey(uint32 keyCode, uint32 modifiers, const char* utf8);
