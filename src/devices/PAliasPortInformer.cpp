@@ -8,6 +8,7 @@
 #include "devices/PPortQuery.h"
 #include "devices/PPortValue.h"
 #include "editing/GTreeEntry.h"
+#include "frame/UController.h"
 #include "frame/UTranslatableString.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColor.h"
@@ -35,6 +36,8 @@ constexpr int32 kUnmappedColor = 12;
 constexpr int32 kCheckBoxColor = 18;
 // Modifier bits of a click that belong to the tree (extending a selection).
 constexpr int32 kTreeModifiers = 2 | 4;
+// The tree viewer's report of a plain click on a cell.
+constexpr int32 kSingleClick = 0;
 
 PPortMapping* mappingOf(CmObject* object)
 {
@@ -216,12 +219,14 @@ bool PAliasPortInformer::drawCell(GTreeEntry* entry, UDrawPort* port, const URec
     return true;
 }
 
-bool PAliasPortInformer::editCell(GTreeEntry* entry, const URect& rect, int32 column, CmObject* viewer, int32)
+bool PAliasPortInformer::editCell(GTreeEntry* entry, const URect& rect, int32 column, CmObject* viewer, int32 mode)
 {
-    // TODO: single clicks on a cell, with their modifier bits, reach
-    // cellClicked once the tree viewer reports cell clicks to its informer;
-    // until then a cell is worked by opening it (double click, Return).
-    return cellClicked(entry, rect, column, viewer, 0);
+    // The tree viewer reports a single click on a cell as mode 0, with the
+    // keys of that click still held. The second click of a double click
+    // (mode 1) is no new click: the first one already worked the cell.
+    if (mode != kSingleClick)
+        return false;
+    return cellClicked(entry, rect, column, viewer, UController::getKeyModifiers());
 }
 
 PPortValue* PAliasPortInformer::makeTargetValue(PPortMapping* mapping)

@@ -30,7 +30,9 @@ public:
     bool canHaveChildren(CmObject* dataObject, CmObject* parentEntry) override;
     bool getSubObjects(CmObject* dataObject, CmContainer* list, int32& resultFlags) override;
     int32 hasChildren(CmObject* dataObject, bool foldersOnly) override;
-    // The tree viewer opens a cell: handled as a plain click on it.
+    // A single click the tree viewer reports on a cell goes to cellClicked
+    // with the modifier keys held; other reports (a double click, opening)
+    // are left to the tree.
     bool editCell(GTreeEntry* entry, const URect& rect, int32 column, CmObject* viewer, int32 mode) override;
 
     // A click on a row's cell (cell in the viewer's coordinates; modifier

@@ -11,22 +11,24 @@
 
 namespace {
 
-// The entries whose readArchive is running on this thread, outermost first:
-// a damaged archive may name one of them again as a sub-entry (through a
-// back-reference), which would link an entry below itself.
-thread_local std::vector<GTreeEntry*> entriesBeingRead;
+// The trees and entries whose reader is running on this thread, outermost
+// first. Each of them will own what is read inside it, so a damaged archive
+// that names one of them again (through a back-reference) as a sub-entry or
+// as a data object would link it below itself: a reference cycle that
+// nothing ever frees.
+thread_local std::vector<const CmObject*> objectsBeingRead;
 
 struct ReadScope
 {
-    explicit ReadScope(GTreeEntry* entry) { entriesBeingRead.push_back(entry); }
-    ~ReadScope() { entriesBeingRead.pop_back(); }
+    explicit ReadScope(const CmObject* object) { objectsBeingRead.push_back(object); }
+    ~ReadScope() { objectsBeingRead.pop_back(); }
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
 };
 
 bool isBeingRead(const CmObject* object)
 {
-    return std::find(entriesBeingRead.begin(), entriesBeingRead.end(), object) != entriesBeingRead.end();
+    return std::find(objectsBeingRead.begin(), objectsBeingRead.end(), object) != objectsBeingRead.end();
 }
 
 // Only a free entry joins: not one being read around this one, nor one that
@@ -241,6 +243,7 @@ bool GTree::readArchive(FArchive& archive)
     FStream* stream = archive.getStream();
     if (!stream)
         return false;
+    const ReadScope scope(this);
     const int32 version = archive.getVersion();
     CmObject* object = archive.readObject("GTreeEntry");
     auto* newRoot = static_cast<GTreeEntry*>(object);

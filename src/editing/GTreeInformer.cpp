@@ -7,7 +7,6 @@
 #include "core/GModel.h"
 #include "editing/GSelection.h"
 #include "editing/GTree.h"
-#include "editing/GTreeView.h"
 #include "editing/GViewer.h"
 #include "gui/views/UWindow.h"
 
@@ -67,13 +66,6 @@ bool GTreeInformer::collectSelection(CmObject* viewer, std::vector<CmObject*>& i
             if (CmObject* item = iterator->next())
                 items.push_back(item);
         delete iterator;
-        return true;
-    }
-    // TODO: the tree view keeps its selection in its tree viewer; until it
-    // does, its list of data objects stands in.
-    if (viewer && viewer->isKindOf("GTreeView"))
-    {
-        items = static_cast<GTreeView*>(viewer)->getSelection();
         return true;
     }
     return false;

@@ -69,25 +69,6 @@ GTreeView::GTreeView(const URect& frame, GTreeInformer* informer, int32 options,
         showColumnHeader(viewer, headerHeightFor(options, scrollBarWidth));
     if (options & GTreeViewerBase::kTransparent)
         setStyle2(getStyle2() | kNoScreenCopy);
-    // TODO: the windows browser still finds its tree views in the informer's
-    // viewer list (clearing selections, the selected windows); once it asks
-    // the viewers themselves, the view leaves the list.
-    if (informer)
-        informer->addViewer(this);
-}
-
-GTreeView::~GTreeView()
-{
-    if (GTreeInformer* informer = getInformer())
-        informer->removeViewer(this);
-}
-
-void GTreeView::update(CmObject* subject, int32 message)
-{
-    // Entry notices are for the viewer, which gets them itself.
-    if (subject && subject->isKindOf("GTreeEntry"))
-        return;
-    UScrollView::update(subject, message);
 }
 
 void GTreeViewBase::showColumnHeader(GTreeViewerBase* viewer, int32 height)

@@ -49,15 +49,12 @@ public:
 
     // scrollBarWidth -1: the scheme's width.
     GTreeView(const URect& frame, GTreeInformer* informer, int32 options, int32 scrollStyle, int32 scrollBarWidth);
-    ~GTreeView() override;
     GTreeView(const GTreeView&) = delete;
     GTreeView& operator=(const GTreeView&) = delete;
 
     // Adds the bits of the option words found in the text (substrings):
     // "transparent", "hideLeaves", "hideRoot", "multiSelect", "rubberSelect".
     static void parseTreeOptions(const char* text, int32& options);
-
-    void update(CmObject* subject, int32 message) override;
 
     GTreeViewer* getViewer() const;
     GTreeInformer* getInformer() const;

@@ -18,6 +18,8 @@
 #include "editing/GTree.h"
 #include "editing/GTreeEntry.h"
 #include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
+#include "frame/UController.h"
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/layout/UColumnList.h"
 #include "gui/layout/UMatrixClient.h"
@@ -242,8 +244,56 @@ TEST_F(MissingPortsTest, MapAlwaysFlipsOnlyOnAMappedRowAndNotWithModifiers)
     EXPECT_FALSE(row->isMapAlways());
     EXPECT_TRUE(informer->cellClicked(&entry, cell, PAliasPortInformer::kMapAlwaysColumn, nullptr, 0));
     EXPECT_TRUE(row->isMapAlways());
-    EXPECT_TRUE(informer->editCell(&entry, cell, PAliasPortInformer::kMapAlwaysColumn, nullptr, 1));
+    EXPECT_TRUE(informer->cellClicked(&entry, cell, PAliasPortInformer::kMapAlwaysColumn, nullptr, 0));
     EXPECT_FALSE(row->isMapAlways());
+    row->setTarget(nullptr);
+}
+
+TEST_F(MissingPortsTest, ClicksInTheTreeReachTheMapAlwaysCellWithTheirModifiers)
+{
+    Ref<PAliasPortController> controller(makeController());
+    PPortMapping* row = rowOf(controller.get(), keys);
+    row->setTarget(registered(box.get(), "Pads", false));
+    FViewNode mappings(PAliasPortController::kMappingsView, URect(0, 0, 580, 200));
+    auto* view = static_cast<GTreeView*>(controller->createView(&mappings, nullptr));
+    ASSERT_NE(view, nullptr);
+    DocWindow* window = makeWindow(URect(100, 100, 700, 320));
+    window->addSubView(view);
+    deliver();
+    GTreeViewer* viewer = view->getViewer();
+    const int32 index = viewer->getRowOfEntry(viewer->getTree()->findEntry(row));
+    ASSERT_GE(index, 0);
+    int32 left = 0;
+    int32 right = 0;
+    ASSERT_TRUE(viewer->getColumnList()->getColumnExtent(PAliasPortInformer::kMapAlwaysColumn, left, right));
+    const UPoint cell((left + right) / 2, viewer->getRowTop(index) + 8);
+
+    struct Case
+    {
+        const char* what;
+        int32 modifiers;
+        int32 clickCount;
+        bool mapAlways;
+    };
+    const Case cases[] = {
+        {"a click checks", 0, 1, true},
+        {"with Option the click is the tree's", 2, 1, true},
+        {"with Command the click is the tree's", 4, 1, true},
+        {"Shift does not stop it", 1, 1, false},
+        {"the second click of a double click is no new click", 0, 2, false},
+        {"a click checks again", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        UController::setKeyModifiers(c.modifiers);
+        this->controller->setClickCount(c.clickCount);
+        this->controller->resetDoubleClick();
+        viewer->onMouseDown(cell);
+        this->controller->setClickCount(0);
+        this->controller->resetDoubleClick();
+        UController::setKeyModifiers(0);
+        deliver();
+        EXPECT_EQ(row->isMapAlways(), c.mapAlways) << c.what;
+    }
     row->setTarget(nullptr);
 }
 

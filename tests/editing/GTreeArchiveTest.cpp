@@ -289,6 +289,50 @@ TEST(GTreeArchive, DamagedArchivesFailWithoutHarm)
     std::copy(count.begin(), count.end(), huge.begin() + 0x3a + 21 + 4 + 4 + 2);
     EXPECT_EQ(read(huge), nullptr);
 }
+TEST(GTreeArchive, AnEntryNeverHoldsTheTreeItIsReadInto)
+{
+    // The tree's object id is the offset of its length field (0x23): an
+    // entry naming it as its data object would keep the tree that owns the
+    // entry alive, and the whole tree would leak. The first case is the
+    // 129-byte archive the tree-archive fuzz target found.
+    const Bytes kTreeId = int32le(0x23);
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"sub-entry, version 2",
+         concat({kTreeHead, int32le(90), kEntryClass, record(-1, "GTreeEntry", 2), int32le(42), kNull, kFlags260,
+                 int32le(1), kEntryRef, int32le(16), kTreeId, kFlags260, int32le(0), text("a"), text("Top"),
+                 int32le(0)})},
+        {"root, version 3",
+         concat({kTreeHead, int32le(98), kEntryClass, record(-1, "GTreeEntry", 3), int32le(50), kTreeId, kFlags260,
+                 int32le(1), kEntryRef, int32le(20), kNull, kFlags260, int32le(0), text("a"), int32le(1), text("Top"),
+                 int32le(0), int32le(0)})},
+    };
+    EXPECT_EQ(cases[0].bytes.size(), 129u);
+    for (const Case& c : cases)
+    {
+        GTree* tree = read(c.bytes);
+        ASSERT_NE(tree, nullptr) << c.what;
+        EXPECT_EQ(tree->getRefCount(), 1) << c.what;
+        for (GTreeEntry* entry : {tree->getRoot(), tree->getRoot()->getFirstSubEntry()})
+        {
+            ASSERT_NE(entry, nullptr) << c.what;
+            EXPECT_EQ(entry->getDataObject(), nullptr) << c.what;
+            EXPECT_FALSE(entry->hasFlag(GTreeEntry::kHoldsData)) << c.what;
+        }
+        // Written again, the tree reads back whole and alone.
+        GTree* again = read(write(tree));
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_EQ(walkNames(again, GTreeIterator::kEveryEntry), walkNames(tree, GTreeIterator::kEveryEntry)) << c.what;
+        EXPECT_EQ(again->getRefCount(), 1) << c.what;
+        again->release();
+        tree->release();
+    }
+}
+
 TEST(GTreeArchive, TheAttributeFormWritesTheKeysInOrder)
 {
     GTree tree("Top", nullptr, GTree::kSorted);

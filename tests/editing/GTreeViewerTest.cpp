@@ -486,6 +486,48 @@ TEST_F(GTreeViewerTest, AHeaderClickSortsTheTreeByThatColumnBothWays)
     list->release();
 }
 
+// An informer that counts how often a viewer draws an entry's icon cell.
+class DrawCountingInformer : public GTreeInformer
+{
+public:
+    using GTreeInformer::GTreeInformer;
+    bool getEntryIcon(GTreeEntry*, bool, UBitmap*& icon) override
+    {
+        ++iconsAsked;
+        icon = nullptr;
+        return false;
+    }
+    int32 iconsAsked = 0;
+};
+
+TEST_F(GTreeViewerTest, TheInformerListsTheTreeViewersAndEachHearsOfARename)
+{
+    auto* tree = new GTree("Root", nullptr, 0);
+    auto* counting = new DrawCountingInformer(tree, 0);
+    informer = counting;
+    tree->release();
+    GTreeEntry* entry = tree->addEntry(tree->getRoot(), "Entry");
+    auto* first = new GTreeView(URect(0, 0, 150, 200), informer, 0, 0, 0);
+    auto* second = new GTreeView(URect(150, 0, 300, 200), informer, 0, 0, 0);
+    window->addSubView(first);
+    window->addSubView(second);
+    deliver();
+    render(window);  // shown once: from now on the viewers draw at once
+
+    // The viewers themselves, not the scroll views around them.
+    ASSERT_EQ(informer->countViewers(), 2);
+    EXPECT_EQ(informer->getViewer(0), first->getViewer());
+    EXPECT_EQ(informer->getViewer(1), second->getViewer());
+
+    // Renamed in the first, the entry is drawn again by the second.
+    ASSERT_TRUE(first->getViewer()->renameEntry(entry));
+    first->getViewer()->getEditControl()->setText("Renamed");
+    counting->iconsAsked = 0;
+    first->getViewer()->setEditControl(nullptr);
+    EXPECT_STREQ(entry->getName(), "Renamed");
+    EXPECT_GT(counting->iconsAsked, 0);
+}
+
 TEST_F(GTreeViewerTest, ViewersAreNotCloned)
 {
     build(0);

@@ -9,7 +9,9 @@
 #include "AlertTestSupport.h"
 #include "archive/FDefaultPool.h"
 #include "archive/FDefaults.h"
+#include "editing/GTree.h"
 #include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
 #include "gui/dialogs/GWindowsBrowserDialog.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/GWindowsBrowser.h"
@@ -59,11 +61,20 @@ TEST_F(GWindowsBrowserTest, TheTreeListsTheWindowsWithTheirChildrenAndFollowsThe
     GWindowsBrowserView view(URect(0, 0, 400, 300));
     EXPECT_EQ(lines(&view), (std::vector<std::string>{"Song", "Mixer"}));
 
+    // The informer knows the tree viewer, which keeps the selection.
+    GTreeViewer* viewer = view.getTreeView()->getViewer();
+    ASSERT_EQ(view.getInformer()->countViewers(), 1);
+    EXPECT_EQ(view.getInformer()->getViewer(0), viewer);
+
     view.getTreeView()->select(song, true);
+    view.getTreeView()->setCurrent(view.getInformer()->getTree()->findEntry(song));
+    ASSERT_NE(viewer->getCurrent(), nullptr);
     DocWindow* editor = addWindow<DocWindow>(UDesktop::kDocumentPlane, URect(0, 0, 100, 100), 0x10, "Editor");
     song->addChildWindow(editor);  // the desktop reports the change
     EXPECT_EQ(lines(&view), (std::vector<std::string>{"Song", "  Editor", "Mixer"}));
     EXPECT_TRUE(view.getTreeView()->getSelection().empty());
+    EXPECT_EQ(viewer->getCurrent(), nullptr);
+    EXPECT_EQ(viewer->getOpenEntry(), nullptr);
     (void)mixer;
 }
 

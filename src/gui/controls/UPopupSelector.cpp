@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "containers/CmArray.h"
+#include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/IWindowShape.h"
 #include "gui/controls/UMouseTracking.h"
@@ -84,6 +86,45 @@ bool UMatrixPopupSelector::getSelection(int32* row, int32*)
 {
     *row = static_cast<UMatrixView*>(view)->getFirstSelectedRow();
     return *row >= 0;
+}
+
+GTreeViewPopupSelector::GTreeViewPopupSelector(GTreeView* treeView) : UPopupSelector(treeView) {}
+
+GTreeView* GTreeViewPopupSelector::getTreeView() const
+{
+    return static_cast<GTreeView*>(view);
+}
+
+bool GTreeViewPopupSelector::hitTest(const UPoint& where, int32* row, int32* column)
+{
+    GTreeEntry* entry = nullptr;
+    int32 index = -1;
+    if (!getTreeView()->getEntryAtPoint(where, &entry, &index))
+        return false;
+    *row = index;
+    *column = 0;
+    return true;
+}
+
+void GTreeViewPopupSelector::select(int32 row, int32, bool on)
+{
+    GTreeViewer* viewer = getTreeView()->getViewer();
+    GTreeRow found;
+    found.index = row;
+    if (viewer && row >= 0 && viewer->findRow(found))
+        getTreeView()->setEntrySelected(found.entry, on);
+}
+
+bool GTreeViewPopupSelector::getSelection(int32* row, int32*)
+{
+    GTreeEntry* current = getTreeView()->getCurrent();
+    *row = current ? getTreeView()->getRowOfEntry(current) : -1;
+    return *row >= 0;
+}
+
+bool GTreeViewPopupSelector::handleClick(const UPoint& where)
+{
+    return getTreeView()->clickExpanderAt(where);
 }
 
 // ---- the selector's window ------------------------------------------------------------------

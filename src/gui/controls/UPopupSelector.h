@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/controls/UPopupWindow.h"
 
+class GTreeView;
 class IWindowShape;
 class UMatrixView;
 class UScrollView;
@@ -12,9 +13,6 @@ class UView;
 // a click outside, the application's deactivation) and answers whether a
 // row was picked; *row and *column hold the highlighted pair. One pop-up
 // selector at a time: a second popup answers false at once. Main thread.
-// TODO: the tree viewers add GTreeViewPopupSelector: rows by the tree view's
-// row lookup, the highlight and current item of the tree viewer inside, and
-// clicks on expand boxes taken by the tree view itself.
 class UPopupSelector
 {
 public:
@@ -46,6 +44,23 @@ public:
     bool hitTest(const UPoint& where, int32* row, int32* column) override;
     void select(int32 row, int32 column, bool on) override;
     bool getSelection(int32* row, int32* column) override;
+};
+
+// The selector of a tree view: rows (column 0) by the view's row lookup,
+// highlighted as the selection of the tree viewer inside, whose current
+// entry is the selection; a click on an expand box opens or closes the
+// folder and picks nothing.
+class GTreeViewPopupSelector : public UPopupSelector
+{
+public:
+    explicit GTreeViewPopupSelector(GTreeView* treeView);
+    bool hitTest(const UPoint& where, int32* row, int32* column) override;
+    void select(int32 row, int32 column, bool on) override;
+    bool getSelection(int32* row, int32* column) override;
+    bool handleClick(const UPoint& where) override;
+
+private:
+    GTreeView* getTreeView() const;
 };
 
 // The pop-up window of a selector: tracks the mouse over the content,

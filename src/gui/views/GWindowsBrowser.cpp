@@ -9,9 +9,11 @@
 #include "containers/CmContainer.h"
 #include "containers/CmLinkedList.h"
 #include "core/FInitializer.h"
+#include "editing/GSelection.h"
 #include "editing/GTree.h"
 #include "editing/GTreeIterator.h"
 #include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
 #include "frame/UController.h"
 #include "frame/UTranslatableString.h"
 #include "gui/controls/UOptionToggle.h"
@@ -95,19 +97,21 @@ void GWindowsInformer::update(CmObject* changedObject, int32)
 {
     if (!changedObject || changedObject != UDesktop::getDesktop())
         return;
+    // The entries are about to go: no viewer may keep one selected, current
+    // or open.
     for (int32 i = 0; CmObject* viewer = getViewer(i); ++i)
-        if (viewer->isKindOf("GTreeView"))
+        if (viewer->isKindOf("GTreeViewer"))
         {
-            static_cast<GTreeView*>(viewer)->clearSelection();
-            static_cast<GTreeView*>(viewer)->setCurrent(nullptr);
+            static_cast<GTreeViewer*>(viewer)->getSelection()->removeAll();
+            static_cast<GTreeViewer*>(viewer)->forgetEntries();
         }
     getTree()->unloadAll();
     getTree()->setAllExpanded(true);
     for (int32 i = 0; CmObject* viewer = getViewer(i); ++i)
-        if (viewer->isKindOf("GTreeView"))
+        if (viewer->isKindOf("GTreeViewerBase"))
         {
-            static_cast<GTreeView*>(viewer)->updateSize(true, true);
-            static_cast<GTreeView*>(viewer)->redrawVisible();
+            static_cast<GTreeViewerBase*>(viewer)->updateSize(true, true);
+            static_cast<GTreeViewerBase*>(viewer)->redrawVisible();
         }
 }
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "editing/GTree.h"
+#include "editing/GTreeEntry.h"
+#include "editing/GTreeInformer.h"
+#include "editing/GTreeSelection.h"
+#include "editing/GTreeView.h"
+#include "editing/GTreeViewer.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UPopupSelector.h"
 #include "gui/controls/UStringList.h"
@@ -139,4 +146,127 @@ TEST_F(UPopupSelectorTest, ScrollingSpeedsUpWithTheDistance)
     EXPECT_EQ(UPopupSelectorWindow::scrollInterval(5), 105);
     EXPECT_EQ(UPopupSelectorWindow::scrollInterval(70), 5);
     EXPECT_EQ(UPopupSelectorWindow::scrollInterval(500), 5);
+}
+
+// ---- a tree view as the pop-up's content ----
+
+namespace {
+
+// Root (hidden) with the folder "Alpha" (a1, a2, collapsed) and the leaves
+// "Beta" and "Gamma": rows 16 pixels high from y = 6, a first-level label
+// at x = 26 with its expand box left of it.
+class GTreeViewPopupSelectorTest : public ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        auto* tree = new GTree("Root", nullptr, 0);
+        informer = new GTreeInformer(tree, 0);
+        tree->release();
+        alpha = tree->addEntry(tree->getRoot(), "Alpha");
+        for (const char* name : {"a1", "a2"})
+            tree->addEntry(alpha, name)->setFlag(GTreeEntry::kMayHaveEntries, false);
+        beta = tree->addEntry(tree->getRoot(), "Beta");
+        gamma = tree->addEntry(tree->getRoot(), "Gamma");
+        for (GTreeEntry* leaf : {beta, gamma})
+            leaf->setFlag(GTreeEntry::kMayHaveEntries, false);
+        view = new GTreeView(URect(0, 0, 150, 100), informer, 0x2, 0, 0);  // hideRoot
+        selector = std::make_unique<GTreeViewPopupSelector>(view);
+    }
+    void TearDown() override
+    {
+        selector.reset();
+        view->release();
+        informer->release();
+        ControlFixture::TearDown();
+    }
+    // The middle of row index on the screen, the pop-up opened at (100, 100).
+    static UPoint rowPoint(int32 index, int32 x = 120) { return UPoint(100 + x, 100 + 6 + 16 * index + 8); }
+    std::vector<GTreeEntry*> selected() const
+    {
+        std::vector<GTreeEntry*> out;
+        CmIterator* it = view->getViewer()->getTreeSelection()->getEntries().newIterator();
+        while (CmObject* entry = it->next())
+            out.push_back(static_cast<GTreeEntry*>(entry));
+        delete it;
+        return out;
+    }
+
+    GTreeInformer* informer = nullptr;
+    GTreeView* view = nullptr;
+    GTreeEntry* alpha = nullptr;
+    GTreeEntry* beta = nullptr;
+    GTreeEntry* gamma = nullptr;
+    std::unique_ptr<GTreeViewPopupSelector> selector;
+};
+
+}  // namespace
+
+TEST_F(GTreeViewPopupSelectorTest, AnExpandBoxOpensTheFolderAndAReleaseOverARowPicksIt)
+{
+    Script script;
+    bool openAfterExpanding = false;
+    const UPoint box = rowPoint(0, 16);
+    const UPoint a2 = rowPoint(2);  // once Alpha is open: Alpha, a1, a2, Beta, Gamma
+    script.at(0.1, [&] { Script::mouse(tp::kEventMouseDown, box.h, box.v); });
+    script.at(0.2, [&] {
+        Script::mouse(tp::kEventMouseUp, box.h, box.v);
+        openAfterExpanding = UPopupSelector::isOpen();
+    });
+    script.at(0.3, [&] { Script::mouse(tp::kEventMouseDown, a2.h, a2.v); });
+    script.at(0.4, [&] { Script::mouse(tp::kEventMouseUp, a2.h, a2.v); });
+    Watchdog watchdog(*controller, nullptr, 5000);
+    int32 row = -1;
+    int32 column = -1;
+    EXPECT_TRUE(selector->popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_TRUE(openAfterExpanding) << "the expand box picks nothing";
+    EXPECT_TRUE(alpha->hasFlag(GTreeEntry::kExpanded));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 0);
+    EXPECT_STREQ(view->getCurrent()->getName(), "a2");
+    EXPECT_EQ(selected(), (std::vector<GTreeEntry*>{view->getCurrent()}));
+}
+
+TEST_F(GTreeViewPopupSelectorTest, TheCurrentEntryIsTheSelectionReturnPicks)
+{
+    view->setCurrent(gamma);
+    int32 row = -1;
+    int32 column = 0;
+    EXPECT_TRUE(selector->getSelection(&row, &column));
+    EXPECT_EQ(row, 2);
+
+    Script script;
+    script.at(0.1, [] { Script::key(kReturnCode, '\r'); });
+    Watchdog watchdog(*controller, nullptr, 5000);
+    row = -1;
+    EXPECT_TRUE(selector->popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(view->getCurrent(), gamma);
+
+    // Without a current entry there is no selection, and Return does nothing.
+    view->setCurrent(nullptr);
+    EXPECT_FALSE(selector->getSelection(&row, &column));
+    EXPECT_EQ(row, -1);
+}
+
+TEST_F(GTreeViewPopupSelectorTest, HoveringHighlightsTheRowUnderTheMouseAlone)
+{
+    Script script;
+    const UPoint beta = rowPoint(1);
+    const UPoint gamma = rowPoint(2);
+    std::vector<GTreeEntry*> overBeta;
+    script.at(0.1, [&] { Script::mouse(tp::kEventMouseMoved, beta.h, beta.v); });
+    script.at(0.2, [&] {
+        overBeta = selected();
+        Script::mouse(tp::kEventMouseMoved, gamma.h, gamma.v);
+    });
+    script.at(0.3, [] { Script::key(kEscapeCode, 0x1B); });
+    Watchdog watchdog(*controller, nullptr, 5000);
+    int32 row = -1;
+    int32 column = -1;
+    EXPECT_FALSE(selector->popup(UPoint(100, 100), &row, &column, 0));
+    EXPECT_EQ(overBeta, (std::vector<GTreeEntry*>{this->beta}));
+    EXPECT_EQ(selected(), (std::vector<GTreeEntry*>{this->gamma}));
+    EXPECT_EQ(row, 2);
 }
