@@ -352,10 +352,12 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
                                    : nullptr;
             if (UBaseView* built = embedded ? buildTemplateView(embedded, sub ? sub : controller, nullptr) : nullptr)
             {
-                URect placed(built->getFrame());
-                if (frame.getWidth() == 0 || frame.getHeight() == 0)
-                    frame = URect(frame.left, frame.top, frame.left + placed.getWidth(),
-                                  frame.top + placed.getHeight());
+                // A missing extent of the node is the template's, each on its own.
+                const URect placed(built->getFrame());
+                if (frame.getWidth() == 0)
+                    frame.right = frame.left + placed.getWidth();
+                if (frame.getHeight() == 0)
+                    frame.bottom = frame.top + placed.getHeight();
                 if (placed != frame)
                     built->setFrame(frame, false);
                 view = built;
@@ -846,14 +848,18 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
     if (*title)
     {
         frame = withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight);
+        // A title that names a string value of the controller shows its text.
+        UValue* named = !icon && controller ? controller->findValue(title) : nullptr;
+        auto* text = named && named->isKindOf("UStringValue") ? static_cast<UStringValue*>(named) : nullptr;
         if (icon)
             view = new UTransparentButton(frame, value, icon, style, title);
-        else if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
+        else if (!text && !value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
                  (style == kPushMode || style == kButtonMode))
             view = schemeControl(UScheme::kTextButton, frame, value, title);
         if (!view)
         {
-            auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
+            auto* textSwitch = text ? new UTextSwitch(frame, bitmap, style, value, text)
+                                    : new UTextSwitch(frame, bitmap, title, style, value);
             textSwitch->setTextOffset(node->getOffset());
             if (node->getJustification() >= 0)
                 textSwitch->setAlignment(node->getJustification());

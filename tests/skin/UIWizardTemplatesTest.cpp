@@ -128,6 +128,25 @@ TEST_F(UIWizardTemplatesTest, ViewElementsEmbedTemplatesWithTheirSubController)
     view->release();
 }
 
+TEST_F(UIWizardTemplatesTest, AZeroExtentOfAnEmbeddingNodeTakesTheTemplatesForThatExtentOnly)
+{
+    load(R"(<skin><templates><template name="Inner" size="0,0,30,20"/>
+            <template name="Outer" size="0,0,200,100">
+            <view name="Inner" size="5,6,50,0"/><view name="Inner" size="5,6,0,10"/><view name="Inner" size="5,6,50,40"/>
+            </template></templates></skin>)");
+    UView* view = wizard->createTemplateView("Outer", nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->countSubViews(), 3);
+    const URect expected[] = {URect(5, 6, 55, 26), URect(5, 6, 35, 16), URect(5, 6, 55, 46)};
+    UView* inner = view->getFirstSubView();
+    for (const URect& frame : expected) {
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->getFrame(), frame);
+        inner = view->getNextSubView(inner);
+    }
+    view->release();
+}
+
 TEST_F(UIWizardTemplatesTest, SchemeClassOfTheTemplateBecomesCurrentAndTheViews)
 {
     static UScheme* named = new UScheme;
