@@ -3,7 +3,7 @@
 #include <string>
 
 #include "DialogTestSupport.h"
-#include "SkinTemplateScope.h"
+#include "skin/SkinTemplateScope.h"
 #include "containers/CmArray.h"
 #include "gui/controls/UPasswordDisplay.h"
 #include "gui/controls/UTextEdit.h"

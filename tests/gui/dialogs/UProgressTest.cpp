@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "DialogTestSupport.h"
-#include "SkinTemplateScope.h"
+#include "skin/SkinTemplateScope.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/controls/UControl.h"
