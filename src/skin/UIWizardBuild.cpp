@@ -1,6 +1,7 @@
 // Building the view of one view element of a skin template.
 #include <cstring>
 
+#include "frame/UApplication.h"
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UAnimatedImage.h"
@@ -376,8 +377,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
                 if ((view = createControl(className.text(), controlNode, controller)) != nullptr)
                     view->setSizeMode(uint32(node->getAttach()));
             }
-            // TODO: the application frame's control factory builds the
-            // "control" elements that name no class.
+            else if (UApplication* application = UApplication::getApplication())
+                view = application->createControl(controlNode, controller);
         }
         node->setName(original.text());
         break;
