@@ -7,11 +7,14 @@
 #include "io/FNPath.h"
 
 class CmLinkedList;
+class FControlNode;
 class FPath;
+class IController;
 class UController;
 class UMenu;
 class UMenuBar;
 class UMenuItem;
+class UView;
 class UWindow;
 class UWindowMover;
 struct UKeyCode;
@@ -112,6 +115,15 @@ public:
     virtual FNPath* getFolderPath();
     // A component class joined the registry; the base does nothing.
     virtual void onComponentRegistered(CmObject* description) { (void)description; }
+    // The control factory of the skin: the view of a "control" element that
+    // neither the controller nor a registered control class builds (the
+    // caller's reference); the base makes none.
+    virtual UView* createControl(FControlNode* node, IController* controller)
+    {
+        (void)node;
+        (void)controller;
+        return nullptr;
+    }
 
     int32 notify(FMessage* message) override;
 

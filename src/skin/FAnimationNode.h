@@ -25,9 +25,10 @@ public:
     int16 getMode() const { return mode; }
     // The mode words of a text (as "mode" reads them); 0 for none.
     static int16 parseMode(const char* text);
-    // The kept "bitmap" and "class" texts; "" when absent.
+    // The kept "bitmap" and "class" texts; "" when absent. A node that was
+    // never read keeps no list and animates a film strip.
     const char* getBitmapName() const { return keptText("bitmap"); }
-    const char* getClassName() const { return keptText("class"); }
+    const char* getClassName() const { return kept ? keptText("class") : "filmstrip"; }
 
 private:
     const char* keptText(const char* attribute) const;

@@ -204,6 +204,9 @@ public:
     static void fitViewIntoWindow(UView* view, UWindow* window, int32 margin);
     // True when node is a direct child of the description's templates.
     bool isTemplate(const FTagNode* node);
+    // The window style of the loaded skin's template of that name (the
+    // global wizard's description); false when it has none.
+    static bool findTemplateStyle(const char* templateName, uint32& style);
     // Parses the description text and merges it into the description; its
     // first template node (lent), null when the text holds no template (then
     // nothing is added) or does not parse.

@@ -1,6 +1,7 @@
 // Building the view of one view element of a skin template.
 #include <cstring>
 
+#include "frame/UApplication.h"
 #include "frame/ULinkView.h"
 #include "frame/UTranslatableString.h"
 #include "gui/bitmaps/UAnimatedImage.h"
@@ -352,10 +353,12 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
                                    : nullptr;
             if (UBaseView* built = embedded ? buildTemplateView(embedded, sub ? sub : controller, nullptr) : nullptr)
             {
-                URect placed(built->getFrame());
-                if (frame.getWidth() == 0 || frame.getHeight() == 0)
-                    frame = URect(frame.left, frame.top, frame.left + placed.getWidth(),
-                                  frame.top + placed.getHeight());
+                // A missing extent of the node is the template's, each on its own.
+                const URect placed(built->getFrame());
+                if (frame.getWidth() == 0)
+                    frame.right = frame.left + placed.getWidth();
+                if (frame.getHeight() == 0)
+                    frame.bottom = frame.top + placed.getHeight();
                 if (placed != frame)
                     built->setFrame(frame, false);
                 view = built;
@@ -374,8 +377,8 @@ UView* UIWizard::buildView(UView* parent, FViewNode* node, IController* controll
                 if ((view = createControl(className.text(), controlNode, controller)) != nullptr)
                     view->setSizeMode(uint32(node->getAttach()));
             }
-            // TODO: the application frame's control factory builds the
-            // "control" elements that name no class.
+            else if (UApplication* application = UApplication::getApplication())
+                view = application->createControl(controlNode, controller);
         }
         node->setName(original.text());
         break;
@@ -846,14 +849,18 @@ UView* UIWizard::buildSwitch(FSwitchNode* node, URect frame, UValue* value, cons
     if (*title)
     {
         frame = withDefaultSize(frame, UScheme::kButtonWidth, UScheme::kButtonHeight);
+        // A title that names a string value of the controller shows its text.
+        UValue* named = !icon && controller ? controller->findValue(title) : nullptr;
+        auto* text = named && named->isKindOf("UStringValue") ? static_cast<UStringValue*>(named) : nullptr;
         if (icon)
             view = new UTransparentButton(frame, value, icon, style, title);
-        else if (!value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
+        else if (!text && !value && frame.getHeight() == metric(UScheme::kButtonHeight) &&
                  (style == kPushMode || style == kButtonMode))
             view = schemeControl(UScheme::kTextButton, frame, value, title);
         if (!view)
         {
-            auto* textSwitch = new UTextSwitch(frame, bitmap, title, style, value);
+            auto* textSwitch = text ? new UTextSwitch(frame, bitmap, style, value, text)
+                                    : new UTextSwitch(frame, bitmap, title, style, value);
             textSwitch->setTextOffset(node->getOffset());
             if (node->getJustification() >= 0)
                 textSwitch->setAlignment(node->getJustification());

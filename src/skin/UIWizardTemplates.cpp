@@ -79,6 +79,17 @@ bool UIWizard::isTemplate(const FTagNode* node)
     return root && node->getParent() && node->getParent() == root->getTemplates();
 }
 
+bool UIWizard::findTemplateStyle(const char* templateName, uint32& style)
+{
+    UIWizard* wizard = getGlobal();
+    UIDescription* skin = wizard && templateName ? wizard->description : nullptr;
+    auto* node = skin ? static_cast<FTemplateNode*>(skin->findTemplate(templateName)) : nullptr;
+    if (!node)
+        return false;
+    style = uint32(node->getWindowStyle());
+    return true;
+}
+
 UView* UIWizard::createTemplateView(const char* templateName, IController* controller, UView* base)
 {
     if (!templateName)

@@ -248,6 +248,16 @@ TEST(FAnimationNode, WritesBackTheAttributesItWasReadWith)
     EXPECT_FALSE(readRecord(back, negative.get(), FStreamer::kBigEndian));
 }
 
+TEST(FAnimationNode, ClassIsAFilmStripUntilAListWasRead)
+{
+    // A node made in code keeps no list: its animation is a film strip.
+    FAnimationNode made;
+    EXPECT_STREQ(made.getClassName(), "filmstrip");
+    // A list read without "class" names none.
+    auto read = parseNode(15, {{"name", "spin"}, {"bitmap", "strip"}});
+    EXPECT_STREQ(static_cast<const FAnimationNode&>(*read).getClassName(), "");
+}
+
 TEST(FAreaNode, OffsetOfOneNumberAndAbsentAttachKeepTheirValues)
 {
     auto node = parseNode(19, {{"bitmap", "b"}, {"offset", "5"}});

@@ -427,6 +427,27 @@ TEST(UIWizardBuild, TextFieldsAndRowsTakeTheirExtraAttributes)
               &UScheme::getDefaultScheme()->getBrush(UScheme::kDataFieldBack));
 }
 
+TEST(UIWizardBuild, ATitleNamingAStringValueShowsThatValuesText)
+{
+    TestController controller;
+    controller.addValue("level", new UIntValue(0, 1));
+    controller.addValue("caption", new UStringValue("Hello"));
+    Builder builder(R"(<switch name="level" title="caption" size="0,0,60,30"/>
+                       <switch name="level" title="Go" size="70,0,60,30"/>
+                       <switch name="level" title="level" size="140,0,60,30"/>)");
+    UView* root = builder.build(&controller);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->countSubViews(), 3);
+    // Only a string value gives the text; any other title is shown as it stands.
+    const char* shown[] = {"Hello", "Go", "level"};
+    for (int32 i = 0; i < 3; ++i) {
+        UView* view = subView(root, i);
+        ASSERT_TRUE(view->isA("UTextSwitch")) << i;
+        EXPECT_EQ(view->getName(), FString(shown[i]));
+        EXPECT_EQ(static_cast<UControl*>(view)->getValue(), controller.findValue("level"));
+    }
+}
+
 TEST(UIWizardBuild, SwitchesWithTheActionFlagCarryTheirCommand)
 {
     TestController controller;

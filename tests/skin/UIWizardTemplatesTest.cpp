@@ -3,11 +3,17 @@
 // current scheme around dialogs and windows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+
+#include "frame/UApplication.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UBaseView.h"
 #include "gui/views/UDesktop.h"
+#include "skin/FControlNode.h"
 #include "skin/FSkinNode.h"
 #include "skin/FTemplateNode.h"
 #include "skin/UIDescription.h"
@@ -24,6 +30,20 @@ UView* makeDefaultButton(FControlNode*, IController*)
     button->setDefaultButton(true);
     return button;
 }
+
+// Builds the "control" elements named "made"; notes every element it is
+// asked for.
+class ControlApplication : public UApplication
+{
+public:
+    ControlApplication() : UApplication(1, "Controls", false) {}
+    UView* createControl(FControlNode* node, IController*) override
+    {
+        asked.emplace_back(node->getName());
+        return asked.back() == "made" ? new UView(node->getRect(), "from application") : nullptr;
+    }
+    std::vector<std::string> asked;
+};
 
 // Runs on the headless window system with a default scheme; the wizard is
 // a private one over the text's templates.
@@ -126,6 +146,48 @@ TEST_F(UIWizardTemplatesTest, ViewElementsEmbedTemplatesWithTheirSubController)
     ASSERT_EQ(inner->countSubViews(), 1);
     EXPECT_EQ(inner->getFirstSubView()->getName(), FString("seen"));
     view->release();
+}
+
+TEST_F(UIWizardTemplatesTest, AZeroExtentOfAnEmbeddingNodeTakesTheTemplatesForThatExtentOnly)
+{
+    load(R"(<skin><templates><template name="Inner" size="0,0,30,20"/>
+            <template name="Outer" size="0,0,200,100">
+            <view name="Inner" size="5,6,50,0"/><view name="Inner" size="5,6,0,10"/><view name="Inner" size="5,6,50,40"/>
+            </template></templates></skin>)");
+    UView* view = wizard->createTemplateView("Outer", nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->countSubViews(), 3);
+    const URect expected[] = {URect(5, 6, 55, 26), URect(5, 6, 35, 16), URect(5, 6, 55, 46)};
+    UView* inner = view->getFirstSubView();
+    for (const URect& frame : expected) {
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->getFrame(), frame);
+        inner = view->getNextSubView(inner);
+    }
+    view->release();
+}
+
+TEST_F(UIWizardTemplatesTest, ControlElementsWithoutAClassAreTheApplications)
+{
+    load(R"(<skin><templates><template name="Controls" size="0,0,200,100">
+            <control class="" name="made" size="1,2,30,20" attach="right"/><control class="" name="refused" size="0,0,5,5"/>
+            <control class="NoSuchControlClass" name="made" size="0,0,5,5"/></template></templates></skin>)");
+    auto* application = new ControlApplication;
+    UView* view = wizard->createTemplateView("Controls", nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    // An empty class names none; a class that names nothing registered does
+    // not reach the application.
+    EXPECT_EQ(application->asked, (std::vector<std::string>{"made", "refused"}));
+    ASSERT_EQ(view->countSubViews(), 1);
+    UView* made = view->getFirstSubView();
+    EXPECT_EQ(made->getName(), FString("from application"));
+    EXPECT_EQ(made->getFrame(), URect(1, 2, 31, 22));
+    EXPECT_EQ(made->getSizeMode(), uint32(UView::kAttachRight));
+    view->release();
+    // The application takes the global wizard down with it: this one is the test's.
+    UIWizard* global = UIWizard::exchangeGlobal(nullptr);
+    application->release();
+    UIWizard::exchangeGlobal(global);
 }
 
 TEST_F(UIWizardTemplatesTest, SchemeClassOfTheTemplateBecomesCurrentAndTheViews)

@@ -13,6 +13,7 @@
 #include "gui/controls/UUpDownBox.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/graphics/UDrawDevice.h"
+#include "gui/graphics/UFont.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/IController.h"
 #include "gui/values/UValue.h"
@@ -354,8 +355,9 @@ UView* UComboBox::create(FControlNode* node, IController* controller)
     auto* box = new UComboBox(rect, style, value, menu, nullptr, 0);
     if (alignment)
         box->setAlignment(alignment);
-    // TODO: the skin description model gives the element's font, applied
-    // here with setFont.
+    UFont font;
+    if (node->getFont(font))
+        box->setFont(font);
     if (std::strstr(words, "noTargetUpdateOnSelect"))
         box->comboFlags &= ~kUpdateTargetOnSelect;
     return box;

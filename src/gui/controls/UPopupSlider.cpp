@@ -12,6 +12,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UDesktop.h"
 #include "platform/window/InputState.h"
+#include "skin/FViewNode.h"
 #include "skin/UIWizard.h"
 
 namespace {
@@ -192,8 +193,9 @@ UValue* UPopupSlider::findValue(const char* name)
 
 UView* UPopupSlider::onViewCreated(UView* view, FViewNode* node)
 {
-    // The template's view for the element named "popupSlider".
-    if (view && view->getName() == FString("popupSlider"))
+    // The template's view for the element named "popupSlider" (the view
+    // itself may be named after its title).
+    if (view && node && std::strcmp(node->getName(), "popupSlider") == 0)
         sliderView = view;
     return IController::onViewCreated(view, node);
 }

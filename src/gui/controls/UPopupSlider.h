@@ -12,10 +12,10 @@ class UValue;
 // control and within the desktop, hides the pointer and puts it on the
 // slider's handle, lets the slider drag until the release, closes, and puts
 // the pointer back where it was. At most one is open. Main thread.
-// Without a skin template the window shows the scheme's slider inside a
-// group-box frame.
-// TODO: skin loading registers the "PopupSliderHorizontal"/"PopupSliderVertical"
-// templates whose view named "popupSlider" replaces the fallback slider.
+// The loaded skin's template "PopupSliderHorizontal" or "PopupSliderVertical"
+// gives the window's content when it builds a view for an element named
+// "popupSlider" (bound to the edited value); without one the window shows
+// the scheme's slider inside a group-box frame.
 class UPopupSlider : public UPopupWindow, public IController
 {
 public:
@@ -47,8 +47,10 @@ public:
     void update(CmObject* subject, int32 code) override;
     UValue* findValue(const char* name) override;
     UView* onViewCreated(UView* view, FViewNode* node) override;
-    int32 addRef() override { return CmObject::addRef(); }
-    int32 release() override { return CmObject::release(); }
+    // The window lives by its own count; its controller face, which the
+    // views of its template keep, counts nothing, so they hold no cycle.
+    using UPopupWindow::addRef;
+    using UPopupWindow::release;
     int32 notify(FMessage* message) override { return UPopupWindow::notify(message); }
     CmObject* getObject() override { return this; }
 

@@ -22,16 +22,24 @@ CmObject* UTextSwitch::clone() const
     return nullptr;
 }
 
-UTextSwitch::UTextSwitch(const URect& frame, CmObject* switchImage, const char* text, int32 style, UValue* value)
-    : USwitch(frame, value, switchImage, style), textValue(new UStringValue(text))
+UTextSwitch::UTextSwitch(const URect& frame, CmObject* switchImage, int32 style, UValue* value, UStringValue* text)
+    : USwitch(frame, value, switchImage, style), textValue(text ? text : new UStringValue(""))
 {
-    UView::setName(text ? text : "");
+    if (text)
+        textValue->addRef();
+    FString shown;
+    textValue->getText(shown);
+    UView::setName(shown.text());
     if (UScheme* scheme = UScheme::getScheme())
-    {
         font = scheme->getFont(UScheme::kLabelFont);
-        if (!value && (style & 3))
-            font.setColor(scheme->getColor(UScheme::kLabelColor));
-    }
+}
+
+UTextSwitch::UTextSwitch(const URect& frame, CmObject* switchImage, const char* text, int32 style, UValue* value)
+    : UTextSwitch(frame, switchImage, style, value, new UStringValue(text))
+{
+    textValue->release();  // the creation reference is the one the switch keeps
+    if (UScheme* scheme = UScheme::getScheme(); scheme && !value && (style & 3))
+        font.setColor(scheme->getColor(UScheme::kLabelColor));
 }
 
 UTextSwitch::UTextSwitch(const URect& frame, int32, UValue* value, const char* name, int32 switchStyle)

@@ -17,6 +17,8 @@ class UTextSwitch : public USwitch
     CM_CLASS(UTextSwitch, USwitch)
 
 public:
+    // Shows the text of a string value that others may hold too.
+    UTextSwitch(const URect& frame, CmObject* image, int32 style, UValue* value, UStringValue* text);
     UTextSwitch(const URect& frame, CmObject* image, const char* text, int32 style, UValue* value);
     // The help switch's form: the switch style word comes last.
     UTextSwitch(const URect& frame, int32 style, UValue* value, const char* name, int32 switchStyle = 0);

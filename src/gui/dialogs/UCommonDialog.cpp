@@ -138,8 +138,11 @@ bool UCommonDialog::isKindOf(const char* className) const
 
 uint32 UCommonDialog::getTemplateStyle(uint32 requested)
 {
-    // TODO: the skin model gives the "CommonDialog" template's own window
-    // style once templates are parsed.
+    // The skin's template decides the window; without one the dialog is a
+    // dialog that remembers its place.
+    uint32 style = 0;
+    if (UIWizard::findTemplateStyle("CommonDialog", style))
+        return style | 0x80000000u;
     return requested | 0x800420F2u;
 }
 

@@ -34,8 +34,10 @@ public:
     bool isA(const char* name) const override;
     bool isKindOf(const char* name) const override;
     CmObject* clone() const override { return nullptr; }
-    int32 addRef() override { return UModalDialog::addRef(); }
-    int32 release() override { return UModalDialog::release(); }
+    // The dialog lives by its own count; its controller face, which the
+    // views of its template keep, counts nothing, so they hold no cycle.
+    using UModalDialog::addRef;
+    using UModalDialog::release;
     int32 notify(FMessage* message) override { return UModalDialog::notify(message); }
 
     // OK (tag 1) confirms and closes; Cancel (tag -1) closes.
@@ -43,7 +45,8 @@ public:
     UValue* findValue(const char* name) override;
     UView* onViewCreated(UView* view, FViewNode* node) override;
 
-    // The style a common dialog gets for the asked one.
+    // The style a common dialog gets: the skin's "CommonDialog" template's
+    // own with 0x80000000, else the asked one with 0x800420F2.
     static uint32 getTemplateStyle(uint32 style);
     // Points "userinput" at the value and focuses the template's input view.
     void setInput(UValue* value);

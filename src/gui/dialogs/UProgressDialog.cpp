@@ -118,9 +118,8 @@ bool UProgressDialog::isKindOf(const char* className) const
 
 uint32 UProgressDialog::getTemplateStyle()
 {
-    // TODO: the skin model answers the "ProgressDialog" template's window
-    // style once templates are parsed.
-    return kPlainStyle;
+    uint32 style = 0;
+    return UIWizard::findTemplateStyle("ProgressDialog", style) ? style : kPlainStyle;
 }
 
 void UProgressDialog::addAbortButton()

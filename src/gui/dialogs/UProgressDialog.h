@@ -44,8 +44,10 @@ public:
     bool isA(const char* name) const override;
     bool isKindOf(const char* name) const override;
     CmObject* clone() const override { return nullptr; }
-    int32 addRef() override { return UModalDialog::addRef(); }
-    int32 release() override { return UModalDialog::release(); }
+    // The dialog lives by its own count; its controller face, which the
+    // views of its template keep, counts nothing, so they hold no cycle.
+    using UModalDialog::addRef;
+    using UModalDialog::release;
     int32 notify(FMessage* message) override { return UModalDialog::notify(message); }
 
     bool show() override;

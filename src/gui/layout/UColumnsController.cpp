@@ -4,23 +4,12 @@
 
 #include "containers/CmBitSet.h"
 #include "frame/UController.h"
-#include "frame/UTranslatableString.h"
-#include "gui/bitmaps/ULabel.h"
-#include "gui/controls/UTextButton.h"
-#include "gui/controls/UTextDisplay.h"
-#include "gui/controls/UTextEdit.h"
-#include "gui/dialogs/UModalDialog.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
-#include "gui/layout/UAlignView.h"
 #include "gui/layout/UColumnList.h"
-#include "gui/layout/UFrame.h"
 #include "gui/layout/UMatrixView.h"
-#include "gui/layout/URowColumn.h"
-#include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UDesktop.h"
-#include "gui/views/UDialog.h"
 #include "gui/views/UWindow.h"
 #include "skin/FViewNode.h"
 #include "skin/UIWizard.h"
@@ -36,8 +25,8 @@ constexpr int32 kHeaderHeight = 16;
 constexpr int32 kBoxSize = 13;
 constexpr int32 kCheckBoxElement = 7;
 
-// The dialog as the skin describes it; the template element gives the
-// dialog its title.
+// The dialog as the skin describes it, built by the view factory each time
+// it runs; the template element gives the dialog its title.
 constexpr const char* kTemplateText =
     "<skin><templates>"
     "<template name=\"chooseColumnsDlg\" title=\"Choose Columns\">"
@@ -57,103 +46,6 @@ constexpr const char* kTemplateText =
     "</row></align>"
     "</col></template>"
     "</templates></skin>";
-
-UTranslatableString textSelect("Select the columns you want to display.");
-UTranslatableString textMoveUp("Move Up");
-UTranslatableString textMoveDown("Move Down");
-UTranslatableString textShow("Show");
-UTranslatableString textHide("Hide");
-UTranslatableString textWidth("Width of selected column (in pixels):");
-UTranslatableString textOK("OK");
-UTranslatableString textCancel("Cancel");
-
-int32 dialogMetric(int32 id)
-{
-    UScheme* scheme = UDialog::getDialogScheme();
-    return scheme ? scheme->getMetric(id) : 0;
-}
-
-UView* makeLabel(const char* text)
-{
-    auto* label = new ULabel(URect(0, 0, 10, dialogMetric(UScheme::kDataFieldHeight)), text, 1, ULabel::kSizeToText);
-    label->sizeToContent(0, 0);
-    return label;
-}
-
-UView* makeButton(IController* controller, const char* name, const char* title)
-{
-    const URect frame(0, 0, dialogMetric(UScheme::kButtonWidth), dialogMetric(UScheme::kButtonHeight));
-    return new UTextButton(frame, 0, controller ? controller->findValue(name) : nullptr, title);
-}
-
-URowColumn* makeStack(int32 style, int32 margin)
-{
-    auto* stack = new URowColumn(URect(), style);
-    const int32 spacing = dialogMetric(UScheme::kMargin);
-    stack->setMargins(margin, margin, spacing, spacing);
-    return stack;
-}
-
-// The views of the template, built as the view factory would build them.
-// TODO: skin loading builds the dialog from kTemplateText, and this builder
-// goes.
-UView* buildChooseColumns(IController* controller)
-{
-    const int32 m = dialogMetric(UScheme::kMargin);
-
-    URowColumn* inner = makeStack(UViewLayouter::kColumn, 0);
-    URowColumn* intro = makeStack(UViewLayouter::kRow, 0);
-    intro->addSubView(makeLabel(textSelect.getText()));
-    inner->addSubView(intro);
-
-    URowColumn* tableRow = makeStack(UViewLayouter::kRow, 0);
-    FViewNode tableNode;
-    tableNode.setName(kTableName);
-    tableNode.setRect(URect(0, 0, 200, 300));
-    if (UView* table = controller ? controller->createView(&tableNode, nullptr) : nullptr)
-        tableRow->addSubView(table);
-    URowColumn* moves = makeStack(UViewLayouter::kColumn | UViewLayouter::kEqualSize, 0);
-    moves->addSubView(makeButton(controller, "up", textMoveUp.getText()));
-    moves->addSubView(makeButton(controller, "down", textMoveDown.getText()));
-    moves->addSubView(makeButton(controller, "show", textShow.getText()));
-    moves->addSubView(makeButton(controller, "hide", textHide.getText()));
-    tableRow->addSubView(moves);
-    inner->addSubView(tableRow);
-
-    URowColumn* widthRow = makeStack(UViewLayouter::kRow, 0);
-    widthRow->addSubView(makeLabel(textWidth.getText()));
-    UValue* width = controller ? controller->findValue("width") : nullptr;
-    widthRow->addSubView(new UTextEdit(URect(0, 0, 40, dialogMetric(UScheme::kDataFieldHeight)),
-                                       UTextDisplay::kBorder, width, nullptr, 0));
-    inner->addSubView(widthRow);
-
-    auto* decor = new UFrame(URect(), UFrame::kDialogFrame, nullptr);
-    inner->setFrame(URect(m, m, m + inner->getWidth(), m + inner->getHeight()), false);
-    decor->addSubView(inner);
-    decor->sizeToContent(m, m);
-
-    URowColumn* buttons = makeStack(UViewLayouter::kRow, 0);
-    buttons->addSubView(makeButton(controller, "ok", textOK.getText()));
-    buttons->addSubView(makeButton(controller, "cancel", textCancel.getText()));
-    buttons->setSizeMode(UView::kAttachBottom | UView::kAttachLeft | UView::kAttachRight);
-    auto* align = new UAlignView(URect(0, 0, decor->getWidth(), buttons->getHeight()), UAlignView::kRight);
-    align->setSizeMode(UView::kAttachAll);
-    align->addSubView(buttons);
-
-    URowColumn* root = makeStack(UViewLayouter::kColumn | UViewLayouter::kEqualSize, 0);
-    root->addSubView(decor);
-    root->addSubView(align);
-    return root;
-}
-
-void registerTemplateOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    UIWizard::registerTemplate(kTemplateName, buildChooseColumns);
-}
 
 }  // namespace
 
@@ -322,7 +214,6 @@ bool runChooseColumnsDialog(UColumnsController* controller)
 {
     if (!controller)
         return false;
-    registerTemplateOnce();
     controller->answered = false;
     bool confirmed = false;
     {

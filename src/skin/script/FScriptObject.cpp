@@ -84,6 +84,11 @@ const FTaggedValue* FScriptObject::argumentAt(const FScriptArgumentList* argumen
     return &arguments->values[index];
 }
 
+const char* FScriptObject::textOf(const FTaggedValue* value)
+{
+    return value && value->kind() == FTaggedValue::kText && value->text && *value->text ? value->text : nullptr;
+}
+
 FScriptObject* FScriptObject::objectOf(const FTaggedValue& value)
 {
     if (value.kind() != FTaggedValue::kObject || !value.object)

@@ -37,6 +37,8 @@ public:
     static uint32 readUnsigned(const FTaggedValue& value);
     // The argument at index, or null past the end.
     static const FTaggedValue* argumentAt(const FScriptArgumentList* arguments, int32 index);
+    // The text a value holds when it is a text that is not empty, else null.
+    static const char* textOf(const FTaggedValue* value);
     // The script object a value holds (from the engine: its IScriptObject),
     // or null.
     static FScriptObject* objectOf(const FTaggedValue& value);

@@ -22,8 +22,8 @@ const FScriptClassDescription* USAlert::getClassDescription()
 
 int32 USAlert::invoke(int32 id, const FScriptArgumentList* arguments, FTaggedValue*)
 {
-    const FTaggedValue* text = argumentAt(arguments, 0);
-    if (id == 0 && text && text->kind() == FTaggedValue::kText && text->text && *text->text)
-        UAlert::show(text->text);
+    const char* text = textOf(argumentAt(arguments, 0));
+    if (id == 0 && text)
+        UAlert::show(text);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "skin/script/USApplication.h"
 
+#include "commands/GCommandManager.h"
 #include "frame/UApplication.h"
 
 namespace {
@@ -33,7 +34,18 @@ int32 USApplication::getProperty(int32 id, FTaggedValue* value)
     return 0;
 }
 
-int32 USApplication::invoke(int32, const FScriptArgumentList*, FTaggedValue*)
+int32 USApplication::invoke(int32 id, const FScriptArgumentList* arguments, FTaggedValue* result)
 {
-    return 1;
+    const char* category = textOf(argumentAt(arguments, 0));
+    const char* name = textOf(argumentAt(arguments, 1));
+    if (id != 0 || !category || !name)
+        return 1;
+    const FTaggedValue* execute = argumentAt(arguments, 2);
+    const bool testOnly = execute && execute->kind() == FTaggedValue::kInt && execute->intValue == 0;
+    GCommandManager* manager = GCommandManager::instance();
+    int32 answer = 1;
+    if (manager)
+        answer = testOnly ? manager->checkCommand(category, name) : manager->fireCommand(category, name);
+    setInt(result, answer == 0 ? 1 : 0);
+    return 0;
 }

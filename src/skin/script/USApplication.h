@@ -2,9 +2,9 @@
 #include "skin/script/FScriptObject.h"
 
 // "theApp": properties "name" and "version" of the application (1 without
-// one); command(category, name [, execute]) runs or tests a command.
-// TODO: command answers 1 until the command manager (executeCommand,
-// canExecuteCommand) exists.
+// one); command(category, name [, execute]) runs the command through the
+// command manager, or only asks whether it could run when execute is the
+// integer 0, and answers 1 when the manager reports success, else 0.
 class USApplication : public FScriptObject
 {
     CM_CLASS(USApplication, FScriptObject)

@@ -23,9 +23,8 @@ const FScriptClassDescription* USConsole::getClassDescription()
 
 int32 USConsole::invoke(int32 id, const FScriptArgumentList* arguments, FTaggedValue*)
 {
-    const FTaggedValue* text = argumentAt(arguments, 0);
-    if (id == 0 && context && context->getConsole() && text && text->kind() == FTaggedValue::kText && text->text &&
-        *text->text)
-        context->getConsole()->write(text->text);
+    const char* text = textOf(argumentAt(arguments, 0));
+    if (id == 0 && context && context->getConsole() && text)
+        context->getConsole()->write(text);
     return 0;
 }

@@ -17,11 +17,6 @@ UIDescription* currentDescription()
     return wizard ? wizard->getDescription() : nullptr;
 }
 
-const char* textOf(const FTaggedValue* value)
-{
-    return value && value->kind() == FTaggedValue::kText && value->text && *value->text ? value->text : nullptr;
-}
-
 }  // namespace
 
 USSkin::~USSkin()

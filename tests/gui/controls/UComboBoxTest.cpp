@@ -22,6 +22,7 @@
 #include "gui/views/UWindowPlane.h"
 #include "platform/window/MenuWindows.h"
 #include "skin/FControlNode.h"
+#include "skin/FFontNode.h"
 #include "skin/UIWizard.h"
 
 using namespace controltest;
@@ -296,6 +297,29 @@ TEST_F(UComboBoxTest, TheSkinCreatorReadsSizeMenuAndStyle)
         EXPECT_EQ(box->getTextEdit()->getStyle() & UTextDisplay::kBorder, UTextDisplay::kBorder);
         view->release();
     }
+}
+
+TEST_F(UComboBoxTest, TheSkinCreatorGivesTheFieldTheElementsFont)
+{
+    UComboBox::registerControlClass();
+    ComboController values;
+    // The element stands inside a "font" element naming a scheme font.
+    FFontNode font("largedata");
+    font.setStyle(UFont::kBold);
+    auto* node = new FControlNode("field", URect(0, 0, 80, 20));
+    node->setAttribute("menu", "choices");
+    font.appendChild(node);
+    UFont wanted;
+    ASSERT_TRUE(font.getFont(wanted));
+    const UFont plain = UScheme::getScheme()->getFont(UScheme::kSmallDataFont);
+    ASSERT_FALSE(wanted.getSize() == plain.getSize() && wanted.getStyle() == plain.getStyle());
+
+    auto* view = UIWizard::createControl("combobox", node, &values);
+    ASSERT_NE(view, nullptr);
+    const UFont* shown = static_cast<UComboBox*>(view)->getTextEdit()->getFont();
+    EXPECT_EQ(shown->getSize(), wanted.getSize());
+    EXPECT_EQ(shown->getStyle(), wanted.getStyle());
+    view->release();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/window/Cursors.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/window/InputState.h"
+#include "skin/SkinTemplateScope.h"
 
 using namespace controltest;
 
@@ -285,6 +286,57 @@ TEST_F(USliderTest, ThePopupsSchemeSliderSitsInsideAGroupBoxFrame)
     for (const UPoint& edge : {UPoint(0, 10), UPoint(75, 0), UPoint(149, 10), UPoint(75, 19)})
         EXPECT_EQ(rgbAt(popup, edge.h, edge.v), 0xB0B0B0u) << edge.h << "," << edge.v;
     EXPECT_NE(rgbAt(popup, 1, 10), 0xB0B0B0u) << "one pixel wide";
+    popup->close();
+    value->release();
+}
+
+TEST_F(USliderTest, TheSkinsPopupSliderTemplatesReplaceTheFallback)
+{
+    SkinTemplateScope skin(R"(<skin><templates>
+        <template name="PopupSliderHorizontal" size="0,0,104,20"><slider name="popupSlider" title="wide" size="2,2,100,16"/></template>
+        <template name="PopupSliderVertical" size="0,0,24,90"><text name="popupSlider" size="0,0,24,10"/></template>
+        </templates></skin>)");
+    struct Case
+    {
+        int32 style;
+        URect window;
+        URect slider;
+        const char* sliderClass;
+    };
+    const Case cases[] = {
+        // The template's slider, bound to the edited value, in a window of the template's size.
+        {UPopupSlider::kHorizontal, URect(0, 0, 104, 20), URect(2, 2, 102, 18), "USlider"},
+        // A template's view of that name need not be a slider.
+        {UPopupSlider::kVertical, URect(0, 0, 24, 90), URect(0, 0, 24, 10), "UTextDisplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sliderClass);
+        auto* value = new UIntValue(0, 100);
+        auto* popup = new UPopupSlider(value, c.style);
+        EXPECT_EQ(popup->getFrame().getWidth(), c.window.getWidth());
+        EXPECT_EQ(popup->getFrame().getHeight(), c.window.getHeight());
+        UView* slider = popup->getSliderView();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(slider->isA(c.sliderClass));
+        EXPECT_EQ(slider->getFrame(), c.slider);
+        EXPECT_EQ(static_cast<UControl*>(slider)->getValue(), value);
+        EXPECT_TRUE(popup->getFirstSubView()->isKindOf("UBaseView")) << "the template's view, not the fallback";
+        // Closing gives the window's reference back; its template's views
+        // hold none that would keep it alive.
+        popup->close();
+        value->release();
+    }
+}
+
+TEST_F(USliderTest, APopupSliderTemplateWithoutItsSliderIsNotUsed)
+{
+    SkinTemplateScope skin(R"(<skin><templates><template name="PopupSliderHorizontal" size="0,0,104,20">
+        <slider name="other" size="2,2,100,16"/></template></templates></skin>)");
+    auto* value = new UIntValue(0, 100);
+    auto* popup = new UPopupSlider(value, UPopupSlider::kHorizontal);
+    EXPECT_EQ(popup->getFrame().getWidth(), 150);
+    ASSERT_NE(popup->getSliderView(), nullptr);
+    EXPECT_EQ(popup->getSliderView()->getFrame(), URect(3, 3, 147, 17));
     popup->close();
     value->release();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DialogTestSupport.h"
+#include "skin/SkinTemplateScope.h"
 #include "containers/CmArray.h"
 #include "gui/controls/UPasswordDisplay.h"
 #include "gui/controls/UTextEdit.h"
@@ -185,6 +186,24 @@ TEST_F(UCommonDialogTest, TheSkinTemplateShowsTheInitialText)
     EXPECT_EQ(shown, "start");
     EXPECT_STREQ(result.text(), "from skin");
     UIWizard::registerTemplate("CommonDialog", nullptr);
+}
+
+TEST_F(UCommonDialogTest, TheSkinTemplateGivesTheWindowStyle)
+{
+    const uint32 asked = 0x1;
+    {
+        auto* plain = new UCommonDialog(URect(0, 0, 350, 90), "t", asked, 2, "p");
+        EXPECT_EQ(plain->getStyle() & 0x800420F3u, 0x800420F3u);
+        plain->release();
+    }
+    SkinTemplateScope skin(R"(<skin><templates><template name="CommonDialog" style="remembersize" size="0,0,300,60">
+                              <edit name="userinput" size="10,10,280,20"/></template></templates></skin>)");
+    auto* dialog = new UCommonDialog(URect(0, 0, 350, 90), "t", asked, 2, "p");
+    // The template's style alone: neither the asked bit nor "rememberpos".
+    EXPECT_EQ(dialog->getStyle() & (0x80000000u | 0x1000u), 0x80000000u | 0x1000u);
+    EXPECT_EQ(dialog->getStyle() & (asked | 0x2000u), 0u);
+    // The template's views do not keep their dialog alive: it goes here.
+    dialog->release();
 }
 
 TEST_F(UCommonDialogTest, AnyTagOneChangeConfirms)

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "DialogTestSupport.h"
+#include "skin/SkinTemplateScope.h"
 #include "core/FDependencies.h"
 #include "frame/UController.h"
 #include "gui/controls/UControl.h"
@@ -270,6 +271,21 @@ TEST_F(UProgressTest, DialogsWithAndWithoutTheSkinTemplate)
     EXPECT_EQ(UModalDialog::findControl(skinned, UProgressDialog::kAbortTag), nullptr);
     skinned->release();
     UIWizard::registerTemplate("ProgressDialog", nullptr);
+}
+
+TEST_F(UProgressTest, TheSkinTemplateGivesTheWindowStyle)
+{
+    {
+        auto* plain = new UProgressDialog("work", nullptr, 0);
+        EXPECT_EQ(plain->getStyle() & 0x1000u, 0u);
+        plain->release();
+    }
+    SkinTemplateScope skin(R"(<skin><templates><template name="ProgressDialog" style="remembersize title" size="0,0,300,60">
+                              <text name="info" size="10,10,280,20"/></template></templates></skin>)");
+    auto* dialog = new UProgressDialog("work", nullptr, 0);
+    EXPECT_EQ(dialog->getStyle() & (0x1000u | 0x40u), 0x1000u | 0x40u);
+    // The template's views do not keep their dialog alive: it goes here.
+    dialog->release();
 }
 
 TEST_F(UProgressTest, ProgressBarNativeState)

@@ -12,7 +12,9 @@
 #include "gui/layout/UColumnsController.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UBaseView.h"
 #include "skin/FViewNode.h"
+#include "skin/UIWizard.h"
 
 using columntest::numbersOf;
 
@@ -243,6 +245,38 @@ TEST_F(UColumnsControllerTest, TheDialogIsTheTemplatesWithItsOwnButtons)
     EXPECT_TRUE(runChooseColumnsDialog(&controller));
     EXPECT_EQ(title, "Choose Columns");
     EXPECT_EQ(okButtons, 1);
+}
+
+TEST_F(UColumnsControllerTest, TheDialogIsBuiltFromItsTemplateText)
+{
+    UColumnsController controller(list, false);
+    std::string root;
+    std::vector<std::string> labels;
+    onDialogs({[&](UModalDialog* dialog) {
+        CmArray found(10);
+        dialog->findSubViewsOfClass("UBaseView", found, true);
+        if (found.getCount() > 0)
+            root = static_cast<UBaseView*>(found.at(0))->getStateKey().text();
+        CmArray texts(10);
+        dialog->findSubViewsOfClass("ULabel", texts, true);
+        for (int32 i = 0; i < texts.getCount(); ++i)
+            labels.emplace_back(static_cast<UView*>(texts.at(i))->getName().text());
+        controller.editValueByTag(UColumnsController::kOk, 1);
+    }});
+    EXPECT_TRUE(runChooseColumnsDialog(&controller));
+    // The view factory built the template element itself.
+    EXPECT_EQ(root, "chooseColumnsDlg");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Select the columns you want to display.",
+                                                "Width of selected column (in pixels):"}));
+    // Nothing built in code stands in for a skin's own template of that name.
+    UIWizard wizard;
+    ASSERT_NE(wizard.addTemplateText(R"(<skin><templates><template name="chooseColumnsDlg" size="0,0,10,10"/>
+                                        </templates></skin>)"),
+              nullptr);
+    UView* own = wizard.createTemplateView("chooseColumnsDlg", nullptr, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getFrame(), URect(0, 0, 10, 10));
+    own->release();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "commands/GAction.h"
+#include "commands/GCommandManager.h"
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "gui/bitmaps/UDIBitmap.h"
@@ -41,6 +43,26 @@ UView* subViewAt(UView* root, int32 index)
         view = root->getNextSubView(view);
     return view;
 }
+
+// Answers the command chain for the category "Script Test" as told, and
+// notes each question.
+class CommandAnswerer : public CmObject
+{
+public:
+    CmObject* clone() const override { return nullptr; }
+    int32 notify(FMessage* message) override
+    {
+        if (!message->is("Interpret") && !message->is("CanInterpret"))
+            return 0;
+        auto* action = static_cast<GAction*>(message->getObjectAttr("Action"));
+        if (!action || std::string(action->getCategory()) != "Script Test")
+            return 0;
+        asked.push_back(std::string(message->getID()) + " " + action->getName());
+        return answer;
+    }
+    int32 answer = 0;
+    std::vector<std::string> asked;
+};
 
 // The global context for one test, gone again at its end with the global
 // engine list it made.
@@ -371,3 +393,37 @@ TEST_F(UIScriptContextTest, BuiltSwitchesAndGraphicsViewsRunTheSkinsScripts)
 }
 
 }  // namespace
+
+TEST_F(UIScriptContextTest, TheAppRunsOrTestsACommandThroughTheCommandManager)
+{
+    UController controller;
+    CommandAnswerer answerer;
+    GCommandManager::instance()->addHandler(&answerer);
+    struct Case
+    {
+        const char* call;
+        int32 answer;  // the chain's: 1 done, -1 refused, 0 nobody
+        int64 result;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"theApp:command('Script Test', 'Go')", 1, 1, "Interpret Go"},
+        {"theApp:command('Script Test', 'Go')", -1, 0, "Interpret Go"},
+        {"theApp:command('Script Test', 'Go')", 0, 0, "Interpret Go"},
+        {"theApp:command('Script Test', 'Go', 1)", 1, 1, "Interpret Go"},
+        {"theApp:command('Script Test', 'Go', 'yes')", 1, 1, "Interpret Go"},
+        // The integer 0 only asks.
+        {"theApp:command('Script Test', 'Go', 0)", 1, 1, "CanInterpret Go"},
+        {"theApp:command('Script Test', 'Go', 0)", 0, 0, "CanInterpret Go"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.call);
+        answerer.answer = test.answer;
+        answerer.asked.clear();
+        EXPECT_EQ(integer((std::string("return ") + test.call).c_str()), test.result);
+        ASSERT_FALSE(answerer.asked.empty());
+        EXPECT_EQ(answerer.asked.back(), test.asked);
+        EXPECT_EQ(answerer.asked.front(), test.asked);
+    }
+    GCommandManager::instance()->removeHandler(&answerer);
+}
