@@ -13,6 +13,7 @@
 #include <string>
 
 #include "JackKeysAndEars.h"
+#include "RealInstrument.h"
 #include "SoundMeasures.h"
 #include "platform/midi/MidiSystem.h"
 
@@ -210,11 +211,7 @@ TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
 
 // ---- a real instrument -------------------------------------------------------------------------
 
-// Nekobi from Debian's dpf-plugins-vst: an instrument with an editor of its
-// own (its own X11 window), that takes its rate from the host's answer while
-// it opens.
-constexpr const char* kRealInstrument = "/usr/lib/vst/Nekobi-vst.so";
-
+// The real instrument takes its rate from the host's answer while it opens.
 // The player with the real instrument in place of the stand-in, as the README
 // tells the user to put it there: the shared object itself, named
 // "plugin.vst", copied into the test's own Contents folder.
@@ -224,21 +221,14 @@ class RealInstrumentJack : public JackPlayer<Session, Rate>
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kRealInstrument))
-            GTEST_SKIP() << kRealInstrument
-                         << " is not installed (Debian's dpf-plugins-vst, which scripts/install-deps.sh installs "
-                            "when it can)";
+        if (const std::string why = realInstrumentMissing(); !why.empty())
+            GTEST_SKIP() << why;
         JackPlayer<Session, Rate>::SetUp();
         if (this->HasFatalFailure() || this->IsSkipped())
             return;
         this->makeContents(PlayerProcess::Instrument::None);
         fs::copy_file(kRealInstrument, this->root / "Contents" / "plugin.vst");
-        // The instrument's library is unloaded before the leak check runs, so
-        // what it keeps until the end cannot be told from the player's own:
-        // the stand-in's runs check the player for leaks, these do not.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        this->environmentAdded.push_back("ASAN_OPTIONS=" + std::string(options && *options ? options : "") +
-                                         (options && *options ? ":" : "") + "detect_leaks=0");
+        this->environmentAdded.push_back(withoutLeakCheck());
     }
     size_t samples(double milliseconds) const { return size_t(milliseconds * Rate / 1000.0); }
 
