@@ -29,8 +29,9 @@ foreach(line IN LISTS lines)
     # Suites that start JACK servers take turns: JACK keeps machine-wide
     # state (a table of eight servers, one metadata database) that servers
     # and clients of parallel tests contend for, and a player under test
-    # then misses its notes.
-    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun")
+    # then misses its notes. The suites with a real instrument take turns
+    # with them too: they start JACK servers, or a player that looks for one.
+    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun|RealInstrument")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RESOURCE_LOCK jack)\n")
     endif()
   endif()

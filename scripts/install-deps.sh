@@ -28,15 +28,30 @@ packages+=(libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev lib
 # The player's system icons: a theme with PNG icons and the MIME database
 # that maps file names to them (the tests write their own themes).
 packages+=(adwaita-icon-theme shared-mime-info)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+# Real VST 2 instruments the end-to-end tests play besides the stand-in
+# (Nekobi). Optional: when it cannot be installed the script goes on and
+# those tests skip, saying why.
+optional=(dpf-plugins-vst)
+# The packages of the list that are not installed, in missing.
+find_missing() {
+  missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+}
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+find_missing "${packages[@]}"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+find_missing "${optional[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing (optional): ${missing[*]}"
+  if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; }; then
+    echo "Could not install ${missing[*]}: the tests with real instruments will skip" >&2
+  fi
 fi

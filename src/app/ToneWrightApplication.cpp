@@ -335,12 +335,19 @@ void ToneWrightApplication::startup()
     }
     tw::app::trace("instrument loaded");
     closeAbout();
-    if (!plug->openEditor()) {
+    // Without a display the plug-in's editor would have no window system to
+    // draw through (a real one looks for an X server and ends the process):
+    // the player runs without it, and its window is only the frame's.
+    const bool display = tw::platform::selectedWindowBackend() != tw::platform::WindowBackendKind::Headless;
+    if (!display)
+        std::fprintf(stderr, "tonewright: no display; running without windows (the instrument's editor is not "
+                             "opened)\n");
+    if (!plug->openEditor(display)) {
         alert(kTextEditorFailed.getText());
         reportStartFailure("no editor");
         return;
     }
-    tw::app::trace("editor open");
+    tw::app::trace(display ? "editor open" : "editor not opened (no display)");
     BusyCursor busy;
     addHelpMenuItems();
     addDefaultBankItem();

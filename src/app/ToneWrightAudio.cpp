@@ -232,6 +232,12 @@ void ToneWrightAudio::setBlockSizeAndSampleRate(int32 size, double rate)
         sampleRate = rate;
         if (plug)
             plug->setSampleRate(static_cast<float>(rate));
+        // The transport the instrument reads runs at the same rate; tempo and
+        // signature stay as they were.
+        if (VstHost* host = VstHost::getInstance()) {
+            const VstTimeInfo* time = host->getTimeInfo();
+            host->setTimeInfo(rate, time->tempo, time->timeSigNumerator, time->timeSigDenominator);
+        }
     }
 }
 

@@ -1,16 +1,19 @@
 #include "app/VstHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/RewireSlaveMode.h"
 #include "app/VstPlug.h"
 #include "core/FDynamicLibrary.h"
 #include "frame/UController.h"
 #include "io/FFileType.h"
+#include "io/FMemoryStream.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 #include "platform/loader/LoadableCode.h"
@@ -83,6 +86,76 @@ void copyText(char* buffer, std::size_t size, const char* text)
         return;
     std::strncpy(buffer, text, size - 1);
     buffer[size - 1] = 0;
+}
+
+constexpr char kNoEntryText[] = "it has no entry point \"VSTPluginMain\" or \"main\"";
+
+// The plug-in's entry: "VSTPluginMain", else the older "main"; null when the
+// library has neither.
+VstPluginEntryProc findEntry(FDynamicLibrary* library)
+{
+    void* address = library ? library->getFunctionPointer(kVstPluginMainName) : nullptr;
+    if (!address && library)
+        address = library->getFunctionPointer(kVstLegacyMainName);
+    return reinterpret_cast<VstPluginEntryProc>(address);
+}
+
+// What a plug-in without chunks holds in one program.
+struct ProgramState
+{
+    char name[128] = {};
+    std::vector<float> values;
+};
+
+bool selectProgram(AEffect* effect, int32 program)
+{
+    bool threw = false;
+    try {
+        effect->dispatcher(effect, effSetProgram, 0, program, nullptr, 0.0f);
+    } catch (...) {
+        threw = true;
+    }
+    return !threw;
+}
+
+// Each program's name and values; the plug-in is left on its current program.
+std::vector<ProgramState> readPrograms(AEffect* effect)
+{
+    std::vector<ProgramState> programs;
+    const intptr_t current = guardedDispatch(effect, effGetProgram, 0, 0, nullptr, 0.0f);
+    const int32 count = std::max(effect->numPrograms, 1);
+    for (int32 program = 0; program < count; ++program) {
+        if (effect->numPrograms > 0 && !selectProgram(effect, program))
+            break;
+        ProgramState state;
+        guardedDispatch(effect, effGetProgramName, 0, 0, state.name, 0.0f);
+        state.name[sizeof state.name - 1] = 0;
+        for (int32 i = 0; i < effect->numParams; ++i)
+            state.values.push_back(effect->getParameter ? effect->getParameter(effect, i) : 0.0f);
+        programs.push_back(std::move(state));
+    }
+    if (effect->numPrograms > 0)
+        selectProgram(effect, int32(current));
+    return programs;
+}
+
+// Gives a freshly opened plug-in the programs of readPrograms. Only what
+// differs from what it holds is set: a plug-in may move its sound on a
+// parameter set to the value it already has.
+void writePrograms(AEffect* effect, const std::vector<ProgramState>& programs)
+{
+    for (size_t program = 0; program < programs.size(); ++program) {
+        if (effect->numPrograms > 0 && !selectProgram(effect, int32(program)))
+            break;
+        const ProgramState& state = programs[program];
+        char name[128] = {};
+        guardedDispatch(effect, effGetProgramName, 0, 0, name, 0.0f);
+        if (std::strncmp(name, state.name, sizeof name) != 0)
+            guardedDispatch(effect, effSetProgramName, 0, 0, const_cast<char*>(state.name), 0.0f);
+        for (size_t i = 0; i < state.values.size() && effect->getParameter && effect->setParameter; ++i)
+            if (effect->getParameter(effect, int32(i)) != state.values[i])
+                effect->setParameter(effect, int32(i), state.values[i]);
+    }
 }
 
 // "plugin.vst" in the Contents folder, with the module type's extension.
@@ -222,20 +295,47 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
         }
         return cannotLoad(("it is not a loadable library (" + why + ")").c_str());
     }
-    void* address = library->getFunctionPointer(kVstPluginMainName);
-    if (!address)
-        address = library->getFunctionPointer(kVstLegacyMainName);
-    if (!address) {
+    if (!findEntry(library)) {
         delete library;
-        return cannotLoad("it has no entry point \"VSTPluginMain\" or \"main\"");
+        return cannotLoad(kNoEntryText);
     }
-    const auto entry = reinterpret_cast<VstPluginEntryProc>(address);
 
     // From here on the plug-in owns the library: releasing it unloads both.
     auto* plug = new VstPlug(name);
     plug->setLibrary(library);
     plug->setFoundIndex(foundIndex);
 
+    openingRate.store(kInitialSampleRate);
+    openingBlockSize.store(kInitialBlockSize);
+    const OpenedEffect opened = openEffect(plug);
+    if (!opened.effect) {
+        plug->release();
+        return cannotLoad(opened.failure);
+    }
+    AEffect* effect = opened.effect;
+    plug->setEffect(effect);
+    plug->setOpenedAt(static_cast<float>(kInitialSampleRate), kInitialBlockSize, opened.rateAsked);
+    plug->setReceivesMidi(opened.receivesMidi);
+
+    // Recorded only now: a failed load leaves the host's tables as they were.
+    inputCounts[foundIndex] = effect->numInputs;
+    outputCounts[foundIndex] = effect->numOutputs;
+    paramCounts[foundIndex] = effect->numParams;
+    plug->setPosition(loadedCount);
+    loaded[loadedCount] = plug;
+    ++loadedCount;
+    return plug;
+}
+
+VstHost::OpenedEffect VstHost::openEffect(VstPlug* plug)
+{
+    OpenedEffect opened;
+    const VstPluginEntryProc entry = findEntry(plug->getLibrary());
+    if (!entry) {
+        opened.failure = kNoEntryText;
+        return opened;
+    }
+    rateAsked.store(false);
     AEffect* effect = nullptr;
     bool threw = false;
     try {
@@ -247,22 +347,23 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
     // A record without the interface's magic is not a plug-in of this kind;
     // calling its dispatcher would jump through whatever lies there.
     if (!effect || effect->magic != kEffectMagic || !effect->dispatcher) {
-        plug->release();
-        return cannotLoad(threw ? "its entry point failed (it threw an exception)"
-                                : "its entry point made no VST 2 plug-in");
+        opened.failure = threw ? "its entry point failed (it threw an exception)"
+                               : "its entry point made no VST 2 plug-in";
+        return opened;
     }
-    plug->setEffect(effect);
     if (needsIdle())
         plug->setNeedsIdle(true);
 
-    bool opened = false;
+    bool wasOpened = false;
     bool ready = false;
     try {
         effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
-        opened = true;
-        plug->setSampleRate(static_cast<float>(kInitialSampleRate));
-        plug->setBlockSize(kInitialBlockSize);
-        plug->setReceivesMidi(plug->canDo("receiveVstMidiEvent"));
+        wasOpened = true;
+        opened.rateAsked = rateAsked.load();
+        effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(openingRate.load()));
+        effect->dispatcher(effect, effSetBlockSize, 0, openingBlockSize.load(), nullptr, 0.0f);
+        opened.receivesMidi =
+            effect->dispatcher(effect, effCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent"), 0.0f) == 1;
         ready = countFits(effect->numInputs, kMaxPins) && countFits(effect->numOutputs, kMaxPins) &&
                 countFits(effect->numParams, kMaxParams) && countFits(effect->numPrograms, kMaxPrograms);
     } catch (...) {
@@ -270,22 +371,58 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
     }
     if (!ready) {
         // An opened plug-in gets its close so that it can free what it made.
-        if (opened)
+        if (wasOpened)
             guardedDispatch(effect, effClose, 0, 0, nullptr, 0.0f);
-        plug->release();
-        return cannotLoad(!opened ? "it failed while opening (it threw an exception)"
-                                  : "it failed while opening, or reports pin, parameter or program counts this host "
-                                    "cannot use");
+        opened.failure = !wasOpened ? "it failed while opening (it threw an exception)"
+                                    : "it failed while opening, or reports pin, parameter or program counts this "
+                                      "host cannot use";
+        return opened;
     }
+    opened.effect = effect;
+    return opened;
+}
 
-    // Recorded only now: a failed load leaves the host's tables as they were.
-    inputCounts[foundIndex] = effect->numInputs;
-    outputCounts[foundIndex] = effect->numOutputs;
-    paramCounts[foundIndex] = effect->numParams;
-    plug->setPosition(loadedCount);
-    loaded[loadedCount] = plug;
-    ++loadedCount;
-    return plug;
+bool VstHost::reopenPlugin(VstPlug* plug)
+{
+    AEffect* old = plug ? plug->getEffect() : nullptr;
+    if (!old || findLoaded(old) != plug)
+        return false;
+    // The old one's state: its chunk (as a bank file holds it), or each
+    // program's name and values.
+    const bool chunks = (old->flags & effFlagsProgramChunks) != 0;
+    FMemoryStream bank;
+    const bool bankKept = chunks && plug->writeBank(&bank) >= 0;
+    const std::vector<ProgramState> programs = chunks ? std::vector<ProgramState>() : readPrograms(old);
+    const intptr_t current = guardedDispatch(old, effGetProgram, 0, 0, nullptr, 0.0f);
+
+    const float rate = plug->getSampleRate();
+    const int32 frames = plug->getBlockSize();
+    openingRate.store(double(rate));
+    openingBlockSize.store(frames);
+    const OpenedEffect opened = openEffect(plug);
+    AEffect* renewed = opened.effect;
+    const char* reason = opened.failure;
+    if (renewed && (renewed->numInputs != old->numInputs || renewed->numOutputs != old->numOutputs ||
+                    renewed->numParams != old->numParams || renewed->numPrograms != old->numPrograms ||
+                    renewed->flags != old->flags)) {
+        guardedDispatch(renewed, effClose, 0, 0, nullptr, 0.0f);
+        renewed = nullptr;
+        reason = "it reports other counts when opened again";
+    }
+    if (!renewed) {
+        std::fprintf(stderr, "Plugin \"%s\" keeps its first rate: %s\n", plug->getName(), reason);
+        return false;
+    }
+    plug->swapEffect(renewed);
+    plug->setOpenedAt(rate, frames, opened.rateAsked);
+    plug->setReceivesMidi(opened.receivesMidi);
+    if (bankKept) {
+        bank.seek(0, FStreamer::kSeekSet);
+        plug->readBank(&bank);
+    }
+    writePrograms(renewed, programs);
+    plug->setProgram(int32(current));
+    return true;
 }
 
 bool VstHost::unloadPlugin(VstPlug* plug)
@@ -417,6 +554,14 @@ intptr_t VstHost::audioMaster(AEffect* effect, int32_t opcode, int32_t, intptr_t
         return 0;
     case audioMasterGetTime:
         return reinterpret_cast<intptr_t>(&timeInfo);
+    case audioMasterGetSampleRate:
+        // What the plug-in was given last; while it opens, what it will be
+        // given. A plug-in that fixes its rate from this answer is opened
+        // anew when the rate changes (reopenPlugin).
+        rateAsked.store(true);
+        return static_cast<intptr_t>(caller ? double(caller->getSampleRate()) : openingRate.load());
+    case audioMasterGetBlockSize:
+        return caller ? caller->getBlockSize() : openingBlockSize.load();
     case audioMasterNeedIdle:
         needIdle.store(true, std::memory_order_relaxed);
         if (caller)

@@ -58,6 +58,16 @@ public:
     VstPlug* loadPlugin(int32 foundIndex);
     // Why the last loadPlugin failed; empty after one that succeeded.
     const char* getLoadError() const { return loadError.text(); }
+    // Makes a loaded plug-in run at the rate it was given last
+    // (VstPlug::setSampleRate calls it while the plug-in is suspended): a
+    // plug-in that asked the host for the rate while it opened may have
+    // fixed its rate there and ignore a later effSetSampleRate. It is
+    // opened anew in the same library, told the rate and block size while
+    // it opens, given the state of the old one (its programs, as a bank)
+    // and its editor, and then takes the old one's place in the same
+    // VstPlug; the old one is closed. False, the old one kept, when the new
+    // one does not open or reports other pin, parameter or program counts.
+    bool reopenPlugin(VstPlug* plug);
     // Closes its editor, sends effClose and releases it; false when the
     // plug-in is not in the loaded list.
     bool unloadPlugin(VstPlug* plug);
@@ -97,6 +107,21 @@ public:
 
 private:
     VstPlug* findLoaded(const AEffect* effect) const;
+    // What openEffect made: the opened effect, or null and why.
+    struct OpenedEffect
+    {
+        AEffect* effect = nullptr;
+        const char* failure = nullptr;
+        // It asked the host for the rate while it opened.
+        bool rateAsked = false;
+        bool receivesMidi = false;
+    };
+    // Calls the library's entry of the plug-in and opens what it made at the
+    // opening rate and block size (effOpen, effSetSampleRate,
+    // effSetBlockSize, then whether it takes MIDI). No effect when it made
+    // no plug-in of this kind, threw, or failed to open or reports counts
+    // this host cannot use (an opened one gets its effClose).
+    OpenedEffect openEffect(VstPlug* plug);
     // Notes and reports why a load failed; null for the caller to return.
     VstPlug* refuse(const FString& message);
 
@@ -110,6 +135,11 @@ private:
     char foundNames[kMaxPlugins][kNameSize] = {};
     VstPlug* loaded[kMaxPlugins] = {};
     std::atomic<bool> needIdle{false};
+    // What the callback answers for the rate and block size to a plug-in
+    // that is not in the loaded list yet (its entry and effOpen are running).
+    std::atomic<double> openingRate{44100.0};
+    std::atomic<int32> openingBlockSize{1024};
+    std::atomic<bool> rateAsked{false};
     VstTimeInfo timeInfo = {};
     FString loadError;
 };

@@ -60,6 +60,10 @@ void pinName(VstPlug& plug, int32 opcode, const char* fallback, FString& text, i
     text.format(fallback, pin);
 }
 
+// The editor window's size when the plug-in's editor is not opened in it.
+constexpr int32 kWindowOnlyWidth = 400;
+constexpr int32 kWindowOnlyHeight = 200;
+
 }  // namespace
 
 VstPlug::VstPlug(const char* text)
@@ -163,11 +167,16 @@ bool VstPlug::canDo(const char* text)
 
 void VstPlug::setSampleRate(float rate)
 {
+    sampleRate.store(rate, std::memory_order_relaxed);
     dispatcher(effSetSampleRate, 0, 0, nullptr, rate);
+    if (rateAskedAtOpen && rate != openedRate && suspended)
+        if (VstHost* host = VstHost::getInstance())
+            host->reopenPlugin(this);
 }
 
 void VstPlug::setBlockSize(int32 frames)
 {
+    blockSize.store(frames, std::memory_order_relaxed);
     dispatcher(effSetBlockSize, 0, frames, nullptr, 0.0f);
 }
 
@@ -254,21 +263,26 @@ int32 VstPlug::notify(FMessage* message)
 
 // ---- editor ------------------------------------------------------------------
 
-bool VstPlug::openEditor()
+bool VstPlug::openEditor(bool withInstrumentEditor)
 {
     if (editorWindow) {
         editorWindow->bringToFront();
         return true;
     }
-    ERect* rect = nullptr;
-    dispatcher(effEditGetRect, 0, 0, &rect, 0.0f);
-    if (!rect)
-        return false;
-    const int32 width = int32(rect->right) - int32(rect->left);
-    const int32 height = int32(rect->bottom) - int32(rect->top);
-    // An empty or inverted rectangle gives no window to draw in: no editor.
-    if (width <= 0 || height <= 0)
-        return false;
+    // The window's own size when the plug-in's editor is not asked for.
+    int32 width = kWindowOnlyWidth;
+    int32 height = kWindowOnlyHeight;
+    if (withInstrumentEditor) {
+        ERect* rect = nullptr;
+        dispatcher(effEditGetRect, 0, 0, &rect, 0.0f);
+        if (!rect)
+            return false;
+        width = int32(rect->right) - int32(rect->left);
+        height = int32(rect->bottom) - int32(rect->top);
+        // An empty or inverted rectangle gives no window to draw in: no editor.
+        if (width <= 0 || height <= 0)
+            return false;
+    }
 
     // Each plug-in's editor a little below and right of the one before.
     const int32 left = 20 + 20 * position;
@@ -278,23 +292,43 @@ bool VstPlug::openEditor()
         host->copyPluginFileName(title, int32(sizeof(title)), foundIndex);
     editorWindow = new VstPlugEditorWind(URect(left, top, left + width, top + height), this, title);
 
-    // The window draws nothing of its own (VstPlugEditorWind::drawWindow),
-    // so the editor draws alone. The editor gets the window's native handle: the X11 window id on a
-    // display (the plug-in makes its window inside it), an opaque number
-    // headless.
-    editorView = reinterpret_cast<void*>(
-        uintptr_t(tw::platform::getNativeWindowHandle(editorWindow->getWindowRef())));
-    dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
+    if (withInstrumentEditor) {
+        // The window draws nothing of its own (VstPlugEditorWind::drawWindow),
+        // so the editor draws alone. The editor gets the window's native
+        // handle: the X11 window id on a display (the plug-in makes its
+        // window inside it), an opaque number headless.
+        editorView = reinterpret_cast<void*>(
+            uintptr_t(tw::platform::getNativeWindowHandle(editorWindow->getWindowRef())));
+        dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
+        instrumentEditorOpen = true;
+    }
     editorWindow->moveOnScreen();
     editorWindow->show();
     return true;
+}
+
+void VstPlug::swapEffect(AEffect* newEffect)
+{
+    const bool editorWasOpen = instrumentEditorOpen;
+    if (editorWasOpen)
+        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    if (effect && effect->dispatcher) {
+        try {
+            effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        } catch (...) {
+        }
+    }
+    effect = newEffect;
+    if (editorWasOpen)
+        dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
 }
 
 void VstPlug::closeEditor()
 {
     if (!editorWindow)
         return;
-    dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    if (instrumentEditorOpen)
+        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
     VstPlugEditorWind* window = editorWindow;
     forgetEditorWindow();
     // Closing releases the window's own reference.

@@ -40,6 +40,9 @@ public:
     void setLibrary(FDynamicLibrary* library);
     FDynamicLibrary* getLibrary() const { return library; }
     void setEffect(AEffect* effect) { this->effect = effect; }
+    // Puts newEffect, opened already, in the place of the current one, which
+    // is closed; an open editor moves over to it in the same window.
+    void swapEffect(AEffect* newEffect);
     AEffect* getEffect() const { return effect; }
     int32 getFoundIndex() const { return foundIndex; }
     void setFoundIndex(int32 index) { foundIndex = index; }
@@ -64,8 +67,23 @@ public:
     void suspend();
     // True when the plug-in answers exactly 1.
     bool canDo(const char* text);
+    // Both remember what they gave, which the host's callback answers when
+    // the plug-in asks. A plug-in that asked the host for its rate while it
+    // opened is opened anew at a rate other than the one it opened at
+    // (VstHost::reopenPlugin), when it is suspended.
     void setSampleRate(float rate);
     void setBlockSize(int32 frames);
+    float getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+    int32 getBlockSize() const { return blockSize.load(std::memory_order_relaxed); }
+    // Set by the host when the plug-in opened: the rate and block size it
+    // was given then and whether it asked the host for the rate.
+    void setOpenedAt(float rate, int32 frames, bool asked)
+    {
+        sampleRate.store(rate, std::memory_order_relaxed);
+        blockSize.store(frames, std::memory_order_relaxed);
+        openedRate = rate;
+        rateAskedAtOpen = asked;
+    }
     // False for an index outside 0 .. numPrograms - 1 (the plug-in is not
     // called) and when the plug-in threw.
     bool setProgram(int32 index);
@@ -87,8 +105,11 @@ public:
 
     // ---- editor ----
     // Opens the editor window (or brings an open one to the front); false
-    // when the plug-in gives no usable editor rectangle.
-    bool openEditor();
+    // when the plug-in gives no usable editor rectangle. Without
+    // withInstrumentEditor the window is made at a size of its own and the
+    // plug-in is asked nothing about its editor: no window system the
+    // plug-in could draw through stands behind the window (no display).
+    bool openEditor(bool withInstrumentEditor = true);
     // effEditClose, then the window's close (which requests quit).
     void closeEditor();
     VstPlugEditorWind* getEditorWindow() const { return editorWindow; }
@@ -98,9 +119,13 @@ public:
     {
         editorWindow = nullptr;
         editorView = nullptr;
+        instrumentEditorOpen = false;
     }
     // The native window reference handed to effEditOpen (null while closed).
     void* getEditorView() const { return editorView; }
+    // Whether the plug-in's own editor is open in the editor window: the
+    // window's editor calls (idle, keys, close) go to it only then.
+    bool isInstrumentEditorOpen() const { return instrumentEditorOpen; }
 
     // ---- program and bank files ----
     // The four file operations ask for a file (the file selector), open it,
@@ -158,8 +183,13 @@ private:
     int32 position = 0;
     VstPlugEditorWind* editorWindow = nullptr;
     void* editorView = nullptr;
+    bool instrumentEditorOpen = false;
     char name[256] = {};
     std::atomic<bool> receivesMidiFlag{false};
     std::atomic<bool> needsIdleFlag{false};
     bool suspended = true;
+    std::atomic<float> sampleRate{44100.0f};
+    std::atomic<int32> blockSize{1024};
+    float openedRate = 44100.0f;
+    bool rateAskedAtOpen = false;
 };

@@ -144,7 +144,7 @@ int32 VstPlugEditorWind::notify(FMessage* message)
 
 bool VstPlugEditorWind::onKeyDown(const UKeyCode& key)
 {
-    if (!plug)
+    if (!plug || !plug->isInstrumentEditorOpen())
         return false;
     try {
         return plug->dispatcher(effEditKeyDown, int32(static_cast<signed char>(key.character)),
@@ -156,7 +156,7 @@ bool VstPlugEditorWind::onKeyDown(const UKeyCode& key)
 
 void VstPlugEditorWind::onIdle(int64)
 {
-    if (plug)
+    if (plug && plug->isInstrumentEditorOpen())
         plug->dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
 }
 
@@ -208,7 +208,8 @@ bool VstPlugEditorWind::canClose()
 void VstPlugEditorWind::close()
 {
     if (plug && plug->getEditorWindow() == this) {
-        plug->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+        if (plug->isInstrumentEditorOpen())
+            plug->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
         plug->forgetEditorWindow();
     }
     plug = nullptr;

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "app/ToneWrightApplication.h"
 #include "app/VstHost.h"
 #include "app/VstPlug.h"
 #include "containers/CmLinkedList.h"
@@ -40,6 +42,14 @@ UTranslatableString kTextOpenProgram("Open Effect Program");
 UTranslatableString kTextOpenBank("Open Effect Bank");
 UTranslatableString kTextEffectProgram("Effect Program");
 UTranslatableString kTextEffectBank("Effect Bank");
+// A file refused before anything of it reached the plug-in: its name and why.
+UTranslatableString kTextFileRefused("The file \"%s\" cannot be loaded: %s.");
+UTranslatableString kTextNoProgramFile("it is not a VST program file");
+UTranslatableString kTextNoBankFile("it is not a VST bank file");
+UTranslatableString kTextCutShort("it is cut short");
+UTranslatableString kTextOtherPlugIn("it was saved by another plug-in");
+UTranslatableString kTextSizes("its sizes do not add up");
+UTranslatableString kTextNoChunks("it holds a chunk, which this plug-in does not take");
 
 FFileType& programFileType()
 {
@@ -180,6 +190,109 @@ FString insertName(const char* format, const char* text)
     if (at >= 0) {
         result.remove(at, 2);
         result.insert(at, text);
+    }
+    return result;
+}
+
+// ---- checking a whole file before it is read ---------------------------------------
+
+// The signed big-endian field at, within the bytes.
+int32 fieldAt(const std::string& bytes, size_t at)
+{
+    uint32 value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | uint8(bytes[at + i]);
+    return int32(value);
+}
+
+// Checks the program record at `at`, which must end by limit; answers why it
+// is refused (null when it holds together) and its end in end.
+const char* checkProgram(const std::string& bytes, size_t at, size_t limit, const AEffect* effect, size_t& end)
+{
+    if (limit - at < 4 || fieldAt(bytes, at) != kChunkMagic)
+        return kTextNoProgramFile.getText();
+    if (limit - at < 12)
+        return kTextCutShort.getText();
+    const int32 fxMagic = fieldAt(bytes, at + 8);
+    if (fxMagic != kProgramMagic && fxMagic != kProgramChunkMagic)
+        return kTextNoProgramFile.getText();
+    if (limit - at < 8 + 48)
+        return kTextCutShort.getText();
+    if (fieldAt(bytes, at + 16) != effect->uniqueID)
+        return kTextOtherPlugIn.getText();
+    const int64 byteSize = fieldAt(bytes, at + 4);
+    if (byteSize < 48 || int64(limit - at) - 8 < byteSize)
+        return byteSize < 48 ? kTextSizes.getText() : kTextCutShort.getText();
+    end = at + 8 + size_t(byteSize);
+    if (fxMagic == kProgramMagic) {
+        const int64 numParams = fieldAt(bytes, at + 24);
+        return numParams < 0 || 48 + 4 * numParams != byteSize ? kTextSizes.getText() : nullptr;
+    }
+    if (!(effect->flags & effFlagsProgramChunks))
+        return kTextNoChunks.getText();
+    if (byteSize < kProgramChunkHeader)
+        return kTextSizes.getText();
+    const int64 chunkSize = fieldAt(bytes, at + 56);
+    return chunkSize < 0 || kProgramChunkHeader + chunkSize != byteSize ? kTextSizes.getText() : nullptr;
+}
+
+// Checks a bank file whole; why it is refused, or null.
+const char* checkBank(const std::string& bytes, const AEffect* effect)
+{
+    const size_t limit = bytes.size();
+    if (limit < 4 || fieldAt(bytes, 0) != kChunkMagic)
+        return kTextNoBankFile.getText();
+    if (limit < 12)
+        return kTextCutShort.getText();
+    const int32 fxMagic = fieldAt(bytes, 8);
+    if (fxMagic != kBankMagic && fxMagic != kBankChunkMagic)
+        return kTextNoBankFile.getText();
+    if (limit < 8 + 148)
+        return kTextCutShort.getText();
+    if (fieldAt(bytes, 16) != effect->uniqueID)
+        return kTextOtherPlugIn.getText();
+    const int64 byteSize = fieldAt(bytes, 4);
+    if (byteSize < 148 || int64(limit) - 8 < byteSize)
+        return byteSize < 148 ? kTextSizes.getText() : kTextCutShort.getText();
+    const size_t end = 8 + size_t(byteSize);
+    if (fxMagic == kBankChunkMagic) {
+        if (!(effect->flags & effFlagsProgramChunks))
+            return kTextNoChunks.getText();
+        if (byteSize < kBankChunkHeader)
+            return kTextSizes.getText();
+        const int64 chunkSize = fieldAt(bytes, 156);
+        return chunkSize < 0 || kBankChunkHeader + chunkSize != byteSize ? kTextSizes.getText() : nullptr;
+    }
+    const int32 numPrograms = fieldAt(bytes, 24);
+    if (numPrograms < 0)
+        return kTextSizes.getText();
+    size_t at = 8 + 148;
+    for (int32 i = 0; i < numPrograms; ++i) {
+        size_t next = at;
+        if (const char* why = checkProgram(bytes, at, end, effect, next))
+            // A program that reaches past its bank is the bank's fault.
+            return why == kTextCutShort.getText() ? kTextSizes.getText() : why;
+        at = next;
+    }
+    return at == end ? nullptr : kTextSizes.getText();
+}
+
+// The refusal's text: the format with the file's name and the reason put in
+// for its two "%s" (the format comes from a translation: never printf's).
+FString refusalText(const char* fileName, const char* reason)
+{
+    FString result(kTextFileRefused.getText());
+    const int32 first = result.findText("%s");
+    if (first < 0)
+        return result;
+    result.remove(first, 2);
+    result.insert(first, fileName);
+    FString rest(result.text() + first + std::strlen(fileName));
+    const int32 second = rest.findText("%s");
+    if (second >= 0) {
+        const int32 at = first + int32(std::strlen(fileName)) + second;
+        result.remove(at, 2);
+        result.insert(at, reason);
     }
     return result;
 }
@@ -499,6 +612,26 @@ int32 VstPlug::runFileOperation(bool save, bool bank)
     if (!stream) {
         path->release();
         return -1;
+    }
+    // A file is read whole and checked before any of it reaches the
+    // plug-in: one that is cut short, of another plug-in or whose sizes do
+    // not add up is refused with an alert, the plug-in left as it was.
+    if (!save && effect) {
+        std::string bytes(size_t(std::max<int64>(streamEnd(stream), 0)), '\0');
+        const bool whole = stream->readFully(bytes.data(), int64(bytes.size())) == int64(bytes.size());
+        stream->seek(0, FStreamer::kSeekSet);
+        size_t end = 0;
+        const char* why = !whole ? kTextCutShort.getText()
+                          : bank ? checkBank(bytes, effect)
+                                 : checkProgram(bytes, 0, bytes.size(), effect, end);
+        if (why) {
+            const FString fileName = path->getName();
+            const FString text = refusalText(fileName.text(), why);
+            path->release();
+            files->closeStream(stream);
+            ToneWrightApplication::alert(text.text());
+            return 0;
+        }
     }
     VstHost* host = VstHost::getInstance();
     if (host)

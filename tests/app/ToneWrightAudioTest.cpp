@@ -165,6 +165,24 @@ TEST_F(ToneWrightAudioTest, TheInstrumentFollowsBlockSizeAndRateBeforeItRendersA
     processor->release();
 }
 
+// After a driver or rate change the transport's rate is the driver's too,
+// tempo and signature kept.
+TEST_F(ToneWrightAudioTest, TheTransportFollowsTheRate)
+{
+    makePlug({0.5f});
+    VstHost host;
+    host.setTimeInfo(44100.0, 90.0, 3, 4);
+    auto* processor = new ToneWrightAudio(plug);
+    for (double rate : {48000.0, 96000.0, 44100.0}) {
+        processor->setBlockSizeAndSampleRate(256, rate);
+        EXPECT_EQ(host.getTimeInfo()->sampleRate, rate);
+    }
+    EXPECT_EQ(host.getTimeInfo()->tempo, 90.0);
+    EXPECT_EQ(host.getTimeInfo()->timeSigNumerator, 3);
+    EXPECT_EQ(host.getTimeInfo()->timeSigDenominator, 4);
+    processor->release();
+}
+
 TEST_F(ToneWrightAudioTest, ANewBlockSizeReachesTheInstrumentBeforeTheNextBlock)
 {
     const auto id = addOutputDevice("Box", 2, 64);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "JackKeysAndEars.h"
+#include "RealInstrument.h"
 #include "SoundMeasures.h"
 #include "platform/midi/MidiSystem.h"
 
@@ -29,9 +30,10 @@ size_t ms(double milliseconds)
     return size_t(milliseconds * kRate / 1000.0);
 }
 
-// The server, the test's client on it and the settings that make the player
-// use both, over a player fixture (without a display, or on Xvfb).
-template <class Session>
+// The server (at the rate given), the test's client on it and the settings
+// that make the player use both, over a player fixture (without a display,
+// or on Xvfb).
+template <class Session, unsigned Rate = kRate>
 class JackPlayer : public Session
 {
 protected:
@@ -133,8 +135,8 @@ protected:
         return size_t(std::max(at, 0L));
     }
 
-    JackTestServer server{"tw-jack-player", kRate, kPeriod};
-    JackKeysAndEars ears{kRate, 20};
+    JackTestServer server{"tw-jack-player", Rate, kPeriod};
+    JackKeysAndEars ears{Rate, 20};
     std::string storedDriver;
     std::string storedPort;
 };
@@ -205,6 +207,120 @@ TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
     EXPECT_TRUE(waitFor(silentAtTheEnd, std::chrono::seconds(20))) << "the held note sounds on after Reset MIDI";
     // It still sounded when the button was pressed.
     EXPECT_GT(rms(ears.leftSamples, pressed - ms(300), pressed), 0.02);
+}
+
+// ---- a real instrument -------------------------------------------------------------------------
+
+// The real instrument takes its rate from the host's answer while it opens.
+// The player with the real instrument in place of the stand-in, as the README
+// tells the user to put it there: the shared object itself, named
+// "plugin.vst", copied into the test's own Contents folder.
+template <class Session, unsigned Rate>
+class RealInstrumentJack : public JackPlayer<Session, Rate>
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = realInstrumentMissing(); !why.empty())
+            GTEST_SKIP() << why;
+        JackPlayer<Session, Rate>::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        this->makeContents(PlayerProcess::Instrument::None);
+        fs::copy_file(kRealInstrument, this->root / "Contents" / "plugin.vst");
+        this->environmentAdded.push_back(withoutLeakCheck());
+    }
+    size_t samples(double milliseconds) const { return size_t(milliseconds * Rate / 1000.0); }
+
+    // A4 held for 700 ms sounds at 440 Hz within 1 % (the instrument has one
+    // output: the first).
+    void expectA4()
+    {
+        ASSERT_TRUE(this->ears.waitForRecorded(samples(200)));
+        const size_t on = this->send(0x90, 69, 100);
+        ASSERT_TRUE(this->ears.waitForRecorded(on + samples(700)));
+        const size_t off = this->send(0x80, 69, 0);
+        const size_t heldFrom = on + samples(100);
+        EXPECT_GT(rms(this->ears.leftSamples, heldFrom, off), 0.005) << this->standardError();
+        EXPECT_NEAR(frequencyOf(this->ears.leftSamples, heldFrom, off, Rate), 440.0, 4.4);
+    }
+    // SIGINT ends it with status 0, the choices saved.
+    void expectCleanEnd()
+    {
+        ::kill(this->child, SIGINT);
+        ASSERT_EQ(this->waitForExit(), 0) << this->standardError();
+        const std::string written = this->settings();
+        EXPECT_NE(written.find("<string name=\"ASIO Driver\" value=\"" + this->storedDriver + "\"/>"),
+                  std::string::npos)
+            << written;
+        EXPECT_NE(written.find("<string name=\"MIDI Port\" value=\"" + this->storedPort + "\"/>"),
+                  std::string::npos)
+            << written;
+    }
+    // Without a display: no editor asked for, and it says so once.
+    void expectNoEditor()
+    {
+        EXPECT_TRUE(this->traced("editor not opened (no display)"));
+        EXPECT_FALSE(this->traced("editor open"));
+        const std::string errors = this->standardError();
+        const std::string said = "running without windows";
+        const size_t at = errors.find(said);
+        EXPECT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(said, at + 1), std::string::npos) << errors;
+    }
+};
+
+class RealInstrumentJackPlayer : public RealInstrumentJack<PlayerProcess, 48000>
+{
+};
+
+TEST_F(RealInstrumentJackPlayer, WithoutADisplayItPlaysAtTheServersRateAndEndsCleanly)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    expectNoEditor();
+    ASSERT_NO_FATAL_FAILURE(expectA4());
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+}
+
+class RealInstrumentJackPlayerAt44100 : public RealInstrumentJack<PlayerProcess, 44100>
+{
+};
+
+TEST_F(RealInstrumentJackPlayerAt44100, PlaysAtTheServersRate)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_NO_FATAL_FAILURE(expectA4());
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+}
+
+class RealInstrumentJackPlayerX11 : public RealInstrumentJack<X11PlayerSession, 48000>
+{
+};
+
+TEST_F(RealInstrumentJackPlayerX11, OnADisplayItOpensTheInstrumentsEditorAndPlaysAtTheServersRate)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    EXPECT_TRUE(traced("editor open"));
+    // The editor window takes the instrument's product name; the instrument
+    // made a window of its own inside it.
+    const Window editor = waitForWindow("Nekobi");
+    ASSERT_NE(editor, 0u) << standardError();
+    EXPECT_TRUE(waitUntil([&] {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(client, editor, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return count > 0;
+    })) << "no window of the instrument's in the editor window";
+    EXPECT_EQ(standardError().find("running without windows"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(expectA4());
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 
 }  // namespace

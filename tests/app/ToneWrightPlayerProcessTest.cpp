@@ -32,9 +32,11 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     ASSERT_EQ(runAndStop(SIGINT), 0) << standardError();
     const Lines first = trace();
     // Start-up in its order: the instrument loads before the splash closes,
-    // the editor opens, audio runs, then the preferences of a first start.
+    // the editor window is made (without a display the instrument is not
+    // asked to open its editor in it), audio runs, then the preferences of a
+    // first start.
     for (const char* step : {"constructed", "splash shown", "settings read", "startup", "stand-alone mode",
-                             "instrument loaded", "splash closed", "editor open", "audio started",
+                             "instrument loaded", "splash closed", "editor not opened (no display)", "audio started",
                              "preferences opened", "first start", "running", "audio stopped",
                              "instrument unloaded", "settings saved"}) {
         SCOPED_TRACE(step);
@@ -90,14 +92,17 @@ TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithZero)
     EXPECT_EQ(settings().find("First Start"), std::string::npos);
 }
 
-TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleEndsTheRun)
+// Without a display the instrument's editor is not asked for: an instrument
+// without one plays all the same (on a display it ends the run, see
+// X11PlayerSetup).
+TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleRunsWithoutADisplay)
 {
     makeContents(Instrument::TestInstrument);
-    start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
-    ASSERT_EQ(waitForExit(), 0);
-    EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
-    EXPECT_TRUE(traced("no editor"));
-    EXPECT_FALSE(traced("audio started"));
+    ASSERT_EQ(runAndStop(SIGINT, {"TW_TEST_INSTRUMENT_NO_EDITOR=1"}), 0) << standardError();
+    EXPECT_EQ(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+    EXPECT_FALSE(traced("no editor"));
+    EXPECT_TRUE(traced("audio started"));
+    EXPECT_TRUE(traced("settings saved"));
 }
 
 TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)

@@ -12,6 +12,7 @@
 #include "app/VstHost.h"
 #include "app/VstPlug.h"
 #include "gui/dialogs/UFileSelector.h"
+#include "gui/views/UAlert.h"
 #include "io/FFileType.h"
 #include "io/FMemoryStream.h"
 #include "io/FNPath.h"
@@ -681,6 +682,73 @@ TEST_F(VstFxFileOperations, HostKnowsTheFileOnlyDuringTheOperation)
     EXPECT_EQ(plug->saveProgram(), 1);
     EXPECT_EQ(std::string(seen), file);
     EXPECT_EQ(host->getCurrentFile(), nullptr);
+}
+
+// A file that is cut short, of another plug-in or whose sizes do not add up
+// is refused before anything of it reaches the plug-in, with an alert that
+// names the file and why; a sound one then loads.
+TEST_F(VstFxFileOperations, AFileThatDoesNotHoldTogetherIsRefusedBeforeThePlugInSeesIt)
+{
+    const Bytes program = programRecord("Dark", {0.75f, 0.5f, 0.25f});
+    Bytes countsFour = program;
+    countsFour[27] = 4;  // numParams 4, but room for three
+    const Bytes bank = bankRecord({programRecord("A", {0.1f, 0.2f, 0.3f}), programRecord("B", {0.4f, 0.5f, 0.6f})});
+    Bytes bankWithALongProgram = bank;
+    bankWithALongProgram[156 + 7] += 4;  // the first program counts 4 bytes more
+    struct Case
+    {
+        const char* what;
+        bool bank;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a program cut to 40 bytes", false, Bytes(program.begin(), program.begin() + 40), "it is cut short"},
+        {"a program cut inside its values", false, Bytes(program.begin(), program.end() - 1), "it is cut short"},
+        {"an empty file", false, Bytes(), "it is not a VST program file"},
+        {"a bank offered as a program", false, bank, "it is not a VST program file"},
+        {"another plug-in's program", false, programRecord("Dark", {0.75f, 0.5f, 0.25f}, kFakeId + 1),
+         "it was saved by another plug-in"},
+        {"a program counting more values than it holds", false, countsFour, "its sizes do not add up"},
+        {"a chunk program for a plug-in without chunks", false, programChunkRecord("C", 3, kProgramChunk),
+         "it holds a chunk, which this plug-in does not take"},
+        {"another plug-in's bank", true, bankRecord({programRecord("A", {0.1f, 0.2f, 0.3f})}, kFakeId + 1),
+         "it was saved by another plug-in"},
+        {"a bank cut inside its last program", true, Bytes(bank.begin(), bank.end() - 4), "it is cut short"},
+        {"a bank whose program reaches past it", true, bankWithALongProgram, "its sizes do not add up"},
+        {"a program offered as a bank", true, program, "it is not a VST bank file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fake = makeFixturePlugin();
+        fake->current = 1;
+        Plug plug(*fake);
+        const std::string file = folder.write(c.bank ? "refused.fxb" : "refused.fxp",
+                                              std::string(c.bytes.begin(), c.bytes.end()));
+        const int32 alerts = UAlert::countAlerts();
+        fake->calls.clear();
+        UFileSelector::scriptAnswer({file.c_str()});
+        EXPECT_EQ(c.bank ? plug->openBank() : plug->openProgram(), 0);
+        EXPECT_TRUE(fake->calls.empty()) << "the plug-in was called " << fake->calls.size() << " times";
+        EXPECT_EQ(fake->values, makeFixturePlugin()->values);
+        EXPECT_EQ(fake->programNames, makeFixturePlugin()->programNames);
+        EXPECT_EQ(fake->current, 1);
+        EXPECT_EQ(UAlert::countAlerts(), alerts + 1);
+        EXPECT_EQ(std::string(UAlert::getLastMessage()),
+                  std::string("The file \"") + (c.bank ? "refused.fxb" : "refused.fxp") + "\" cannot be loaded: " +
+                      c.reason + ".");
+    }
+    // What holds together loads, without a word.
+    auto fake = makeFixturePlugin();
+    Plug plug(*fake);
+    const int32 alerts = UAlert::countAlerts();
+    UFileSelector::scriptAnswer({folder.write("sound.fxp", std::string(program.begin(), program.end())).c_str()});
+    EXPECT_EQ(plug->openProgram(), 1);
+    EXPECT_EQ(fake->values[0], (std::vector<float>{0.75f, 0.5f, 0.25f}));
+    UFileSelector::scriptAnswer({folder.write("sound.fxb", std::string(bank.begin(), bank.end())).c_str()});
+    EXPECT_EQ(plug->openBank(), 1);
+    EXPECT_EQ(fake->values[1], (std::vector<float>{0.4f, 0.5f, 0.6f}));
+    EXPECT_EQ(UAlert::countAlerts(), alerts);
 }
 
 TEST(VstFxFileTypes, DescribeProgramsAndBanks)

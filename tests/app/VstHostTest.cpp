@@ -486,8 +486,9 @@ TEST_F(VstHostCallback, AnswersTheFixedOpcodes)
         {5, 0},
         {audioMasterIOChanged, 0},
         {audioMasterSizeWindow, 0},
-        {audioMasterGetSampleRate, 0},
-        {audioMasterGetBlockSize, 0},
+        // No plug-in loaded: what the next one would be opened at.
+        {audioMasterGetSampleRate, 44100},
+        {audioMasterGetBlockSize, 1024},
         {audioMasterVendorSpecific, 0},
         {audioMasterUpdateDisplay, 0},
         {audioMasterBeginEdit, 0},

@@ -5,6 +5,8 @@
 // (the length of a parameter's bar), what was written from the files.
 #include "X11PlayerSession.h"
 
+#include "RealInstrument.h"
+
 #include <strings.h>
 
 #include <cmath>
@@ -438,23 +440,27 @@ TEST_F(X11PlayerFileMenu, SavingOverAFileAsksFirstAndCancelThereKeepsTheFile)
 
 TEST_F(X11PlayerFileMenu, ARefusedFileLeavesTheInstrumentAsItWas)
 {
+    // A file that does not hold together is refused with an alert before
+    // the instrument sees it; a sound record whose chunk the instrument
+    // refuses is the instrument's to refuse, without a word.
     struct Case
     {
         const char* name;
         const char* item;
         std::string bytes;
+        bool alert;
     };
     const uint32_t id = uint32_t(ti::kDefaultUniqueId);
     const std::string good = programChunk("Sine", 0.1f);
     std::string badChunk = good;
     badChunk[0] = 'x';
     const Case cases[] = {
-        {"no record", "Load Program...", "not a program file at all, but some text"},
-        {"empty", "Load Program...", ""},
-        {"another instrument's program", "Load Program...", programFile(code("FPCh"), code("Othr"), good)},
-        {"a program cut short", "Load Program...", programFile(code("FPCh"), id, good).substr(0, 14)},
-        {"a chunk the instrument refuses", "Load Program...", programFile(code("FPCh"), id, badChunk)},
-        {"a program as a bank", "Load Bank...", programFile(code("FPCh"), id, good)},
+        {"no record", "Load Program...", "not a program file at all, but some text", true},
+        {"empty", "Load Program...", "", true},
+        {"another instrument's program", "Load Program...", programFile(code("FPCh"), code("Othr"), good), true},
+        {"a program cut short", "Load Program...", programFile(code("FPCh"), id, good).substr(0, 14), true},
+        {"a chunk the instrument refuses", "Load Program...", programFile(code("FPCh"), id, badChunk), false},
+        {"a program as a bank", "Load Bank...", programFile(code("FPCh"), id, good), true},
     };
     ASSERT_NO_FATAL_FAILURE(startPlayer());
     setVolume(0.45f);
@@ -468,8 +474,14 @@ TEST_F(X11PlayerFileMenu, ARefusedFileLeavesTheInstrumentAsItWas)
         writeFile(root / (bank ? "refused.fxb" : "refused.fxp"), c.bytes);
         const std::vector<Window> shown = topLevelWindows();
         ASSERT_NO_FATAL_FAILURE(openFile(c.item, bank ? "refused.fxb" : "refused.fxp"));
+        if (c.alert) {
+            const Window alert = waitForNewWindow(shown);
+            ASSERT_NE(alert, 0u) << "no alert";
+            ASSERT_TRUE(waitForDrawn(alert));
+            ASSERT_TRUE(keyUntil(XK_Return, [&] { return !shownIn(alert); })) << "the alert stayed open";
+        }
         EXPECT_TRUE(volumeShows(0.45f)) << volume();
-        // Nothing is said and the player goes on.
+        // The player goes on, nothing else left open.
         EXPECT_EQ(topLevelWindows(), shown);
         EXPECT_TRUE(running());
     }
@@ -483,6 +495,55 @@ TEST_F(X11PlayerFileMenu, ARefusedFileLeavesTheInstrumentAsItWas)
     writeFile(root / "taken.fxp", programFile(code("FPCh"), id, good));
     ASSERT_NO_FATAL_FAILURE(openFile("Load Program...", "taken.fxp"));
     EXPECT_TRUE(volumeShows(0.1f)) << volume();
+}
+
+// The File menu with a real instrument (Nekobi from Debian's
+// dpf-plugins-vst) in place of the stand-in, as the README tells the user to
+// put it there: its own editor in the window, its parameters read back
+// through the program files it saves.
+class X11RealInstrumentFileMenu : public X11PlayerFileMenu
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = realInstrumentMissing(); !why.empty())
+            GTEST_SKIP() << why;
+        X11PlayerFileMenu::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        makeContents(Instrument::None);
+        fs::copy_file(kRealInstrument, root / "Contents" / "plugin.vst");
+        environmentAdded.push_back(withoutLeakCheck());
+        start();
+        editor = waitForWindow("Nekobi");
+        ASSERT_NE(editor, 0u) << standardError();
+        ASSERT_TRUE(waitForDrawn(editor));
+    }
+};
+
+TEST_F(X11RealInstrumentFileMenu, AProgramRoundTripGivesTheSameFileAndACutFileChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAs("Save Program...", "first", "first.fxp"));
+    const std::string first = readFile(root / "first.fxp");
+    // Eight parameters in the parameter form.
+    ASSERT_EQ(first.size(), 56u + 4 * 8);
+    EXPECT_EQ(bigEndianAt(first, 8), code("FxCk"));
+
+    ASSERT_NO_FATAL_FAILURE(openFile("Load Program...", "first.fxp"));
+    ASSERT_NO_FATAL_FAILURE(saveAs("Save Program...", "second", "second.fxp"));
+    EXPECT_EQ(readFile(root / "second.fxp"), first) << "a program loaded and saved again is another file";
+
+    // Its first 40 bytes: refused with an alert, the parameters untouched.
+    writeFile(root / "cut.fxp", first.substr(0, 40));
+    const std::vector<Window> shown = topLevelWindows();
+    ASSERT_NO_FATAL_FAILURE(openFile("Load Program...", "cut.fxp"));
+    const Window alert = waitForNewWindow(shown);
+    ASSERT_NE(alert, 0u) << "no alert for the cut file";
+    ASSERT_TRUE(waitForDrawn(alert));
+    ASSERT_TRUE(keyUntil(XK_Return, [&] { return !shownIn(alert); })) << "the alert stayed open";
+    ASSERT_NO_FATAL_FAILURE(saveAs("Save Program...", "third", "third.fxp"));
+    EXPECT_EQ(readFile(root / "third.fxp"), first) << "the cut file changed the instrument";
+    EXPECT_TRUE(running());
 }
 
 }  // namespace

@@ -330,4 +330,20 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpRestartsTheDriverOnlyToSwitchAPairOn)
     EXPECT_NE(written.find("<int name=\"Port1\" value=\"3\"/>"), std::string::npos) << written;
 }
 
+// On a display the instrument's editor is asked for: one without an editor
+// rectangle ends the run with the alert.
+TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
+{
+    makeContents(Instrument::TestInstrument);
+    start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
+    ASSERT_TRUE(waitForTraceOrEnd("instrument loaded")) << standardError();
+    const Window alert = waitForNewWindow({});
+    ASSERT_NE(alert, 0u) << "no alert\n" << standardError();
+    ASSERT_TRUE(waitForDrawn(alert));
+    ASSERT_TRUE(keyUntil(XK_Return, [&] { return !running(); })) << "the alert did not end the run";
+    EXPECT_NE(waitForExit(), -1);
+    EXPECT_TRUE(traced("no editor"));
+    EXPECT_FALSE(traced("audio started"));
+}
+
 }  // namespace
