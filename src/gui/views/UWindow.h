@@ -337,6 +337,8 @@ protected:
     // Lets go of the draw device, which the field holds without a reference:
     // a screen that someone still holds stops pointing at this window.
     void dropDrawDevice();
+    // Closes the child windows; each leaves the list as it closes.
+    void closeChildWindows();
     // The native rectangle of a frame: each edge held to the 16-bit range,
     // an inverted frame made empty at its left and top edges.
     static tw::platform::ShortRect toNativeRect(const URect& rect);
