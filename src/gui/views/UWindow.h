@@ -208,7 +208,9 @@ public:
     virtual bool removeChildWindow(UWindow* window);
     virtual UWindow* getParentWindow() const { return parentWindow; }
     virtual CmLinkedList& getChildWindows() { return childWindows; }
-    virtual void arrangeChildWindows(CmLinkedList* windows);
+    // Tiles the windows side by side (horizontal) or one above the other; a
+    // plain window has no tiling of its own.
+    virtual void arrangeChildWindows(bool horizontal, CmLinkedList* windows);
     virtual void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded);
     virtual void setHelpTopic(const char* topic);
     // The icon of the bundle at path becomes the window's (kProxyIconSide
