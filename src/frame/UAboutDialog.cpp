@@ -122,6 +122,10 @@ bool UAboutDialog::onMouseDown(const UPoint& point)
         mover->drag(this);
         return true;
     }
+    // A dialog's close leaves its window up; the splash, which runs no
+    // modal loop, goes out of sight at once and dies with closeAbout.
+    if (splash)
+        hide();
     close();
     return true;
 }

@@ -439,7 +439,7 @@ void UApplication::closeAbout()
         return;
     aboutWindow = nullptr;
     if (window->isKindOf("UModalDialog")) {
-        window->addRef();  // closing gives back the window's own reference
+        // A dialog's close leaves it alive: the creator's reference goes here.
         window->close();
         window->release();
     } else {

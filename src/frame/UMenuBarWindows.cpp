@@ -249,13 +249,13 @@ int32 UMenuBar::notify(FMessage* message)
         list.setOwnership(CmContainer::kNotOwned);
         if (browser)
             list.add(browser);
+        // The browser window alone, when there is one; else the desktop's
+        // document windows.
         if (desktop) {
-            // TODO: the window manager (with the dialogs) gives the desktop a
-            // tiling direction; until then both tilings are one arrangement.
             if (tag == kCascadeTag)
                 desktop->cascadeChildWindows(browser ? &list : nullptr, nullptr);
             else
-                desktop->arrangeChildWindows(browser ? &list : nullptr);
+                desktop->arrangeChildWindows(tag == kTileHorizontallyTag, browser ? &list : nullptr);
         }
         break;
     }

@@ -106,11 +106,10 @@ public:
     // text that is not UTF-8 under 1024 bytes) answers false and leaves the
     // path as it was. A trailing "/" makes the path a folder.
     bool setURL(std::string_view url);
-    // From a volume reference, a parent folder id and the
-    // item's name (at most 63 bytes in the framework's encoding). False for
-    // an empty or longer name.
-    // TODO: the files layer resolves volume and folder ids to folders; until
-    // it does, the item is named in the root folder.
+    // From a volume reference, a parent folder id and the item's name (at
+    // most 63 bytes in the framework's encoding): the item of that name in
+    // the folder the files layer finds for the two numbers. False, the path
+    // unchanged, for an empty, longer or unsafe name or a folder not found.
     bool setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength);
 
     // Puts the directory at a standard location (kPreferencesFolder ...;

@@ -1,7 +1,10 @@
 #include <cctype>
+#include <string>
+#include <string_view>
 
 #include "io/FNPath.h"
 #include "io/HexDigit.h"
+#include "platform/files/Volumes.h"
 
 namespace {
 
@@ -106,14 +109,21 @@ bool FNPath::setURL(std::string_view url)
     return true;
 }
 
-bool FNPath::setFSSpec(int16, int32, const char* name, int32 nameLength)
+bool FNPath::setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength)
 {
     if (!name || nameLength <= 0 || nameLength > 63)
         return false;
-    for (int32 i = 0; i < nameLength; ++i)
-        if (name[i] == '\0' || name[i] == '/')
-            return false;
-    setDirectory("/");
-    setName(FString(name, nameLength).text());
+    // The name comes from another program's record: it names one item in
+    // the folder, never a way out of it.
+    const std::string_view item(name, size_t(nameLength));
+    if (item.find('\0') != std::string_view::npos || item.find('/') != std::string_view::npos || item == "." ||
+        item == "..")
+        return false;
+    std::string folder;
+    if (!tw::platform::findFolderById(volume, parentId, folder))
+        return false;
+    const int16 itemKind = kind;
+    setPosixPath(folder.c_str());
+    descend(FString(name, nameLength).text(), itemKind);
     return true;
 }

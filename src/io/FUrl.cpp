@@ -65,6 +65,49 @@ bool keptByEscape(uint8 c)
     }
 }
 
+// What a request target (a path with its query) may hold as it stands: the
+// characters of the escape above, the other delimiters allowed in a path or
+// query, and an escape that is already well formed.
+bool keptInTarget(const char* at)
+{
+    const auto c = static_cast<uint8>(*at);
+    if (c == '%')
+        return hexDigitValue(at[1]) >= 0 && hexDigitValue(at[2]) >= 0;
+    if (keptByEscape(c))
+        return true;
+    switch (c) {
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case ';':
+    case ':':
+    case '@':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every byte of the text that kept does not keep becomes %xx.
+void escapeUnless(FString& text, bool (*kept)(const char* at))
+{
+    FString result;
+    for (const char* p = text.text(); *p; ++p) {
+        if (kept(p)) {
+            result.append(p, 1);
+        } else {
+            const auto c = static_cast<uint8>(*p);
+            const char code[3] = {'%', kHexDigits[c >> 4], kHexDigits[c & 0x0F]};
+            result.append(code, 3);
+        }
+    }
+    text = result;
+}
+
 // Leading white space skipped, then decimal digits up to the first other
 // character; 0 without digits; kept to 16 bits as the field is.
 uint16 parsePort(const char* text)
@@ -349,17 +392,12 @@ void FUrl::setFile(const char* text, bool escapeText)
 
 void FUrl::escape(FString& text)
 {
-    FString result;
-    for (const char* p = text.text(); *p; ++p) {
-        const auto c = static_cast<uint8>(*p);
-        if (keptByEscape(c)) {
-            result.append(p, 1);
-        } else {
-            const char code[3] = {'%', kHexDigits[c >> 4], kHexDigits[c & 0x0F]};
-            result.append(code, 3);
-        }
-    }
-    text = result;
+    escapeUnless(text, [](const char* at) { return keptByEscape(static_cast<uint8>(*at)); });
+}
+
+void FUrl::escapeForRequest(FString& text)
+{
+    escapeUnless(text, keptInTarget);
 }
 
 bool FUrl::unescape(FString& text)

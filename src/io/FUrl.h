@@ -51,6 +51,10 @@ public:
     // Escapes every byte but letters, digits and "-./&+=?_~" as %xx (lower
     // case hex).
     static void escape(FString& text);
+    // Escapes only what may not stand in a request's path and query: a text
+    // already escaped goes out as it stands, and no byte can break the
+    // request line.
+    static void escapeForRequest(FString& text);
     // Decodes every %xx once (a decoded '%' stays a '%'). False, and the text
     // unchanged, when an escape is not followed by two hex digits or decodes
     // to a NUL.

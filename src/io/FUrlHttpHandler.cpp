@@ -279,7 +279,7 @@ bool FUrlHttpHandler::openOnce(int32 repeats)
     }
 
     FString file(url->getFile());
-    FUrl::escape(file);
+    FUrl::escapeForRequest(file);
     FString request("GET ");
     if (settings.useProxy) {
         request.appendString(url->getProtocol());

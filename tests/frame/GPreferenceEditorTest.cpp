@@ -390,7 +390,8 @@ TEST_F(GPreferenceEditorTest, PresetsAreaOnlyWhenEnabled)
     UPoint size;
     editor->getSize(size);
     EXPECT_EQ(size.v, 350) << "the page fits: the initial height";
-    editor->close();  // gives back the creation reference: the editor goes
+    editor->close();  // leaves the dialog to its creator
+    editor->release();
 }
 
 TEST_F(GPreferenceEditorTest, ThePreferencesCommandClosesTheEditor)

@@ -190,7 +190,8 @@ TEST_F(UAboutWindow, APictureSizesTheWindow)
     EXPECT_EQ(140, splash->getHeight());
     ASSERT_EQ(1, splash->countSubViews());
     EXPECT_TRUE(splash->getFirstSubView()->isKindOf("UImage"));
-    EXPECT_EQ(UAboutDialog::styleFor(true, false), splash->getStyle());
+    // The dialog bits added, the frame bits dropped under "noframe".
+    EXPECT_EQ((UAboutDialog::styleFor(true, false) | UModalDialog::kDialogStyle) & ~0xF0u, splash->getStyle());
     EXPECT_EQ(0xFFFFFFFEu, UAboutDialog::styleFor(true, true));
     EXPECT_EQ(0x280u, UAboutDialog::styleFor(false, true));
     splash->release();
@@ -217,7 +218,7 @@ TEST_F(UAboutWindow, WithoutAPictureTheTitleFillsTheWindow)
     auto* plain = new UAboutDialog(true, "Trace", int16(4711), false);  // no such resource
     EXPECT_EQ(UAboutDialog::kPlainWidth, plain->getWidth());
     EXPECT_EQ(UAboutDialog::kPlainHeight, plain->getHeight());
-    EXPECT_EQ(0x80F0u, plain->getStyle());  // frame bits set, no see-through, a title bar
+    EXPECT_EQ(0x480F2u, plain->getStyle());  // the dialog's and frame bits set, no see-through, a title bar
     ASSERT_EQ(1, plain->countSubViews());
     EXPECT_STREQ("Trace", plain->getFirstSubView()->getName().text());
     plain->open();
@@ -226,7 +227,6 @@ TEST_F(UAboutWindow, WithoutAPictureTheTitleFillsTheWindow)
     // Centred on the one screen.
     URect desktopArea = UDesktop::getDesktopRect();
     EXPECT_EQ(desktopArea.left + (desktopArea.getWidth() - UAboutDialog::kPlainWidth) / 2, plain->getFrame().left);
-    plain->addRef();
     plain->close();
     plain->release();
 }
@@ -235,7 +235,6 @@ TEST_F(UAboutWindow, AClickClosesADragMoves)
 {
     TraceApplication application(trace);
     UAboutDialog* splash = openSplashWithStatusLine(application);
-    splash->addRef();  // closing gives one back
     auto* mover = new UWindowMover;
     UWindowMover::setMover(mover);
     controller->setDragDelay(0);

@@ -390,6 +390,38 @@ TEST_F(WindowMenuTest, WindowCommands)
     EXPECT_EQ(desktop->getFrontDocumentWindow(), first);
 }
 
+// Records the arrangements the Window menu asks the desktop for.
+class ArrangingDesktop : public UDesktop
+{
+public:
+    void arrangeChildWindows(bool horizontal, CmLinkedList* windows) override
+    {
+        log.push_back(std::string(horizontal ? "tile horizontally" : "tile vertically") + (windows ? " listed" : ""));
+        UDesktop::arrangeChildWindows(horizontal, windows);
+    }
+    void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded) override
+    {
+        log.push_back(std::string("cascade") + (windows ? " listed" : ""));
+        UDesktop::cascadeChildWindows(windows, excluded);
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(WindowMenuTest, EachTilingHasItsDirectionAndCascadeIsAnotherArrangement)
+{
+    desktop->release();
+    auto* arranging = new ArrangingDesktop;
+    desktop = arranging;
+    listed("Editor");
+    for (int32 tag : {UMenuBar::kTileHorizontallyTag, UMenuBar::kTileVerticallyTag, UMenuBar::kCascadeTag}) {
+        FMessage select("MenuSelect");
+        select.setIntAttr("Tag", tag);
+        EXPECT_EQ(bar->notify(&select), 1) << tag;
+    }
+    // No browser window: the desktop arranges its own document windows.
+    EXPECT_EQ(arranging->log, (std::vector<std::string>{"tile horizontally", "tile vertically", "cascade"}));
+}
+
 // Refuses to close, closes but keeps its entry, or closes and leaves the
 // menu as the window side reports it.
 class StubbornWindow : public DocWindow

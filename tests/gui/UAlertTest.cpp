@@ -274,7 +274,8 @@ TEST_F(UAlertTest, SnapshotOfAnAlertWindow)
         for (int32 h = text.left; h < text.left + 200; ++h)
             darker += blueAt(h, v) + 0x40 < back ? 1 : 0;
     EXPECT_GT(darker, 20);
-    alert->close();  // gives back the creation reference: never run, never on a plane
+    alert->close();  // leaves the dialog to its creator
+    alert->release();
 }
 
 TEST_F(UAlertTest, AnAlertInTheBackgroundAsksForAttentionForOneSecond)
@@ -369,7 +370,8 @@ TEST_F(UAlertTest, ModalDialogKeys)
     {
         auto* dialog = new KeyDialog;
         dialog->next = c.key;
-        EXPECT_EQ(dialog->runModal(), c.result) << int(c.key.virtualKey) << c.key.character;
+        EXPECT_EQ(dialog->runModal(), 1) << "whichever way the dialog ended";
+        EXPECT_EQ(dialog->getModalResult(), c.result) << int(c.key.virtualKey) << c.key.character;
         EXPECT_LT(dialog->passes, 10);
         EXPECT_EQ(desktop->getModalWindow(), nullptr);
         dialog->release();

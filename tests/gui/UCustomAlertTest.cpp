@@ -34,7 +34,7 @@ public:
     explicit NotingView(const URect& frame) : UView(frame) {}
     bool detached(UView* parent) override
     {
-        if (parent && parent->isKindOf("UAlert"))
+        if (parent && parent->isKindOf("UModalDialog"))
         {
             auto* window = static_cast<UWindow*>(parent);
             window->getSizeLimits(limits);

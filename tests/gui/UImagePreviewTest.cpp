@@ -141,7 +141,6 @@ TEST_F(GraphicSettingsDialogTest, OkAcceptsAndMinusOneDeclines)
     {
         SCOPED_TRACE(tag);
         auto* dialog = new UGraphicSettingsDialog(URect(0, 0, 200, 100), 0, "Image Options");
-        dialog->addRef();  // the reference closing gives back, as runModal takes it
         EXPECT_TRUE(dialog->isKindOf("UModalDialog"));
         EXPECT_TRUE(dialog->isKindOf("UGraphicSettingsDialog"));
         auto* other = new UIntValue;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "io/FileTestFolder.h"
 #include "platform/EnvironmentScope.h"
 #include "platform/files/FileMetadata.h"
+#include "platform/files/Volumes.h"
 #include "platform/system/StandardFolders.h"
 
 namespace {
@@ -517,6 +519,55 @@ TEST_F(FNPathDiskTest, UniqueNamesCountUpFromWhatIsThere)
         EXPECT_TRUE(path.makeUniqueName());
         EXPECT_EQ(nameOf(path), c.result) << c.start;
     }
+}
+
+// A volume reference and a folder id name the folder the item lies in: the
+// volume's root for the ids 0 to 2, else the folder with that number.
+TEST_F(FNPathDiskTest, AClassicRecordNamesItsItemInTheFolderItsNumbersFind)
+{
+    fs::create_directories(folder.path() / "a" / "b");
+    struct stat status {};
+    ASSERT_EQ(::stat((folder.path() / "a" / "b").c_str(), &status), 0);
+    if (status.st_ino > 0x7FFFFFFF)
+        GTEST_SKIP() << "this file system numbers folders beyond an id";
+    const auto id = int32(status.st_ino);
+    folder.write("a/note.txt", "x");
+    ASSERT_EQ(::stat(folder.file("a/note.txt").c_str(), &status), 0);
+    const auto fileId = int32(status.st_ino);  // names no folder
+    tw::platform::VolumeInfo root;
+    root.root = "/";
+    tw::platform::VolumeInfo scratch;
+    scratch.root = folder.path().string();
+    tw::platform::setScriptedVolumes({root, scratch});
+    const std::string base = folder.path().string();
+    struct Case
+    {
+        int16 volume;
+        int32 folderId;
+        const char* name;
+        const char* posix;  // null: refused, the path unchanged
+    };
+    const Case cases[] = {
+        {-2, id, "song.aif", nullptr},  // posix filled in below
+        {-2, 2, "song.aif", nullptr},
+        {0, 2, "etc", "/etc"},
+        {-1, 0, "tmp", "/tmp"},
+        {-2, fileId, "song.aif", nullptr},
+        {-3, 2, "song.aif", nullptr},
+        {1, 2, "song.aif", nullptr},
+        {-2, id, "..", nullptr},
+        {-2, id, "a/b", nullptr},
+    };
+    const std::string expected[] = {base + "/a/b/song.aif", base + "/song.aif"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const char* posix = i < std::size(expected) ? expected[i].c_str() : c.posix;
+        SCOPED_TRACE(std::to_string(c.volume) + " " + std::to_string(c.folderId) + " " + c.name);
+        FNPath path("/unchanged", FPath::kFile);
+        EXPECT_EQ(path.setFSSpec(c.volume, c.folderId, c.name, int32(std::strlen(c.name))), posix != nullptr);
+        EXPECT_EQ(posixOf(path), posix ? posix : "/unchanged");
+    }
+    tw::platform::clearScriptedVolumes();
 }
 
 TEST_F(FNPathDiskTest, AFolderInTheWayCountsAsTaken)

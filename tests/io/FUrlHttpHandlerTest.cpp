@@ -193,6 +193,29 @@ TEST_F(FUrlHttpHandlerTest, FollowsARedirectionToAnotherHttpUrl)
     EXPECT_EQ(second.requests()[0].substr(0, 24), "GET /new/place HTTP/1.0\r");
 }
 
+// The redirected request asks for the Location as it stands when that is a
+// proper URL; only what may not stand in one is escaped.
+TEST_F(FUrlHttpHandlerTest, ARedirectionIsRequestedAsItStands)
+{
+    struct Case
+    {
+        const char* location;
+        const char* requested;
+    };
+    for (const Case& c : {Case{"new%20place", "GET /new%20place "}, Case{"a%2Fb?x=1&y=%7E", "GET /a%2Fb?x=1&y=%7E "},
+                          Case{"50%-off", "GET /50%25-off "}, Case{"say\"hi\"", "GET /say%22hi%22 "},
+                          Case{"a:b@c;d,e!", "GET /a:b@c;d,e! "}}) {
+        ScriptedHttpServer second({ok("")});
+        ScriptedHttpServer first({redirectTo(second.port(), c.location)});
+        FUrl target(url(first.port(), "old").c_str());
+        ASSERT_TRUE(handlerOf(target)->open()) << c.location;
+        second.stop();
+        ASSERT_EQ(second.requests().size(), 1u) << c.location;
+        const std::string expected(c.requested);
+        EXPECT_EQ(second.requests()[0].substr(0, expected.size()), expected) << c.location;
+    }
+}
+
 TEST_F(FUrlHttpHandlerTest, StopsAfterFiveRedirections)
 {
     // Every answer sends the client back to the same server.

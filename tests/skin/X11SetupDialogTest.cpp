@@ -128,7 +128,7 @@ TEST_F(X11SetupDialog, LooksLikeItsHeadlessTwinForEitherAnswerOfAsioMode)
          316 + 20,
          324 + 20,
          {{"AUDIO group's border", 11, 100, 0xB0B0B0},
-          {"AUDIO group's inside", 14, 100, 0xF3F3F3},
+          {"AUDIO group's inside", 14, 100, 0xE1E1E1},  // the dialog's theme background
           {"Close's face", 240, 312, 0xE4E4E4},
           {"Close's left edge", 228, 320, 0x8C8C8C}}},
         {false,

@@ -2,6 +2,7 @@
 
 #include "gui/values/UValue.h"
 #include "gui/views/UBaseView.h"
+#include "platform/window/NativeViews.h"
 
 CmObject* UDialogControl::clone() const
 {
@@ -19,7 +20,9 @@ UDialogControl::~UDialogControl() = default;
 
 bool UDialogControl::invalidate(const URect&)
 {
-    // Only a native control has anything to show again.
+    // Only a native control has anything to show again, as a whole.
+    if (nativeControl)
+        tw::platform::setViewNeedsDisplay(nativeControl, true);
     return true;
 }
 

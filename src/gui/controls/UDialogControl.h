@@ -8,10 +8,10 @@ class NativeView;
 // A control that hosts a native control of the platform and keeps its
 // frame, focus, enabled state and title in step with the view; subclasses
 // make the native control when attached to a shown window and dispose of it
-// when detached. While it has none, everything but the view parts (name,
-// enabled state of value and view) is inert. Main thread.
-// TODO: the native progress bar creates its native control and keeps it in
-// step, as the scroll bar (UScrollBar) does.
+// when detached, and keep its place and size in step with the view (the
+// scroll bar, UScrollBar, and the progress bar, UNativeProgressBar). While
+// it has none, everything but the view parts (name, enabled state of value
+// and view) is inert. Main thread.
 class UDialogControl : public UControl
 {
     CM_CLASS(UDialogControl, UControl)

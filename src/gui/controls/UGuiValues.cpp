@@ -99,8 +99,7 @@ bool GuiValueDescription::parse(const char* name, GuiValueDescription& descripti
         // maximum the range is the minimum alone too.
         if (parsed.max < parsed.min)
             parsed.max = parsed.min;
-        parsed.initial = parsed.hasInitial ? guiValueNumber(fields[4]) : parsed.min;
-        parsed.initial = std::max(parsed.min, std::min(parsed.max, parsed.initial));
+        parsed.initial = parsed.hasInitial ? guiValueNumber(fields[4]) : 0;
     }
     else
         return false;
@@ -120,10 +119,16 @@ UValue* GuiValueDescription::createValue(const char* name)
             value->setValue(description.initial);
         return value;
     }
+    // From 0 to 0 at 0, then each field present in its order: a range that
+    // leaves 0 inside keeps 0 as the start, one beside it starts at its
+    // nearer end.
     auto* value = new UIntValue(0, 0);
-    value->setMax(description.max);
-    value->setMin(description.min);
-    value->setValue(description.initial);
+    if (description.hasMin)
+        value->setMin(description.min);
+    if (description.hasMax)
+        value->setMax(description.max);
+    if (description.hasInitial)
+        value->setValue(description.initial);
     return value;
 }
 

@@ -14,7 +14,7 @@ class UValue;
 // (fields 3, 4, 5: minimum, maximum, initial value, decimal; an empty or
 // missing field reads 0, junk after the digits is ignored, numbers beyond
 // 32 bits are cut to the nearest 32-bit number, a maximum below the minimum
-// becomes the minimum and the initial value is kept within the range).
+// becomes the minimum; a value starts at 0, kept within the range).
 // Further fields are ignored; the whole text is the value's identity.
 struct GuiValueDescription
 {

@@ -451,13 +451,18 @@ void UOptionMenu::popupList(UValue* value, UMenuValue* menuValue)
     const int32 low = value->getMin();
     if (tagged)
     {
+        // The first row with the value's tag, row 0 among them.
         UMenu* menu = menuValue->getUMenu();
+        bool found = false;
         for (int32 i = 0; i < menu->getItemCount(); ++i)
         {
             UMenuItem* item = menu->getItem(i);
             list->addString(item ? item->getTitle() : "");
-            if (item && item->getTag() == value->getValue() && selected == 0)
+            if (item && item->getTag() == value->getValue() && !found)
+            {
                 selected = i;
+                found = true;
+            }
         }
     }
     else

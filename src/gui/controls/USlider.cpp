@@ -462,7 +462,9 @@ void USlider::dragFrom(const UPoint& where, const URect&, int32 travel, int32 gr
     UValue* value = getValue();
     float fineStart = value->getNormalized();
     bool first = true;
-    UPoint last(where);
+    // The click in the same shifted terms as every later position: a click
+    // released where it began moves nothing.
+    UPoint last(where.h - shift.h, where.v - shift.v);
     while (true)
     {
         UPoint mouse;

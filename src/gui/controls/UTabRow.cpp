@@ -131,7 +131,7 @@ void UTabRow::drawTitle(UDrawPort& port, UFont& font, const URect& rect, const c
     URect narrowed(rect);
     narrowed.inset(kTabTitleInset, 0);
     FString shortened(name);
-    UFormatString::truncate(&port, shortened, narrowed, UFormatString::kTruncateEnd);
+    UFormatString::truncate(&port, shortened, narrowed, UFormatString::kTruncateMiddle);
     port.drawString(shortened.text(), narrowed, kTabTitleLeft, 0);
 }
 

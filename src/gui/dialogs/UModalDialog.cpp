@@ -75,7 +75,7 @@ UControl* findControlIn(UView* view, int32 tag)
 }  // namespace
 
 UModalDialog::UModalDialog(const URect& frameRect, uint32 styleFlags, const char* title)
-    : UWindow(frameRect, styleFlags, title)
+    : UWindow(frameRect, styleFlags | kDialogStyle, title)
 {
     if (styleFlags & kNoFrame)
         style &= ~uint32(0xF0);
@@ -196,10 +196,20 @@ bool UModalDialog::key(const UKeyCode& keyCode)
 
 void UModalDialog::close()
 {
+    // The window stays alive and shown until the dialog is destroyed: its
+    // creator reads the results and releases it, or runs it again.
+    if (closed)
+        return;
+    closed = true;
+    // A field still being edited ends its edit: the text typed reaches the
+    // value that the creator reads after the run.
+    if (UView* edited = UController::getEditView(); edited && edited->isDescendantOf(this))
+        edited->onFocusLost();
+    storeState();
+    closeChildWindows();
     if (modalRunning)
         if (UController* app = UController::getController())
             app->endModal(this);
-    UWindow::close();
 }
 
 bool UModalDialog::onModalPass()
@@ -214,22 +224,21 @@ void UModalDialog::setBeginHook(BeginHook hook)
 
 int32 UModalDialog::runModal()
 {
-    if (modalRunning || closed)
-        return modalResult;
+    if (modalRunning)
+        return 1;
+    // A dialog closed before runs again.
+    closed = false;
     UController* app = UController::getController();
-    // The reference that closing gives back.
-    addRef();
     if (!app || !windowRef) {
         close();
-        return modalResult;
+        return 1;
     }
     if (!(state & kStateRestored))
         moveOnScreen();
-    // The modal plane holds the closing reference while the dialog is up.
-    if (UDesktop* desktop = UDesktop::getDesktop())
+    if (UDesktop* desktop = UDesktop::getDesktop(); desktop && !desktop->getModalPlane()->hasSubView(this))
         desktop->getModalPlane()->addSubView(this);
     modalRunning = true;
-    addRef();  // the loop's own reference: closing must not delete us mid-pass
+    addRef();  // the loop's own reference: a handler's release must not delete us mid-pass
     // A dialog that chose its focus view (a text field) keeps it.
     if (defaultButton && !getFocusView())
         setFocusView(defaultButton);
@@ -244,11 +253,14 @@ int32 UModalDialog::runModal()
         app->runModal(this);
     if (!closed)
         close();
+    // Off the modal plane however the loop ended (a close before it began
+    // included); the window itself stays until the creator lets it go.
+    if (UDesktop* desktop = UDesktop::getDesktop())
+        desktop->getModalPlane()->removeSubView(this);
     modalRunning = false;
     UToolTipCollection::hideToolTip();
-    const int32 answer = modalResult;
     release();
-    return answer;
+    return 1;
 }
 
 void UModalDialog::setDefaultButton(UControl* control)

@@ -17,7 +17,9 @@ class UScheme;
 // is the current scheme; when the last living dialog dies the scheme that
 // was current before the first comes back, in whatever order they die. The
 // creator keeps its reference and releases the dialog after runModal;
-// closing gives back the reference the modal plane held. Main thread only.
+// closing ends the loop but leaves the window to its creator, who reads the
+// answer from the dialog's values, controller or fields (runModal answers 1
+// however the dialog ended) and may run it again. Main thread only.
 class UModalDialog : public UWindow
 {
 public:
@@ -25,8 +27,8 @@ public:
     static constexpr uint8 kReturnKey = 4;
     static constexpr uint8 kEscapeKey = 6;
     static constexpr uint8 kEnterKey = 19;
-    // Style words: the dialog bits (the dialogs of this folder add them; the
-    // style a caller gives is kept as given); "noframe" drops the title bar
+    // Style words: the dialog bits (every dialog adds them to the style it
+    // is given, so the theme background is never lost); "noframe" drops the title bar
     // and the frame bits 0xF0; the style -2 asks for a plain titled dialog.
     static constexpr uint32 kDialogStyle = 0x400F2;
     static constexpr uint32 kNoFrame = 0x10000000;
@@ -49,15 +51,16 @@ public:
     bool onKeyDown(const UKeyCode& key) override;
     // Dialogs may close while their own loop runs.
     bool canClose() override { return true; }
-    // Ends the modal loop and closes the window (its state is stored).
+    // Stores the window state, closes the child windows and ends the modal
+    // loop; neither hides, disposes nor releases the dialog.
     void close() override;
     // The owner of the window's controller hears of the dialog's values.
     void update(CmObject* changedObject, int32 code) override;
 
     // Shows the dialog (moved onto a screen unless a stored state placed it)
-    // and runs the modal loop until the window closes; answers the result
-    // set with setModalResult (0 unless set). A dialog without a native
-    // window or without a controller is closed at once.
+    // and runs the modal loop until the window closes; answers 1, whichever
+    // button ended it. A dialog without a native window or without a
+    // controller is closed at once.
     virtual int32 runModal();
     // The dialog's keys (see the class comment); true when handled.
     virtual bool key(const UKeyCode& key);

@@ -36,6 +36,21 @@ CmObject* UProgressBar::clone() const
     return nullptr;
 }
 
+tp::FloatRect UNativeProgressBar::nativeFrame(tp::ProgressBarSize& size)
+{
+    UPoint origin(0, 0);
+    localToWindow(origin);
+    const int32 height = getHeight();
+    int32 thickness = tp::getProgressBarThemeMetric(tp::kProgressBarThicknessMetric);
+    size = tp::ProgressBarSize::Normal;
+    if (height < thickness)
+        thickness = tp::getProgressBarThemeMetric(tp::kNormalProgressBarThicknessMetric);
+    else
+        size = tp::ProgressBarSize::Large;
+    const int32 inset = (height - thickness) / 2 - 1;
+    return {float(origin.h), float(origin.v + inset), float(getWidth()), float(height - 2 * inset)};
+}
+
 bool UNativeProgressBar::attached(UView* newParent)
 {
     UDialogControl::attached(newParent);
@@ -45,18 +60,8 @@ bool UNativeProgressBar::attached(UView* newParent)
     tp::NativeView* root = static_cast<UWindow*>(window)->getRootView();
     if (!root)
         return true;
-    UPoint origin(0, 0);
-    localToWindow(origin);
-    const int32 height = getHeight();
-    int32 thickness = tp::getProgressBarThemeMetric(tp::kProgressBarThicknessMetric);
     tp::ProgressBarSize size = tp::ProgressBarSize::Normal;
-    if (height < thickness)
-        thickness = tp::getProgressBarThemeMetric(tp::kNormalProgressBarThicknessMetric);
-    else
-        size = tp::ProgressBarSize::Large;
-    const int32 inset = (height - thickness) / 2 - 1;
-    const tp::FloatRect rect{float(origin.h), float(origin.v + inset), float(getWidth()),
-                             float(height - 2 * inset)};
+    const tp::FloatRect rect = nativeFrame(size);
     tp::NativeView* control = tp::createProgressBarControl(rect, 0, 0, 0, (barFlags & kAnimated) != 0);
     if (!control)
         return true;
@@ -66,6 +71,32 @@ bool UNativeProgressBar::attached(UView* newParent)
     tp::addSubview(root, control);
     changed(1);
     update(getValue(), 1);
+    return true;
+}
+
+void UNativeProgressBar::placeNativeControl()
+{
+    if (!nativeControl)
+        return;
+    tp::ProgressBarSize size = tp::ProgressBarSize::Normal;
+    const tp::FloatRect rect = nativeFrame(size);
+    if (tp::getProgressBarSize(nativeControl) != size)
+        tp::setProgressBarSize(nativeControl, size);
+    if (!(tp::getViewFrame(nativeControl) == rect)) {
+        tp::setViewFrame(nativeControl, rect);
+        tp::setViewNeedsDisplay(nativeControl, true);
+    }
+}
+
+bool UNativeProgressBar::onMoved()
+{
+    placeNativeControl();
+    return true;
+}
+
+bool UNativeProgressBar::onSizeChanged(const URect&)
+{
+    placeNativeControl();
     return true;
 }
 
@@ -102,8 +133,11 @@ void UNativeProgressBar::update(CmObject* changedObject, int32 code)
 
 bool UNativeProgressBar::draw(const URect&)
 {
-    if (nativeControl)
-        tp::setViewNeedsDisplay(nativeControl, true);
+    if (!nativeControl)
+        return true;
+    // An ancestor that moved does not tell the bar: it follows when drawn.
+    placeNativeControl();
+    tp::setViewNeedsDisplay(nativeControl, true);
     return true;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 #include "core/FString.h"
 #include "gui/controls/UDialogControl.h"
+#include "platform/window/ProgressBarControl.h"
 
 // A value shown as the window layer's progress bar: determinate (the
 // value's normalized position, in steps of 1/10000) or indeterminate (a
 // barber pole, bar flag 0x4 "animated"). The bar flags "border" (0x1) and
 // "nodigits" (0x2) and the caption are kept for the skin but change nothing
 // on the bar. The native control lives while the bar is attached to a
-// window: a bar less tall than the large thickness gets the normal size,
-// centred vertically. Disabled, the bar shows an empty range. Main thread.
+// window and follows the bar's place and size there: a bar less tall than
+// the large thickness gets the normal size, centred vertically. Disabled,
+// the bar shows an empty range. Main thread.
 class UNativeProgressBar : public UDialogControl
 {
     CM_CLASS(UNativeProgressBar, UDialogControl)
@@ -31,6 +33,8 @@ public:
     bool redraw(const URect& rect) override;
     bool attached(UView* newParent) override;
     bool detached(UView* oldParent) override;
+    bool onMoved() override;
+    bool onSizeChanged(const URect& oldBounds) override;
     void setEnabled(bool on) override;
 
     void setCaption(const char* text);
@@ -43,6 +47,10 @@ public:
 private:
     void applyFlags();
     void disposeNativeControl();
+    // The native frame for the bar's place in its window, and the bar size
+    // that its height allows.
+    tw::platform::FloatRect nativeFrame(tw::platform::ProgressBarSize& size);
+    void placeNativeControl();
 
     int32 barFlags = 0;
     FString caption;

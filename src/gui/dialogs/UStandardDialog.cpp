@@ -25,7 +25,7 @@ const char* titleFor(UView* content, const char* title)
 
 UStandardDialog::UStandardDialog(UView* content, uint32 dialogStyle, bool hasCancel, const char* title,
                                  const char* helpTopic, IController* windowController)
-    : UModalDialog(content ? content->getFrame() : URect(0, 0, 200, 100), dialogStyle | kDialogStyle,
+    : UModalDialog(content ? content->getFrame() : URect(0, 0, 200, 100), dialogStyle,
                    titleFor(content, title))
 {
     if (windowController)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/FHostObject.h"
 #include "core/FPlugDependencies.h"
 #include "frame/IPlatform.h"
 #include "frame/UController.h"
@@ -170,13 +171,17 @@ int32 UPluginValue::queryInterface(const uint8* iid, void** obj)
         *obj = static_cast<IPlugController*>(&controllerFace);
         return 0;
     }
-    if (IDependent::iid.equals(iid)) {
+    // The component sees the value first of all as its observer; its faces
+    // count no references.
+    if (IDependent::iid.equals(iid) || FUnknown::iid.equals(iid)) {
         *obj = static_cast<IDependent*>(&dependentFace);
         return 0;
     }
-    if (IParameter::iid.equals(iid) || IValue::iid.equals(iid) || IValue2::iid.equals(iid))
-        return -1;
-    return CmObject::queryInterface(iid, obj);
+    // The framework's own ids reach the object behind the faces; a
+    // component's other ids find nothing.
+    if (FUID().equals(iid) || hostObjectIid().equals(iid))
+        return CmObject::queryInterface(iid, obj);
+    return -1;
 }
 
 void UPluginValue::announceChange()

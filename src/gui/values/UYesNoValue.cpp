@@ -2,14 +2,7 @@
 
 #include <cstring>
 
-#include "frame/UTranslatableString.h"
-
-namespace {
-// TODO: the translator's shared words "Yes" and "No" replace these once the
-// translator offers them.
-UTranslatableString kTextYes("Yes");
-UTranslatableString kTextNo("No");
-}  // namespace
+#include "frame/UTranslator.h"
 
 CmObject* UYesNoValue::clone() const
 {

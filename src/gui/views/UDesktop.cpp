@@ -485,9 +485,9 @@ bool UDesktop::closeAllWindows()
     return true;
 }
 
-void UDesktop::arrangeChildWindows(CmLinkedList* windows)
+void UDesktop::arrangeChildWindows(bool horizontal, CmLinkedList* windows)
 {
-    UWindow::arrangeChildWindows(windows ? windows : getDocumentPlane()->getWindowList());
+    UWindow::arrangeChildWindows(horizontal, windows ? windows : getDocumentPlane()->getWindowList());
 }
 
 void UDesktop::cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded)

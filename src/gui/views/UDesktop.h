@@ -88,7 +88,8 @@ public:
     int32 notify(FMessage* message) override;
     bool closeWindowsOfClass(const char* className);
     bool closeAllWindows();
-    void arrangeChildWindows(CmLinkedList* windows) override;
+    // Without a list: the document windows.
+    void arrangeChildWindows(bool horizontal, CmLinkedList* windows) override;
     void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded) override;
     UDrawDevice* getDrawDevice(UPoint& offset) override;
     void close() override;

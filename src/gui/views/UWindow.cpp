@@ -859,7 +859,7 @@ void UWindow::onResizeEnd()
     notifyController(controller, "MsgWindowSizeEnd");
 }
 
-void UWindow::arrangeChildWindows(CmLinkedList*) {}
+void UWindow::arrangeChildWindows(bool, CmLinkedList*) {}
 
 // Window messages, closing and child windows: UWindowClosing.cpp.
 

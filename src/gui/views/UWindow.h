@@ -208,7 +208,9 @@ public:
     virtual bool removeChildWindow(UWindow* window);
     virtual UWindow* getParentWindow() const { return parentWindow; }
     virtual CmLinkedList& getChildWindows() { return childWindows; }
-    virtual void arrangeChildWindows(CmLinkedList* windows);
+    // Tiles the windows side by side (horizontal) or one above the other; a
+    // plain window has no tiling of its own.
+    virtual void arrangeChildWindows(bool horizontal, CmLinkedList* windows);
     virtual void cascadeChildWindows(CmLinkedList* windows, CmLinkedList* excluded);
     virtual void setHelpTopic(const char* topic);
     // The icon of the bundle at path becomes the window's (kProxyIconSide
@@ -337,6 +339,8 @@ protected:
     // Lets go of the draw device, which the field holds without a reference:
     // a screen that someone still holds stops pointing at this window.
     void dropDrawDevice();
+    // Closes the child windows; each leaves the list as it closes.
+    void closeChildWindows();
     // The native rectangle of a frame: each edge held to the 16-bit range,
     // an inverted frame made empty at its left and top edges.
     static tw::platform::ShortRect toNativeRect(const URect& rect);

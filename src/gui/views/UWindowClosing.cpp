@@ -143,17 +143,7 @@ void UWindow::close()
         storeState();
     if (parentWindow)
         parentWindow->removeChildWindow(this);
-    while (!childWindows.isEmpty())
-    {
-        auto* child = static_cast<UWindow*>(childWindows.at(0));
-        // The child removes itself from the list as it closes; one closed
-        // before (still listed) is only unlisted.
-        if (child->closed)
-            removeChildWindow(child);
-        else
-            child->close();
-        childWindows.remove(child);
-    }
+    closeChildWindows();
     std::vector<UView*> views;
     for (UView* view = getFirstSubView(); view; view = getNextSubView(view))
         views.push_back(view);
@@ -182,6 +172,21 @@ void UWindow::close()
     if (windowRef)
         tp::hideWindow(windowRef);
     decRef();
+}
+
+void UWindow::closeChildWindows()
+{
+    while (!childWindows.isEmpty())
+    {
+        auto* child = static_cast<UWindow*>(childWindows.at(0));
+        // The child removes itself from the list as it closes; one closed
+        // before (still listed) is only unlisted.
+        if (child->closed)
+            removeChildWindow(child);
+        else
+            child->close();
+        childWindows.remove(child);
+    }
 }
 
 bool UWindow::postClose(UWindow* window)

@@ -1,5 +1,10 @@
 #include <cstring>
+#include <deque>
 #include <mutex>
+
+#include <sys/stat.h>
+
+#include "platform/files/Folders.h"
 
 #include "platform/files/VolumeBackends.h"
 
@@ -81,6 +86,52 @@ bool findVolume(const char* path, VolumeInfo& volume)
         }
     }
     return found;
+}
+
+bool findFolderById(int16 volume, int32 folderId, std::string& folder)
+{
+    std::string root = "/";
+    if (volume < 0) {
+        const std::vector<VolumeInfo> all = listVolumes();
+        const size_t index = size_t(-int32(volume)) - 1;
+        if (index >= all.size())
+            return false;
+        root = all[index].root;
+    } else if (volume > 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    if (folderId >= 0 && folderId <= 2) {
+        folder = root;
+        return true;
+    }
+    // Ids count as unsigned 32-bit numbers, as the records hold them.
+    const auto wanted = ino_t(uint32(folderId));
+    if (status.st_ino == wanted) {
+        folder = root;
+        return true;
+    }
+    const dev_t device = status.st_dev;
+    std::deque<std::string> waiting{root};
+    for (int32 searched = 0; !waiting.empty() && searched < kMaxFolderIdSearch; ++searched) {
+        const std::string current = std::move(waiting.front());
+        waiting.pop_front();
+        FolderReader reader(current.c_str());
+        for (const char* name = reader.next(); name; name = reader.next()) {
+            std::string path = current == "/" ? "/" + std::string(name) : current + "/" + name;
+            struct stat item {};
+            if (::lstat(path.c_str(), &item) != 0 || !S_ISDIR(item.st_mode) || item.st_dev != device)
+                continue;
+            if (item.st_ino == wanted) {
+                folder = std::move(path);
+                return true;
+            }
+            waiting.push_back(std::move(path));
+        }
+    }
+    return false;
 }
 
 bool getVolumeSpace(const char* path, int64& freeBytes, int64& totalBytes)

@@ -53,6 +53,19 @@ bool findVolume(const char* path, VolumeInfo& volume);
 // Free and total bytes of the volume holding path; false when unreadable.
 bool getVolumeSpace(const char* path, int64& freeBytes, int64& totalBytes);
 
+// ---- folders by number ----
+// The folder that a volume reference and a folder id stand for, as the
+// classic file records of drags and old archives name a place. Volume 0 is
+// the root file system at "/", a negative reference -n the n-th volume of
+// listVolumes(). The folder ids 0, 1 and 2 (none, the root's parent, the
+// root) name the volume's root; any other id is the inode number of a folder
+// on that volume, searched breadth first from the root without following
+// links or leaving the volume's file system, at most kMaxFolderIdSearch
+// folders deep into the search. False, folder untouched, when there is no
+// such volume or no such folder within the search.
+inline constexpr int32 kMaxFolderIdSearch = 20000;
+bool findFolderById(int16 volume, int32 folderId, std::string& folder);
+
 // ---- the real machine ----
 // Parses a mountinfo text; malformed lines are skipped.
 std::vector<MountEntry> parseMountInfo(const std::string& text);

@@ -37,6 +37,8 @@ TEST_F(UGuiValuesTest, NamesDescribeTheirValues)
         {"glob:bool:true", true, 0, 1, 1},
         {"ctrl:bool:yes", true, 0, 1, 0},
         {"ctrl: int : 1 : 9", true, 1, 9, 1},
+        {"ctrl:int:-5:10", true, -5, 10, 0},  // 0 lies inside: the start
+        {"ctrl:int:-8:-2", true, -8, -2, -2},  // 0 lies beyond: the nearer end
         {"ctrl:int", true, 0, 0, 0},
         {"ctrl:int::7:3", true, 0, 7, 3},
         {"ctrl:int:10:2:5", true, 10, 10, 10},  // a maximum below the minimum

@@ -109,6 +109,40 @@ TEST_F(UOptionMenuTest, PopupSelectShowsAListOfTheRange)
     value->release();
 }
 
+// The list pop-up of a tag-mode value selects the first row with the
+// value's tag, row 0 included, and row 0 when no row has it.
+TEST_F(UOptionMenuTest, TheListPopupOfTagsSelectsTheFirstRowWithTheTag)
+{
+    for (const auto& [tag, row] : {std::pair{7, 0}, std::pair{3, 1}, std::pair{5, 0}}) {
+        auto* entries = new UMenu;
+        entries->appendItem("Seven", 7, nullptr, nullptr, 0);
+        entries->appendItem("Three", 3, nullptr, nullptr, 0);
+        entries->appendItem("Seven again", 7, nullptr, nullptr, 0);
+        auto* menu = new UOptionMenu(URect(10, 10, 150, 30), UOptionMenu::kPopupSelect, entries, nullptr, -1, true);
+        entries->release();
+        window->addSubView(menu);
+        menu->getValue()->setValue(tag);
+        Script script;
+        int32 selected = -1;
+        script.at(0.1, [&] {
+            auto* popup = static_cast<UWindow*>(desktop->getPopupPlane()->getFirstSubView());
+            ASSERT_NE(popup, nullptr);
+            selected = static_cast<UMatrixView*>(popup->getFirstSubView())->getFirstSelectedRow();
+            // A click beside the list picks nothing and leaves the pointer
+            // off the next case's list.
+            const URect frame = popup->getFrame();
+            Script::mouse(tp::kEventMouseDown, frame.right + 40, frame.bottom + 40);
+            Script::mouse(tp::kEventMouseUp, frame.right + 40, frame.bottom + 40);
+        });
+        Watchdog watchdog(*controller, nullptr, 5000);
+        menu->onMouseDown(UPoint(5, 5));
+        EXPECT_EQ(selected, row) << "tag " << tag;
+        EXPECT_EQ(menu->getValue()->getValue(), tag) << "tag " << tag;
+        window->removeSubView(menu);
+        menu->release();
+    }
+}
+
 TEST_F(UOptionMenuTest, MenuValuesInTagModeEditTheTag)
 {
     auto* entries = new UMenu;

@@ -134,7 +134,7 @@ TEST_F(USliderTest, ClickModesDecideWhatAClickBesideTheHandleDoes)
         {"jump", USlider::kHorizontal, USlider::kModeJump, true, 81},
         {"touch: nothing", USlider::kHorizontal, USlider::kModeTouch, true, 0},
         {"the touch option", USlider::kHorizontal | USlider::kTouch, USlider::kModeJump, true, 0},
-        {"relative: the handle's half less one pixel", USlider::kHorizontal, USlider::kModeRelative, true, 1},
+        {"relative: counts as inside the handle", USlider::kHorizontal, USlider::kModeRelative, true, 0},
         {"mouse transparent: not taken", USlider::kHorizontal | USlider::kMouseTransparent, USlider::kModeJump, false,
          0},
     };

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/FMessage.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTabView.h"
+#include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UFont.h"
 #include "gui/values/UIntValue.h"
 
@@ -188,4 +190,24 @@ TEST_F(UTabViewTest, ANameWiderThanItsTabIsShortenedInsideItsMargins)
             inked = inked || differs(h, v);
     }
     EXPECT_TRUE(inked) << "the shortened name is drawn";
+}
+
+// A title too wide for its tab loses its middle: as many characters stay
+// before the dots as after them.
+TEST_F(UTabViewTest, ATitleTooWideLosesItsMiddle)
+{
+    struct TitlePort : UDrawPort
+    {
+        using UDrawPort::UDrawPort;
+        void drawString(const char* text, const URect&, int, int) override { drawn = text; }
+        std::string drawn;
+    };
+    UTabView* tabs = addTabs(0, {});
+    TitlePort port(tabs);
+    UFont font(UScheme::getDefaultScheme()->getFont(UTabRow::kTabFont));
+    UTabRow::drawTitle(port, font, URect(0, 0, 80, 20), "Abcdefghijklmnopqrstuvwxyz", false);
+    const size_t dots = port.drawn.find("...");
+    ASSERT_NE(dots, std::string::npos) << port.drawn;
+    EXPECT_GE(dots, 3u) << port.drawn;
+    EXPECT_EQ(dots, port.drawn.size() - dots - 3) << port.drawn;
 }

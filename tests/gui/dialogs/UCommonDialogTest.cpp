@@ -209,7 +209,6 @@ TEST_F(UCommonDialogTest, TheSkinTemplateGivesTheWindowStyle)
 TEST_F(UCommonDialogTest, AnyTagOneChangeConfirms)
 {
     auto* dialog = new UCommonDialog(URect(0, 0, 200, 100), "t", 0, 0, nullptr);
-    dialog->addRef();
     UValue value;
     value.setController(dialog, 1);
     value.edit(0);  // set back to its minimum: still a confirmation

@@ -114,7 +114,6 @@ TEST_F(UModalDialogTest, DialogKeys)
         dialog->addSubView(control);
         if (c.withDefault)
             dialog->addStandardButtons(1, -1);
-        dialog->addRef();  // the reference closing gives back
         dialog->key(c.key);
         EXPECT_EQ(dialog->isClosed(), c.closes) << c.what;
         EXPECT_EQ(dialog->pressed, c.pressed) << c.what;
@@ -152,6 +151,10 @@ TEST_F(UModalDialogTest, StyleWords)
     EXPECT_EQ(frameless->getStyle() & 0xF0u, 0u);
     EXPECT_NE(frameless->getStyle() & UModalDialog::kNoFrame, 0u);
     frameless->release();
+    // Plain flags keep the dialog bits, the theme background among them.
+    auto* flagged = new UModalDialog(URect(0, 0, 200, 100), 0x2000, "a");
+    EXPECT_EQ(flagged->getStyle(), 0x2000u | 0x400F2u);
+    flagged->release();
 }
 
 TEST_F(UModalDialogTest, NestedDialogsRestoreTheSchemeInAnyOrder)
@@ -289,7 +292,6 @@ TEST_F(UModalDialogTest, StandardDialogAsksTheControllerBeforeOK)
     FString title;
     dialog->getTitle(title);
     EXPECT_STREQ(title.text(), "content");
-    dialog->addRef();
     dialog->key(UKeyCode(0, UModalDialog::kReturnKey, 0));
     EXPECT_FALSE(dialog->isClosed());  // refused: stays open and unconfirmed
     EXPECT_TRUE(dialog->isCancelled());
@@ -422,6 +424,43 @@ TEST_F(UModalDialogTest, RunModalRunsTheNestedLoopAndEndsOnClose)
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(desktop->getModalWindow(), nullptr);
     EXPECT_FALSE(dialog->isModalRunning());
+    dialog->release();
+}
+
+// The creator's reference is the only one: closing leaves the dialog alive
+// and shown, so that closing and then releasing frees it exactly once.
+TEST_F(UModalDialogTest, CloseLeavesTheWindowToItsCreator)
+{
+    auto* dialog = new ButtonDialog;
+    dialog->show();
+    dialog->close();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->getWindowRef(), nullptr);
+    EXPECT_EQ(dialog->getRefCount(), 1);
+    dialog->close();  // a second close changes nothing
+    EXPECT_EQ(dialog->getRefCount(), 1);
+    dialog->release();
+}
+
+// OK and Cancel both answer 1; the answer lies in the dialog. A closed
+// dialog runs again.
+TEST_F(UModalDialogTest, RunModalAnswersOneAndRunsAgain)
+{
+    auto* dialog = new ButtonDialog;
+    dialog->addStandardButtons(1, -1);
+    const UKeyCode keys[] = {UKeyCode(0, UModalDialog::kEscapeKey, 0), UKeyCode(0, UModalDialog::kReturnKey, 0)};
+    onDialogs({[&](UModalDialog* d) { d->key(keys[0]); }, [&](UModalDialog* d) {
+                   EXPECT_TRUE(d->isModalRunning());
+                   d->key(keys[1]);  // OK: this dialog hears it and stays open
+                   d->key(keys[0]);
+               }});
+    EXPECT_EQ(dialog->runModal(), 1);
+    EXPECT_TRUE(dialog->pressed.empty());
+    EXPECT_EQ(dialog->runModal(), 1);
+    EXPECT_EQ(begun, 2);
+    EXPECT_EQ(dialog->pressed, std::vector<int32>{1});
+    EXPECT_EQ(dialog->getRefCount(), 1);
     dialog->release();
 }
 

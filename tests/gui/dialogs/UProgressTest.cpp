@@ -329,6 +329,28 @@ TEST_F(UProgressTest, ASmallBarGetsTheNormalSize)
     EXPECT_EQ(frame.height, 14.0f);
 }
 
+// The native bar follows the view: moved, resized past the large
+// thickness, and inside a parent that moved (seen when drawn).
+TEST_F(UProgressTest, TheNativeBarKeepsInStepWithTheView)
+{
+    auto* window = makeWindow();
+    auto* group = new UView(URect(0, 0, 300, 100), "group");
+    window->addSubView(group);
+    auto* bar = new UProgressBar(URect(10, 10, 200, 22), 0);
+    group->addSubView(bar);
+    tp::NativeView* control = bar->getNativeControl();
+    ASSERT_NE(control, nullptr);
+    bar->setFrame(URect(30, 40, 250, 52));
+    EXPECT_EQ(tp::getViewFrame(control), (tp::FloatRect{30.0f, 39.0f, 220.0f, 14.0f}));
+    bar->setFrame(URect(30, 40, 250, 65));  // 25 tall: the large bar, centred
+    EXPECT_EQ(tp::getProgressBarSize(control), tp::ProgressBarSize::Large);
+    const float inset = float((25 - tp::kLargeProgressBarThickness) / 2 - 1);
+    EXPECT_EQ(tp::getViewFrame(control), (tp::FloatRect{30.0f, 40.0f + inset, 220.0f, 25.0f - 2 * inset}));
+    group->setFrame(URect(5, 7, 305, 107));
+    bar->draw(URect(0, 0, 220, 25));
+    EXPECT_EQ(tp::getViewFrame(control), (tp::FloatRect{35.0f, 47.0f + inset, 220.0f, 25.0f - 2 * inset}));
+}
+
 TEST_F(UProgressTest, IProgressCodes)
 {
     auto* progress = new UPlugProgress;

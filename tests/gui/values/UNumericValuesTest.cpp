@@ -8,6 +8,7 @@
 #include "commands/GCommandManager.h"
 #include "core/FClassRegistry.h"
 #include "core/FHostClasses.h"
+#include "frame/UTranslator.h"
 #include "gui/GraphicsArchive.h"
 #include "gui/graphics/UColor.h"
 #include "gui/values/CmDate.h"
@@ -420,6 +421,21 @@ TEST_F(UNumericValueTest, SecondsAndDatesThroughTheLocale)
     date.setDate(CmDate(1, 1, 1500));
     EXPECT_EQ(date.getValue(), 2305814) << "clamped to 1601";
     date.removeDependent(&dependent);
+}
+
+// The words are the translator's shared records: showing one translates
+// that record, and the value shows its text.
+TEST_F(UNumericValueTest, YesNoShowsTheTranslatorsSharedWords)
+{
+    UYesNoValue value;
+    value.setValue(1);
+    const std::string yes = shownText(value);
+    EXPECT_TRUE(kTextYes.isTranslated());
+    EXPECT_EQ(yes, kTextYes.getText());
+    value.setValue(0);
+    const std::string no = shownText(value);
+    EXPECT_TRUE(kTextNo.isTranslated());
+    EXPECT_EQ(no, kTextNo.getText());
 }
 
 TEST_F(UNumericValueTest, YesNoReadsTheWordsItShows)

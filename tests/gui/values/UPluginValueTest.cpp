@@ -158,6 +158,18 @@ TEST(UPluginValue, ComponentFacesCountNothingAndValueFacesAreNotOffered)
         EXPECT_EQ(face, nullptr);
     }
     const int32 before = value->getRefCount();
+    // FUnknown and IDependent both give the observer face and count nothing;
+    // an id the value does not know gives none.
+    for (const FUID* id : {&FUnknown::iid, &IDependent::iid}) {
+        face = nullptr;
+        EXPECT_EQ(value->queryInterface(id->bytes(), &face), 0);
+        EXPECT_EQ(face, static_cast<void*>(value->getDependentFace()));
+    }
+    const FUID unknownId(0x12345678, 0x9ABCDEF0, 0x0FEDCBA9, 0x87654321);
+    face = &face;
+    EXPECT_EQ(value->queryInterface(unknownId.bytes(), &face), -1);
+    EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(value->getRefCount(), before);
     EXPECT_EQ(value->getPlugControllerFace()->addRef(), 1);
     EXPECT_EQ(value->getDependentFace()->release(), 1);
     EXPECT_EQ(value->getRefCount(), before);
