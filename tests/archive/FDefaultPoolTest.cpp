@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/FAttributeList.h"
 #include "archive/FAttributes.h"
 #include "archive/FDefaults.h"
 #include "archive/FPlugDefaults.h"
@@ -237,6 +238,52 @@ TEST_F(FDefaultPoolFileTest, DocumentIsWrittenInItsFixedForm)
         "</Defaults>\r";
     EXPECT_EQ(readFile("Defaults.xml"), expected);
     EXPECT_FALSE(exists("Defaults_old.xml"));
+}
+
+// One group of 20,000 values saves and loads back exactly, and no value is
+// found by a walk past the others: the work grows in proportion to the
+// values, not with their square.
+TEST_F(FDefaultPoolFileTest, ALargeGroupSavesAndLoadsWithoutAWalkPerValue)
+{
+    constexpr int32 kValues = 20000;
+    constexpr int64 kMostWalked = 20 * int64{kValues};
+    auto keyOf = [](int32 i) { return "Key " + std::to_string(i); };
+    {
+        LoadedPool pool;
+        FDefaults* group = pool->getGroup("Large", 0, true);
+        for (int32 i = 0; i < kValues; ++i) {
+            const std::string key = keyOf(i);
+            if (i % 3 == 0)
+                group->setInt64(key.c_str(), i);
+            else if (i % 3 == 1)
+                group->setFloat(key.c_str(), i + 0.5);
+            else
+                group->setString(key.c_str(), ("text " + key).c_str());
+        }
+        const int64 before = FAttributeList::walkedEntries();
+        ASSERT_TRUE(pool->save(false));
+        EXPECT_LT(FAttributeList::walkedEntries() - before, kMostWalked) << "saving walked the values";
+    }
+    const int64 before = FAttributeList::walkedEntries();
+    FDefaultPool* back = reload();
+    EXPECT_LT(FAttributeList::walkedEntries() - before, kMostWalked) << "loading walked the values";
+    FDefaults* group = back->getGroup("Large", 0, false);
+    ASSERT_NE(group, nullptr);
+    int32 mismatches = 0;
+    for (int32 i = 0; i < kValues; ++i) {
+        const std::string key = keyOf(i);
+        if (i % 3 == 0)
+            mismatches += group->getInt64(key.c_str()) == i ? 0 : 1;
+        else if (i % 3 == 1)
+            mismatches += group->getFloat(key.c_str()) == i + 0.5 ? 0 : 1;
+        else
+            mismatches += std::string(group->getString(key.c_str()) ? group->getString(key.c_str()) : "") ==
+                                  "text " + key
+                              ? 0
+                              : 1;
+    }
+    EXPECT_EQ(mismatches, 0);
+    back->release();
 }
 
 TEST_F(FDefaultPoolFileTest, GroupsValuesAndVersionsReadBack)
