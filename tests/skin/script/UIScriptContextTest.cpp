@@ -258,6 +258,24 @@ TEST_F(UIScriptContextTest, BitmapsOfSaneSizesAndTheirSections)
         EXPECT_EQ(integer(test.text), test.expected) << test.text;
 }
 
+// A timer whose function runs away in a string search returns within the
+// budget, reports it and stops: the player's idle step goes on.
+TEST_F(UIScriptContextTest, ATimerWhoseSearchRunsAwayIsStoppedAndKilled)
+{
+    UController controller;
+    CmVariant made;
+    ASSERT_TRUE(run("t = Timer(10, function() return string.rep('a', 300):find('.-.-.-b') and 1 or 1 end) "
+                    "t:start() return t",
+                    &made))
+        << console->written;
+    auto* timer = static_cast<USTimer*>(made.getObject("USTimer"));
+    ASSERT_NE(timer, nullptr);
+    console->written.clear();
+    tickTimer(timer);
+    EXPECT_NE(console->written.find("Error 4"), std::string::npos) << console->written;
+    EXPECT_EQ(timer->getTimer(), nullptr);
+}
+
 // Bitmaps a script makes count against its memory cap: past it, the call
 // that makes one fails with the cap's error at once; the memory of bitmaps
 // let go of is given back.
