@@ -7,6 +7,8 @@
 
 namespace {
 
+thread_local int64 walked = 0;
+
 template <typename Array>
 Array* newList()
 {
@@ -60,9 +62,13 @@ int32 indexIn(const typename Kind::Array* array, typename Kind::Key key)
     if (!array || !Kind::valid(key))
         return -1;
     if constexpr (std::is_same_v<typename Kind::Array, CmArray>) {
-        for (int32 i = 0; i < array->getCount(); ++i)
-            if (entryAt<Kind>(array, i)->getName().compare(key, 1) == 0)
+        const int32 count = array->getCount();
+        for (int32 i = 0; i < count; ++i)
+            if (entryAt<Kind>(array, i)->getName().compare(key, 1) == 0) {
+                walked += i + 1;
                 return i;
+            }
+        walked += count;
         return -1;
     } else {
         int32 low = 0;
@@ -266,6 +272,11 @@ void FAttributeList::copyFrom(CmOrderedArray** list, const CmOrderedArray* sourc
 }
 
 // ---- by name, in insertion order --------------------------------------------
+
+int64 FAttributeList::walkedEntries()
+{
+    return walked;
+}
 
 FStringIDAttribute* FAttributeList::find(CmArray* const* list, const char* name)
 {

@@ -65,6 +65,11 @@ public:
     static void copyFrom(CmOrderedArray** list, const CmOrderedArray* source);
 
     // ---- by name, in insertion order -------------------------------------
+    // Such a list is searched by walking it; this counts the entries the
+    // walks of the calling thread compared, so that tests can tell a walk
+    // per value (work that grows with the square of the values) from work
+    // in proportion.
+    static int64 walkedEntries();
     static FStringIDAttribute* find(CmArray* const* list, const char* name);
     static bool setInt(CmArray** list, const char* name, int64 value, int32 marks = 0);
     static bool setFloat(CmArray** list, const char* name, double value, int32 marks = 0);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "archive/FArchive.h"
 #include "archive/FAttrBuffer.h"
@@ -179,9 +181,62 @@ FStringIDAttribute* FAttributes::entryAt(int32 index) const
     return entries ? static_cast<FStringIDAttribute*>(entries->at(index)) : nullptr;
 }
 
+struct FAttributes::NameIndex
+{
+    // The first position of each name among the first count entries. Names
+    // compare byte-wise, a null name as the empty one, as the list's walk
+    // compares them.
+    std::unordered_map<std::string, int32> positions;
+    int32 count = 0;
+};
+
+void FAttributes::forgetIndex() const
+{
+    index.reset();
+}
+
+FAttributes::NameIndex* FAttributes::currentIndex() const
+{
+    const int32 count = countEntries();
+    // A list shared with another set may change behind this one's back.
+    if (count < kIndexedFrom || entries->getRefCount() > 1) {
+        forgetIndex();
+        return nullptr;
+    }
+    if (index && index->count > count)
+        forgetIndex();
+    if (!index) {
+        index = std::make_unique<NameIndex>();
+        index->positions.reserve(static_cast<size_t>(count) * 2);
+    }
+    for (; index->count < count; ++index->count) {
+        const char* text = entryAt(index->count)->getName().text();
+        index->positions.emplace(text ? text : "", index->count);
+    }
+    return index.get();
+}
+
 FStringIDAttribute* FAttributes::find(const char* name) const
 {
-    return FAttributeList::find(&entries, name);
+    NameIndex* names = name ? currentIndex() : nullptr;
+    if (!names)
+        return FAttributeList::find(&entries, name);
+    const auto found = names->positions.find(name);
+    return found == names->positions.end() ? nullptr : entryAt(found->second);
+}
+
+FStringIDAttribute* FAttributes::obtain(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (FStringIDAttribute* entry = find(name))
+        return entry;
+    auto* entry = new FStringIDAttribute(name, 0);
+    if (!ensureEntries()->add(entry)) {
+        entry->release();
+        return nullptr;
+    }
+    return entry;
 }
 
 CmObject* FAttributes::objectOf(const char* name) const
@@ -206,17 +261,26 @@ CmArray* FAttributes::ensureEntries()
 
 bool FAttributes::setInt(const char* name, int64 value)
 {
-    return FAttributeList::setInt(&entries, name, value);
+    FStringIDAttribute* entry = obtain(name);
+    if (entry)
+        entry->setInt(value);
+    return entry != nullptr;
 }
 
 bool FAttributes::setFloat(const char* name, double value)
 {
-    return FAttributeList::setFloat(&entries, name, value);
+    FStringIDAttribute* entry = obtain(name);
+    if (entry)
+        entry->setFloat(value);
+    return entry != nullptr;
 }
 
 bool FAttributes::setString(const char* name, const char* text, bool copy)
 {
-    return FAttributeList::setString(&entries, name, text, !copy);
+    FStringIDAttribute* entry = obtain(name);
+    if (entry)
+        entry->setString(text, !copy);
+    return entry != nullptr;
 }
 
 bool FAttributes::setString(const char* name, const FString& text, bool copy)
@@ -226,7 +290,19 @@ bool FAttributes::setString(const char* name, const FString& text, bool copy)
 
 bool FAttributes::setObject(const char* name, CmObject* object, bool owned)
 {
-    return FAttributeList::setObject(&entries, name, object, owned ? 1 : 0);
+    if (!object) {
+        // Removes the entry.
+        forgetIndex();
+        return FAttributeList::setObject(&entries, name, object, owned ? 1 : 0);
+    }
+    FStringIDAttribute* entry = obtain(name);
+    if (!entry) {
+        if (owned)
+            object->release();
+        return false;
+    }
+    entry->setObject(object, owned ? FAttributeValue::kOwned : 0);
+    return true;
 }
 
 bool FAttributes::setOptionalObject(const char* name, CmObject* object, bool owned)
@@ -267,6 +343,7 @@ bool FAttributes::storeObject(const char* name, CmObject* object)
 bool FAttributes::remove(const char* name)
 {
     FStringIDAttribute* entry = find(name);
+    forgetIndex();
     return entry && entries->removeAt(entries->indexOf(entry));
 }
 
@@ -794,6 +871,8 @@ void FAttributes::shareEntriesWith(FAttributes& from)
     if (&from == this)
         return;
     CmArray* shared = from.ensureEntries();
+    forgetIndex();
+    from.forgetIndex();
     shared->addRef();
     if (entries)
         entries->release();
@@ -830,6 +909,7 @@ bool FAttributes::writeArchive(FArchive& archive)
 
 bool FAttributes::removeAllEntries()
 {
+    forgetIndex();
     if (entries)
         entries->removeAll();
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "archive/IAttributes.h"
 #include "core/CmObject.h"
 #include "core/FString.h"
@@ -160,7 +162,20 @@ public:
     FStringIDAttribute* entryAt(int32 index) const;
 
 private:
+    // Names are found through an index once a set holds many entries, so
+    // that filling a set of n values (a settings group being saved or read)
+    // takes time in proportion to n, not n squared. The index covers the
+    // set's own list only while no other set shares it; every change other
+    // than an entry added at the end drops it.
+    struct NameIndex;
+    static constexpr int32 kIndexedFrom = 16;
     FStringIDAttribute* find(const char* name) const;
+    // The entry under the name, added at the end when absent; null for a
+    // null name or a refused addition.
+    FStringIDAttribute* obtain(const char* name);
+    // The index, brought up to date; null when the set goes without one.
+    NameIndex* currentIndex() const;
+    void forgetIndex() const;
     CmObject* objectOf(const char* name) const;
     CmObject* builtObjectOf(const char* name) const;
     bool readInteger(const char* name, int64& value) const;
@@ -179,4 +194,5 @@ private:
     bool search(Search& search, const char* current);
 
     CmArray* entries = nullptr;
+    mutable std::unique_ptr<NameIndex> index;
 };

@@ -1,7 +1,10 @@
 #include "io/NFrameCollector.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <thread>
 
 #include "core/FMessage.h"
 #include "io/NMessenger.h"
@@ -16,8 +19,19 @@ namespace {
 // cannot make every byte cost a read of all the bytes before it.
 constexpr auto kPause = std::chrono::milliseconds(10);
 constexpr int64 kReceiveChunk = 65536;
+// Without descriptors and without a connection of its own to give up, the
+// port is not watched for this long: the descriptors are another part's,
+// and a waiting connection must not make every wait return at once.
+constexpr auto kShortageRest = std::chrono::milliseconds(100);
+
+std::atomic<int64> shortages{0};
 
 }  // namespace
+
+int64 NFrameCollector::getDescriptorShortageCount()
+{
+    return shortages.load();
+}
 
 NFrameCollector::NFrameCollector(NServer& server, int32 timeoutMilliseconds, FrameHandler frame,
                                  std::function<int64()> clock)
@@ -36,11 +50,20 @@ NFrameCollector::~NFrameCollector()
 
 void NFrameCollector::serve(int32 milliseconds)
 {
+    // The port first, unless it rests.
+    const bool watchPort = Clock::now() >= portRestsUntil;
+    const size_t first = watchPort ? 1 : 0;
     std::vector<NSocket*> sockets;
     sockets.reserve(connections.size() + 1);
-    sockets.push_back(&server.getSocket());
+    if (watchPort)
+        sockets.push_back(&server.getSocket());
     for (const Connection& connection : connections)
         sockets.push_back(connection.stream->getSocket());
+    if (sockets.empty()) {
+        // Nothing to watch until the port's rest ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitLimit(milliseconds, Clock::now())));
+        return;
+    }
     std::unique_ptr<bool[]> readable(new bool[sockets.size()]);
     const int32 waited = NSocket::waitReadable(sockets.data(), readable.get(), static_cast<int32>(sockets.size()),
                                                waitLimit(milliseconds, Clock::now()));
@@ -51,7 +74,7 @@ void NFrameCollector::serve(int32 milliseconds)
     for (size_t i = connections.size(); i-- > 0;) {
         Connection& connection = connections[i];
         bool keep = true;
-        if (waited > 0 && readable[i + 1])
+        if (waited > 0 && readable[i + first])
             keep = receive(connection, now);
         if (keep)
             keep = tryFrame(connection, now, connection.ended);
@@ -60,7 +83,7 @@ void NFrameCollector::serve(int32 milliseconds)
         if (!keep)
             close(i);
     }
-    if (waited > 0 && readable[0])
+    if (watchPort && waited > 0 && readable[0])
         acceptPending(now);
 }
 
@@ -73,23 +96,44 @@ int32 NFrameCollector::waitLimit(int32 milliseconds, Clock::time_point now) cons
             due = std::min(due, std::chrono::ceil<std::chrono::milliseconds>(connection.lastData + kPause - now));
         limit = std::min(limit, std::max(due, std::chrono::milliseconds(1)));
     }
+    if (now < portRestsUntil)
+        limit = std::min(limit, std::max(std::chrono::ceil<std::chrono::milliseconds>(portRestsUntil - now),
+                                         std::chrono::milliseconds(1)));
     return static_cast<int32>(limit.count());
+}
+
+void NFrameCollector::closeOldest()
+{
+    // The oldest has had the longest to send its frame.
+    const auto oldest = std::min_element(connections.begin(), connections.end(),
+                                         [](const Connection& a, const Connection& b) {
+                                             return a.deadline < b.deadline;
+                                         });
+    close(static_cast<size_t>(oldest - connections.begin()));
 }
 
 void NFrameCollector::acceptPending(Clock::time_point now)
 {
     for (;;) {
-        if (connections.size() >= static_cast<size_t>(kMaxConnections)) {
-            // The oldest has had the longest to send its frame.
-            const auto oldest = std::min_element(connections.begin(), connections.end(),
-                                                 [](const Connection& a, const Connection& b) {
-                                                     return a.deadline < b.deadline;
-                                                 });
-            close(static_cast<size_t>(oldest - connections.begin()));
-        }
+        if (connections.size() >= static_cast<size_t>(kMaxConnections))
+            closeOldest();
+        errno = 0;
         NStream* stream = server.accept();
-        if (!stream)
-            return;
+        if (!stream) {
+            // Out of descriptors, the waiting connection stays waiting and
+            // the port readable: the connections held are capped by what the
+            // process may open then, and the oldest makes room for it as at
+            // kMaxConnections. With none to give up, the port rests.
+            if (errno != EMFILE && errno != ENFILE)
+                return;
+            shortages.fetch_add(1);
+            if (connections.empty()) {
+                portRestsUntil = now + kShortageRest;
+                return;
+            }
+            closeOldest();
+            continue;
+        }
         Connection connection;
         connection.stream = stream;
         connection.deadline = now + timeout;

@@ -16,8 +16,10 @@ class NStream;
 // as it is whole. One frame per connection, which is then closed. A silent
 // or slow peer holds only its own connection, and only until its time-out;
 // a damaged frame or one past kMaxFrameBytes ends it at once. At most
-// kMaxConnections are open; a new one then displaces the oldest.
-// One thread: the receiver's.
+// kMaxConnections are open; a new one then displaces the oldest. So it does
+// when the process has no descriptor left to accept it with; without a
+// connection of its own to give up then, the port rests for a moment
+// rather than being polled in a busy loop. One thread: the receiver's.
 class NFrameCollector
 {
 public:
@@ -37,6 +39,9 @@ public:
     // that did; returns early for connections that are due.
     void serve(int32 milliseconds);
     int32 getConnectionCount() const { return static_cast<int32>(connections.size()); }
+    // The connections that found no descriptor to be accepted with, in this
+    // process so far.
+    static int64 getDescriptorShortageCount();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -54,6 +59,7 @@ private:
     };
 
     void acceptPending(Clock::time_point now);
+    void closeOldest();
     // Receives what is there; false when the connection is done with.
     bool receive(Connection& connection, Clock::time_point now);
     // Reads the frame when that is worth trying; false when the connection
@@ -67,4 +73,6 @@ private:
     FrameHandler frame;
     std::function<int64()> clock;
     std::vector<Connection> connections;
+    // Until then the port is not watched (no descriptors to accept with).
+    Clock::time_point portRestsUntil;
 };

@@ -16,7 +16,9 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "archive/FAttributeList.h"
 #include "archive/FAttributes.h"
 #include "archive/FDefaults.h"
 #include "archive/FPlugDefaults.h"
@@ -236,6 +238,52 @@ TEST_F(FDefaultPoolFileTest, DocumentIsWrittenInItsFixedForm)
         "</Defaults>\r";
     EXPECT_EQ(readFile("Defaults.xml"), expected);
     EXPECT_FALSE(exists("Defaults_old.xml"));
+}
+
+// One group of 20,000 values saves and loads back exactly, and no value is
+// found by a walk past the others: the work grows in proportion to the
+// values, not with their square.
+TEST_F(FDefaultPoolFileTest, ALargeGroupSavesAndLoadsWithoutAWalkPerValue)
+{
+    constexpr int32 kValues = 20000;
+    constexpr int64 kMostWalked = 20 * int64{kValues};
+    auto keyOf = [](int32 i) { return "Key " + std::to_string(i); };
+    {
+        LoadedPool pool;
+        FDefaults* group = pool->getGroup("Large", 0, true);
+        for (int32 i = 0; i < kValues; ++i) {
+            const std::string key = keyOf(i);
+            if (i % 3 == 0)
+                group->setInt64(key.c_str(), i);
+            else if (i % 3 == 1)
+                group->setFloat(key.c_str(), i + 0.5);
+            else
+                group->setString(key.c_str(), ("text " + key).c_str());
+        }
+        const int64 before = FAttributeList::walkedEntries();
+        ASSERT_TRUE(pool->save(false));
+        EXPECT_LT(FAttributeList::walkedEntries() - before, kMostWalked) << "saving walked the values";
+    }
+    const int64 before = FAttributeList::walkedEntries();
+    FDefaultPool* back = reload();
+    EXPECT_LT(FAttributeList::walkedEntries() - before, kMostWalked) << "loading walked the values";
+    FDefaults* group = back->getGroup("Large", 0, false);
+    ASSERT_NE(group, nullptr);
+    int32 mismatches = 0;
+    for (int32 i = 0; i < kValues; ++i) {
+        const std::string key = keyOf(i);
+        if (i % 3 == 0)
+            mismatches += group->getInt64(key.c_str()) == i ? 0 : 1;
+        else if (i % 3 == 1)
+            mismatches += group->getFloat(key.c_str()) == i + 0.5 ? 0 : 1;
+        else
+            mismatches += std::string(group->getString(key.c_str()) ? group->getString(key.c_str()) : "") ==
+                                  "text " + key
+                              ? 0
+                              : 1;
+    }
+    EXPECT_EQ(mismatches, 0);
+    back->release();
 }
 
 TEST_F(FDefaultPoolFileTest, GroupsValuesAndVersionsReadBack)
@@ -645,30 +693,26 @@ TEST(FDefaultPoolSaver, DISABLED_SavesGenerationsUntilKilled)
     }
 }
 
-// A player killed while it saves its settings loses nothing: after each of
-// 50 kills at random moments, loading gives a whole generation, the one
-// before or the one being saved, never less.
-TEST_F(FDefaultPoolFileTest, AKillWhileSavingLeavesTheOldOrTheNewDocumentWhole)
+class FDefaultPoolKillTest : public FDefaultPoolFileTest
 {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 400);
-    char program[4096];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-    ASSERT_GT(length, 0);
-    program[length] = '\0';
-    char filter[] = "--gtest_filter=FDefaultPoolSaver.DISABLED_SavesGenerationsUntilKilled";
-    char disabled[] = "--gtest_also_run_disabled_tests";
-    char* arguments[] = {program, filter, disabled, nullptr};
-    const std::filesystem::path readyFile = settings / kReadyMarker;
+protected:
+    FDefaultPoolKillTest() : seed(std::random_device{}()), random(seed) {}
 
-    int32 last = -1;
-    int killsDuringSaves = 0;
-    for (int kill = 0; kill < 50; ++kill) {
-        SCOPED_TRACE(testing::Message() << "kill " << kill);
+    // Runs the saver above in a process of its own, from generation from on,
+    // and kills it at a random moment after it saved its first generation.
+    void saveUntilKilled(int32 from)
+    {
+        std::uniform_int_distribution<int> delayMs(0, 400);
+        char program[4096];
+        const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+        ASSERT_GT(length, 0);
+        program[length] = '\0';
+        char filter[] = "--gtest_filter=FDefaultPoolSaver.DISABLED_SavesGenerationsUntilKilled";
+        char disabled[] = "--gtest_also_run_disabled_tests";
+        char* arguments[] = {program, filter, disabled, nullptr};
+        const std::filesystem::path readyFile = settings / kReadyMarker;
         std::filesystem::remove(readyFile);
-        environment.set(kFromGenerationVariable, std::to_string(std::max(last, 0)));
+        environment.set(kFromGenerationVariable, std::to_string(from));
         pid_t saver = 0;
         ASSERT_EQ(posix_spawn(&saver, program, nullptr, nullptr, arguments, environ), 0);
         // It has saved its first generation once the marker is there.
@@ -680,6 +724,26 @@ TEST_F(FDefaultPoolFileTest, AKillWhileSavingLeavesTheOldOrTheNewDocumentWhole)
         int status = 0;
         ASSERT_EQ(waitpid(saver, &status, 0), saver);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself";
+        std::filesystem::remove(readyFile);
+    }
+
+    const unsigned seed;
+    std::mt19937 random;
+};
+
+// A player killed while it saves its settings loses nothing: after each of
+// 50 kills at random moments, loading gives a whole generation, the one
+// before or the one being saved, never less.
+TEST_F(FDefaultPoolKillTest, AKillWhileSavingLeavesTheOldOrTheNewDocumentWhole)
+{
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    int32 last = -1;
+    int killsDuringSaves = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        saveUntilKilled(std::max(last, 0));
+        if (HasFatalFailure())
+            return;
 
         auto* pool = new FDefaultPool;
         pool->load();
@@ -700,4 +764,37 @@ TEST_F(FDefaultPoolFileTest, AKillWhileSavingLeavesTheOldOrTheNewDocumentWhole)
     }
     EXPECT_GT(last, 0) << "no generation was ever saved";
     std::printf("[ kill test ] 50 kills, last generation %d, %d kills fell during a save\n", last, killsDuringSaves);
+}
+
+// Each kill during a save leaves its temporary file behind; the next save
+// into the folder removes them all, so after a start and a save the folder
+// holds only the settings (their backup lives only while a save runs).
+TEST_F(FDefaultPoolKillTest, TheSaveAfterKillsLeavesNoTemporaryFiles)
+{
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    int leftBehind = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        saveUntilKilled(kill);
+        if (HasFatalFailure())
+            return;
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(settings))
+            temporaries += entry.path().filename().string().rfind(".Defaults.xml.", 0) == 0 ? 1 : 0;
+        EXPECT_LE(temporaries, 1) << "the saver removes what the kill before it left";
+        leftBehind += temporaries;
+    }
+    std::printf("[ kill test ] 20 kills left %d temporary files in all\n", leftBehind);
+
+    auto* pool = new FDefaultPool;
+    pool->load();
+    pool->finishLoading();
+    pool->setInt(kKillGroup, "started", 1);
+    EXPECT_TRUE(pool->save(false));
+    pool->release();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(settings))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>{"Defaults.xml"}) << "the backup goes with the save that completed";
 }

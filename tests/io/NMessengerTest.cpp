@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +28,7 @@
 #include "io/FMemoryStream.h"
 #include "io/FUrl.h"
 #include "io/FUrlHandler.h"
+#include "io/NFrameCollector.h"
 #include "io/NMessage.h"
 #include "io/NServer.h"
 #include "io/NSocket.h"
@@ -963,6 +972,156 @@ TEST_F(NMessengerTest, AThousandIdlePeersDelayNoGoodFrame)
     EXPECT_LT(crowded, 100.0);
     for (NSocket* socket : idle)
         socket->release();
+}
+
+namespace {
+
+// A non-blocking TCP socket of the test's at descriptor from or above; -1
+// on failure.
+int socketAbove(int from)
+{
+    const int made = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (made < 0)
+        return -1;
+    const int moved = ::fcntl(made, F_DUPFD_CLOEXEC, from);
+    ::close(made);
+    return moved;
+}
+
+// Connects the socket to the port on loopback: the connection is made once
+// the listener's system has taken it in, accepted or not.
+bool connectNow(int socket, uint16 port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(kLoopback);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    if (errno != EINPROGRESS)
+        return false;
+    pollfd writable{socket, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ::poll(&writable, 1, 60'000) == 1 && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+           error == 0;
+}
+
+// This process's soft limit of open descriptors, lowered for a scope.
+class LoweredDescriptorLimit
+{
+public:
+    explicit LoweredDescriptorLimit(rlim_t limit)
+    {
+        lowered = ::getrlimit(RLIMIT_NOFILE, &saved) == 0;
+        rlimit less = saved;
+        less.rlim_cur = limit;
+        lowered = lowered && ::setrlimit(RLIMIT_NOFILE, &less) == 0;
+    }
+    LoweredDescriptorLimit(const LoweredDescriptorLimit&) = delete;
+    LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
+    ~LoweredDescriptorLimit()
+    {
+        if (lowered)
+            ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    bool isLowered() const { return lowered; }
+
+private:
+    rlimit saved{};
+    bool lowered = false;
+};
+
+// True once this process has no descriptor left below its limit; open is
+// one of its descriptors.
+bool descriptorsExhausted(int open)
+{
+    const int spare = ::dup(open);
+    if (spare >= 0) {
+        ::close(spare);
+        return false;
+    }
+    return errno == EMFILE;
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// More idle peers than the receiver has descriptors for: the connections
+// it cannot accept do not make it spin, the oldest idle ones make room, and
+// a good frame gets through long before the idle ones' time-out.
+TEST_F(NMessengerTest, IdlePeersPastTheDescriptorLimitDelayNoGoodFrame)
+{
+    constexpr int32 kIdle = 1100;
+    constexpr rlim_t kLimit = 1024;
+    // The peers' own descriptors lie above the limit, so only the receiver
+    // runs short.
+    constexpr int kPeersFrom = 1200;
+    if (!tw::test::raiseDescriptorLimit(kPeersFrom + kIdle + 100))
+        GTEST_SKIP() << "this process may not hold " << kPeersFrom + kIdle + 100 << " descriptors";
+    NMessenger* receiver = make();
+    receiver->setFrameTimeout(120'000);
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    const uint16 port = receiver->getPort();
+    auto* message = new FMessage("PastTheLimit");
+    const Bytes frame = frameOf(kTestReceiver, message);
+    message->release();
+    const int64 shortagesBefore = NFrameCollector::getDescriptorShortageCount();
+
+    // The idle peers, then the good one; made before the limit is lowered,
+    // which then allows no new descriptor up there.
+    std::vector<int> peers;
+    for (int32 i = 0; i <= kIdle; ++i) {
+        peers.push_back(socketAbove(kPeersFrom));
+        ASSERT_GE(peers.back(), kPeersFrom) << "peer " << i;
+    }
+    const int good = peers.back();
+    // One frame through before: the sanitizers' first check of a type
+    // needs a descriptor, and there will be none.
+    ASSERT_GE(sendAndTime(port, "BeforeTheLimit", *recorder), 0);
+    ASSERT_EQ(recorder->count("PastTheLimit"), 0);
+    bool delivered = false;
+    double cpuSeconds = 0;
+    double milliseconds = 0;
+    {
+        LoweredDescriptorLimit limit(kLimit);
+        ASSERT_TRUE(limit.isLowered());
+        // One after the other, each connected before the next, so that none
+        // waits for its connection request to be sent again.
+        for (int32 i = 0; i < kIdle; ++i) {
+            ASSERT_TRUE(connectNow(peers[static_cast<size_t>(i)], port)) << "peer " << i;
+        }
+        // The good peer comes once the receiver holds every descriptor.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!descriptorsExhausted(good) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(descriptorsExhausted(good)) << "the receiver never took the descriptors";
+        const double cpuBefore = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(connectNow(good, port)) << "the good peer never connected";
+        ASSERT_EQ(::send(good, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+        // Well inside the idle peers' time-out: only room made for it lets
+        // the frame through.
+        delivered = deliverUntil([&] { return recorder->count("PastTheLimit") == 1; }, 60'000);
+        cpuSeconds = processCpuSeconds() - cpuBefore;
+        milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    for (int peer : peers)
+        ::close(peer);
+    const int64 shortages = NFrameCollector::getDescriptorShortageCount() - shortagesBefore;
+    std::printf("[ messenger ] %d idle peers under a limit of %d descriptors: %lld accepts found none, the good "
+                "frame came in %.1f ms using %.2f s of CPU time\n",
+                kIdle, static_cast<int>(kLimit), static_cast<long long>(shortages), milliseconds, cpuSeconds);
+    EXPECT_TRUE(delivered);
+    EXPECT_GT(shortages, 0) << "the receiver never ran short: the test shows nothing";
+    EXPECT_LT(cpuSeconds, 5.0) << "the receiver spun while it waited for descriptors";
 }
 
 TEST_F(NMessengerTest, AHalfFrameHoldsUpNobodyAndTimesOut)

@@ -9,6 +9,7 @@
 
 #include "core/IHostClasses.h"
 #include "core/IMemoryAllocator.h"
+#include "platform/engines/LuaPatternMatcher.h"
 
 // Lua reports errors with longjmp: between a call that may raise and the
 // end of a C function called by Lua no C++ object may own anything. Host
@@ -27,12 +28,14 @@ std::atomic<int32> liveCount{0};
 constexpr Id kEngineFaceId = makeId(IScriptEngine::kIidWords);
 constexpr Id kContextId = makeId(IScriptEngineContext::kIidWords);
 constexpr Id kObjectId = makeId(IScriptObject::kIidWords);
+constexpr Id kObjectMemoryId = makeId(IScriptObjectMemory::kIidWords);
 constexpr Id kHostClassesId = makeId(0xEEC89683, 0x80DB4336, 0x9177273E, 0x138A763B);
 constexpr Id kMemoryAllocatorId = makeId(0x306627A6, 0x94D04879, 0x828E0215, 0x647EA9A3);
 
 constexpr int kHookStep = 1000;
 constexpr const char* kObjectMeta = "tw.script.object";
 constexpr const char* kBudgetMessage = "the script ran past its instruction budget";
+constexpr const char* kMemoryMessage = "not enough memory";
 
 // Registry keys: the tables of compiled scripts (handle -> function) and of
 // functions handed to the host (handle -> function, function -> handle).
@@ -40,10 +43,12 @@ char scriptsKey;
 char functionsKey;
 char handlesKey;
 
-// A host object as Lua holds it: one reference of the engine's.
+// A host object as Lua holds it: one reference of the engine's, and the
+// bytes of the object's own that count against the context's cap.
 struct ObjectBox
 {
     IScriptObject* object;
+    int64 charged;
 };
 
 }  // namespace
@@ -93,6 +98,15 @@ public:
     void raisePending();
     // A box over object, which gets the engine's reference.
     void pushObject(IScriptObject* object);
+    // Counts the memory the boxed host object holds for the script against
+    // the cap; over it, the object is released and the cap's error raised.
+    void chargeObject(ObjectBox& box);
+    void uncharge(int64 bytes) { used -= bytes; }
+    // Adds a string search's work to the run's count; raises the budget's
+    // error once it is spent.
+    static void chargeWork(lua_State* state, int64 steps);
+    // A script's pcall caught the cap's error.
+    void forgetMemoryRefusal() { memoryRefused = false; }
     bool inRun() const { return depth > 0; }
     bool isExhausted() const { return exhausted; }
 
@@ -127,6 +141,8 @@ private:
     int64 budget = LuaScriptEngine::kInstructionBudget;
     int64 counted = 0;
     bool exhausted = false;
+    // A host object was refused for the cap: the run ends in its error.
+    bool memoryRefused = false;
     int depth = 0;
     int64 nextScript = 1;
     int32 nextFunction = 1;
@@ -154,15 +170,29 @@ ObjectBox* toBox(lua_State* state, int index)
     return static_cast<ObjectBox*>(luaL_testudata(state, index, kObjectMeta));
 }
 
+// An empty box on top of the stack. It exists before its object, so that
+// nothing can fail once the box holds one.
+ObjectBox* newBox(lua_State* state)
+{
+    auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
+    box->object = nullptr;
+    box->charged = 0;
+    luaL_setmetatable(state, kObjectMeta);
+    return box;
+}
+
 // ---- host objects ------------------------------------------------------------------------
 
 int objectGc(lua_State* state)
 {
-    if (ObjectBox* box = toBox(state, 1))
+    if (ObjectBox* box = toBox(state, 1)) {
+        contextOf(state)->uncharge(box->charged);
+        box->charged = 0;
         if (IScriptObject* object = box->object) {
             box->object = nullptr;
             object->release();
         }
+    }
     return 0;
 }
 
@@ -316,10 +346,7 @@ int constructObject(lua_State* state)
     // The class table itself comes first.
     const FScriptArgumentList arguments = collectArguments(state, 2);
     LuaContext* context = contextOf(state);
-    // The box exists before the object, so nothing can fail once it does.
-    auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
-    box->object = nullptr;
-    luaL_setmetatable(state, kObjectMeta);
+    ObjectBox* box = newBox(state);
     FScriptConstruction construction;
     construction.count = arguments.count;
     construction.values = arguments.values;
@@ -328,6 +355,7 @@ int constructObject(lua_State* state)
     context->raisePending();
     if (!box->object)
         return 0;
+    context->chargeObject(*box);
     return 1;
 }
 
@@ -357,8 +385,28 @@ int guardedCall(lua_State* state)
     lua_pushvalue(state, lua_upvalueindex(1));
     lua_insert(state, 1);
     lua_call(state, count, LUA_MULTRET);
-    if (contextOf(state)->isExhausted())
+    LuaContext* context = contextOf(state);
+    if (context->isExhausted())
         return luaL_error(state, "%s", kBudgetMessage);
+    // Whatever the call refused for the cap is caught and gone.
+    context->forgetMemoryRefusal();
+    return lua_gettop(state);
+}
+
+// setmetatable that refuses finalizers: the collector runs a __gc with the
+// instruction count off, so a loop in one would never end.
+int guardedSetMetatable(lua_State* state)
+{
+    if (lua_type(state, 2) == LUA_TTABLE) {
+        lua_pushliteral(state, "__gc");
+        const int kind = lua_rawget(state, 2);
+        lua_pop(state, 1);
+        if (kind != LUA_TNIL)
+            return luaL_error(state, "scripts cannot set finalizers (__gc)");
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
     return lua_gettop(state);
 }
 
@@ -384,6 +432,12 @@ int openLibraries(lua_State* state)
         lua_pushcclosure(state, guardedCall, 1);
         lua_setglobal(state, name);
     }
+    lua_getglobal(state, "setmetatable");
+    lua_pushcclosure(state, guardedSetMetatable, 1);
+    lua_setglobal(state, "setmetatable");
+    lua_getglobal(state, LUA_STRLIBNAME);
+    installBoundedPatterns(state, &LuaContext::chargeWork);
+    lua_pop(state, 1);
     luaL_newmetatable(state, kObjectMeta);
     static const luaL_Reg methods[] = {{"__gc", objectGc},
                                        {"__eq", objectEq},
@@ -425,15 +479,13 @@ int pushTagged(lua_State* state)
         // From the host: its framework object, asked for the script face.
         if (!value->object)
             return 0;
-        // The box exists first: once the face is asked for, nothing may fail.
-        auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
-        box->object = nullptr;
-        luaL_setmetatable(state, kObjectMeta);
+        ObjectBox* box = newBox(state);
         void* face = nullptr;
         if (value->object->queryInterface(kObjectId.bytes, &face) != 0 || !face)
             return 0;
         // The box takes over the reference queryInterface added.
         box->object = static_cast<IScriptObject*>(face);
+        contextOf(state)->chargeObject(*box);
         return 1;
     }
     default:
@@ -498,8 +550,13 @@ void* LuaContext::allocate(void* self, void* block, size_t oldSize, size_t newSi
 
 void LuaContext::countHook(lua_State* state, lua_Debug*)
 {
+    chargeWork(state, kHookStep);
+}
+
+void LuaContext::chargeWork(lua_State* state, int64 steps)
+{
     LuaContext* context = contextOf(state);
-    context->counted += kHookStep;
+    context->counted += steps;
     if (context->exhausted || (context->budget > 0 && context->counted > context->budget)) {
         context->exhausted = true;
         luaL_error(state, "%s", kBudgetMessage);
@@ -588,11 +645,35 @@ void LuaContext::raisePending()
 
 void LuaContext::pushObject(IScriptObject* object)
 {
-    auto* box = static_cast<ObjectBox*>(lua_newuserdatauv(state, sizeof(ObjectBox), 0));
-    box->object = nullptr;
-    luaL_setmetatable(state, kObjectMeta);
+    ObjectBox* box = newBox(state);
     object->addRef();
     box->object = object;
+}
+
+void LuaContext::chargeObject(ObjectBox& box)
+{
+    void* face = nullptr;
+    if (box.object->queryInterface(kObjectMemoryId.bytes, &face) != 0 || !face)
+        return;
+    auto* memory = static_cast<IScriptObjectMemory*>(face);
+    const int64 bytes = memory->getMemorySize();
+    memory->release();
+    if (bytes <= 0)
+        return;
+    // The collector knows only the boxes' few bytes: objects the script let
+    // go of may still hold their memory until a full collection.
+    if (bytes > cap - used)
+        lua_gc(state, LUA_GCCOLLECT);
+    if (bytes > cap - used) {
+        // Over the cap the object goes at once, not at the next collection.
+        IScriptObject* object = box.object;
+        box.object = nullptr;
+        object->release();
+        memoryRefused = true;
+        luaL_error(state, "%s", kMemoryMessage);
+    }
+    used += bytes;
+    box.charged = bytes;
 }
 
 int32 LuaContext::registerClass(const FScriptClassDescription* description)
@@ -734,6 +815,7 @@ int LuaContext::callProtected(int argumentCount)
     if (depth == 0) {
         counted = 0;
         exhausted = false;
+        memoryRefused = false;
     }
     lua_pushcfunction(state, &LuaContext::messageHandler);
     const int handlerIndex = lua_gettop(state) - argumentCount - 1;
@@ -749,13 +831,17 @@ int LuaContext::callProtected(int argumentCount)
             code = LuaScriptEngine::kErrorMemory;
         else if (exhausted)
             code = LuaScriptEngine::kErrorBudget;
+        else if (memoryRefused)
+            code = LuaScriptEngine::kErrorMemory;
         const std::string message = exhausted ? kBudgetMessage : said ? said : "error";
         const std::string source = errorSource;
         lua_pop(state, 1);
         report(code, message.c_str(), source.c_str(), errorLine);
         hasPending = false;
-        if (depth == 0)
+        if (depth == 0) {
             exhausted = false;
+            memoryRefused = false;
+        }
     }
     return status;
 }

@@ -10,9 +10,12 @@ namespace tw::platform {
 // Skin scripts are outside input, so each context is a sandbox: only the
 // base library (without dofile, loadfile, load, require and print), string,
 // table, math and utf8; source text only, never precompiled chunks; a cap on
-// the memory its scripts hold (kMemoryCap) and a budget of VM instructions
-// for each run from the host (kInstructionBudget), which a script cannot
-// catch with pcall. Nothing reaches files, processes or the network.
+// the memory its scripts hold (kMemoryCap), host objects made for them
+// included, and a budget of VM instructions for each run from the host
+// (kInstructionBudget), which a script cannot catch with pcall; string
+// searches count their steps against the same budget, and scripts cannot
+// set finalizers, which would run outside it. Nothing reaches files,
+// processes or the network.
 // Host objects are userdata: properties and methods by name through their
 // class description, methods called with ':'; classes are callable globals;
 // host functions are globals. Booleans reach the host as the integers 1 and

@@ -20,9 +20,13 @@ struct FileReplacement
 };
 
 // Creates the temporary file, empty, in target's folder (which must exist),
-// hidden by a leading dot; it gets target's permission bits when target
-// exists, else 0666 less the umask. Answers its descriptor, opened for
-// writing and closed on exec, or -1.
+// hidden by a leading dot and named with this process's id; it gets
+// target's permission bits when target exists, else 0666 less the umask,
+// and stays locked until its descriptor is closed. Answers its descriptor,
+// opened for writing and closed on exec, or -1. First it removes the
+// temporary files that saves killed half-way left in the folder: those
+// whose process is gone (or that lay untouched for long) and that no one
+// holds locked.
 int32 createReplacement(const char* target, FileReplacement& replacement);
 // A buffered standard file over the descriptor, for writing; it takes the
 // descriptor over. Null on failure (the descriptor then stays open).

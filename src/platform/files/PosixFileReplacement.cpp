@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,20 +45,98 @@ std::string followLink(const char* target)
     return target;
 }
 
-// Unique enough within the folder: the process, a counter and the clock;
-// a clash only makes the next try.
+// A temporary file is named ".<target's name>.tw<process id>-<hex>": hidden,
+// recognisable as ours, and telling whose it is. The hex part (a counter and
+// the clock) makes it unique enough within the folder; a clash only makes
+// the next try.
+constexpr const char* kTemporaryMark = ".tw";
+
 std::string temporaryName(const std::string& target)
 {
     static std::atomic<uint32> counter{0};
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%x%x%lx", static_cast<unsigned>(::getpid()), counter.fetch_add(1),
-                  static_cast<unsigned long>(now.tv_nsec));
+    std::snprintf(suffix, sizeof suffix, "%s%u-%x%lx", kTemporaryMark, static_cast<unsigned>(::getpid()),
+                  counter.fetch_add(1), static_cast<unsigned long>(now.tv_nsec));
     std::string folder = folderOf(target);
     if (folder != "/")
         folder += '/';
     return folder + "." + nameOf(target) + suffix;
+}
+
+// The process id in a name of temporaryName's form, or 0 for any other name.
+pid_t ownerOfTemporary(const char* name)
+{
+    if (name[0] != '.')
+        return 0;
+    const char* mark = nullptr;
+    for (const char* found = std::strstr(name + 1, kTemporaryMark); found;
+         found = std::strstr(found + 1, kTemporaryMark))
+        mark = found;
+    if (!mark || mark == name + 1)
+        return 0;
+    const char* at = mark + std::strlen(kTemporaryMark);
+    unsigned long owner = 0;
+    int digits = 0;
+    for (; *at >= '0' && *at <= '9' && digits < 10; ++at, ++digits)
+        owner = owner * 10 + static_cast<unsigned long>(*at - '0');
+    if (digits == 0 || *at != '-' || !at[1] || owner == 0 || owner > INT_MAX)
+        return 0;
+    for (++at; *at; ++at)
+        if (!((*at >= '0' && *at <= '9') || (*at >= 'a' && *at <= 'f')))
+            return 0;
+    return static_cast<pid_t>(owner);
+}
+
+bool processIsAlive(pid_t process)
+{
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+// A temporary file left behind is never older than this while its writer
+// still works on it: the writer holds its lock until the content is written
+// and synced, and renames it right after.
+constexpr time_t kAbandonedAfterSeconds = 600;
+
+// Removes the temporary files of ours in the folder that nobody writes any
+// more: a save killed half-way leaves its file, and without this every
+// such kill would add one. A file is left alone while a writer holds its
+// lock, and while the process its name tells of lives, unless it is long
+// unchanged (the process id then belongs to another process).
+void removeAbandonedTemporaries(const std::string& folderPath)
+{
+    int folder;
+    do
+        folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (folder < 0 && errno == EINTR);
+    if (folder < 0)
+        return;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t owner = ownerOfTemporary(entry->d_name);
+        if (owner == 0)
+            continue;
+        int file;
+        do
+            file = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        while (file < 0 && errno == EINTR);
+        if (file < 0)
+            continue;
+        struct stat status {};
+        const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+        const bool unlocked = regular && ::flock(file, LOCK_EX | LOCK_NB) == 0;
+        const bool abandoned = !processIsAlive(owner) || now - status.st_mtime > kAbandonedAfterSeconds;
+        if (unlocked && abandoned)
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(file);
+    }
+    ::closedir(listing);
 }
 
 bool syncFolderOf(const std::string& path)
@@ -84,6 +166,7 @@ int32 createReplacement(const char* target, FileReplacement& replacement)
         return -1;
     }
     replacement.target = followLink(target);
+    removeAbandonedTemporaries(folderOf(replacement.target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         replacement.temporary = temporaryName(replacement.target);
         int descriptor;
@@ -96,6 +179,9 @@ int32 createReplacement(const char* target, FileReplacement& replacement)
             replacement.temporary.clear();
             return -1;
         }
+        // Held until the file is closed: it tells others that the file is
+        // still being written.
+        ::flock(descriptor, LOCK_EX | LOCK_NB);
         struct stat status {};
         if (::stat(replacement.target.c_str(), &status) == 0)
             ::fchmod(descriptor, status.st_mode & 07777);

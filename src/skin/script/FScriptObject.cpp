@@ -7,6 +7,8 @@
 
 constinit const FUID IScriptObject::iid(IScriptObject::kIidWords[0], IScriptObject::kIidWords[1],
                                         IScriptObject::kIidWords[2], IScriptObject::kIidWords[3]);
+constinit const FUID IScriptObjectMemory::iid(IScriptObjectMemory::kIidWords[0], IScriptObjectMemory::kIidWords[1],
+                                              IScriptObjectMemory::kIidWords[2], IScriptObjectMemory::kIidWords[3]);
 
 CmObject* FScriptObject::clone() const
 {

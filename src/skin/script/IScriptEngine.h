@@ -118,6 +118,23 @@ protected:
     ~IScriptObject() = default;
 };
 
+// A further face of a host object that holds memory made for the script
+// that has it (a bitmap a script constructed): while the engine holds the
+// object, getMemorySize's bytes count against its context's memory cap,
+// and an object past the cap is released at once and refused.
+class IScriptObjectMemory : public FUnknown
+{
+public:
+    static constexpr uint32 kIidWords[4] = {0x9B2D64E1, 0x3C7A4F0B, 0xA65E1D83, 0x47F2C90E};
+
+    virtual int64 getMemorySize() = 0;
+
+    static const FUID iid;
+
+protected:
+    ~IScriptObjectMemory() = default;
+};
+
 // Where an engine context reports script errors. The first argument is
 // reserved (null).
 class IScriptErrorHook

@@ -21,7 +21,7 @@ IScriptObject* createBitmap(const FScriptConstruction* construction)
         int64{width} * height > USBitmap::kMaxPixels)
         return new USBitmap(nullptr);
     auto* bitmap = new UDIBitmap(FTypes::Point(width, height), depth);
-    auto* made = new USBitmap(bitmap);
+    auto* made = new USBitmap(bitmap, true);
     bitmap->release();
     return made;
 }
@@ -32,7 +32,7 @@ const FScriptClassDescription kBitmapDescription = {"Bitmap", &createBitmap, 2, 
 
 }  // namespace
 
-USBitmap::USBitmap(UBitmap* shared) : bitmap(shared)
+USBitmap::USBitmap(UBitmap* shared, bool made) : bitmap(shared), madeForScript(made)
 {
     if (bitmap)
         bitmap->addRef();
@@ -46,7 +46,27 @@ USBitmap::~USBitmap()
 
 CmObject* USBitmap::clone() const
 {
-    return new USBitmap(bitmap);
+    return new USBitmap(bitmap, madeForScript);
+}
+
+int32 USBitmap::queryInterface(const uint8* iid, void** obj)
+{
+    if (obj && iid && madeForScript && IScriptObjectMemory::iid.equals(iid)) {
+        addRef();
+        *obj = static_cast<IScriptObjectMemory*>(this);
+        return 0;
+    }
+    return FScriptObject::queryInterface(iid, obj);
+}
+
+int64 USBitmap::getMemorySize()
+{
+    if (!bitmap)
+        return 0;
+    const int64 height = bitmap->getHeight();
+    if (bitmap->isKindOf("UDIBitmap"))
+        return static_cast<int64>(static_cast<UDIBitmap*>(bitmap)->getRowBytes()) * height;
+    return int64{4} * bitmap->getWidth() * height;
 }
 
 const FScriptClassDescription* USBitmap::getDescription()
@@ -89,7 +109,7 @@ int32 USBitmap::invoke(int32 id, const FScriptArgumentList* arguments, FTaggedVa
     UBitmap* part = bitmap->copyPart(rect);
     if (!part)
         return 1;
-    auto* section = new USBitmap(part);
+    auto* section = new USBitmap(part, true);
     part->release();
     setObject(result, section);
     section->release();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+
+#include <lua.hpp>
 
 #include "core/FMemoryAllocatorImp.h"
 #include "core/UPluginContext.h"
@@ -53,6 +56,19 @@ protected:
         return answer;
     }
 
+    // Each text fails with one report, of that code.
+    void expectEachEndsIn(std::initializer_list<const char*> texts, int32 code)
+    {
+        for (const char* text : texts) {
+            SCOPED_TRACE(text);
+            hook.reports.clear();
+            FTaggedValue value;
+            EXPECT_NE(run(text, value), 0);
+            ASSERT_EQ(hook.reports.size(), 1u);
+            EXPECT_EQ(hook.reports[0].code, code) << hook.reports[0].quoted;
+        }
+    }
+
     void give(FTaggedValue& value)
     {
         if (value.flags & FTaggedValue::kEngineText)
@@ -89,20 +105,128 @@ TEST_F(LuaScriptEngineTest, RunawayLoopsEndInTheBudgetsError)
 TEST_F(LuaScriptEngineTest, MemoryBombsEndInAMemoryError)
 {
     ASSERT_EQ(context->setLimits(2 * 1024 * 1024, 0), 0);
-    for (const char* text : {"local s = 'x' while true do s = s .. s end",
-                             "local t = {} while true do t[#t + 1] = string.rep('y', 1000) .. #t end",
-                             "return string.rep('z', 1 << 28)"}) {
-        SCOPED_TRACE(text);
-        hook.reports.clear();
-        FTaggedValue value;
-        EXPECT_NE(run(text, value), 0);
-        ASSERT_EQ(hook.reports.size(), 1u);
-        EXPECT_EQ(hook.reports[0].code, LuaScriptEngine::kErrorMemory) << hook.reports[0].quoted;
-    }
+    expectEachEndsIn({"local s = 'x' while true do s = s .. s end",
+                      "local t = {} while true do t[#t + 1] = string.rep('y', 1000) .. #t end",
+                      "return string.rep('z', 1 << 28)"},
+                     LuaScriptEngine::kErrorMemory);
     // Once the garbage is collected the context works on.
     FTaggedValue value;
     EXPECT_EQ(run("return #string.rep('a', 1000)", value), 0);
     EXPECT_EQ(int64{value.intValue}, 1000);
+}
+
+// Work done in C inside one call from the script counts against the same
+// budget as its instructions: a pattern that backtracks without end, or a
+// plain search through a long text over and over, ends in the budget's
+// error, not minutes later.
+TEST_F(LuaScriptEngineTest, StringSearchesEndInTheBudgetsError)
+{
+    ASSERT_EQ(context->setLimits(0, 2'000'000), 0);
+    expectEachEndsIn({"return string.rep('a', 300):find('.-.-.-b')",
+                      "return string.rep('a', 600):match('(.-)(.-)(.-)(.-)b')",
+                      "return string.rep('a', 400):gsub('a*a*a*b', '')",
+                      "for w in string.rep('x', 400):gmatch('.-.-.-y') do end",
+                      "local s = string.rep('a', 1000000) local n = 0 "
+                      "for i = 1, 100000 do if s:find('b', 1, true) then n = n + 1 end end return n"},
+                     LuaScriptEngine::kErrorBudget);
+}
+
+// The bounded searches answer what Lua's own string library answers, errors
+// included: each expression runs here and in a plain Lua state.
+TEST_F(LuaScriptEngineTest, StringSearchesAnswerAsLuasOwn)
+{
+    const char* show = "local function show(...) local t = table.pack(...) local out = {} "
+                       "for i = 1, t.n do out[i] = type(t[i]) .. ':' .. tostring(t[i]) end "
+                       "return table.concat(out, ',') end ";
+    const char* expressions[] = {
+        "('hello world'):find('o w')",
+        "('hello world'):find('o', 6)",
+        "('hello world'):find('l+')",
+        "('hello'):find('l', -2)",
+        "('hello'):find('', 10)",
+        "('hello'):find('', 6)",
+        "('a.b'):find('.', 1, true)",
+        "('a+b'):find('+', 1, true)",
+        "('key = value'):match('^(%w+)%s*=%s*(%w+)$')",
+        "('  trim me  '):match('^%s*(.-)%s*$')",
+        "('[[x]]'):match('%b[]')",
+        "('THE (quick) fox'):find('%f[%a]%a+%f[%A]', 5)",
+        "('hello'):match('()ll()')",
+        "('abcabc'):match('(abc)%1')",
+        "('x=1, y=22'):gsub('(%w+)=(%w+)', '%2=%1')",
+        "('abc'):gsub('', '-')",
+        "('abc'):gsub('%w', '%0%0', 2)",
+        "('hello world'):gsub('o', {o = '0'})",
+        "('hello world'):gsub('%w+', function(w) return w:upper() end)",
+        "('abc'):gsub('b', function() return false end)",
+        "('^a^'):gsub('^%^', 'x')",
+        "('2024-01-05'):match('(%d+)-(%d+)-(%d+)')",
+        "('a,b,,c'):gsub(',', ';')",
+        "('caf\\xC3\\xA9'):find('[\\x80-\\xFF]+')",
+        "('a1b2c3'):gsub('%d', '')",
+        "('aaa'):find('a-', 2)",
+        "('aaa'):match('^(a?)(a*)$')",
+        "('x'):rep(3, ','):gsub('[^,]+', '%%')",
+        "(function() local out = {} for k, v in ('a=1, b=2'):gmatch('(%w+)=(%w+)') do "
+        "out[#out + 1] = k .. v end return table.concat(out, ';') end)()",
+        "(function() local n = 0 for w in ('one two  three'):gmatch('%a*') do n = n + 1 end return n end)()",
+        "(function() local out = {} for p in ('abc'):gmatch('()', 2) do out[#out + 1] = p end "
+        "return table.concat(out, ' ') end)()",
+        "('x'):find('%')",
+        "('x'):find('[a')",
+        "('x'):find('(x')",
+        "('x'):find('x)')",
+        "('x'):find('%1')",
+        "('x'):find('%bx')",
+        "('x'):find('%fx')",
+        "('x'):gsub('x', '%2')",
+        "('x'):gsub('x', '%z')",
+        "('x'):gsub('x', {x = {}})",
+        "('x'):gsub('x', true)",
+        "string.rep('a', 300):match(string.rep('a?', 210))",
+        "string.rep('a', 40):match(string.rep('(a)', 33))",
+    };
+    lua_State* plain = luaL_newstate();
+    ASSERT_NE(plain, nullptr);
+    luaL_openlibs(plain);
+    for (const char* expression : expressions) {
+        SCOPED_TRACE(expression);
+        const std::string text =
+            std::string(show) + "return show(pcall(function() return " + expression + " end))";
+        ASSERT_EQ(luaL_loadbufferx(plain, text.data(), text.size(), "=test", "t"), LUA_OK);
+        ASSERT_EQ(lua_pcall(plain, 0, 1, 0), LUA_OK) << lua_tostring(plain, -1);
+        const std::string expected = lua_tostring(plain, -1);
+        lua_settop(plain, 0);
+        hook.reports.clear();
+        FTaggedValue value;
+        ASSERT_EQ(run(text.c_str(), value), 0) << (hook.reports.empty() ? "" : hook.reports[0].quoted);
+        ASSERT_EQ(value.kind(), FTaggedValue::kText);
+        EXPECT_EQ(std::string(value.text), expected);
+        give(value);
+    }
+    lua_close(plain);
+}
+
+// The collector runs finalizers with the instruction count off: a script
+// may not set one, and a metatable without one works as before.
+TEST_F(LuaScriptEngineTest, ScriptsCannotSetFinalizers)
+{
+    hook.reports.clear();
+    FTaggedValue value;
+    EXPECT_NE(run("setmetatable({}, {__gc = function() while true do end end}) collectgarbage() return 1", value),
+              0);
+    ASSERT_EQ(hook.reports.size(), 1u);
+    EXPECT_EQ(hook.reports[0].code, LuaScriptEngine::kErrorRuntime);
+    EXPECT_NE(hook.reports[0].quoted.find("__gc"), std::string::npos) << hook.reports[0].quoted;
+    // A field added afterwards does not make the table finalized.
+    ASSERT_EQ(run("local mt = {} local t = setmetatable({}, mt) mt.__gc = function() while true do end end "
+                  "t = nil collectgarbage() collectgarbage() return 2",
+                  value),
+              0);
+    EXPECT_EQ(int64{value.intValue}, 2);
+    ASSERT_EQ(run("local t = setmetatable({}, {__index = {x = 5}}) return t.x + #getmetatable(t).__index", value),
+              0);
+    EXPECT_EQ(int64{value.intValue}, 5);
 }
 
 TEST_F(LuaScriptEngineTest, PrecompiledChunksAreRefused)

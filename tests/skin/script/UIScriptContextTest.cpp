@@ -280,6 +280,40 @@ TEST_F(UIScriptContextTest, BitmapsOfSaneSizesAndTheirSections)
         EXPECT_EQ(integer(test.text), test.expected) << test.text;
 }
 
+// A timer whose function runs away in a string search returns within the
+// budget, reports it and stops: the player's idle step goes on.
+TEST_F(UIScriptContextTest, ATimerWhoseSearchRunsAwayIsStoppedAndKilled)
+{
+    UController controller;
+    CmVariant made;
+    ASSERT_TRUE(run("t = Timer(10, function() return string.rep('a', 300):find('.-.-.-b') and 1 or 1 end) "
+                    "t:start() return t",
+                    &made))
+        << console->written;
+    auto* timer = static_cast<USTimer*>(made.getObject("USTimer"));
+    ASSERT_NE(timer, nullptr);
+    console->written.clear();
+    tickTimer(timer);
+    EXPECT_NE(console->written.find("Error 4"), std::string::npos) << console->written;
+    EXPECT_EQ(timer->getTimer(), nullptr);
+}
+
+// Bitmaps a script makes count against its memory cap: past it, the call
+// that makes one fails with the cap's error at once; the memory of bitmaps
+// let go of is given back.
+TEST_F(UIScriptContextTest, BitmapsCountAgainstTheScriptsMemoryCap)
+{
+    for (const char* text : {"local keep = {} for i = 1, 8 do keep[i] = Bitmap(4096, 4096) end return 1",
+                             "local b = Bitmap(1024, 1024) local keep = {} "
+                             "for i = 1, 8 do keep[i] = b:getSection(Rect(0, 0, 1024, 1024)) end return 1"}) {
+        SCOPED_TRACE(text);
+        console->written.clear();
+        EXPECT_FALSE(run(text));
+        EXPECT_NE(console->written.find("Error 3: 'not enough memory'"), std::string::npos) << console->written;
+    }
+    EXPECT_EQ(integer("local n = 0 for i = 1, 40 do n = n + Bitmap(1024, 1024).width end return n"), 40 * 1024);
+}
+
 TEST_F(UIScriptContextTest, TheSchemeAnswersMetricsAndColoursAsBlueGreenRed)
 {
     UScheme* savedDefault = UScheme::getDefaultScheme();
