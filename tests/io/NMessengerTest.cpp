@@ -1063,8 +1063,13 @@ TEST_F(NMessengerTest, IdlePeersPastTheDescriptorLimitDelayNoGoodFrame)
     // The peers' own descriptors lie above the limit, so only the receiver
     // runs short.
     constexpr int kPeersFrom = 1200;
-    if (!tw::test::raiseDescriptorLimit(kPeersFrom + kIdle + 100))
-        GTEST_SKIP() << "this process may not hold " << kPeersFrom + kIdle + 100 << " descriptors";
+    // Spare idle peers, connected only while the receiver still has room: on
+    // a starved machine the kernel may give up a handshake the receiver was
+    // too slow to take, and the receiver must still run short.
+    constexpr int32 kSpare = 400;
+    constexpr int kDescriptors = kPeersFrom + kIdle + kSpare + 100;
+    if (!tw::test::raiseDescriptorLimit(kDescriptors))
+        GTEST_SKIP() << "this process may not hold " << kDescriptors << " descriptors";
     NMessenger* receiver = make();
     receiver->setFrameTimeout(120'000);
     ASSERT_TRUE(receiver->start());
@@ -1078,7 +1083,7 @@ TEST_F(NMessengerTest, IdlePeersPastTheDescriptorLimitDelayNoGoodFrame)
     // The idle peers, then the good one; made before the limit is lowered,
     // which then allows no new descriptor up there.
     std::vector<int> peers;
-    for (int32 i = 0; i <= kIdle; ++i) {
+    for (int32 i = 0; i <= kIdle + kSpare; ++i) {
         peers.push_back(socketAbove(kPeersFrom));
         ASSERT_GE(peers.back(), kPeersFrom) << "peer " << i;
     }
@@ -1098,10 +1103,19 @@ TEST_F(NMessengerTest, IdlePeersPastTheDescriptorLimitDelayNoGoodFrame)
         for (int32 i = 0; i < kIdle; ++i) {
             ASSERT_TRUE(connectNow(peers[static_cast<size_t>(i)], port)) << "peer " << i;
         }
-        // The good peer comes once the receiver holds every descriptor.
+        // The good peer comes once the receiver holds every descriptor. While
+        // it has room, another spare peer joins now and then.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!descriptorsExhausted(good) && std::chrono::steady_clock::now() < giveUp)
+        int32 spare = kIdle;
+        auto nextSpare = std::chrono::steady_clock::now();
+        while (!descriptorsExhausted(good) && std::chrono::steady_clock::now() < giveUp) {
+            if (spare < kIdle + kSpare && std::chrono::steady_clock::now() >= nextSpare) {
+                ASSERT_TRUE(connectNow(peers[static_cast<size_t>(spare)], port)) << "spare peer " << spare;
+                ++spare;
+                nextSpare = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ASSERT_TRUE(descriptorsExhausted(good)) << "the receiver never took the descriptors";
         const double cpuBefore = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
