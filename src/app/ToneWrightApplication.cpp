@@ -353,6 +353,7 @@ void ToneWrightApplication::startup()
 
 void ToneWrightApplication::reportStartFailure(const char* text)
 {
+    startFailed = true;
     tw::app::trace(text);
     if (UController* controller = UController::getController())
         controller->requestQuit();

@@ -38,6 +38,9 @@ namespace tp = tw::platform;
 
 namespace {
 
+// Set once, on the main thread, before the controller's start-up returns.
+bool handedOver = false;
+
 constexpr int32 kFolderTextSize = 4096;
 // Marks the documents of a later start of the program.
 constexpr tp::EventParamName kEventParamFromSecondStart = fourCharCode("2nds");
@@ -173,6 +176,11 @@ tp::EventStatus onDisplayAppleEvent(tp::EventRef, void* userData)
 
 // ---- start-up ----------------------------------------------------------------------------------
 
+bool UController::wasHandedOver()
+{
+    return handedOver;
+}
+
 bool UController::initPlatform()
 {
     PlatformValues& values = platformValues();
@@ -236,8 +244,10 @@ bool UController::initPlatform()
         if (tp::hasCommandLine()) {
             const auto& arguments = tp::commandLineArguments();
             if (tp::InstanceChannel::claim(values.applicationName.text(), arguments, onSecondStart, nullptr) ==
-                tp::InstanceChannel::Role::HandedOver)
+                tp::InstanceChannel::Role::HandedOver) {
+                handedOver = true;
                 return false;
+            }
             char working[kFolderTextSize];
             const std::string here = ::getcwd(working, sizeof working) ? std::string(working) : std::string();
             std::vector<FString> documents;

@@ -77,11 +77,13 @@ TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
     EXPECT_TRUE(fs::exists(root / "config" / "TONeWright Standalone" / "Defaults.xml"));
 }
 
-TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithZero)
+// A start that cannot do its job ends with status 1, so that scripts and
+// service managers can tell; a run ended as asked ends with 0.
+TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithOne)
 {
     makeContents(Instrument::None);
     start();
-    ASSERT_EQ(waitForExit(), 0);
+    ASSERT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Plugin \"plugin.vst\" not found!"), std::string::npos) << standardError();
     EXPECT_TRUE(traced("no instrument"));
     EXPECT_TRUE(traced("splash closed"));
@@ -94,7 +96,7 @@ TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleEndsTheRun)
 {
     makeContents(Instrument::TestInstrument);
     start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
-    ASSERT_EQ(waitForExit(), 0);
+    ASSERT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
     EXPECT_TRUE(traced("no editor"));
     EXPECT_FALSE(traced("audio started"));
@@ -118,14 +120,15 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
     EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
 }
 
-TEST_F(PlayerProcess, WhenNoDriverOpensItSaysSoAndEndsWithZeroOnSigint)
+TEST_F(PlayerProcess, WhenNoDriverOpensItSaysSoAndEndsWithOne)
 {
     // Test-only: every audio device, the null one included, fails to open.
     start({"TONEWRIGHT_TEST_FAILING_AUDIO=*"});
     ASSERT_TRUE(waitForTraceOrEnd("no audio")) << standardError();
     if (running())
         ::kill(child, SIGINT);
-    ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Also when the user stopped it before it had ended by itself.
+    ASSERT_EQ(waitForExit(), 1) << standardError();
     // Said once, where the user who started it reads it.
     const std::string errors = standardError();
     const std::string said = "Audio Engine could not be started !";
