@@ -326,7 +326,12 @@ void ToneWrightApplication::startup()
     if (!plug) {
         FString name;
         host->getPluginFileName(name);
-        const std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
+        std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
+        // A file that is there but does not load: its cause is the second
+        // line, as standard error has it.
+        const std::string cause = host->getLoadError();
+        if (!cause.empty() && cause != tw::app::format(kTextPluginNotFound.getEnglish(), name.text()))
+            text += "\n" + cause;
         alert(text.c_str());
         ToneWrightRewireEngine::getInstance()->close();
         closeAbout();

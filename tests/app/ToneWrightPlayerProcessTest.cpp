@@ -85,11 +85,46 @@ TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithOne)
     start();
     ASSERT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Plugin \"plugin.vst\" not found!"), std::string::npos) << standardError();
+    // Nothing is there: the alert has no second line.
+    const std::string alert = "tonewright: Plugin \"plugin.vst\" not found!\n";
+    const size_t at = standardError().find(alert);
+    ASSERT_NE(at, std::string::npos) << standardError();
+    EXPECT_NE(standardError().compare(at + alert.size(), 7, "Plugin "), 0) << standardError();
     EXPECT_TRUE(traced("no instrument"));
     EXPECT_TRUE(traced("splash closed"));
     EXPECT_FALSE(traced("audio started"));
     EXPECT_EQ(settings().find("ASIO Driver"), std::string::npos) << "a driver was opened";
     EXPECT_EQ(settings().find("First Start"), std::string::npos);
+}
+
+TEST_F(PlayerProcess, AnInstrumentFileThatDoesNotLoadNamesItsCauseOnTheAlertsSecondLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;  // the text file put where the instrument should be
+    };
+    const Case cases[] = {
+        {"the bundle's executable", "plugin.vst/Contents/x86_64-linux/plugin.so"},
+        {"the bundle itself", "plugin.vst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeContents(Instrument::None);
+        const fs::path file = root / "Contents" / c.file;
+        fs::create_directories(file.parent_path());
+        writeFile(file, "not a shared object\n");
+        start();
+        ASSERT_EQ(waitForExit(), 1) << standardError();
+        // The alert (on standard error without a display): the usual text,
+        // then the cause.
+        const std::string errors = standardError();
+        const std::string alert = "tonewright: Plugin \"plugin.vst\" not found!\nPlugin \"" +
+                                  (root / "Contents" / "plugin.vst").string() +
+                                  "\" cannot be loaded: it is not a loadable library (";
+        EXPECT_NE(errors.find(alert), std::string::npos) << errors;
+        EXPECT_TRUE(traced("no instrument"));
+    }
 }
 
 TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleEndsTheRun)
