@@ -2,6 +2,7 @@
 // application object for the bundle's instrument, run until it quits.
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -69,6 +70,10 @@ int applicationMain()
     tw::app::trace("title " + title);
     auto* application = new ToneWrightApplication(title.c_str());
     application->run();
+    // A second start ends at once; who started it learns where its
+    // documents went.
+    if (UController::wasHandedOver())
+        std::fprintf(stderr, "tonewright: %s runs already; it took this start's documents over\n", title.c_str());
     const bool failed =
         !UController::wasHandedOver() && (application->isInitFailed() || application->hasStartFailed());
     application->release();

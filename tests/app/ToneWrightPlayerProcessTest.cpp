@@ -137,6 +137,25 @@ TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleEndsTheRun)
     EXPECT_FALSE(traced("audio started"));
 }
 
+TEST_F(PlayerProcess, ASecondStartSaysThatTheRunningPlayerTookItsDocumentsOverAndEndsWithZero)
+{
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const pid_t first = child;
+    child = -1;
+    start({});
+    const int status = waitForExit();
+    const std::string errors = standardError();
+    child = first;
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("tonewright: ToneWright Standalone runs already; it took this start's documents over\n"),
+              std::string::npos)
+        << errors;
+    // It did not start a player of its own.
+    EXPECT_FALSE(traced("startup"));
+    EXPECT_TRUE(running());
+}
+
 TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
 {
     ASSERT_EQ(runAndStop(), 0);
