@@ -476,6 +476,9 @@ void ToneWrightApplication::showAbout(bool splash)
     aboutView = dialog;
     if (splash)
         setAboutWindow(dialog);
+    // Without a display nobody sees the splash: the start does not wait for it.
+    if (splash && tw::platform::selectedWindowBackend() == tw::platform::WindowBackendKind::Headless)
+        UApplication::setSplashTime(0);
     tw::app::trace(splash ? "splash shown" : "about shown");
     dialog->open();
     if (!splash)

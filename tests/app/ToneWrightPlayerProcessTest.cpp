@@ -69,6 +69,16 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     EXPECT_TRUE(traced("settings saved"));
 }
 
+TEST_F(PlayerProcess, WithoutADisplayTheStartDoesNotWaitForTheSplash)
+{
+    // A splash time far beyond the wait for "running": only a start that
+    // does not wait for the splash gets there.
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
 TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
 {
     fs::remove(root / "Contents" / "Info.plist");
