@@ -27,21 +27,21 @@ long positionOf(const Lines& lines, const std::string& line)
     return at == lines.end() ? -1 : long(at - lines.begin());
 }
 
-TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
+TEST_F(PlayerProcess, AStartWithoutADisplayRunsInOrderEndsCleanlyOnSigintAndLeavesTheFirstStartAlone)
 {
     ASSERT_EQ(runAndStop(SIGINT), 0) << standardError();
     const Lines first = trace();
     // Start-up in its order: the instrument loads before the splash closes,
-    // the editor opens, audio runs, then the preferences of a first start.
+    // the editor opens, audio runs.
     for (const char* step : {"constructed", "splash shown", "settings read", "startup", "stand-alone mode",
                              "instrument loaded", "splash closed", "editor open", "audio started",
-                             "preferences opened", "first start", "running", "audio stopped",
+                             "first start waits for a display", "running", "audio stopped",
                              "instrument unloaded", "settings saved"}) {
         SCOPED_TRACE(step);
         EXPECT_GE(positionOf(first, step), 0);
     }
     EXPECT_LT(positionOf(first, "instrument loaded"), positionOf(first, "splash closed"));
-    EXPECT_LT(positionOf(first, "audio started"), positionOf(first, "preferences opened"));
+    EXPECT_LT(positionOf(first, "audio started"), positionOf(first, "running"));
     EXPECT_LT(positionOf(first, "audio stopped"), positionOf(first, "instrument unloaded"));
     EXPECT_LT(positionOf(first, "instrument unloaded"), positionOf(first, "settings saved"));
     EXPECT_EQ(tracedStartingWith("time info"), "time info 120 4/4");
@@ -57,15 +57,18 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     ASSERT_NE(stack, std::string::npos) << limits;
     const std::string stackLimits = limits.substr(stack + 7);
     EXPECT_EQ(stackLimits.substr(0, stackLimits.find('/')), stackLimits.substr(stackLimits.find('/') + 1)) << limits;
-    // Settings written, "First Start" among them.
+    // Nobody saw a set-up dialog, and the null device played only because
+    // nothing else opened: neither is stored, so the first run with a
+    // display still shows the dialog and a real driver is looked for again.
     const std::string written = settings();
-    EXPECT_NE(written.find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << written;
-    EXPECT_NE(written.find("ASIO Driver"), std::string::npos);
-
-    // The second start opens no preferences.
-    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
     EXPECT_FALSE(traced("preferences opened"));
-    EXPECT_FALSE(traced("first start"));
+    EXPECT_EQ(written.find("First Start"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ASIO Driver"), std::string::npos) << written;
+
+    // The next start without a display leaves it again.
+    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
+    EXPECT_TRUE(traced("first start waits for a display"));
+    EXPECT_FALSE(traced("preferences opened"));
     EXPECT_TRUE(traced("settings saved"));
 }
 
@@ -170,11 +173,10 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
 {
     ASSERT_EQ(runAndStop(), 0);
     std::string written = settings();
-    const std::string key = "<string name=\"ASIO Driver\" value=\"";
-    const size_t at = written.find(key);
+    const size_t at = written.find("</list>");
     ASSERT_NE(at, std::string::npos) << written;
-    const size_t end = written.find('"', at + key.size());
-    written.replace(at + key.size(), end - at - key.size(), "JACK gone-away-server");
+    written.insert(at, "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                       "<string name=\"ASIO Driver\" value=\"JACK gone-away-server\"/></member></item>");
     writeFile(settingsFile(), written);
 
     ASSERT_EQ(runAndStop(), 0) << standardError();
@@ -292,8 +294,8 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
     }
 }
 
-// Stored settings with the player's own group set: tempo and signature,
-// the hybrid switch, the MIDI port, the driver and a routing.
+// Stored settings with the player's own group set (tempo and signature,
+// the hybrid switch), the driver the user chose and the first start done.
 std::string withPlayerSettings(std::string written, int tempo)
 {
     written = withoutPlayerGroup(written);
@@ -303,7 +305,11 @@ std::string withPlayerSettings(std::string written, int tempo)
     written.insert(at, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
                        "<int name=\"Tempo\" value=\"" + std::to_string(tempo) +
                            "\"/><int name=\"SigNumerator\" value=\"7\"/><int name=\"SigDenominator\" value=\"8\"/>"
-                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>");
+                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>"
+                           "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                           "<string name=\"ASIO Driver\" value=\"Null Output\"/></member></item>"
+                           "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                           "<int name=\"First Start\" value=\"1\"/></member></item>");
     return written;
 }
 

@@ -159,7 +159,7 @@ TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
     pressKey(XK_Return);
     ASSERT_EQ(waitForExit(std::chrono::seconds(30)), 0) << standardError() << readFile(root / "trace");
     EXPECT_TRUE(traced("settings saved")) << readFile(root / "trace");
-    EXPECT_NE(settings().find("ToneWrightAudio"), std::string::npos) << settings();
+    EXPECT_NE(settings().find("ToneWrightMidi"), std::string::npos) << settings();
 }
 
 TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRunsOn)
@@ -193,7 +193,9 @@ TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRuns
 
     closeDialog(dialog);
     ASSERT_EQ(stop(), 0) << standardError();
-    EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "Null Output") << settings();
+    // The null device ran only because nothing else opened: no choice of
+    // the user's to store.
+    EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "") << settings();
 }
 
 TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARestartBringsThemBack)
