@@ -82,6 +82,20 @@ TEST_F(PlayerProcess, WithoutADisplayTheStartDoesNotWaitForTheSplash)
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
+TEST_F(PlayerProcess, TheSettingsFolderIsTheUsersAloneAlsoWhereNoConfigurationFolderWasYet)
+{
+    const fs::path home = root / "home";
+    const fs::path folder = home / ".config" / "ToneWright Standalone";
+    fs::create_directories(home);
+    ASSERT_EQ(runAndStop(SIGINT, {"HOME=" + home.string(), "XDG_CONFIG_HOME="}), 0) << standardError();
+    for (const fs::path& made : {folder, folder.parent_path()}) {
+        SCOPED_TRACE(made.string());
+        ASSERT_TRUE(fs::is_directory(made));
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(fs::exists(folder / "Defaults.xml"));
+}
+
 TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
 {
     fs::remove(root / "Contents" / "Info.plist");
