@@ -203,6 +203,28 @@ TEST_F(ToneWrightJackPlayerX11, AFirstStartWithoutDisplayOrServerLeavesTheNextSt
     EXPECT_NE(settings().find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << settings();
 }
 
+TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysNoKeysShowAsConnectedToThePlayer)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Cut short where the MIDI port's group is lost: the player starts
+    // without a MIDI input, as the dialog would show.
+    const std::string full = settings();
+    const size_t midi = full.find("<string name=\"Group\" value=\"ToneWrightMidi\"/>");
+    ASSERT_NE(midi, std::string::npos) << full;
+    writeFile(settingsFile(), full.substr(0, midi));
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    ASSERT_NE(standardError().find("did not read whole"), std::string::npos) << standardError();
+    // What JACK shows is what the player has: the keys are not connected.
+    EXPECT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 0; })) << "the keys show as connected";
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"\"/>"), std::string::npos) << settings();
+}
+
 TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
 {
     storeChoices(true);  // a first start: the preferences open by themselves
@@ -233,3 +255,4 @@ TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
 }
 
 }  // namespace
+
