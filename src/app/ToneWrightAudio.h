@@ -52,7 +52,6 @@ public:
     // because nothing else opened is no choice: it is not stored, so that
     // the next start looks for a real driver again.
     void setDriverChosen(bool chosen) { driverChosen = chosen; }
-    bool isDriverChosen() const { return driverChosen; }
 
     // ---- the driver layer's processor ---------------------------------------
     void setBlockSizeAndSampleRate(int32 blockSize, double sampleRate) override;

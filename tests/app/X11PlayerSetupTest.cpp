@@ -121,6 +121,20 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
+TEST_F(X11PlayerSetup, OnADisplayTheStartWaitsForTheSplash)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    start({"TONEWRIGHT_SPLASH_MS=10000"});
+    // The settings are read while the splash is up; start-up waits for it.
+    ASSERT_TRUE(waitForTrace("settings read")) << standardError();
+    ASSERT_TRUE(waitUntil([&] { return !topLevelWindows().empty(); })) << standardError();
+    EXPECT_FALSE(traced("startup"));
+    // Its time over, the player runs.
+    EXPECT_TRUE(waitForTrace("running")) << standardError();
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
 // The keys the File menu's moved items carried work from the application
 // menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
 TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
