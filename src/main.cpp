@@ -2,6 +2,7 @@
 // application object for the bundle's instrument, run until it quits.
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/ToneWrightApplication.h"
 #include "frame/UApplication.h"
 #include "frame/UBundleInfo.h"
+#include "frame/UController.h"
 #include "io/FNPath.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/StandardFolders.h"
@@ -57,6 +59,9 @@ std::string applicationTitle()
     return title + " Standalone";
 }
 
+// The process's status: 1 when the start could not do its job (so that
+// scripts and service managers can tell), 0 for a run that ended as asked
+// and for a start that handed its documents to the player running already.
 int applicationMain()
 {
     if (const char* splash = std::getenv(kSplashTimeVariable); splash && *splash)
@@ -65,8 +70,14 @@ int applicationMain()
     tw::app::trace("title " + title);
     auto* application = new ToneWrightApplication(title.c_str());
     application->run();
+    // A second start ends at once; who started it learns where its
+    // documents went.
+    if (UController::wasHandedOver())
+        std::fprintf(stderr, "tonewright: %s runs already; it took this start's documents over\n", title.c_str());
+    const bool failed =
+        !UController::wasHandedOver() && (application->isInitFailed() || application->hasStartFailed());
     application->release();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace

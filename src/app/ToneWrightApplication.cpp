@@ -49,10 +49,13 @@ UTranslatableString kTextAudioFailed("Audio Engine could not be started !");
 
 // The MIDI interface's flags in the device list: fixed (never removed by
 // the user) and shown.
-// The null device's name in the driver list.
-constexpr const char* kNullDriverName = "Null Output";
-
 constexpr int32 kMidiDeviceFlags = PStudio::kFixedDevice | 0x002;
+
+// Whether windows reach a screen (else the window system is the headless one).
+bool hasDisplay()
+{
+    return tw::platform::selectedWindowBackend() != tw::platform::WindowBackendKind::Headless;
+}
 
 // Shows the busy cursor for a scope and restores it.
 class BusyCursor
@@ -266,8 +269,7 @@ int32 ToneWrightApplication::alert(const char* message)
 {
     // Nobody sees a window without a display: the message goes where the
     // user who started the program can read it.
-    if (tw::platform::selectedWindowBackend() == tw::platform::WindowBackendKind::Headless &&
-        UAlert::countScriptedAnswers() == 0)
+    if (!hasDisplay() && UAlert::countScriptedAnswers() == 0)
         std::fprintf(stderr, "tonewright: %s\n", message);
     return UAlert::show(message);
 }
@@ -326,7 +328,12 @@ void ToneWrightApplication::startup()
     if (!plug) {
         FString name;
         host->getPluginFileName(name);
-        const std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
+        std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
+        // A file that is there but does not load: its cause is the second
+        // line, as standard error has it.
+        const std::string cause = host->getLoadError();
+        if (!cause.empty() && cause != tw::app::format(kTextPluginNotFound.getEnglish(), name.text()))
+            text += "\n" + cause;
         alert(text.c_str());
         ToneWrightRewireEngine::getInstance()->close();
         closeAbout();
@@ -360,6 +367,7 @@ void ToneWrightApplication::startup()
 
 void ToneWrightApplication::reportStartFailure(const char* text)
 {
+    startFailed = true;
     tw::app::trace(text);
     if (UController* controller = UController::getController())
         controller->requestQuit();
@@ -401,7 +409,12 @@ void ToneWrightApplication::startStandAlone()
     if (!chosen)
         reportFirstDriver();
     int64 firstStart = 0;
-    if (pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart)) {
+    const bool firstRun = pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart);
+    // Without a display nobody sees the set-up dialog: the first start's
+    // dialog waits for the first run that can show it.
+    if (firstRun && !hasDisplay()) {
+        tw::app::trace("first start waits for a display");
+    } else if (firstRun) {
         // The command reaches notify through the command chain, which opens
         // the set-up dialog.
         GCommand command("File", "Preferences", static_cast<const char*>(nullptr));
@@ -454,7 +467,7 @@ void ToneWrightApplication::reportFirstDriver()
     const std::string driver = name;
     if (driver.rfind("JACK", 0) == 0)
         return;
-    if (driver == kNullDriverName)
+    if (driver == AsioSetup::getNullDriverName())
         std::fprintf(stderr, "Audio: no JACK server and no sound card; playing to \"%s\" (silent)\n", name);
     else
         std::fprintf(stderr, "Audio: no JACK server running; playing through \"%s\"\n", name);
@@ -477,6 +490,9 @@ void ToneWrightApplication::showAbout(bool splash)
     aboutView = dialog;
     if (splash)
         setAboutWindow(dialog);
+    // Without a display nobody sees the splash: the start does not wait for it.
+    if (splash && !hasDisplay())
+        UApplication::setSplashTime(0);
     tw::app::trace(splash ? "splash shown" : "about shown");
     dialog->open();
     if (!splash)

@@ -91,6 +91,9 @@ public:
     // ---- what start-up made ----
     bool isSlaveMode() const;
     bool isQuitConfirmed() const { return quitConfirmed; }
+    // Whether start-up could not do its job (no instrument, no editor, no
+    // audio): the run then ends with a failure status.
+    bool hasStartFailed() const { return startFailed; }
     VstHost* getHost() const { return host; }
     VstPlug* getPlugin() const { return plug; }
     ToneWrightMidi* getMidi() const { return midi; }
@@ -126,6 +129,7 @@ private:
     UMenu* fileMenu = nullptr;
     UAboutDialog* aboutView = nullptr;
     bool quitConfirmed = false;
+    bool startFailed = false;
     VstHost* host = nullptr;
     VstPlug* plug = nullptr;
     ToneWrightMidi* midi = nullptr;

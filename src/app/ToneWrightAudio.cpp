@@ -106,9 +106,12 @@ ToneWrightAudio::~ToneWrightAudio()
         controller->removeIdleHandler(this);
     char name[kDriverNameSize];
     if (currentDriverName(AsioSetup::getInstance(), name)) {
-        // A fallback is never stored over the choice it stands in for.
+        // A fallback is never stored over the choice it stands in for, and
+        // the null device nobody chose is no choice at all.
         const bool fallback = missingDriver[0] != 0 && std::strcmp(name, fallbackDriver) == 0;
-        FDefaultPool::instance()->setString(kSettingsGroup, kDriverKey, fallback ? missingDriver : name);
+        const bool standIn = !driverChosen && std::strcmp(name, AsioSetup::getNullDriverName()) == 0;
+        if (fallback || !standIn)
+            FDefaultPool::instance()->setString(kSettingsGroup, kDriverKey, fallback ? missingDriver : name);
     }
     storeRouting();
     freeBuffers();
@@ -387,6 +390,8 @@ bool startAudio(VstPlug* plug)
     // A stored driver that is not here (this time) stays the choice.
     if (stored && stored[0])
         audio->runOnFallback(stored);
+    else
+        audio->setDriverChosen(false);
     audio->restoreRouting();
     setup->start();
     return true;

@@ -47,6 +47,11 @@ public:
     // The chosen driver that is missing; empty when the player runs on its
     // choice.
     const char* getMissingDriver() const { return missingDriver; }
+    // Whether the user chose the driver that runs (stored from an earlier
+    // run, or picked in the set-up dialog). The null device taken only
+    // because nothing else opened is no choice: it is not stored, so that
+    // the next start looks for a real driver again.
+    void setDriverChosen(bool chosen) { driverChosen = chosen; }
 
     // ---- the driver layer's processor ---------------------------------------
     void setBlockSizeAndSampleRate(int32 blockSize, double sampleRate) override;
@@ -92,6 +97,7 @@ private:
     char missingDriver[kDriverNameSize] = {};   // the choice, while a fallback runs
     char fallbackDriver[kDriverNameSize] = {};  // what runs in its place
     uint64 nextReturnAttempt = 0;               // host time of the next try to go back
+    bool driverChosen = true;
 };
 
 // Creates the processor and the driver layer, opens the stored driver (then

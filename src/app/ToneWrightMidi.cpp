@@ -4,6 +4,7 @@
 #include "containers/CmArray.h"
 #include "core/FMessage.h"
 #include "core/FString.h"
+#include "devices/PDevice.h"
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
 #include "devices/POSXMidi.h"
@@ -44,6 +45,7 @@ ToneWrightMidi* ToneWrightMidi::instance()
 ToneWrightMidi::ToneWrightMidi() : waiting(std::make_unique<Message[]>(kQueueCapacity))
 {
     inputPort = new PMidiInput(this, kInputName, "midi", this, 0);
+    inputPort->addDependent(this);
     gToneWrightMidi.store(this, std::memory_order_release);
 }
 
@@ -68,16 +70,40 @@ void ToneWrightMidi::releaseInputPort()
         return;
     if (POSXMidi* midi = POSXMidi::getInstance())
         midi->forgetAwaitedSources(inputPort);
+    inputPort->removeDependent(this);
     inputPort->setReceiver(nullptr);
     inputPort->disconnectAll();
     inputPort->release();
     inputPort = nullptr;
 }
 
+void ToneWrightMidi::update(CmObject* subject, int32 message)
+{
+    if (inputPort && subject == static_cast<CmObject*>(inputPort) && message == 1)
+        followMergedInput();
+    else
+        CmObject::update(subject, message);
+}
+
+void ToneWrightMidi::followMergedInput()
+{
+    PStudio* studio = PStudio::getStudio();
+    PDevice* merged = studio && inputPort ? studio->findDeviceOfClass("PMergedMidiInput") : nullptr;
+    if (!merged)
+        return;
+    // Both are idempotent: open connects what is not connected yet.
+    PPort* output = merged->getOutput(0);
+    if (output && inputPort->isConnectedTo(output))
+        merged->open();
+    else
+        merged->close();
+}
+
 void ToneWrightMidi::openPort()
 {
     if (PStudio* studio = PStudio::getStudio())
         studio->openDevices();
+    followMergedInput();
     const char* stored = FDefaultPool::instance()->getString(kSettingsGroup, kPortKey);
     // The empty name is what savePort stores for no connection.
     if (!stored || !*stored || !inputPort)

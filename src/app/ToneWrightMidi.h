@@ -65,6 +65,10 @@ public:
     // every pending event of the same or an earlier time.
     void onMidiEvent(int32 receiverId, PMidiEvent* event) override;
 
+    // The input port's connections changed: "All MIDI Inputs" listens only
+    // while it is the chosen source.
+    void update(CmObject* subject, int32 message) override;
+
     // The input port; null after savePort.
     PMidiInput* getInputPort() const { return inputPort; }
     // Events queued or waiting in the drain side's list; exact while no
@@ -83,6 +87,11 @@ private:
     using Message = ToneWrightMidiQueue::Message;
 
     void releaseInputPort();
+    // The studio's "All MIDI Inputs" listens to every source for whoever is
+    // connected to it. Nobody but this input could be: unless it is the
+    // chosen source it is closed, so that no source shows as connected to
+    // the player (in JACK, say) while nothing plays it.
+    void followMergedInput();
     // Moves what the queue holds into the waiting list, in time order.
     void takeQueuedEvents();
 

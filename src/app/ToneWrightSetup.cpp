@@ -394,6 +394,8 @@ void ToneWrightSetup::selectDriver(int32 index)
     // The layer may also fall back to another driver by itself.
     const bool opened = found >= 0 && setup->openDriver(found) && currentDriverName(setup, now) &&
                         std::strcmp(now, chosen.text()) == 0;
+    if (opened)
+        audio->setDriverChosen(true);
     if (!opened) {
         char message[512];
         std::snprintf(message, sizeof(message), kTextDriverFailed.getText(), chosen.text());

@@ -55,6 +55,8 @@ public:
     virtual void stop();
 
     static const char* getDefaultDriverName() { return "Built-In Audio"; }
+    // The null device's driver: always there, silent.
+    static const char* getNullDriverName() { return "Null Output"; }
     static AsioSetup* getInstance() { return instance; }
 
     int32 getDriverCount() const;

@@ -82,6 +82,9 @@ public:
     void requestForcedQuit();
     bool isForcedQuit() const { return forcedQuit; }
     static bool isQuitRequested();
+    // Whether this start handed its arguments to an instance of the program
+    // that runs already, and so ends without running.
+    static bool wasHandedOver();
     static bool isActive();
     static bool isMainThread();
     UApplication* getApplication() const { return application; }

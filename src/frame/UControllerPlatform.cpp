@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -37,6 +38,23 @@
 namespace tp = tw::platform;
 
 namespace {
+
+// Set once, on the main thread, before the controller's start-up returns.
+bool handedOver = false;
+
+// Makes the folder and each missing folder above it for this user alone
+// (a configuration folder that was not there yet is the user's too).
+void makePrivateFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0)
+            tp::ensurePrivateFolder(folder);
+        if (slash == std::string::npos)
+            break;
+    }
+}
 
 constexpr int32 kFolderTextSize = 4096;
 // Marks the documents of a later start of the program.
@@ -173,6 +191,11 @@ tp::EventStatus onDisplayAppleEvent(tp::EventRef, void* userData)
 
 // ---- start-up ----------------------------------------------------------------------------------
 
+bool UController::wasHandedOver()
+{
+    return handedOver;
+}
+
 bool UController::initPlatform()
 {
     PlatformValues& values = platformValues();
@@ -226,7 +249,7 @@ bool UController::initPlatform()
         // Made for this user alone, as the platform's settings folders are.
         if (started && files && !files->folderExists(&values.preferences) &&
             values.preferences.getPosixPath(posix, sizeof posix))
-            tp::ensurePrivateFolder(posix);
+            makePrivateFolders(posix);
         values.foldersKept = started;
     }
 
@@ -236,8 +259,10 @@ bool UController::initPlatform()
         if (tp::hasCommandLine()) {
             const auto& arguments = tp::commandLineArguments();
             if (tp::InstanceChannel::claim(values.applicationName.text(), arguments, onSecondStart, nullptr) ==
-                tp::InstanceChannel::Role::HandedOver)
+                tp::InstanceChannel::Role::HandedOver) {
+                handedOver = true;
                 return false;
+            }
             char working[kFolderTextSize];
             const std::string here = ::getcwd(working, sizeof working) ? std::string(working) : std::string();
             std::vector<FString> documents;

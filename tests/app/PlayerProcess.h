@@ -110,13 +110,26 @@ protected:
             "TW_TEST_INSTRUMENT_LOG=" + (root / "instrument.log").string(),
             "LC_ALL=C",
         };
-        environment.insert(environment.end(), environmentAdded.begin(), environmentAdded.end());
-        environment.insert(environment.end(), extra.begin(), extra.end());
+        // A variable set again replaces the earlier value: the fixture's
+        // over the defaults, the start's own over both.
+        const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+        const auto set = [&](const std::string& entry, bool replace) {
+            for (std::string& present : environment)
+                if (nameOf(present) == nameOf(entry)) {
+                    if (replace)
+                        present = entry;
+                    return;
+                }
+            environment.push_back(entry);
+        };
+        for (const Lines* added : {static_cast<const Lines*>(&environmentAdded), &extra})
+            for (const std::string& entry : *added)
+                set(entry, true);
         for (char** variable = environ; *variable; ++variable) {
             const std::string text = *variable;
             for (const char* kept : {"ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=", "PATH=", "JACK_"})
                 if (text.rfind(kept, 0) == 0)
-                    environment.push_back(text);
+                    set(text, false);
         }
         fs::remove(root / "trace");
         fs::remove(root / "stderr");

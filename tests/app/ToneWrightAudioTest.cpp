@@ -509,6 +509,37 @@ TEST_F(ToneWrightAudioTest, WithNoDeviceAtAllTheNullOutputPlays)
     EXPECT_EQ(plug->getRefCount(), 1);
 }
 
+TEST_F(ToneWrightAudioTest, TheNullOutputIsStoredOnlyWhenTheUserChoseIt)
+{
+    struct Case
+    {
+        const char* stored;    // the choice before the run, null for none
+        const char* expected;  // after it, null for none
+    };
+    const Case cases[] = {
+        {nullptr, nullptr},  // taken because nothing else opened: no choice
+        {"", nullptr},
+        {"Null Output", "Null Output"},
+    };
+    makePlug({0.5f});
+    routingGroup("Null Output");
+    FDefaultPool* pool = FDefaultPool::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        pool->removeGroup("ToneWrightAudio", 0);
+        if (c.stored)
+            pool->setString("ToneWrightAudio", "ASIO Driver", c.stored);
+        ASSERT_TRUE(startAudio(plug));
+        stopAudio();
+        const char* written = pool->getString("ToneWrightAudio", "ASIO Driver");
+        if (c.expected) {
+            EXPECT_STREQ(written, c.expected);
+        } else {
+            EXPECT_TRUE(!written || !*written) << written;
+        }
+    }
+}
+
 TEST_F(ToneWrightAudioTest, StoppingStoresTheDriverNameAndItsRouting)
 {
     addOutputDevice("Box", 8);

@@ -180,6 +180,53 @@ class ToneWrightJackPlayerX11 : public JackPlayer<X11PlayerSession>
 {
 };
 
+TEST_F(ToneWrightJackPlayerX11, AFirstStartWithoutDisplayOrServerLeavesTheNextStartItsDialogAndTheServer)
+{
+    // The first start finds neither a display nor the server: it plays to
+    // the null device, which nobody chose, and nobody sees a dialog.
+    ASSERT_EQ(runAndStop(SIGINT, {"DISPLAY=", "JACK_DEFAULT_SERVER=tw-no-server-here"}), 0) << standardError();
+    if (standardError().find("playing to \"Null Output\"") == std::string::npos)
+        GTEST_SKIP() << "a sound card played the first start: " << standardError();
+    EXPECT_TRUE(traced("first start waits for a display"));
+    EXPECT_EQ(settings().find("ASIO Driver"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("First Start"), std::string::npos) << settings();
+
+    // The next start has both: the first start's dialog shows, and the
+    // player plays through the server.
+    start();
+    EXPECT_NE(waitForWindow("Preferences"), 0u) << standardError();
+    EXPECT_TRUE(waitFor([&] { return outputExists("^ToneWright[^:]*:out_1$"); })) << standardError();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(settings().find("<string name=\"ASIO Driver\" value=\"JACK " + server.name() + "\"/>"),
+              std::string::npos)
+        << settings();
+    EXPECT_NE(settings().find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << settings();
+}
+
+TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysNoKeysShowAsConnectedToThePlayer)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Cut short where the MIDI port's group is lost: the player starts
+    // without a MIDI input, as the dialog would show.
+    const std::string full = settings();
+    const size_t midi = full.find("<string name=\"Group\" value=\"ToneWrightMidi\"/>");
+    ASSERT_NE(midi, std::string::npos) << full;
+    writeFile(settingsFile(), full.substr(0, midi));
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    ASSERT_NE(standardError().find("did not read whole"), std::string::npos) << standardError();
+    // What JACK shows is what the player has: the keys are not connected.
+    EXPECT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 0; })) << "the keys show as connected";
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"\"/>"), std::string::npos) << settings();
+}
+
 TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
 {
     storeChoices(true);  // a first start: the preferences open by themselves
@@ -324,3 +371,4 @@ TEST_F(RealInstrumentJackPlayerX11, OnADisplayItOpensTheInstrumentsEditorAndPlay
 }
 
 }  // namespace
+

@@ -15,6 +15,7 @@
 #include "core/FDependencies.h"
 #include "core/FMessenger.h"
 #include "devices/MidiTestKit.h"
+#include "devices/PMergedMidiInput.h"
 #include "devices/POSXMidi.h"
 #include "devices/PPortRegistry.h"
 #include "devices/StudioTestKit.h"
@@ -525,6 +526,31 @@ TEST_F(ToneWrightMidiSourceTest, ALostSourceEndsItsNoteRejoinsWhenBackAndStaysTh
     EXPECT_STREQ(storedPort(), keysId.c_str());
     midi->release();
     midi = nullptr;
+}
+
+TEST_F(ToneWrightMidiSourceTest, AllMidiInputsListensOnlyWhileItIsTheChosenSourceAndThenPlays)
+{
+    auto* merged = new PMergedMidiInput;
+    ASSERT_TRUE(studio->addDevice(merged, PStudio::kFixedDevice | 0x002));
+    merged->open();
+    ASSERT_EQ(merged->getInput(0)->getConnectionCount(), 1);
+    // Not the player's choice: no source is listened to for nobody.
+    midi = new ToneWrightMidi;
+    midi->openPort();
+    settle();
+    EXPECT_EQ(merged->getInput(0)->getConnectionCount(), 0);
+
+    // Chosen (as the set-up dialog connects it): every source plays.
+    ASSERT_TRUE(midi->getInputPort()->connect(merged->getOutput(0)));
+    settle();
+    EXPECT_EQ(merged->getInput(0)->getConnectionCount(), 1);
+    ASSERT_TRUE(VirtualMidi::inject(keys, 1, {0x90, 64, 80}));
+    EXPECT_EQ(drain(), (Messages{{0x90, 64, 80}}));
+
+    // Another choice: it stops listening again.
+    midi->getInputPort()->disconnectAll();
+    settle();
+    EXPECT_EQ(merged->getInput(0)->getConnectionCount(), 0);
 }
 
 }  // namespace

@@ -27,23 +27,23 @@ long positionOf(const Lines& lines, const std::string& line)
     return at == lines.end() ? -1 : long(at - lines.begin());
 }
 
-TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
+TEST_F(PlayerProcess, AStartWithoutADisplayRunsInOrderEndsCleanlyOnSigintAndLeavesTheFirstStartAlone)
 {
     ASSERT_EQ(runAndStop(SIGINT), 0) << standardError();
     const Lines first = trace();
     // Start-up in its order: the instrument loads before the splash closes,
     // the editor window is made (without a display the instrument is not
-    // asked to open its editor in it), audio runs, then the preferences of a
-    // first start.
+    // asked to open its editor in it), audio runs; the first start's
+    // preferences wait for a display.
     for (const char* step : {"constructed", "splash shown", "settings read", "startup", "stand-alone mode",
                              "instrument loaded", "splash closed", "editor not opened (no display)", "audio started",
-                             "preferences opened", "first start", "running", "audio stopped",
+                             "first start waits for a display", "running", "audio stopped",
                              "instrument unloaded", "settings saved"}) {
         SCOPED_TRACE(step);
         EXPECT_GE(positionOf(first, step), 0);
     }
     EXPECT_LT(positionOf(first, "instrument loaded"), positionOf(first, "splash closed"));
-    EXPECT_LT(positionOf(first, "audio started"), positionOf(first, "preferences opened"));
+    EXPECT_LT(positionOf(first, "audio started"), positionOf(first, "running"));
     EXPECT_LT(positionOf(first, "audio stopped"), positionOf(first, "instrument unloaded"));
     EXPECT_LT(positionOf(first, "instrument unloaded"), positionOf(first, "settings saved"));
     EXPECT_EQ(tracedStartingWith("time info"), "time info 120 4/4");
@@ -59,16 +59,43 @@ TEST_F(PlayerProcess, AFirstStartOpensThePreferencesOnceAndEndsCleanlyOnSigint)
     ASSERT_NE(stack, std::string::npos) << limits;
     const std::string stackLimits = limits.substr(stack + 7);
     EXPECT_EQ(stackLimits.substr(0, stackLimits.find('/')), stackLimits.substr(stackLimits.find('/') + 1)) << limits;
-    // Settings written, "First Start" among them.
+    // Nobody saw a set-up dialog, and the null device played only because
+    // nothing else opened: neither is stored, so the first run with a
+    // display still shows the dialog and a real driver is looked for again.
     const std::string written = settings();
-    EXPECT_NE(written.find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << written;
-    EXPECT_NE(written.find("ASIO Driver"), std::string::npos);
-
-    // The second start opens no preferences.
-    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
     EXPECT_FALSE(traced("preferences opened"));
-    EXPECT_FALSE(traced("first start"));
+    EXPECT_EQ(written.find("First Start"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ASIO Driver"), std::string::npos) << written;
+
+    // The next start without a display leaves it again.
+    ASSERT_EQ(runAndStop(SIGTERM), 0) << standardError();
+    EXPECT_TRUE(traced("first start waits for a display"));
+    EXPECT_FALSE(traced("preferences opened"));
     EXPECT_TRUE(traced("settings saved"));
+}
+
+TEST_F(PlayerProcess, WithoutADisplayTheStartDoesNotWaitForTheSplash)
+{
+    // A splash time far beyond the wait for "running": only a start that
+    // does not wait for the splash gets there.
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
+TEST_F(PlayerProcess, TheSettingsFolderIsTheUsersAloneAlsoWhereNoConfigurationFolderWasYet)
+{
+    const fs::path home = root / "home";
+    const fs::path folder = home / ".config" / "ToneWright Standalone";
+    fs::create_directories(home);
+    ASSERT_EQ(runAndStop(SIGINT, {"HOME=" + home.string(), "XDG_CONFIG_HOME="}), 0) << standardError();
+    for (const fs::path& made : {folder, folder.parent_path()}) {
+        SCOPED_TRACE(made.string());
+        ASSERT_TRUE(fs::is_directory(made));
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(fs::exists(folder / "Defaults.xml"));
 }
 
 TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
@@ -79,12 +106,19 @@ TEST_F(PlayerProcess, ABundleWithoutANameGivesTheProductsTitle)
     EXPECT_TRUE(fs::exists(root / "config" / "TONeWright Standalone" / "Defaults.xml"));
 }
 
-TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithZero)
+// A start that cannot do its job ends with status 1, so that scripts and
+// service managers can tell; a run ended as asked ends with 0.
+TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithOne)
 {
     makeContents(Instrument::None);
     start();
-    ASSERT_EQ(waitForExit(), 0);
+    ASSERT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Plugin \"plugin.vst\" not found!"), std::string::npos) << standardError();
+    // Nothing is there: the alert has no second line.
+    const std::string alert = "tonewright: Plugin \"plugin.vst\" not found!\n";
+    const size_t at = standardError().find(alert);
+    ASSERT_NE(at, std::string::npos) << standardError();
+    EXPECT_NE(standardError().compare(at + alert.size(), 7, "Plugin "), 0) << standardError();
     EXPECT_TRUE(traced("no instrument"));
     EXPECT_TRUE(traced("splash closed"));
     EXPECT_FALSE(traced("audio started"));
@@ -105,15 +139,62 @@ TEST_F(PlayerProcess, AnInstrumentWithoutAnEditorRectangleRunsWithoutADisplay)
     EXPECT_TRUE(traced("settings saved"));
 }
 
+TEST_F(PlayerProcess, AnInstrumentFileThatDoesNotLoadNamesItsCauseOnTheAlertsSecondLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;  // the text file put where the instrument should be
+    };
+    const Case cases[] = {
+        {"the bundle's executable", "plugin.vst/Contents/x86_64-linux/plugin.so"},
+        {"the bundle itself", "plugin.vst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeContents(Instrument::None);
+        const fs::path file = root / "Contents" / c.file;
+        fs::create_directories(file.parent_path());
+        writeFile(file, "not a shared object\n");
+        start();
+        ASSERT_EQ(waitForExit(), 1) << standardError();
+        // The alert (on standard error without a display): the usual text,
+        // then the cause.
+        const std::string errors = standardError();
+        const std::string alert = "tonewright: Plugin \"plugin.vst\" not found!\nPlugin \"" +
+                                  (root / "Contents" / "plugin.vst").string() +
+                                  "\" cannot be loaded: it is not a loadable library (";
+        EXPECT_NE(errors.find(alert), std::string::npos) << errors;
+        EXPECT_TRUE(traced("no instrument"));
+    }
+}
+TEST_F(PlayerProcess, ASecondStartSaysThatTheRunningPlayerTookItsDocumentsOverAndEndsWithZero)
+{
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const pid_t first = child;
+    child = -1;
+    start({});
+    const int status = waitForExit();
+    const std::string errors = standardError();
+    child = first;
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("tonewright: ToneWright Standalone runs already; it took this start's documents over\n"),
+              std::string::npos)
+        << errors;
+    // It did not start a player of its own.
+    EXPECT_FALSE(traced("startup"));
+    EXPECT_TRUE(running());
+}
+
 TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
 {
     ASSERT_EQ(runAndStop(), 0);
     std::string written = settings();
-    const std::string key = "<string name=\"ASIO Driver\" value=\"";
-    const size_t at = written.find(key);
+    const size_t at = written.find("</list>");
     ASSERT_NE(at, std::string::npos) << written;
-    const size_t end = written.find('"', at + key.size());
-    written.replace(at + key.size(), end - at - key.size(), "JACK gone-away-server");
+    written.insert(at, "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                       "<string name=\"ASIO Driver\" value=\"JACK gone-away-server\"/></member></item>");
     writeFile(settingsFile(), written);
 
     ASSERT_EQ(runAndStop(), 0) << standardError();
@@ -123,14 +204,15 @@ TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)
     EXPECT_NE(settings().find("JACK gone-away-server"), std::string::npos);
 }
 
-TEST_F(PlayerProcess, WhenNoDriverOpensItSaysSoAndEndsWithZeroOnSigint)
+TEST_F(PlayerProcess, WhenNoDriverOpensItSaysSoAndEndsWithOne)
 {
     // Test-only: every audio device, the null one included, fails to open.
     start({"TONEWRIGHT_TEST_FAILING_AUDIO=*"});
     ASSERT_TRUE(waitForTraceOrEnd("no audio")) << standardError();
     if (running())
         ::kill(child, SIGINT);
-    ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Also when the user stopped it before it had ended by itself.
+    ASSERT_EQ(waitForExit(), 1) << standardError();
     // Said once, where the user who started it reads it.
     const std::string errors = standardError();
     const std::string said = "Audio Engine could not be started !";
@@ -230,8 +312,8 @@ TEST_F(PlayerProcess, TheHelpAndFileMenusFollowWhatTheInstrumentAnswers)
     }
 }
 
-// Stored settings with the player's own group set: tempo and signature,
-// the hybrid switch, the MIDI port, the driver and a routing.
+// Stored settings with the player's own group set (tempo and signature,
+// the hybrid switch), the driver the user chose and the first start done.
 std::string withPlayerSettings(std::string written, int tempo)
 {
     written = withoutPlayerGroup(written);
@@ -241,7 +323,11 @@ std::string withPlayerSettings(std::string written, int tempo)
     written.insert(at, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
                        "<int name=\"Tempo\" value=\"" + std::to_string(tempo) +
                            "\"/><int name=\"SigNumerator\" value=\"7\"/><int name=\"SigDenominator\" value=\"8\"/>"
-                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>");
+                           "<int name=\"HybridRewireMode\" value=\"1\"/></member></item>"
+                           "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                           "<string name=\"ASIO Driver\" value=\"Null Output\"/></member></item>"
+                           "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                           "<int name=\"First Start\" value=\"1\"/></member></item>");
     return written;
 }
 

@@ -125,12 +125,10 @@ protected:
         // A window that went away between two requests is no reason to end
         // the test program (Xlib's default handler exits).
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        // A first start opens the preferences over the editor: that one
-        // runs without a display, so the runs under test start plainly.
-        const Lines display = environmentAdded;
-        environmentAdded.clear();
+        // A first start opens the preferences over the editor: a run of its
+        // own on the display (the first that can show them) uses that up, so
+        // the runs under test start plainly.
         ASSERT_EQ(runAndStop(), 0) << standardError();
-        environmentAdded = display;
     }
 
     // Starts the player and waits until the stand-in's editor is drawn.

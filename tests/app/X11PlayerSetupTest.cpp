@@ -121,6 +121,19 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
+TEST_F(X11PlayerSetup, OnADisplayTheStartWaitsForTheSplash)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // The wait is a least time from the start: a busy machine only makes
+    // the run later.
+    const auto started = std::chrono::steady_clock::now();
+    start({"TONEWRIGHT_SPLASH_MS=5000"});
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5000));
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
 // The keys the File menu's moved items carried work from the application
 // menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
 TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
@@ -159,7 +172,7 @@ TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
     pressKey(XK_Return);
     ASSERT_EQ(waitForExit(std::chrono::seconds(30)), 0) << standardError() << readFile(root / "trace");
     EXPECT_TRUE(traced("settings saved")) << readFile(root / "trace");
-    EXPECT_NE(settings().find("ToneWrightAudio"), std::string::npos) << settings();
+    EXPECT_NE(settings().find("ToneWrightMidi"), std::string::npos) << settings();
 }
 
 TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRunsOn)
@@ -193,7 +206,9 @@ TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRuns
 
     closeDialog(dialog);
     ASSERT_EQ(stop(), 0) << standardError();
-    EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "Null Output") << settings();
+    // The null device ran only because nothing else opened: no choice of
+    // the user's to store.
+    EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "") << settings();
 }
 
 TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARestartBringsThemBack)
@@ -341,7 +356,8 @@ TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
     ASSERT_NE(alert, 0u) << "no alert\n" << standardError();
     ASSERT_TRUE(waitForDrawn(alert));
     ASSERT_TRUE(keyUntil(XK_Return, [&] { return !running(); })) << "the alert did not end the run";
-    EXPECT_NE(waitForExit(), -1);
+    // A start that could not do its job says so in its status.
+    EXPECT_EQ(waitForExit(), 1) << standardError();
     EXPECT_TRUE(traced("no editor"));
     EXPECT_FALSE(traced("audio started"));
 }
