@@ -425,23 +425,27 @@ protected:
 
     // ---- pixels ------------------------------------------------------------------------------
 
-    // The window's pixels as the screen shows them (empty when it is gone).
-    Image grab(Window window)
+    // The window's pixels as the screen shows them (empty when it is gone),
+    // or those of a part of it (the root window's: a part of the screen).
+    Image grab(Window window) { return grab(window, {0, 0, -1, -1}); }
+    Image grab(Window window, Box part)
     {
         Image image;
         XWindowAttributes attributes{};
         XSync(client, False);
         if (!XGetWindowAttributes(client, window, &attributes) || attributes.map_state != IsViewable)
             return image;
+        if (part.width < 0 || part.height < 0)
+            part = {0, 0, attributes.width, attributes.height};
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        XImage* pixels =
-            XGetImage(client, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        XImage* pixels = XGetImage(client, window, part.x, part.y, unsigned(part.width), unsigned(part.height),
+                                   AllPlanes, ZPixmap);
         XSync(client, False);
         XSetErrorHandler(previous);
         if (!pixels)
             return image;
-        image.width = attributes.width;
-        image.height = attributes.height;
+        image.width = part.width;
+        image.height = part.height;
         image.pixels.resize(size_t(image.width) * size_t(image.height));
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)

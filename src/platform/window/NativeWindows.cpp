@@ -62,7 +62,10 @@ int32 layerOfClass(WindowClass c)
 {
     switch (c)
     {
+    // Help tags, and the menus and pop-ups that open in simple windows,
+    // stand in front of every window they may belong to.
     case kHelpWindowClass:
+    case kSimpleWindowClass:
         return 0;
     case kOverlayWindowClass:
         return 1;

@@ -714,6 +714,7 @@ private:
         Atom typeUtility = 0;
         Atom typeDialog = 0;
         Atom typeTooltip = 0;
+        Atom typePopupMenu = 0;
         Atom name = 0;
         Atom utf8 = 0;
         Atom opacity = 0;
@@ -817,6 +818,7 @@ private:
                                "_NET_WM_WINDOW_TYPE_UTILITY",
                                "_NET_WM_WINDOW_TYPE_DIALOG",
                                "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                               "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                                "_NET_WM_NAME",
                                "UTF8_STRING",
                                "_NET_WM_WINDOW_OPACITY",
@@ -832,7 +834,7 @@ private:
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
-                          &atoms.typeTooltip, &atoms.name,         &atoms.utf8,       &atoms.opacity,
+                          &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
                           &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck};
         for (size_t i = 0; i < std::size(fields); ++i)
@@ -856,6 +858,8 @@ private:
             return atoms.typeDialog;
         case kHelpWindowClass:
             return atoms.typeTooltip;
+        case kSimpleWindowClass:
+            return atoms.typePopupMenu;  // the menus and pop-ups
         default:
             return atoms.typeNormal;
         }
