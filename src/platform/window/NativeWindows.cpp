@@ -335,6 +335,12 @@ void disposeWindow(WindowRef window)
     disposeWindowViews(window);
     windowBackend().windowDisposed(window);
     menuBarWindowsChanged(window);
+    // The server's news of it still queued (a move, a collapse) name a
+    // window that is gone, whose record may be freed before they come up.
+    flushEventsFromQueue([window](EventRef event) {
+        WindowRef named = nullptr;
+        return event->get(kEventParamDirectObject, typeWindowRef, named) == noErr && named == window;
+    });
     if (--window->references == 0)
         delete window;
 }
