@@ -19,7 +19,7 @@
 // root, where the player put it. Every wait polls with a generous limit and
 // gives up early when the player has ended. Points given to click and the
 // pop-up helpers are the window's own; clickContent and pickFromPopUp count
-// from below the menu strip, which follows the front window.
+// from below the menu strip on a window that shows it (the document window).
 // The test framework and the fixture come before Xlib: its macros None and
 // Bool would otherwise rename their names (they are undefined at the end).
 #include "PlayerProcess.h"
@@ -288,7 +288,7 @@ protected:
         XSync(client, False);
     }
     // A click at a point of the window's content: below its menu strip,
-    // when the strip is shown on it (it follows the front window).
+    // when the strip is shown on it (the document window shows it).
     void clickContent(Window window, int x, int y, unsigned button = 1)
     {
         click(window, x, y + menuStripHeight(window), button);

@@ -12,6 +12,8 @@ namespace {
 using namespace tw::test;
 
 const char* const kDialogTitle = "Preferences";
+const char* const kPanelTitle = "ASIO Control Panel";
+const char* const kSplashTitle = "ToneWright Standalone";
 
 // The pop-ups of the set-up dialog (points of its content): the driver and
 // the MIDI input.
@@ -21,9 +23,13 @@ struct PopUp
     int x, y;
 };
 constexpr PopUp kDialogPopUps[] = {{"the driver pop-up", 100, 22}, {"the MIDI Input pop-up", 100, 211}};
+constexpr int kControlPanelX = 65, kControlPanelY = 150;
+// The control panel's buffer-size pop-up.
+constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
 
-// The frame every open menu is drawn with.
+// The frame every open menu is drawn with, and the strip's background.
 constexpr uint32_t kMenuFrame = 0x8C8C8C;
+constexpr uint32_t kStripBackground = 0xE8E8E8;
 
 class X11PlayerWindows : public X11PlayerSession
 {
@@ -148,6 +154,69 @@ TEST_F(X11PlayerWindows, PopUpMenusOpenAboveTheSetupDialogUnderAWindowManager)
     if (IsSkipped())
         return;
     checkDialogPopUps();
+}
+
+// A pop-up of the driver's control panel (a modal dialog) leaves the strip
+// where it was: on the editor window, not on the panel.
+TEST_F(X11PlayerWindows, TheStripStaysOnTheEditorWindowWhenAPopUpOpensInTheControlPanel)
+{
+    start();
+    const Window dialog = waitForClient(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    ASSERT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const int strip = menuStripHeight(editor);
+
+    clickContent(dialog, kControlPanelX, kControlPanelY);
+    const Window panel = waitForClient(kPanelTitle);
+    ASSERT_NE(panel, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(panel));
+    ASSERT_EQ(menuStripHeight(panel), 0);
+    const Image before = grab(panel);
+
+    checkPopUpShows(panel, kSizeMenuX, kSizeMenuY, "the buffer-size pop-up");
+
+    // The editor shows its strip; the panel has none, and its top is as it was.
+    const Box editorBox = geometry(editor);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image top = screen({editorBox.x, editorBox.y, editorBox.width, strip});
+        return !top.empty() && top.at(editorBox.width - 4, strip / 2) == kStripBackground;
+    })) << "the editor's strip is not shown";
+    EXPECT_EQ(menuStripHeight(editor), strip);
+    EXPECT_EQ(menuStripHeight(panel), 0);
+    const Image after = grab(panel);
+    EXPECT_TRUE(after.sameIn(before, 0, 0, after.width, strip)) << "the panel's top changed";
+    if (HasFailure())
+        keepScreen("panel");
+}
+
+// Without an instrument the alert says so over the splash: neither of them
+// shows the strip (there is no document window).
+TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
+{
+    makeContents(Instrument::None);
+    start();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    Window alert = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (window != splash && windowTitle(window) != kSplashTitle)
+                return (alert = window) != 0;
+        return false;
+    })) << standardError();
+    ASSERT_TRUE(waitForDrawn(alert));
+    ASSERT_TRUE(waitForDrawn(splash));
+    for (Window window : topLevelWindows())
+        EXPECT_EQ(menuStripHeight(window), 0) << windowTitle(window);
+    // The splash's top on the screen: its own picture, no strip's grey.
+    const Box box = geometry(splash);
+    const Image top = screen({box.x, box.y, box.width, 22});
+    ASSERT_FALSE(top.empty());
+    for (int x = 0; x < top.width; x += 8)
+        for (int y = 0; y < top.height; y += 4)
+            ASSERT_NE(top.at(x, y), kStripBackground) << "the strip's grey at " << x << "," << y;
 }
 
 }  // namespace

@@ -695,6 +695,14 @@ WindowRef frontNonFloatingWindow()
     return nullptr;
 }
 
+WindowRef frontDocumentWindow()
+{
+    for (WindowRef w : registry().order)
+        if (w->visible && w->windowClass == kDocumentWindowClass && windowLayer(w) == kDocumentLayer)
+            return w;
+    return nullptr;
+}
+
 std::vector<WindowRef> windowsFrontToBack()
 {
     return registry().order;
