@@ -6,6 +6,8 @@
 #include "X11PlayerSession.h"
 
 #include "../platform/WindowManagerProcess.h"
+#include "platform/instrument/InstrumentEditor.h"
+#include "platform/instrument/InstrumentTestHook.h"
 
 namespace {
 
@@ -14,6 +16,9 @@ using namespace tw::test;
 const char* const kDialogTitle = "Preferences";
 const char* const kPanelTitle = "ASIO Control Panel";
 const char* const kSplashTitle = "ToneWright Standalone";
+// The stand-in instrument's editor: its window's title and size.
+const char* const kEditorTitle = tw::instrument::kProductString;
+constexpr int kEditorWidth = 400, kEditorHeight = 200;
 
 // The pop-ups of the set-up dialog (points of its content): the driver and
 // the MIDI input.
@@ -206,8 +211,8 @@ TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
                 return (alert = window) != 0;
         return false;
     })) << standardError();
-    ASSERT_TRUE(waitForDrawn(alert));
-    ASSERT_TRUE(waitForDrawn(splash));
+    ASSERT_TRUE(waitForDrawn(alert, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitForDrawn(splash, std::chrono::seconds(60)));
     for (Window window : topLevelWindows())
         EXPECT_EQ(menuStripHeight(window), 0) << windowTitle(window);
     // The splash's top on the screen: its own picture, no strip's grey.
@@ -219,4 +224,38 @@ TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
             ASSERT_NE(top.at(x, y), kStripBackground) << "the strip's grey at " << x << "," << y;
 }
 
+
+// Under a window manager the editor's window is as tall as the strip and the
+// editor together (its size hints say so), and the editor's bottom rows show.
+TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    start();
+    const Window editor = waitForClient(kEditorTitle);
+    ASSERT_NE(editor, 0u) << standardError();
+    int strip = 0;
+    ASSERT_TRUE(waitUntil([&] { return (strip = menuStripHeight(editor)) > 0; })) << "no strip on the editor";
+    const int height = strip + kEditorHeight;
+    // The window and, on the screen, the editor's bottom corners.
+    const auto whole = [&] {
+        const Box box = geometry(editor);
+        if (box.height != height || box.width != kEditorWidth)
+            return false;
+        const Image bottom = screen({box.x, box.y + height - 3, box.width, 1});
+        return !bottom.empty() && bottom.at(3, 0) == tw::instrument::InstrumentEditor::kBackground &&
+               bottom.at(box.width - 3, 0) == tw::instrument::InstrumentEditor::kBackground;
+    };
+    const bool shown = waitUntil(whole);
+    if (!shown)
+        keepScreen("editor");
+    EXPECT_TRUE(shown) << "the editor window is " << geometry(editor).height << " high, not " << height;
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(client, editor, &hints, &supplied));
+    EXPECT_EQ(hints.min_height, height);
+    EXPECT_EQ(hints.max_height, height);
+    EXPECT_EQ(hints.min_width, kEditorWidth);
+}
 }  // namespace

@@ -456,8 +456,11 @@ void showWindow(WindowRef window)
     if (!usable(window) || window->visible)
         return;
     window->visible = true;
-    windowBackend().windowChanged(window, WindowChange::Visibility);
+    // A strip that comes to the window is there before the window shows: a
+    // window manager takes the size (and the size hints) a window has when
+    // it is mapped, and may hold it to them.
     menuBarWindowsChanged(nullptr);
+    windowBackend().windowChanged(window, WindowChange::Visibility);
     sendWindowEvent(window, kEventWindowShown);
 }
 

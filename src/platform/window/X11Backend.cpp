@@ -490,6 +490,7 @@ public:
             if (!(w->content == record->known))
             {
                 record->known = w->content;
+                record->sizeAskedAgain = false;
                 setSizeHints(w);
                 placeServerWindows(w, *record);
             }
@@ -692,6 +693,7 @@ private:
         int16 strip = 0;
         bool stripExposed = false;
         bool takesWheel = false;  // the wheel's buttons grabbed over the whole window
+        bool sizeAskedAgain = false;  // a window manager's other size refused once
         Window handedOut = 0;     // the last handle given, known to the server
         // The window the content's pixels go to, and other programs' windows in.
         Window drawId() const { return content != 0 ? content : id; }
@@ -1088,6 +1090,7 @@ private:
         if (record.strip == w->menuStrip || record.argb)
             return;
         record.strip = w->menuStrip;
+        record.sizeAskedAgain = false;
         if (record.strip > 0 && record.content == 0)
         {
             XSetWindowAttributes attributes{};
@@ -1601,6 +1604,17 @@ private:
         // The user moved or resized the window: the same click events the
         // headless backend posts, carrying the new bounds.
         const bool resized = now.width() != w->content.width() || now.height() != w->content.height();
+        // A window the user cannot resize keeps the size the program gave
+        // it: a window manager that changed it anyway (a race between its
+        // taking the window and our latest size and hints) is asked once
+        // for that size again.
+        if (resized && (w->attributes & kWindowResizableAttribute) == 0 && !record->sizeAskedAgain)
+        {
+            record->sizeAskedAgain = true;
+            record->known = w->content;
+            placeServerWindows(w, *record);
+            return;
+        }
         EventRef change =
             PlatformEvent::create(kEventClassWindow, resized ? kEventWindowClickResizeRgn : kEventWindowClickDragRgn);
         change->set(kEventParamDirectObject, typeWindowRef, w);
