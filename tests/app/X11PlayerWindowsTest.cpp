@@ -29,6 +29,7 @@ struct PopUp
 };
 constexpr PopUp kDialogPopUps[] = {{"the driver pop-up", 100, 22}, {"the MIDI Input pop-up", 100, 211}};
 constexpr int kControlPanelX = 65, kControlPanelY = 150;
+constexpr int kCloseX = 258, kCloseY = 311;
 // The control panel's buffer-size pop-up.
 constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
 
@@ -257,5 +258,81 @@ TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)
     EXPECT_EQ(hints.min_height, height);
     EXPECT_EQ(hints.max_height, height);
     EXPECT_EQ(hints.min_width, kEditorWidth);
+}
+
+// An instrument whose editor window takes the keyboard itself (as real ones
+// do: the server gives a key to the window under the pointer that asks for
+// keys): the menus' keys the instrument does not take still reach the menus
+// while the pointer is over it.
+TEST_F(X11PlayerWindows, MenuKeysWorkWhileThePointerIsOverAnEditorThatTakesKeys)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // A start after the first: no dialog of its own.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const int strip = menuStripHeight(editor);
+    // The instrument's own window, of another client, over the whole editor.
+    Window content = 0;
+    {
+        Window rootWindow = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        ASSERT_TRUE(XQueryTree(client, editor, &rootWindow, &parent, &children, &count));
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.y == strip)
+                content = children[i];
+        }
+        if (children)
+            XFree(children);
+    }
+    ASSERT_NE(content, 0u);
+    const Window instrument =
+        XCreateSimpleWindow(client, content, 0, 0, kEditorWidth, kEditorHeight, 0, 0, 0x336699);
+    XSelectInput(client, instrument, KeyPressMask | KeyReleaseMask);
+    XMapWindow(client, instrument);
+    XSync(client, False);
+    ASSERT_TRUE(waitUntil([&] { return grab(editor).at(kEditorWidth / 2, strip + kEditorHeight / 2) == 0x336699; }));
+    XSetInputFocus(client, editor, RevertToParent, CurrentTime);
+    moveTo(editor, kEditorWidth / 2, strip + kEditorHeight / 2);
+
+    struct Case
+    {
+        const char* what;
+        KeySym key;
+        bool closeButton;  // closed by its Close button, else by Escape
+    };
+    // Each opens a window: the set-up dialog, the file dialogs, the question
+    // before quitting.
+    const Case cases[] = {
+        {"Ctrl+F1 (Preferences)", XK_F1, true},
+        {"Ctrl+O (Load Program)", XK_o, false},
+        {"Ctrl+S (Save Program)", XK_s, false},
+        {"Ctrl+Q (Quit)", XK_q, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Window> before = topLevelWindows();
+        pressKey(c.key, ControlMask);
+        const Window opened = waitForNewWindow(before, std::chrono::seconds(20));
+        EXPECT_NE(opened, 0u) << c.what << " did nothing\n" << standardError();
+        if (!opened)
+            continue;
+        EXPECT_TRUE(waitForDrawn(opened)) << c.what;
+        // The keyboard goes back to the editor, which the closed window
+        // leaves in front.
+        if (c.closeButton) {
+            click(opened, kCloseX, kCloseY);
+            EXPECT_TRUE(waitForWindowGone(opened)) << c.what;
+        } else {
+            EXPECT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(opened); })) << c.what;
+        }
+        XSetInputFocus(client, editor, RevertToParent, CurrentTime);
+        moveTo(editor, kEditorWidth / 2, strip + kEditorHeight / 2);
+    }
+    EXPECT_TRUE(running()) << "Escape at the question before quitting goes on playing";
+    XDestroyWindow(client, instrument);
+    XSync(client, False);
 }
 }  // namespace

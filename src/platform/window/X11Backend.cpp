@@ -692,7 +692,7 @@ private:
         Window content = 0;
         int16 strip = 0;
         bool stripExposed = false;
-        bool takesWheel = false;  // the wheel's buttons grabbed over the whole window
+        bool takesWheel = false;  // the wheel's buttons and the command keys grabbed over the whole window
         bool sizeAskedAgain = false;  // a window manager's other size refused once
         Window handedOut = 0;     // the last handle given, known to the server
         // The window the content's pixels go to, and other programs' windows in.
@@ -1640,11 +1640,18 @@ private:
             // The wheel over the other program's window is ours to pass on
             // (a plug-in's editor gets it as its host's wheel command): the
             // server would hand it to that window's own client.
+            // So are the command keys (Control held): the other program's
+            // window may take the keyboard itself, and then the keys the
+            // menus answer would never reach us. Ours go to the window's
+            // keyboard handler, which offers them to the plug-in first.
             if (!record->takesWheel)
             {
                 for (unsigned int button = 4; button <= 7; ++button)
                     XGrabButton(display, button, AnyModifier, record->id, True, ButtonPressMask | ButtonReleaseMask,
                                 GrabModeAsync, GrabModeAsync, None, None);
+                for (unsigned int modifiers = 0; modifiers <= 0xFF; ++modifiers)
+                    if ((modifiers & ControlMask) != 0)
+                        XGrabKey(display, AnyKey, modifiers, record->id, False, GrabModeAsync, GrabModeAsync);
                 record->takesWheel = true;
             }
         }
