@@ -28,6 +28,8 @@ packages+=(libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev lib
 # The player's system icons: a theme with PNG icons and the MIME database
 # that maps file names to them (the tests write their own themes).
 packages+=(adwaita-icon-theme shared-mime-info)
+# A window manager the player's window tests run under (openbox).
+packages+=(openbox)
 # Real VST 2 instruments the end-to-end tests play besides the stand-in
 # (Nekobi). Optional: when it cannot be installed the script goes on and
 # those tests skip, saying why.

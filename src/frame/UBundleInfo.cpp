@@ -9,6 +9,7 @@
 #include "io/FNPath.h"
 #include "io/FXmlEntities.h"
 #include "io/FXmlParser.h"
+#include "platform/draw/SystemIcons.h"
 
 namespace {
 
@@ -122,4 +123,18 @@ bool UBundleInfo::read(FNPath& contentsFolder)
     const bool complete = stream->readFully(data.get(), size) == size;
     files->closeStream(stream);
     return complete && parse(data.get(), int32(size));
+}
+
+std::string UBundleInfo::iconFileOf(const FNPath& bundleFolder)
+{
+    // The name comes from the bundle's files: one that would leave the
+    // Resources folder is refused.
+    FNPath contents("Contents", bundleFolder, FPath::kFolder);
+    UBundleInfo info;
+    if (!info.read(contents) || !tw::platform::isValidIconName(info.getIconFile().text()))
+        return {};
+    FNPath resources("Resources", contents, FPath::kFolder);
+    FNPath iconFile(info.getIconFile().text(), resources, FPath::kFile);
+    char posix[FNPath::kPosixBufferSize] = {};
+    return iconFile.getPosixPath(posix, int32(sizeof(posix))) ? std::string(posix) : std::string();
 }

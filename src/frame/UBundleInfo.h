@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/FString.h"
 
 class FNPath;
@@ -23,6 +25,11 @@ public:
     // The icon's file name in "Contents/Resources" (CFBundleIconFile), as
     // the list gives it: check it before it becomes part of a path.
     const FString& getIconFile() const { return iconFile; }
+
+    // The bundle's icon: the POSIX path of "Contents/Resources/<icon file>"
+    // of the bundle folder, as its Info.plist names it; empty when it names
+    // none, or a name that would leave that folder.
+    static std::string iconFileOf(const FNPath& bundleFolder);
 
     // Files larger than this are not property lists of a bundle.
     static constexpr int32 kMaxFileSize = 1 << 20;

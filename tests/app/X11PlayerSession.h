@@ -19,7 +19,7 @@
 // root, where the player put it. Every wait polls with a generous limit and
 // gives up early when the player has ended. Points given to click and the
 // pop-up helpers are the window's own; clickContent and pickFromPopUp count
-// from below the menu strip, which follows the front window.
+// from below the menu strip on a window that shows it (the document window).
 // The test framework and the fixture come before Xlib: its macros None and
 // Bool would otherwise rename their names (they are undefined at the end).
 #include "PlayerProcess.h"
@@ -288,7 +288,7 @@ protected:
         XSync(client, False);
     }
     // A click at a point of the window's content: below its menu strip,
-    // when the strip is shown on it (it follows the front window).
+    // when the strip is shown on it (the document window shows it).
     void clickContent(Window window, int x, int y, unsigned button = 1)
     {
         click(window, x, y + menuStripHeight(window), button);
@@ -425,23 +425,27 @@ protected:
 
     // ---- pixels ------------------------------------------------------------------------------
 
-    // The window's pixels as the screen shows them (empty when it is gone).
-    Image grab(Window window)
+    // The window's pixels as the screen shows them (empty when it is gone),
+    // or those of a part of it (the root window's: a part of the screen).
+    Image grab(Window window) { return grab(window, {0, 0, -1, -1}); }
+    Image grab(Window window, Box part)
     {
         Image image;
         XWindowAttributes attributes{};
         XSync(client, False);
         if (!XGetWindowAttributes(client, window, &attributes) || attributes.map_state != IsViewable)
             return image;
+        if (part.width < 0 || part.height < 0)
+            part = {0, 0, attributes.width, attributes.height};
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        XImage* pixels =
-            XGetImage(client, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        XImage* pixels = XGetImage(client, window, part.x, part.y, unsigned(part.width), unsigned(part.height),
+                                   AllPlanes, ZPixmap);
         XSync(client, False);
         XSetErrorHandler(previous);
         if (!pixels)
             return image;
-        image.width = attributes.width;
-        image.height = attributes.height;
+        image.width = part.width;
+        image.height = part.height;
         image.pixels.resize(size_t(image.width) * size_t(image.height));
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)

@@ -385,6 +385,22 @@ TEST_F(WindowRecordsTest, WindowReferencesOutliveDisposal)
     EXPECT_TRUE(windowsFrontToBack().empty());
 }
 
+// The server's news of a window (a move, a collapse) may still wait in the
+// queue when the program disposes of the window: it goes with the window,
+// and only the other windows' news is dispatched.
+TEST_F(WindowRecordsTest, QueuedEventsOfADisposedWindowGoWithIt)
+{
+    WindowRef gone = watchedWindow(kDocumentWindowClass, {100, 100, 200, 200});
+    WindowRef stays = watchedWindow(kDocumentWindowClass, {100, 300, 200, 400});
+    for (WindowRef window : {gone, stays})
+        HeadlessWindowing::postWindowClick(window, kEventWindowClickCollapseRgn);
+    disposeWindow(gone);  // the creator's only reference: the record is freed
+    seen.clear();
+    EXPECT_EQ(1, pump());
+    EXPECT_EQ((std::vector<EventKind>{kEventWindowCollapsed}), seenKinds());
+    EXPECT_TRUE(isWindowCollapsed(stays));
+}
+
 TEST_F(WindowRecordsTest, ScreensAreConfigurable)
 {
     EXPECT_EQ(1u, getDisplayCount());

@@ -29,6 +29,24 @@ extern char** environ;
 
 namespace tw::test {
 
+// Ends a child process of the test: asked (SIGTERM), waited for at most
+// `polls` times 20 ms, then killed. The id becomes 0.
+inline void endChildProcess(pid_t& pid, int polls)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < polls && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        ::usleep(20000);
+    if (::waitpid(pid, &status, WNOHANG) == 0)
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    pid = 0;
+}
+
 class XvfbServer
 {
 public:
@@ -130,21 +148,7 @@ public:
     }
 
     // Ends the server (a test of a lost connection calls it mid-run).
-    void stop()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
-            ::usleep(20000);
-        if (::waitpid(pid, &status, WNOHANG) == 0)
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        pid = 0;
-    }
+    void stop() { endChildProcess(pid, 100); }
 
     const std::string& displayName() const { return name; }
     // The server's process (0 when it does not run): benchmarks read its CPU time.

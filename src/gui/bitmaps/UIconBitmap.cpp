@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/UBundleInfo.h"
 #include "io/FFileType.h"
 #include "io/FNPath.h"
 #include "platform/draw/DrawImage.h"
@@ -30,10 +31,7 @@ CmObject* UIconBitmap::clone() const
 
 UIconBitmap::UIconBitmap(const FNPath& path) : UDIBitmap()
 {
-    char buffer[FNPath::kPosixBufferSize];
-    FNPath copy(path);
-    if (copy.getPosixPath(buffer, sizeof(buffer)))
-        takeImage(tw::platform::systemIconForPath(buffer, kIconSide));
+    takeImage(iconForPath(path, kIconSide));
 }
 
 UIconBitmap::UIconBitmap(uint32 iconType) : UDIBitmap(), iconType(iconType)
@@ -54,10 +52,19 @@ int32 UIconBitmap::sideOf(const UPoint& size)
 
 UIconBitmap::UIconBitmap(const UPoint& size, const FNPath& path) : UDIBitmap()
 {
+    takeImage(iconForPath(path, sideOf(size)), sideOf(size));
+}
+
+UIconBitmap::Image UIconBitmap::iconForPath(const FNPath& path, int32 side)
+{
+    // An application bundle shows its own icon, as the desktop shows a
+    // program's, rather than a folder's.
+    if (const std::string bundleIcon = UBundleInfo::iconFileOf(path); !bundleIcon.empty())
+        if (Image icon = tw::platform::loadIconFile(bundleIcon, side))
+            return icon;
     char buffer[FNPath::kPosixBufferSize];
     FNPath copy(path);
-    if (copy.getPosixPath(buffer, sizeof(buffer)))
-        takeImage(tw::platform::systemIconForPath(buffer, sideOf(size)), sideOf(size));
+    return copy.getPosixPath(buffer, sizeof(buffer)) ? tw::platform::systemIconForPath(buffer, side) : nullptr;
 }
 
 UIconBitmap::UIconBitmap(const UPoint& size, uint32 type) : UDIBitmap(), iconType(type)

@@ -22,7 +22,8 @@ class UIconBitmap : public UDIBitmap
 public:
     static constexpr int32 kIconSide = 128;
 
-    // The file's or volume's own icon.
+    // The file's or volume's own icon (an application bundle's is the icon
+    // its Info.plist names).
     explicit UIconBitmap(const FNPath& path);
     // A system icon by type code, e.g. FFileType::makeMacType("caut").
     explicit UIconBitmap(uint32 iconType);
@@ -43,6 +44,7 @@ private:
     // Takes the image's pixels (side square) when there is one.
     void takeImage(const Image& icon, int32 side = kIconSide);
     static int32 sideOf(const UPoint& size);
+    static Image iconForPath(const FNPath& path, int32 side);
 
     uint32 iconType = 0;
     bool imageLoaded = false;

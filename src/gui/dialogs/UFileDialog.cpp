@@ -234,6 +234,7 @@ void UFileDialog::openFolder(const std::string& path)
             entry.name = name;
             entry.display = UFileListView::toDisplayText(entry.name);
             entry.folder = isFolder;
+            entry.path = full;
             entries.push_back(std::move(entry));
         }
         ::closedir(directory);

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "frame/UController.h"
+#include "gui/bitmaps/UIconBitmap.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UColor.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/graphics/UScheme.h"
+#include "io/FFileType.h"
+#include "io/FNPath.h"
+#include "platform/draw/SystemIcons.h"
 
 namespace {
-constexpr int32 kIconSize = 12;
+constexpr int32 kIconSize = UFileListView::kIconSize;
 constexpr int32 kTextMargin = 4;
 constexpr int32 kFallbackRowHeight = 18;
 
@@ -45,6 +49,34 @@ CmObject* UFileListView::clone() const
 UFileListView::UFileListView(const URect& frameRect, Owner* listOwner, bool several)
     : UView(frameRect), owner(listOwner), multiple(several)
 {
+}
+
+UFileListView::~UFileListView()
+{
+    for (auto& [key, icon] : icons)
+        if (icon)
+            icon->release();
+}
+
+UBitmap* UFileListView::iconOf(const Entry& entry)
+{
+    std::string key = entry.folder ? "inode/directory" : tw::platform::mimeTypeForFileName(entry.name);
+    if (key.empty())
+        key = "path:" + entry.path;
+    if (auto found = icons.find(key); found != icons.end())
+        return found->second;
+    UIconBitmap* icon = nullptr;
+    if (entry.folder)
+        icon = new UIconBitmap(UPoint(kIconSize, kIconSize), FFileType::makeMacType("fldr"));
+    else if (!entry.path.empty())
+        icon = new UIconBitmap(UPoint(kIconSize, kIconSize), FNPath(entry.path.c_str(), FPath::kFile));
+    if (icon && !icon->hasImage())
+    {
+        icon->release();
+        icon = nullptr;
+    }
+    icons[key] = icon;
+    return icon;
 }
 
 std::string UFileListView::toDisplayText(const std::string& raw)
@@ -173,8 +205,9 @@ bool UFileListView::draw(const URect&)
                         kTextMargin);
         return true;
     }
-    const UBrush folderBrush(UColor(0x5A8FD0));
-    const UBrush fileBrush(UColor(0xA0A0A0));
+    // Without any icon in the theme: a square of the item's kind.
+    const UBrush folderBrush(UColor(uint32(0x5A8FD0)));
+    const UBrush fileBrush(UColor(uint32(0xA0A0A0)));
     for (int32 row = topRow; row < countRows(); ++row) {
         const int32 top = local.top + (row - topRow) * rowHeight;
         if (top >= local.bottom)
@@ -186,8 +219,13 @@ bool UFileListView::draw(const URect&)
         }
         const Entry& entry = entries[size_t(row)];
         const int32 iconTop = top + (rowHeight - kIconSize) / 2;
-        port.setBrush(entry.folder ? folderBrush : fileBrush);
-        port.fillRect(URect(kTextMargin, iconTop, kTextMargin + kIconSize, iconTop + kIconSize));
+        const URect iconRect(kTextMargin, iconTop, kTextMargin + kIconSize, iconTop + kIconSize);
+        if (UBitmap* icon = iconOf(entry)) {
+            port.drawBitmapRect(icon, URect(0, 0, icon->getWidth(), icon->getHeight()), iconRect, 3);
+        } else {
+            port.setBrush(entry.folder ? folderBrush : fileBrush);
+            port.fillRect(iconRect);
+        }
         port.drawString(entry.display.c_str(),
                         URect(2 * kTextMargin + kIconSize, top, rowRect.right, rowRect.bottom), 1, kTextMargin);
         ++drawnRows;

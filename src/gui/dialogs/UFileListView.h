@@ -1,11 +1,16 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 #include "gui/views/UView.h"
 
-// The item list of our file dialog: one row per entry (a small icon, folder
-// or document, and the name), the selected rows highlighted, scrolled so
+class UBitmap;
+
+// The item list of our file dialog: one row per entry (a small icon from the
+// desktop's icon theme: the folder icon, or the icon of the document's type,
+// a generic document's when the type has none; and the name), the selected
+// rows highlighted, scrolled so
 // that the selection stays in sight. Names that are not UTF-8 are shown
 // with their stray bytes replaced; the entries keep the raw bytes. A click
 // selects a row (Shift extends it when several may be chosen); a double
@@ -20,6 +25,7 @@ public:
         std::string name;     // raw bytes
         std::string display;  // valid UTF-8
         bool folder = false;
+        std::string path;  // the whole path (raw bytes), for the icon
     };
     // What the list tells its owner.
     class Owner
@@ -33,6 +39,7 @@ public:
     };
 
     UFileListView(const URect& frame, Owner* owner, bool multiple);
+    ~UFileListView() override;
 
     void setEntries(std::vector<Entry> entries);
     const std::vector<Entry>& getEntries() const { return entries; }
@@ -59,9 +66,14 @@ public:
 
     // Replaces bytes that are not UTF-8 by '?'.
     static std::string toDisplayText(const std::string& raw);
+    // The side of the rows' icons.
+    static constexpr int32 kIconSize = 16;
 
 private:
     void scrollToRow(int32 row);
+    // The row's icon, null when the theme has none at all; icons are kept
+    // per file type (folders are one type), per item for items without one.
+    UBitmap* iconOf(const Entry& entry);
 
     Owner* owner;
     bool multiple;
@@ -71,4 +83,5 @@ private:
     int32 anchor = -1;
     int32 drawnRows = 0;
     FString emptyText;
+    std::map<std::string, UBitmap*> icons;  // one reference each, or null
 };

@@ -809,21 +809,13 @@ void UWindow::onFocusLost() {}
 bool UWindow::setProxyPath(const FNPath* path)
 {
     // The icon of a bundle: the PNG its Info.plist names in
-    // Contents/Resources. The name comes from the bundle's files: a name
-    // that would leave that folder is refused. Without an icon the window
-    // stays as it is.
+    // Contents/Resources. Without an icon the window stays as it is.
     if (!windowRef || !path)
         return false;
-    FNPath contents("Contents", *path, FPath::kFolder);
-    UBundleInfo info;
-    if (!info.read(contents) || !tp::isValidIconName(info.getIconFile().text()))
+    const std::string iconFile = UBundleInfo::iconFileOf(*path);
+    if (iconFile.empty())
         return false;
-    FNPath resources("Resources", contents, FPath::kFolder);
-    FNPath iconFile(info.getIconFile().text(), resources, FPath::kFile);
-    char posix[2048] = {};
-    if (!iconFile.getPosixPath(posix, int32(sizeof(posix))))
-        return false;
-    std::shared_ptr<tp::DrawImage> image = tp::loadIconFile(posix, kProxyIconSide);
+    std::shared_ptr<tp::DrawImage> image = tp::loadIconFile(iconFile, kProxyIconSide);
     return image && tp::setWindowIcon(windowRef, std::move(image)) == tp::noErr;
 }
 

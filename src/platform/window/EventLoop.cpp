@@ -228,12 +228,17 @@ EventStatus receiveNextEvent(std::span<const EventTypeSpec> types, EventTime tim
 
 void flushEventsMatchingListFromQueue(std::span<const EventTypeSpec> types)
 {
+    flushEventsFromQueue([types](EventRef event) { return matches(event, types); });
+}
+
+void flushEventsFromQueue(const std::function<bool(EventRef)>& which)
+{
     EventLoopState& state = loopState();
     std::vector<EventRef> flushed;
     state.lock.lock();
     for (auto it = state.queue.begin(); it != state.queue.end();)
     {
-        if (matches(it->event, types))
+        if (which(it->event))
         {
             EventQueueAccess::queued(it->event) = false;
             flushed.push_back(it->event);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -175,6 +176,9 @@ uint32 getNumEventsInQueue();
 // without limit.
 EventStatus receiveNextEvent(std::span<const EventTypeSpec> types, EventTime timeout, EventPull pull, EventRef* out);
 void flushEventsMatchingListFromQueue(std::span<const EventTypeSpec> types);
+// Flushes the queued events the predicate picks (it runs with the queue
+// locked: it reads the event and nothing else).
+void flushEventsFromQueue(const std::function<bool(EventRef)>& which);
 void flushEventQueue();
 
 // --- Event-loop timers ---

@@ -567,7 +567,9 @@ WindowRef getMenuBarWindow()
     MenuRegistry& r = registry();
     if (r.barWindowGiven)
         return isValidWindow(r.barWindow) ? r.barWindow : nullptr;
-    return frontNonFloatingWindow();
+    // The strip belongs to the document windows: never to a dialog, an
+    // alert, a splash or an open menu in front of them.
+    return frontDocumentWindow();
 }
 
 int16 getMenuStripHeight()

@@ -62,7 +62,10 @@ int32 layerOfClass(WindowClass c)
 {
     switch (c)
     {
+    // Help tags, and the menus and pop-ups that open in simple windows,
+    // stand in front of every window they may belong to.
     case kHelpWindowClass:
+    case kSimpleWindowClass:
         return 0;
     case kOverlayWindowClass:
         return 1;
@@ -332,6 +335,12 @@ void disposeWindow(WindowRef window)
     disposeWindowViews(window);
     windowBackend().windowDisposed(window);
     menuBarWindowsChanged(window);
+    // The server's news of it still queued (a move, a collapse) name a
+    // window that is gone, whose record may be freed before they come up.
+    flushEventsFromQueue([window](EventRef event) {
+        WindowRef named = nullptr;
+        return event->get(kEventParamDirectObject, typeWindowRef, named) == noErr && named == window;
+    });
     if (--window->references == 0)
         delete window;
 }
@@ -447,8 +456,11 @@ void showWindow(WindowRef window)
     if (!usable(window) || window->visible)
         return;
     window->visible = true;
-    windowBackend().windowChanged(window, WindowChange::Visibility);
+    // A strip that comes to the window is there before the window shows: a
+    // window manager takes the size (and the size hints) a window has when
+    // it is mapped, and may hold it to them.
     menuBarWindowsChanged(nullptr);
+    windowBackend().windowChanged(window, WindowChange::Visibility);
     sendWindowEvent(window, kEventWindowShown);
 }
 
@@ -682,6 +694,14 @@ WindowRef frontNonFloatingWindow()
 {
     for (WindowRef w : registry().order)
         if (w->visible && isNonFloating(w))
+            return w;
+    return nullptr;
+}
+
+WindowRef frontDocumentWindow()
+{
+    for (WindowRef w : registry().order)
+        if (w->visible && w->windowClass == kDocumentWindowClass && windowLayer(w) == kDocumentLayer)
             return w;
     return nullptr;
 }

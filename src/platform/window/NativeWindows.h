@@ -121,6 +121,9 @@ void activateWindow(WindowRef window, bool active);
 bool isWindowActive(WindowRef window);
 WindowRef frontWindow();             // front-most visible window
 WindowRef frontNonFloatingWindow();  // front-most visible document-layer window
+// The front-most visible document window that is no dialog (a frameless
+// modal dialog is document-class too, but stands in the modal layer).
+WindowRef frontDocumentWindow();
 std::vector<WindowRef> windowsFrontToBack();  // every valid window, hidden ones too
 // The part of the front-most visible window at a global point; windows with
 // kWindowIgnoreClicksAttribute are passed over (clicks go through them).

@@ -490,6 +490,7 @@ public:
             if (!(w->content == record->known))
             {
                 record->known = w->content;
+                record->sizeAskedAgain = false;
                 setSizeHints(w);
                 placeServerWindows(w, *record);
             }
@@ -691,7 +692,8 @@ private:
         Window content = 0;
         int16 strip = 0;
         bool stripExposed = false;
-        bool takesWheel = false;  // the wheel's buttons grabbed over the whole window
+        bool takesWheel = false;  // the wheel's buttons and the command keys grabbed over the whole window
+        bool sizeAskedAgain = false;  // a window manager's other size refused once
         Window handedOut = 0;     // the last handle given, known to the server
         // The window the content's pixels go to, and other programs' windows in.
         Window drawId() const { return content != 0 ? content : id; }
@@ -714,6 +716,7 @@ private:
         Atom typeUtility = 0;
         Atom typeDialog = 0;
         Atom typeTooltip = 0;
+        Atom typePopupMenu = 0;
         Atom name = 0;
         Atom utf8 = 0;
         Atom opacity = 0;
@@ -817,6 +820,7 @@ private:
                                "_NET_WM_WINDOW_TYPE_UTILITY",
                                "_NET_WM_WINDOW_TYPE_DIALOG",
                                "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                               "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                                "_NET_WM_NAME",
                                "UTF8_STRING",
                                "_NET_WM_WINDOW_OPACITY",
@@ -832,7 +836,7 @@ private:
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
-                          &atoms.typeTooltip, &atoms.name,         &atoms.utf8,       &atoms.opacity,
+                          &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
                           &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck};
         for (size_t i = 0; i < std::size(fields); ++i)
@@ -856,6 +860,8 @@ private:
             return atoms.typeDialog;
         case kHelpWindowClass:
             return atoms.typeTooltip;
+        case kSimpleWindowClass:
+            return atoms.typePopupMenu;  // the menus and pop-ups
         default:
             return atoms.typeNormal;
         }
@@ -1084,6 +1090,7 @@ private:
         if (record.strip == w->menuStrip || record.argb)
             return;
         record.strip = w->menuStrip;
+        record.sizeAskedAgain = false;
         if (record.strip > 0 && record.content == 0)
         {
             XSetWindowAttributes attributes{};
@@ -1597,6 +1604,17 @@ private:
         // The user moved or resized the window: the same click events the
         // headless backend posts, carrying the new bounds.
         const bool resized = now.width() != w->content.width() || now.height() != w->content.height();
+        // A window the user cannot resize keeps the size the program gave
+        // it: a window manager that changed it anyway (a race between its
+        // taking the window and our latest size and hints) is asked once
+        // for that size again.
+        if (resized && (w->attributes & kWindowResizableAttribute) == 0 && !record->sizeAskedAgain)
+        {
+            record->sizeAskedAgain = true;
+            record->known = w->content;
+            placeServerWindows(w, *record);
+            return;
+        }
         EventRef change =
             PlatformEvent::create(kEventClassWindow, resized ? kEventWindowClickResizeRgn : kEventWindowClickDragRgn);
         change->set(kEventParamDirectObject, typeWindowRef, w);
@@ -1622,11 +1640,18 @@ private:
             // The wheel over the other program's window is ours to pass on
             // (a plug-in's editor gets it as its host's wheel command): the
             // server would hand it to that window's own client.
+            // So are the command keys (Control held): the other program's
+            // window may take the keyboard itself, and then the keys the
+            // menus answer would never reach us. Ours go to the window's
+            // keyboard handler, which offers them to the plug-in first.
             if (!record->takesWheel)
             {
                 for (unsigned int button = 4; button <= 7; ++button)
                     XGrabButton(display, button, AnyModifier, record->id, True, ButtonPressMask | ButtonReleaseMask,
                                 GrabModeAsync, GrabModeAsync, None, None);
+                for (unsigned int modifiers = 0; modifiers <= 0xFF; ++modifiers)
+                    if ((modifiers & ControlMask) != 0)
+                        XGrabKey(display, AnyKey, modifiers, record->id, False, GrabModeAsync, GrabModeAsync);
                 record->takesWheel = true;
             }
         }

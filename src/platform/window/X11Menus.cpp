@@ -211,9 +211,7 @@ public:
     // that shows first).
     bool stripWanted() const override
     {
-        WindowRef window = getMenuBarWindow();
-        return shownOn == nullptr && window != nullptr && getMenuStripHeight() > 0 &&
-               getWindowClass(window) == kDocumentWindowClass;
+        return shownOn == nullptr && getMenuBarWindow() != nullptr && getMenuStripHeight() > 0;
     }
 
     void windowResized(WindowRef window) override

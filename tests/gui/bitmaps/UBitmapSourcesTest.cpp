@@ -286,3 +286,38 @@ TEST(UIconBitmap, CentredAndNeverEnlarged)
     }
     icon->release();
 }
+
+// A path's icon: an application bundle shows the icon its Info.plist names
+// (an alert shows the application's icon this way), any other folder the
+// theme's folder icon.
+TEST(UIconBitmap, AnApplicationBundleShowsItsOwnIconAndAFolderTheFolderIcon)
+{
+    IconThemeFolder desktop;
+    desktop.writeTheme("Adwaita", "", {"64x64/places"}, "[64x64/places]\nSize=64\nType=Fixed\n");
+    desktop.writeIcon("Adwaita", "64x64/places", "folder", 64, 0x2050c0);
+    desktop.setTheme("Adwaita");
+    desktop.writeFile("Player.app/Contents/Info.plist",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                      "\t<key>CFBundleIconFile</key>\n\t<string>Player.png</string>\n</dict>\n</plist>\n");
+    desktop.writeFile("Player.app/Contents/Resources/Player.png", IconThemeFolder::png(64, 64, 0xc01020));
+    std::filesystem::create_directories(desktop.root() + "/Plain/Contents");
+    struct Case
+    {
+        const char* folder;
+        Pixel shown;
+    };
+    const Case cases[] = {
+        {"Player.app", Pixel{255, 0xc0, 0x10, 0x20}},
+        {"Plain", Pixel{255, 0x20, 0x50, 0xc0}},
+    };
+    for (const Case& c : cases)
+    {
+        const FNPath path((desktop.root() + "/" + c.folder + "/").c_str(), FPath::kFolder);
+        auto* icon = new UIconBitmap(UPoint(32, 32), path);
+        ASSERT_TRUE(icon->hasImage()) << c.folder;
+        GreyDevice grey(32, 32);
+        icon->draw(grey.device, URect(0, 0, 32, 32), URect(0, 0, 32, 32), 4);
+        EXPECT_EQ(c.shown, grey.bitmap.pixel(16, 16)) << c.folder;
+        icon->release();
+    }
+}

@@ -18,6 +18,7 @@
 #include "gui/dialogs/UColorSetPopup.h"
 #include "gui/dialogs/UColorSetView.h"
 #include "gui/dialogs/UFileDialog.h"
+#include "gui/dialogs/UFileListView.h"
 #include "gui/dialogs/UFileSelector.h"
 #include "gui/dialogs/UProgressBar.h"
 #include "gui/dialogs/UProgressDialog.h"
@@ -35,6 +36,7 @@
 #include "gui/views/UWindowEventHandler.h"
 #include "gui/views/UWindowPlane.h"
 #include "gui/values/UIntValue.h"
+#include "platform/IconThemeFolder.h"
 #include "../X11DialogHost.h"
 #include "../X11TestSupport.h"
 #include <X11/Xlib.h>
@@ -168,6 +170,70 @@ TEST_F(X11Dialogs, TypingANameAndReturnSaves)
         EXPECT_EQ(std::string(chosen.text()), root + "/lead.fxp");
     }
     fs::remove_all(root);
+}
+
+// Each item of the file list shows its icon from the desktop's icon theme:
+// the folder icon, the icon of a document's type, and the generic
+// document's for a type the theme has no icon of.
+TEST_F(X11Dialogs, TheFileListShowsEachItemsIconFromTheIconTheme)
+{
+    IconThemeFolder desktop;
+    Host host;
+    if (setUpStopped())
+        return;
+    const std::string sizes = "[32x32/places]\nSize=32\nType=Fixed\n[32x32/mimetypes]\nSize=32\nType=Fixed\n";
+    desktop.writeTheme("Adwaita", "", {"32x32/places", "32x32/mimetypes"}, sizes);
+    desktop.setTheme("Adwaita");
+    desktop.writeFile("share/mime/globs2", "50:text/plain:*.txt\n");
+    struct Case
+    {
+        const char* item;
+        const char* icon;  // the theme's icon of it
+        uint32 rgb;
+    };
+    const Case cases[] = {
+        {"Sub", "32x32/places/folder", 0x2050C0},
+        {"notes.txt", "32x32/mimetypes/text-plain", 0xC01020},
+        {"tune.zqx", "32x32/mimetypes/application-x-generic", 0x20A040},
+    };
+    for (const Case& c : cases) {
+        const std::string icon = c.icon;
+        const size_t slash = icon.rfind('/');
+        desktop.writeIcon("Adwaita", icon.substr(0, slash), icon.substr(slash + 1), 32, c.rgb);
+    }
+    const std::string root = desktop.root() + "/files";
+    fs::create_directories(root + "/Sub");
+    for (const char* file : {"notes.txt", "tune.zqx"})
+        std::ofstream(root + "/" + file) << "x";
+    FNPath start((root + "/").c_str(), FPath::kFolder);
+    UFileSelector selector(UFileSelector::kOpen, "Open", &start);
+    std::vector<uint32> shown;
+    OneShot look;
+    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
+        if (!dialog->isKindOf("UFileDialog"))
+            return;
+        auto* files = static_cast<UFileDialog*>(dialog);
+        look.action = [&, files] {
+            look.timer = nullptr;
+            host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
+            Shot picture(client, files, "x11-file-dialog-icons");
+            UFileListView* list = files->getList();
+            for (const Case& c : cases) {
+                const int32 row = list->findRow(c.item);
+                UPoint middle(4 + UFileListView::kIconSize / 2, row * list->getRowHeight() + list->getRowHeight() / 2);
+                list->frameToWindow(middle);
+                shown.push_back(row < 0 ? 0u : picture.at(middle.h, middle.v));
+            }
+            files->cancel();
+        };
+        look.after(0.3);
+    });
+    selector.run();
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], cases[i].rgb) << cases[i].item;
 }
 
 // The colour dialog on the server, beside its headless twin
