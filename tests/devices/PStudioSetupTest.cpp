@@ -120,6 +120,7 @@ TEST(PStudioSetupLegacyTest, ReadsAListOfClassNames)
         list.setOwnership(CmContainer::kOwned);
         list.add(new CmString("A"));
         list.add(new FAttributes);  // not a name: passed over
+        list.add(new CmString(""));  // names no class: passed over
         list.add(new CmString("B"));
         FNewArchive out(&bytes, true);
         ASSERT_TRUE(list.writeArchive(out));
