@@ -27,6 +27,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The user and group "nobody".
+constexpr uid_t kOtherUser = 65534;
+
 class ApplicationProcess : public ::testing::Test
 {
 protected:
@@ -78,7 +81,7 @@ protected:
         environmentPointers.push_back(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            if (otherUser && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
                 ::_exit(90);
             ::execve(TW_TEST_APP, argvPointers.data(), environmentPointers.data());
             ::_exit(91);
@@ -174,10 +177,27 @@ TEST_F(ApplicationProcess, ALaterStartHandsItsDocumentsOverAndEnds)
     EXPECT_EQ(0, waitForExit(first));
 }
 
+// Whether the other user may run the test program at all: a checkout inside
+// a folder only its owner may enter (a clone under a private temporary
+// folder) keeps it out.
+bool otherUserCanRunTheTestApp()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(2);
+        ::_exit(::access(TW_TEST_APP, X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(ApplicationProcess, AnotherUsersStartRunsOnItsOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting as another user needs root";
+    if (!otherUserCanRunTheTestApp())
+        GTEST_SKIP() << "the other user cannot run " << TW_TEST_APP << ": a folder above it is closed to them";
     const pid_t first = start({}, "first");
     ASSERT_TRUE(waitForReady("first"));
     // The other user cannot reach this user's socket: it runs alone (and
@@ -186,7 +206,15 @@ TEST_F(ApplicationProcess, AnotherUsersStartRunsOnItsOwn)
     const std::string song = folder.write("theirs.fxb", "x");
     const pid_t other = start({song}, "other", "200", true);
     EXPECT_EQ(0, waitForExit(other));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A later start of this user's own is handed over; once the first has
+    // opened its document, anything the other start had sent would have
+    // arrived before it.
+    const std::string mine = folder.write("mine.fxb", "x");
+    EXPECT_EQ(0, waitForExit(start({mine}, "mine")));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (indexOf(readTrace("first"), "open " + mine) < 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(-1, indexOf(readTrace("first"), "open " + mine));
     EXPECT_EQ(-1, indexOf(readTrace("first"), "open " + song));
     ASSERT_EQ(0, ::kill(first, SIGTERM));
     EXPECT_EQ(0, waitForExit(first));
