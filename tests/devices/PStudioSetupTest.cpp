@@ -349,6 +349,7 @@ TEST_F(PStudioSetupTest, ReadingStopsCleanlyAtBadRecords)
     const Case cases[] = {
         {"empty block skipped", 1, {{"Zero", 0}}, true, 0},
         {"absent device kept", 1, {{"Ghost", 3}}, true, 1},
+        {"a repeated absent device kept once", 2, {{"Ghost", 3}, {"Ghost", 5}}, true, 1},
         {"count beyond the records", 3, {{"Ghost", 3}}, false, 1},
     };
     for (const Case& c : cases) {
