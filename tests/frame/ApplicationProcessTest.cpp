@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "OtherUser.h"
 #include "io/FileTestFolder.h"
 
 extern char** environ;
@@ -26,9 +27,6 @@ extern char** environ;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The user and group "nobody".
-constexpr uid_t kOtherUser = 65534;
 
 class ApplicationProcess : public ::testing::Test
 {
@@ -81,7 +79,7 @@ protected:
         environmentPointers.push_back(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (otherUser && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
+            if (otherUser && !tw::test::becomeOtherUser())
                 ::_exit(90);
             ::execve(TW_TEST_APP, argvPointers.data(), environmentPointers.data());
             ::_exit(91);
@@ -177,26 +175,11 @@ TEST_F(ApplicationProcess, ALaterStartHandsItsDocumentsOverAndEnds)
     EXPECT_EQ(0, waitForExit(first));
 }
 
-// Whether the other user may run the test program at all: a checkout inside
-// a folder only its owner may enter (a clone under a private temporary
-// folder) keeps it out.
-bool otherUserCanRunTheTestApp()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
-            ::_exit(2);
-        ::_exit(::access(TW_TEST_APP, X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(ApplicationProcess, AnotherUsersStartRunsOnItsOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting as another user needs root";
-    if (!otherUserCanRunTheTestApp())
+    if (!tw::test::holdsForOtherUser([] { return ::access(TW_TEST_APP, X_OK) == 0; }))
         GTEST_SKIP() << "the other user cannot run " << TW_TEST_APP << ": a folder above it is closed to them";
     const pid_t first = start({}, "first");
     ASSERT_TRUE(waitForReady("first"));
