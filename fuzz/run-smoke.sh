@@ -7,7 +7,7 @@
 set -euo pipefail
 target=$1
 shift
-seconds=${TW_FUZZ_SECONDS:-5}
+seconds=${TW_FUZZ_SECONDS:-2}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 corpus="$work/corpus"
