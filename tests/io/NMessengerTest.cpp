@@ -93,7 +93,7 @@ uint16 freeUdpPort()
 }
 
 // Pumps the main loop until the condition holds or the time is up.
-bool deliverUntil(const std::function<bool()>& condition, int32 milliseconds = 5000)
+bool deliverUntil(const std::function<bool()>& condition, int32 milliseconds = int(tw::test::kNoProgress.count()))
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/rewire/ZephonTestKit.h"
+#include "WaitFor.h"
 
 // The bridge device of the module against a scripted panel: the handshake
 // ('rInf', 'AInf', 'pRdy'), synchronous and pipelined cycles over the shared
@@ -415,16 +416,10 @@ TEST_F(BridgeDeviceTest, TheLinkLivesByNameOnlyUntilAPanelHasOpenedIt)
     ASSERT_EQ(module.open(kRate, 256), 1);
 }
 
-// A panel of a child process connects once the device listens (within 2 s).
+// A panel of a child process connects once the device listens.
 bool connectSoon(ScriptedPanel& panel, const ZephonModule& module)
 {
-    for (int i = 0; i < 200; ++i)
-    {
-        if (panel.connect(module.spec.signature))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return tw::test::waitUntil([&] { return panel.connect(module.spec.signature); });
 }
 
 // A child process that plays a panel: connects, asks for the audio
@@ -438,8 +433,7 @@ pid_t startRenderingPlayer(const ZephonModule& module)
     if (!connectSoon(player, module) || !player.send(MessageKind::RequestInfo))
         ::_exit(2);
     ControlMessage info;
-    for (int i = 0; i < 500 && !player.receive(info); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return player.receive(info); });
     if (info.kind != MessageKind::AudioInfo || !player.openLink(module.spec.ipcName, 2))
         ::_exit(3);
     player.startRenderer();
@@ -527,8 +521,12 @@ TEST_F(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPa
     }
     // The device idles while the peer is there.
     int status = 0;
-    for (int i = 0; i < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-        module.idleFor(10);
+    tw::test::waitUntil(
+        [&] {
+            module.idleFor(10);
+            return ::waitpid(child, &status, WNOHANG) != 0;
+        },
+        tw::test::kNoProgress, std::chrono::milliseconds(0));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     // A new panel connects within 2 s of the peer's leaving.
