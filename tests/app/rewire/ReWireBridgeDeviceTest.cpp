@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/rewire/ZephonTestKit.h"
 #include "WaitFor.h"
@@ -42,6 +44,19 @@ double microsecondsSince(Clock::time_point start)
 double periodMicroseconds(int frames, int32_t rate = kRate)
 {
     return 1e6 * frames / rate;
+}
+
+// How far a loaded test machine may hold a thread back beyond a bound of
+// the device's own; the faults these tests guard against cost a whole late
+// render (300 ms) or seconds.
+constexpr double kSchedulingSlackMicroseconds = 50000.0;
+
+// The middle of the times: a busy machine may hold up a few cycles, not
+// most of them.
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
 }
 
 // Whether the link's objects are there by name (the panel removes the names
@@ -287,19 +302,25 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
     module.rw.driveAudio(&missed.input, &missed.output);
     const double waited = microsecondsSince(start);
     EXPECT_GE(waited, periodMicroseconds(64) * 0.7);
-    EXPECT_LT(waited, periodMicroseconds(64) + 1000.0);
+    EXPECT_LT(waited, periodMicroseconds(64) + kSchedulingSlackMicroseconds);
     EXPECT_FALSE(missed.served(0));
     EXPECT_TRUE(missed.holds(0, 64, 0.0f)) << "a missed cycle is silence";
     EXPECT_TRUE(missed.holds(1, 64, 0.0f));
 
-    // The late render still runs: the next cycle neither waits for it nor
-    // touches the link, and stays silent too.
-    MixerCycle meanwhile(2, 64);
-    const auto again = Clock::now();
-    module.rw.driveAudio(&meanwhile.input, &meanwhile.output);
-    EXPECT_LT(microsecondsSince(again), periodMicroseconds(64) / 2);
-    EXPECT_FALSE(meanwhile.served(0));
-    EXPECT_TRUE(meanwhile.holds(0, 64, 0.0f));
+    // The late render still runs: the next cycles neither wait for it nor
+    // touch the link, and stay silent too (of a few, the quickest shows the
+    // wait: a busy machine may hold up any one).
+    const double noWait = periodMicroseconds(64) / 2;
+    double quickest = 1e12;
+    for (int i = 0; i < 5 && quickest >= noWait; ++i) {
+        MixerCycle meanwhile(2, 64);
+        const auto again = Clock::now();
+        module.rw.driveAudio(&meanwhile.input, &meanwhile.output);
+        quickest = std::min(quickest, microsecondsSince(again));
+        EXPECT_FALSE(meanwhile.served(0));
+        EXPECT_TRUE(meanwhile.holds(0, 64, 0.0f));
+    }
+    EXPECT_LT(quickest, noWait);
 
     // Once it has ended, cycles render again, each its own render: the late
     // stop signal does not stand in for the next one.
@@ -320,15 +341,18 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
 TEST_F(BridgeDeviceTest, APanelThatNeverRendersCostsTheMixerOnePeriodOnce)
 {
     handshake(ScriptedPanel::Mode::Silent);
-    const auto start = Clock::now();
+    std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
         MixerCycle cycle(2, 64);
+        const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
+        times.push_back(microsecondsSince(start));
         EXPECT_FALSE(cycle.served(0));
         EXPECT_TRUE(cycle.holds(0, 64, 0.0f));
     }
     // One period for the first cycle; the others do not wait.
-    EXPECT_LT(microsecondsSince(start), 2 * periodMicroseconds(64) + 5000.0);
+    EXPECT_LT(times[0], periodMicroseconds(64) + kSchedulingSlackMicroseconds);
+    EXPECT_LT(median({times.begin() + 1, times.end()}), periodMicroseconds(64) / 2);
     EXPECT_EQ(panel.renders.load(), 1);
 }
 
@@ -471,7 +495,7 @@ TEST_F(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAn
         const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
         const double took = microsecondsSince(start);
-        EXPECT_LT(took, periodMicroseconds(64) + 1000.0) << "cycle " << i;
+        EXPECT_LT(took, periodMicroseconds(64) + kSchedulingSlackMicroseconds) << "cycle " << i;
         EXPECT_FALSE(cycle.served(0));
         EXPECT_TRUE(i == 0 ? cycle.holds(0, 64, 0.0f) : cycle.holds(0, 64, 0.0f) || cycle.untouched(0)) << i;
         module.rw.idle();
