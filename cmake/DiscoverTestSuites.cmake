@@ -12,6 +12,16 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${EXE} failed (${status}): ${errors}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
+foreach(entry IN ITEMS FDefaultPoolFileTest=170 Orders/CmTBTreeRandom=36 X11PlayerFileMenu=23
+                       ToneWrightMidiJackRealtime=22 X11PlayerSetup=20 ControlPicturesTest=20
+                       CompressionStreamTest=17 PlayerSettings=15 GFolderViewerTest=15 JackMidiTest=14
+                       ApplicationProcess=12 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11
+                       PixelRegionGridTest=11 PlayerProcess=10 CmDateTest=10 ResourceArchiveTest=9)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 seconds)
+  set("cost_${name}" ${seconds})
+endforeach()
 set(script "")
 foreach(line IN LISTS lines)
   # Suite lines start in column 0 and end in '.', perhaps followed by a
@@ -21,10 +31,14 @@ foreach(line IN LISTS lines)
     string(APPEND script
            "add_test([=[${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
            "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
-    # Suites on an X server of their own time what the server shows; beside
-    # other tests on a small machine they see a window not yet drawn.
-    if(suite MATCHES "^X11|X11$")
-      string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RUN_SERIAL TRUE)\n")
+    # The longest suites start first, so that they do not end a parallel
+    # run alone; the cost is about their seconds on a busy machine. (ctest
+    # goes by the times it measured itself once a tree has run them.) The
+    # X11 suites run beside the others: each starts an X server of its own,
+    # and the server takes the first display number whose lock file it can
+    # create, so two never share a display.
+    if(DEFINED "cost_${suite}")
+      string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES COST ${cost_${suite}})\n")
     endif()
     # Suites that start JACK servers take turns: JACK keeps machine-wide
     # state (a table of eight servers, one metadata database) that servers

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a few seconds from a fresh, temporary corpus, seeded
-# from the given folders that exist. A crash, a leak, an allocation above
-# 512 MiB or an input that takes over 20 s fails the run; the input that did it
-# is kept beside the target under artifacts/ for reproducing.
+# Runs one fuzz target from a fresh, temporary corpus, seeded from the given
+# folders that exist: every seed once, then mutations for TW_FUZZ_SECONDS (2 by
+# default). libFuzzer runs the whole seed corpus before it looks at the clock,
+# so a slow machine still loads every seed; long fuzzing belongs to a tree of
+# its own (fuzz/CMakeLists.txt). A crash, a leak, an allocation above 512 MiB
+# or an input that takes over 20 s fails the run; the input that did it is kept
+# beside the target under artifacts/ for reproducing.
 #   fuzz/run-smoke.sh build-test/fuzz/fuzz_xml_parser tests/data
 set -euo pipefail
 target=$1
 shift
-seconds=${TW_FUZZ_SECONDS:-5}
+seconds=${TW_FUZZ_SECONDS:-2}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 corpus="$work/corpus"

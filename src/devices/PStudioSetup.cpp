@@ -43,15 +43,15 @@ PStudioSetup::PStudioSetup() : items(0, 10) { items.setOwnership(CmContainer::kO
 
 PStudioSetup::PStudioSetup(const PStudioSetup& other) : CmObject(other), items(other.items) {}
 
-// The legacy form: a list of class names as strings; other elements are
-// passed over.
+// The legacy form: a list of class names as strings; other elements, and
+// empty names, are passed over as in the attribute form.
 bool PStudioSetup::readArchive(FArchive& archive)
 {
     CmLinkedList list;
     list.readArchive(archive);
     for (int32 i = 0; i < list.getCount(); ++i) {
         CmObject* element = list.at(i);
-        if (element && element->isKindOf("CmString"))
+        if (element && element->isKindOf("CmString") && !static_cast<CmString*>(element)->isEmpty())
             items.add(new PStudioSetupItem(kDefaultCategory, static_cast<CmString*>(element)->text()));
     }
     // The list releases what it holds by the mode it read.

@@ -27,6 +27,16 @@ bool sameText(const FString& text, const char* other) { return text.compare(othe
 
 int32 flagsOf(PDevice* device) { return device->getNodeFlags(); }
 
+// Whether state for an absent device of that name is kept already: the
+// first record of a name is the one kept, in either stored form.
+bool isPending(const CmLinkedList& missing, const char* name)
+{
+    for (int32 k = 0; k < missing.getCount(); ++k)
+        if (sameText(static_cast<PMissingDeviceData*>(missing.at(k))->getName(), name))
+            return true;
+    return false;
+}
+
 bool isStoredDevice(PDevice* device)
 {
     return (flagsOf(device) & PStudio::kStoredDevice) && !(flagsOf(device) & PStudio::kOpenFailed);
@@ -167,10 +177,7 @@ bool PStudio::restoreDevices(FAttributes& attributes)
             continue;
         // One pending entry per name: the members of the tree are keyed by
         // name, so a repeated name holds nothing more.
-        bool pending = false;
-        for (int32 k = 0; k < missingDevices->getCount() && !pending; ++k)
-            pending = sameText(static_cast<PMissingDeviceData*>(missingDevices->at(k))->getName(), name.text());
-        if (FAttributes* member = attributes.getMember(name.text()); member && !pending)
+        if (FAttributes* member = attributes.getMember(name.text()); member && !isPending(*missingDevices, name.text()))
             missingDevices->add(new PMissingDeviceData(name.text(), member));
     }
     attributes.resetList(kStoredDevicesList);
@@ -241,7 +248,7 @@ bool PStudio::readDevices(FNewArchive& archive)
             FNewArchive inner(&block, false);
             if (!device->readArchive(inner))
                 return false;
-        } else {
+        } else if (!isPending(*missingDevices, name.text())) {
             missingDevices->add(new PMissingDeviceData(name.text(), block));
         }
     }

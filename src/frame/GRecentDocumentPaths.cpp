@@ -131,17 +131,19 @@ bool GRecentDocumentPaths::writeArchive(FArchive& archive)
 
 bool GRecentDocumentPaths::readArchive(FArchive& archive)
 {
-    if (!paths.readArchive(archive))
-        return false;
-    dropMissingFiles();
-    return true;
-}
-
-void GRecentDocumentPaths::dropMissingFiles()
-{
-    for (int32 i = paths.getCount() - 1; i >= 0; --i) {
-        CmObject* path = paths.at(i);
-        if (path && path->isA("FNPath") && !recentFileExists(path))
-            paths.removeAt(i);
+    // The stored list names its own ownership mode and may hold any object,
+    // whole or cut short: it is read aside, and the list takes a reference
+    // of its own to each path of a file that exists, up to the maximum.
+    CmLinkedList stored;
+    const bool whole = stored.readArchive(archive);
+    paths.removeAll();
+    for (int32 i = 0; i < stored.getCount(); ++i) {
+        CmObject* path = stored.at(i);
+        if (path && path->isA("FNPath") && recentFileExists(path)) {
+            path->addRef();
+            paths.append(path);
+        }
     }
+    setMaximum(maximum);
+    return whole;
 }

@@ -41,12 +41,10 @@ public:
     // Empties the list, then keeps the stored paths whose files exist.
     bool restoreAttributes(FAttributes& attributes) override;
     bool writeArchive(FArchive& archive) override;
+    // Replaces the list with the stored paths whose files exist.
     bool readArchive(FArchive& archive) override;
 
 private:
-    // Drops the paths whose files are gone.
-    void dropMissingFiles();
-
     CmLinkedList paths;
     int32 maximum = kDefaultMaximum;
     GApplication* application = nullptr;

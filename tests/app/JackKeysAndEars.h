@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/JackTestClient.h"
+#include "WaitFor.h"
 
 namespace tw::test {
 
@@ -50,7 +51,7 @@ public:
     // Sends the message in the next cycle; answers the recorded sample count
     // at which it left, or -1 when no cycle came within the limit.
     long send(uint8_t status, uint8_t data1, uint8_t data2,
-              std::chrono::milliseconds limit = std::chrono::seconds(5))
+              std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         sentAt.store(-1);
         pending.store(uint32_t(status) | uint32_t(data1) << 8 | uint32_t(data2) << 16 | 1u << 24);
@@ -63,12 +64,11 @@ public:
     void rewind()
     {
         restart.store(true);
-        for (int i = 0; i < 1000 && restart.load(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tw::test::waitUntil([&] { return !restart.load(); }, tw::test::kNoProgress, std::chrono::milliseconds(1));
     }
     // Waits until at least that many samples are recorded; false when the
     // server's cycles do not bring them within the limit.
-    bool waitForRecorded(size_t samples, std::chrono::milliseconds limit = std::chrono::seconds(20)) const
+    bool waitForRecorded(size_t samples, std::chrono::milliseconds limit = tw::test::kNoProgress) const
     {
         const auto giveUp = std::chrono::steady_clock::now() + limit;
         while (recorded.load() < std::min(samples, capacity)) {

@@ -42,6 +42,7 @@
 #include "platform/WindowTestSupport.h"
 #include "platform/audio/AudioHardware.h"
 #include "platform/instrument/InstrumentBuilds.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -189,8 +190,7 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     // Half a second after the release, by the recorded samples: a loaded
     // machine's sleeps run long or short of the server's clock.
     const size_t wanted = size_t(std::max(off, 0L)) + size_t(kRate / 2);
-    for (int i = 0; i < 300 && player.recorded.load() < wanted; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return player.recorded.load() >= wanted; });
     const size_t recorded = player.recorded.load();
     const std::string ports = describePlayerPorts(player.jack.client);
     quitPlayer();

@@ -264,14 +264,19 @@ TEST_F(AsioDriverTest, StopReturnsWhenTheBufferThreadDoesNotEnd)
         const auto began = std::chrono::steady_clock::now();
         EXPECT_EQ(ASIOStop(), ASE_OK);
         const auto took = std::chrono::steady_clock::now() - began;
-        EXPECT_LT(took, std::chrono::milliseconds(1500));
+        EXPECT_LT(took, tw::test::kNoProgress) << "the stop gave up waiting for the stuck host";
         EXPECT_FALSE(driverState().running.load());
         EXPECT_EQ(driverState().retiredThreads.size(), size_t(stuck));
     }
     TestHost::hold = false;
     // The stuck threads end once their calls return and are freed later.
     ASSERT_TRUE(eventually([] { return !TestHost::holding.load(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(eventually([] {
+        for (ASIOXThread* thread : driverState().retiredThreads)
+            if (!thread->join(0))
+                return false;
+        return true;
+    }));
     EXPECT_EQ(ASIOStart(), ASE_OK);
     EXPECT_TRUE(driverState().retiredThreads.empty());
     EXPECT_EQ(ASIOStop(), ASE_OK);

@@ -9,6 +9,7 @@
 #include "AudioTestHost.h"
 #include "audio/AsioSetup.h"
 #include "platform/JackTestServer.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -79,18 +80,27 @@ class AudioRealRunTest : public HeadlessAudioTest
 protected:
     SignalProcessor processor;
 
-    // Runs the set-up on the named driver for about a second.
-    void runOneSecond(const char* driver)
+    // Runs the set-up on the named driver for at least a second and until
+    // it ran that many blocks, however slowly a busy machine runs them;
+    // answers the seconds it ran.
+    double runForBlocks(const char* driver, int32 blocks)
     {
         AsioSetup setup(&processor, false);
         processor.setup = &setup;
         const int32 index = setup.findDriver(driver);
-        ASSERT_GE(index, 0) << driver;
-        ASSERT_TRUE(setup.openDriver(index));
-        ASSERT_TRUE(setup.start());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_GE(index, 0) << driver;
+        if (index < 0 || !setup.openDriver(index) || !setup.start()) {
+            ADD_FAILURE() << driver << " did not start";
+            return 0;
+        }
+        const auto began = std::chrono::steady_clock::now();
+        tw::test::waitUntil([&] {
+            return processor.blocks.load() >= blocks && std::chrono::steady_clock::now() - began >= std::chrono::seconds(1);
+        });
         setup.stop();
+        const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - began;
         setup.closeDriver();
+        return ran.count();
     }
 };
 
@@ -125,7 +135,12 @@ TEST_F(AudioRealRunTest, SignalRenderedThroughJackArrivesAtAnotherClient)
         const std::string source = ports[0];
         jack_free(ports);
         ASSERT_EQ(jack_connect(checker.client, source.c_str(), jack_port_name(checker.port)), 0);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A second of signal at least, however slowly a busy machine runs it.
+        const auto began = std::chrono::steady_clock::now();
+        tw::test::waitUntil([&] {
+            return processor.blocks.load() > 100 && checker.count.load() >= 48000 &&
+                   std::chrono::steady_clock::now() - began >= std::chrono::seconds(1);
+        });
         setup.stop();
     }
     jack_deactivate(checker.client);
@@ -176,10 +191,11 @@ TEST_F(AudioRealRunTest, NullDeviceRunsTheHostAtTheBlockRate)
 {
     setenv("TONEWRIGHT_PLATFORM", "headless", 1);
     FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 512);
-    runOneSecond("Null Output");
-    // 48 kHz in blocks of 512: about 94 a second.
-    EXPECT_GT(processor.blocks.load(), 60);
-    EXPECT_LT(processor.blocks.load(), 130);
+    const double seconds = runForBlocks("Null Output", 60);
+    // 48 kHz in blocks of 512: about 94 a second, never more (a busy
+    // machine may run fewer).
+    EXPECT_GE(processor.blocks.load(), 60);
+    EXPECT_LE(processor.blocks.load(), int32(seconds * 48000 / 512) + 3);
     EXPECT_TRUE(processor.positionsContinuous.load());
 }
 

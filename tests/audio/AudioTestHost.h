@@ -16,6 +16,7 @@
 #include "audio/AsioDriverState.h"
 #include "audio/AsioInterface.h"
 #include "platform/audio/AudioHardware.h"
+#include "WaitFor.h"
 
 // A host for driving the driver directly: its callbacks record what arrives
 // in fixed arrays (they run on the audio threads), and a test may hold the
@@ -90,16 +91,11 @@ struct TestHost
     static inline ASIOCallbacks callbacks{&bufferSwitch, &sampleRateDidChange, &asioMessage, &bufferSwitchTimeInfo};
 };
 
-// Waits until the predicate holds, up to a second.
+// Waits until the predicate holds (or never will).
 template <typename Predicate>
 bool eventually(Predicate predicate)
 {
-    for (int i = 0; i < 1000; ++i) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return predicate();
+    return tw::test::waitUntil(predicate, tw::test::kNoProgress, std::chrono::milliseconds(1));
 }
 
 // Headless devices only, a clean driver and host before and after each test.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/FPlugDependencies.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void finishesOrAbort(std::function<void()> work, const char* what)
 {
     using namespace std::chrono_literals;
     auto done = std::async(std::launch::async, std::move(work));
-    if (done.wait_for(10s) != std::future_status::ready) {
+    if (done.wait_for(tw::test::kNoProgress) != std::future_status::ready) {
         ADD_FAILURE() << what << " did not finish: deadlock";
         std::_Exit(1);
     }

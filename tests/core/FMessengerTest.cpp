@@ -14,6 +14,7 @@
 #include "core/FClassRegistry.h"
 #include "core/FDependencies.h"
 #include "core/FMessage.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ FMessage* watched(const char* id)
 void finishesOrAbort(std::function<void()> work, const char* what)
 {
     auto done = std::async(std::launch::async, std::move(work));
-    if (done.wait_for(10s) != std::future_status::ready) {
+    if (done.wait_for(tw::test::kNoProgress) != std::future_status::ready) {
         ADD_FAILURE() << what << " did not finish: deadlock";
         std::_Exit(1);
     }
@@ -157,7 +158,7 @@ TEST_F(FMessengerTest, MessagesFromSeveralThreadsArriveInPostingOrderOnTheDelive
             }
         });
     // The main loop runs while the threads post.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + tw::test::kNoProgress;
     while (log.size() < size_t(kThreads * kPerThread) && std::chrono::steady_clock::now() < deadline)
         mainLoopPass();
     for (std::thread& poster : posters)
@@ -179,7 +180,7 @@ TEST_F(FMessengerTest, PostingNeverWaitsForARunningDelivery)
             return;
         // Another thread posts while this handler runs inside the pass.
         auto poster = std::async(std::launch::async, [&] { messenger.post(&b, new FMessage("Late")); });
-        postedMeanwhile = poster.wait_for(5s) == std::future_status::ready;
+        postedMeanwhile = poster.wait_for(tw::test::kNoProgress) == std::future_status::ready;
     };
     messenger.post(&a, new FMessage("Block"));
     messenger.processMessages();

@@ -12,6 +12,7 @@
 
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -66,13 +67,12 @@ private:
 // Delivers posted messages on this (the main) thread until the condition holds.
 bool pumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 5000; ++i) {
-        FMessenger::instance()->processMessages();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return tw::test::waitUntil(
+        [&] {
+            FMessenger::instance()->processMessages();
+            return done();
+        },
+        tw::test::kNoProgress, std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ TEST(FNotifiyInThreadTest, ASuspendedThreadWaitsForStartAndKeepsItsTargetAlive)
 
     thread->addRef();  // to join it below
     thread->start();
-    ASSERT_TRUE(thread->join(5000));
+    ASSERT_TRUE(thread->join(int(tw::test::kNoProgress.count())));
     thread->release();
     EXPECT_TRUE(destroyed) << "the last hold went with the end of the work";
     FMessenger::instance()->processMessages();  // nothing may be delivered to the dead target

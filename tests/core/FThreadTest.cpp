@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+#include "WaitFor.h"
+
 using tw::platform::Scheduling;
 using tw::platform::SchedulingPolicy;
 
@@ -121,7 +123,7 @@ TEST(FThreadTest, TimedJoinFailsUntilACooperativeCancelEndsTheBody)
     EXPECT_FALSE(thread.join(100));
     EXPECT_GE(millisecondsSince(start), 95);
     thread.cancel();
-    EXPECT_TRUE(thread.join(5000));
+    EXPECT_TRUE(thread.join(int(tw::test::kNoProgress.count())));
 }
 
 TEST(FThreadTest, SleepBlocksForItsTime)
@@ -129,7 +131,6 @@ TEST(FThreadTest, SleepBlocksForItsTime)
     const auto start = Clock::now();
     FThread::sleep(30);
     EXPECT_GE(millisecondsSince(start), 29);
-    const auto again = Clock::now();
-    FThread::sleep(0);
-    EXPECT_LT(millisecondsSince(again), 10);
+    const auto noTime = std::chrono::milliseconds(10);
+    EXPECT_LT(tw::test::quickestRun([] { FThread::sleep(0); }, noTime), noTime);
 }

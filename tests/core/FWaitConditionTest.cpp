@@ -1,11 +1,18 @@
 #include "core/FSemaphore.h"
 #include "core/FThreadBarrier.h"
 #include "core/FWaitCondition.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +30,16 @@ void pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Whether the thread of this process sleeps in the kernel (state S).
+bool sleepingInTheKernel(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == 'S';
+}
+
 }  // namespace
 
 TEST(FWaitConditionTest, ASignalWithNobodyWaitingIsKeptForOneWait)
@@ -30,8 +47,8 @@ TEST(FWaitConditionTest, ASignalWithNobodyWaitingIsKeptForOneWait)
     FWaitCondition condition;
     condition.signal();
     const auto start = Clock::now();
-    condition.wait();
-    EXPECT_LT(millisecondsSince(start), 50);
+    condition.wait();  // would never return without the kept signal
+    EXPECT_LT(millisecondsSince(start), tw::test::kNoProgress.count());
     EXPECT_FALSE(condition.waitTimeout(20)) << "the kept signal was consumed";
 }
 
@@ -54,7 +71,7 @@ TEST(FWaitConditionTest, WaitTimeoutTimesOutWithoutLeavingASignal)
         pause(10);
         condition.signal();
     });
-    EXPECT_TRUE(condition.waitTimeout(5000));
+    EXPECT_TRUE(condition.waitTimeout(int(tw::test::kNoProgress.count())));
     signaller.join();
 }
 
@@ -64,19 +81,21 @@ TEST(FWaitConditionTest, BroadcastReleasesEveryWaiterAndThenClears)
     std::atomic<int> aboutToWait{0};
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
+    pid_t ids[3] = {};
     for (int i = 0; i < 3; ++i)
-        waiters.emplace_back([&] {
+        waiters.emplace_back([&, i] {
+            ids[i] = ::gettid();
             ++aboutToWait;
             condition.wait();
             ++released;
         });
-    while (aboutToWait < 3)
-        pause(1);
-    pause(20);  // from the count to inside wait is a few instructions
+    // All three asleep at once: each is inside its wait (one that still
+    // took the lock would be running or about to run).
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        return aboutToWait == 3 && std::all_of(std::begin(ids), std::end(ids), sleepingInTheKernel);
+    }));
     condition.broadcast();
-    const auto start = Clock::now();
-    while (released < 3 && millisecondsSince(start) < 2000)
-        pause(1);
+    tw::test::waitUntil([&] { return released == 3; });
     EXPECT_EQ(3, released);
     while (released < 3)  // never leave a thread blocked, even after a failure
         condition.broadcast();

@@ -1,11 +1,14 @@
 #include "core/FPreferWorkerThread.h"
 #include "core/FSemaphore.h"
 #include "core/FWorkerThread.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +19,14 @@ namespace {
 void pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The threads this process has now.
+size_t threadCount()
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    return error ? 0 : size_t(std::distance(tasks, std::filesystem::directory_iterator()));
 }
 
 // The events of every job, in the order they happened.
@@ -40,14 +51,10 @@ public:
         return n;
     }
     // Waits (bounded) until the event has been noted.
-    bool waitFor(const std::string& event, int timeoutMs = 5000)
+    bool waitFor(const std::string& event)
     {
-        for (int waited = 0; waited < timeoutMs; ++waited) {
-            if (count(event) > 0)
-                return true;
-            pause(1);
-        }
-        return false;
+        return tw::test::waitUntil([&] { return count(event) > 0; }, tw::test::kNoProgress,
+                                   std::chrono::milliseconds(1));
     }
 
 private:
@@ -176,6 +183,7 @@ TEST(FWorkerThreadTest, TerminateDiscardsQueuedJobsAndCancelsTheRunningOne)
 TEST(FWorkerThreadTest, AJobThatOutlastsTerminateIsDestroyedOnceAfterItRan)
 {
     Journal journal;
+    const size_t threadsBefore = threadCount();
     auto* worker = new QuickWorker;
     auto* stubborn = new Job(journal, "S", true, true);
     worker->addJob(stubborn, nullptr);
@@ -185,7 +193,8 @@ TEST(FWorkerThreadTest, AJobThatOutlastsTerminateIsDestroyedOnceAfterItRan)
     EXPECT_EQ(0, journal.count("destroy S")) << "destroyed under its running perform";
     stubborn->release();
     ASSERT_TRUE(journal.waitFor("destroy S"));
-    pause(20);  // let the thread finish deleting the worker before the leak check
+    // The thread deletes the worker and ends before the leak check.
+    EXPECT_TRUE(tw::test::waitUntil([&] { return threadCount() <= threadsBefore; }));
     EXPECT_EQ((Events{"perform S", "cancel S", "done S", "destroy S"}), journal.snapshot());
 }
 
@@ -261,6 +270,7 @@ TEST(FPreferWorkerThreadTest, OneQueuedJobPerKeyAndPreferMovesItFirst)
 TEST(FPreferWorkerThreadTest, DiscardedJobsReleaseTheirKeysAndPauseHolds)
 {
     Journal journal;
+    const size_t threadsBefore = threadCount();
     auto* worker = new QuickPreferWorker;
     auto* key = new CmObject;
     auto* first = new Job(journal, "first", true);
@@ -281,8 +291,7 @@ TEST(FPreferWorkerThreadTest, DiscardedJobsReleaseTheirKeysAndPauseHolds)
     EXPECT_TRUE(worker->addJob(new Job(journal, "again"), key, nullptr));
     ASSERT_TRUE(journal.waitFor("destroy again")) << "removeAllJobs also resumes";
     // The worker lets go of the key just after the job is destroyed.
-    for (int i = 0; i < 5000 && key->getRefCount() != 1; ++i)
-        pause(1);
+    tw::test::waitUntil([&] { return key->getRefCount() == 1; });
     EXPECT_EQ(1, key->getRefCount());
 
     auto* stubborn = new Job(journal, "stubborn", true, true);
@@ -292,9 +301,9 @@ TEST(FPreferWorkerThreadTest, DiscardedJobsReleaseTheirKeysAndPauseHolds)
     EXPECT_EQ(0, journal.count("destroy stubborn"));
     stubborn->release();
     ASSERT_TRUE(journal.waitFor("destroy stubborn"));
-    for (int i = 0; i < 5000 && key->getRefCount() != 1; ++i)
-        pause(1);
+    tw::test::waitUntil([&] { return key->getRefCount() == 1; });
     EXPECT_EQ(1, key->getRefCount());
-    pause(20);  // let the thread finish deleting the worker before the leak check
+    // The thread deletes the worker and ends before the leak check.
+    EXPECT_TRUE(tw::test::waitUntil([&] { return threadCount() <= threadsBefore; }));
     key->release();
 }

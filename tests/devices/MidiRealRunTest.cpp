@@ -25,6 +25,7 @@
 #include "platform/JackTestServer.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/system/HostTime.h"
+#include "WaitFor.h"
 
 using namespace tw::platform;
 
@@ -85,14 +86,11 @@ protected:
     template <class Condition>
     bool pumpUntil(Condition condition)
     {
-        for (int i = 0; i < 500; ++i) {
+        return tw::test::waitUntil([&] {
             pump();
             FDependencies::instance()->deliverDeferredChanges(nullptr);
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return condition();
+        });
     }
 };
 
@@ -125,8 +123,7 @@ TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTime
     // JACK's clock against host time.
     const int64 offset = int64(currentHostTime()) - int64(jack_get_time()) * 1000;
     sender.armed.store(true);
-    for (int i = 0; i < 300 && receiver.count() < kHeard.size(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return receiver.count() >= kHeard.size(); });
     ASSERT_TRUE(sender.sent.load());
     {
         std::lock_guard<std::mutex> held(receiver.lock);

@@ -120,6 +120,7 @@ TEST(PStudioSetupLegacyTest, ReadsAListOfClassNames)
         list.setOwnership(CmContainer::kOwned);
         list.add(new CmString("A"));
         list.add(new FAttributes);  // not a name: passed over
+        list.add(new CmString(""));  // names no class: passed over
         list.add(new CmString("B"));
         FNewArchive out(&bytes, true);
         ASSERT_TRUE(list.writeArchive(out));
@@ -348,6 +349,7 @@ TEST_F(PStudioSetupTest, ReadingStopsCleanlyAtBadRecords)
     const Case cases[] = {
         {"empty block skipped", 1, {{"Zero", 0}}, true, 0},
         {"absent device kept", 1, {{"Ghost", 3}}, true, 1},
+        {"a repeated absent device kept once", 2, {{"Ghost", 3}, {"Ghost", 5}}, true, 1},
         {"count beyond the records", 3, {{"Ghost", 3}}, false, 1},
     };
     for (const Case& c : cases) {

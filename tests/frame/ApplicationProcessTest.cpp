@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "OtherUser.h"
 #include "io/FileTestFolder.h"
 
 extern char** environ;
@@ -78,7 +79,7 @@ protected:
         environmentPointers.push_back(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            if (otherUser && !tw::test::becomeOtherUser())
                 ::_exit(90);
             ::execve(TW_TEST_APP, argvPointers.data(), environmentPointers.data());
             ::_exit(91);
@@ -178,6 +179,8 @@ TEST_F(ApplicationProcess, AnotherUsersStartRunsOnItsOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting as another user needs root";
+    if (!tw::test::holdsForOtherUser([] { return ::access(TW_TEST_APP, X_OK) == 0; }))
+        GTEST_SKIP() << "the other user cannot run " << TW_TEST_APP << ": a folder above it is closed to them";
     const pid_t first = start({}, "first");
     ASSERT_TRUE(waitForReady("first"));
     // The other user cannot reach this user's socket: it runs alone (and
@@ -186,7 +189,15 @@ TEST_F(ApplicationProcess, AnotherUsersStartRunsOnItsOwn)
     const std::string song = folder.write("theirs.fxb", "x");
     const pid_t other = start({song}, "other", "200", true);
     EXPECT_EQ(0, waitForExit(other));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A later start of this user's own is handed over; once the first has
+    // opened its document, anything the other start had sent would have
+    // arrived before it.
+    const std::string mine = folder.write("mine.fxb", "x");
+    EXPECT_EQ(0, waitForExit(start({mine}, "mine")));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (indexOf(readTrace("first"), "open " + mine) < 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(-1, indexOf(readTrace("first"), "open " + mine));
     EXPECT_EQ(-1, indexOf(readTrace("first"), "open " + song));
     ASSERT_EQ(0, ::kill(first, SIGTERM));
     EXPECT_EQ(0, waitForExit(first));

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "archive/FAttributes.h"
+#include "archive/FNewArchive.h"
+#include "containers/CmLinkedList.h"
+#include "core/CmString.h"
 #include "core/FMessage.h"
 #include "core/FMessenger.h"
 #include "frame/GApplication.h"
@@ -17,6 +20,7 @@
 #include "gui/controls/UStringList.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "io/FMemoryStream.h"
 #include "io/FNPath.h"
 #include "io/FileTestFolder.h"
 
@@ -74,6 +78,51 @@ TEST(GRecentDocumentPathsTest, RestoreDropsFilesThatAreGone)
     EXPECT_TRUE(restored.restoreAttributes(*stored));
     EXPECT_EQ(namesOf(restored), std::vector<std::string>{"kept.tdoc"});
     stored->release();
+}
+
+// The older binary settings hold the list as an archive of objects: only
+// paths of files that exist come back, no more than the list keeps.
+TEST(GRecentDocumentPathsTest, TheBinaryFormKeepsOnlyPathsOfFilesThatExistUpToTheMaximum)
+{
+    FileTestFolder folder;
+    FMemoryStream bytes;
+    {
+        CmLinkedList list;
+        list.setOwnership(CmContainer::kOwned);
+        list.add(new CmString("not a path"));
+        for (int i = 0; i < 12; ++i)
+            list.add(new FNPath(folder.write(std::to_string(i) + ".tdoc", "x").c_str(), FPath::kFile));
+        list.add(new FNPath(folder.file("gone.tdoc").c_str(), FPath::kFile));
+        FNewArchive out(&bytes, true);
+        ASSERT_TRUE(list.writeArchive(out));
+    }
+    bytes.rewind();
+    GRecentDocumentPaths recent;
+    FNewArchive in(&bytes, false);
+    EXPECT_TRUE(recent.readArchive(in));
+    EXPECT_EQ(namesOf(recent), (std::vector<std::string>{"0.tdoc", "1.tdoc", "2.tdoc", "3.tdoc", "4.tdoc", "5.tdoc",
+                                                         "6.tdoc", "7.tdoc", "8.tdoc"}));
+
+    // A list stored as not owning its elements: the paths are kept alive
+    // all the same once the archive is gone.
+    bytes.getData()[0] = CmContainer::kNotOwned;
+    bytes.rewind();
+    GRecentDocumentPaths unowned;
+    {
+        FNewArchive again(&bytes, false);
+        EXPECT_TRUE(unowned.readArchive(again));
+    }
+    EXPECT_EQ(namesOf(unowned), namesOf(recent));
+
+    // An archive cut short: what came before the cut is sifted the same way.
+    FMemoryStream cut;
+    cut.writeRaw(bytes.getData(), bytes.getSize() / 2);
+    cut.rewind();
+    GRecentDocumentPaths partial;
+    FNewArchive shortIn(&cut, false);
+    EXPECT_FALSE(partial.readArchive(shortIn));
+    for (int32 i = 0; i < partial.getPaths().getCount(); ++i)
+        EXPECT_TRUE(partial.getPaths().at(i)->isA("FNPath")) << i;
 }
 
 // An application that records what its recent-documents items open.

@@ -109,6 +109,18 @@ TEST_F(UOnlineHelpTest, AColonInAPageStopsTheReadingAndKeepsWhatCameBefore)
     EXPECT_EQ(help->findPage("later"), nullptr);
 }
 
+TEST_F(UOnlineHelpTest, ReadingTheMapAgainReplacesItsSectionsToo)
+{
+    ASSERT_TRUE(loadMap("<Old Book>\nold: old.html\n"));
+    ASSERT_TRUE(loadMap("<New Book>\nfirst: one.html\n"));
+    UOnlineHelp* help = UOnlineHelp::getOnlineHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->countSections(), 1);
+    EXPECT_STREQ(help->getSection(0), "New Book");
+    EXPECT_STREQ(help->findPage("first"), "[0]one.html");
+    EXPECT_EQ(help->findPage("old"), nullptr);
+}
+
 TEST_F(UOnlineHelpTest, AMissingMapLeavesAnInstanceWithoutTopicsThatReportsTheManual)
 {
     EXPECT_FALSE(UOnlineHelp::load());

@@ -13,6 +13,7 @@
 #include "gui/dialogs/UModalDialog.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UThreadUI.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ using Clock = std::chrono::steady_clock;
 class ThreadAlertFixture : public AlertFixture
 {
 protected:
-    // The main loop's share: posted messages until done or 10 s have passed.
+    // The main loop's share: posted messages until done (or never).
     static bool serveUntil(const std::atomic<int>& done, int count)
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + tw::test::kNoProgress;
         while (done.load() < count && Clock::now() < deadline)
         {
             UController::processPending();
@@ -152,7 +153,7 @@ TEST_F(ThreadAlertFixture, AStoppedMainLoopAnswersPendingRequestsWithZero)
         done = 1;
     });
     // Wait until the request is posted, then stop serving.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const auto deadline = Clock::now() + tw::test::kNoProgress;
     while (UThreadUI::countPending() == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     UThreadUI::abandonPending();

@@ -23,6 +23,7 @@
 
 // The shared fixture brings in Xlib's headers as well: after ours.
 #include "X11TestSupport.h"
+#include "WaitFor.h"
 
 // Xlib's headers define short macro names (None, Status, True): after ours.
 #include <X11/Xatom.h>
@@ -600,11 +601,15 @@ TEST_F(X11Clipboard, AClientThatNeverAnswersGivesFalseWithinTheBound)
 {
     other->own("unseen", OtherClient::Serving::Silent);
     whileOtherServes([&] {
-        const auto start = Clock::now();
-        std::string bytes;
-        EXPECT_FALSE(tp::clipboardGet(tp::kClipboardText, bytes));
-        EXPECT_EQ(tp::clipboardSize(tp::kClipboardText), -1);
-        const auto took = Clock::now() - start;
+        // Of a few tries (a busy machine may hold up any one), the quickest
+        // took two reads of about a second each at most.
+        const auto took = tw::test::quickestRun(
+            [&] {
+                std::string bytes;
+                EXPECT_FALSE(tp::clipboardGet(tp::kClipboardText, bytes));
+                EXPECT_EQ(tp::clipboardSize(tp::kClipboardText), -1);
+            },
+            3s, 3);
         EXPECT_LT(took, 3s) << "two reads of about a second each at most";
         EXPECT_GT(took, 500ms) << "it did wait for the owner";
     });
@@ -629,9 +634,9 @@ TEST_F(X11Clipboard, MalformedOrOversizedDataIsRefused)
     });
     other->own("", OtherClient::Serving::HugeIncr);
     whileOtherServes([&] {
-        const auto start = Clock::now();
-        EXPECT_EQ(pasted(), "<none>");
-        EXPECT_LT(Clock::now() - start, 500ms) << "refused at once, not waited for";
+        // The quickest of a few tries: a busy machine may hold up any one.
+        EXPECT_LT(tw::test::quickestRun([&] { EXPECT_EQ(pasted(), "<none>"); }, 500ms, 5), 500ms)
+            << "refused at once, not waited for";
     });
 }
 

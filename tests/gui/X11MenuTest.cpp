@@ -33,6 +33,7 @@
 
 // The shared fixture brings in Xlib's headers as well: after ours.
 #include "X11TestSupport.h"
+#include "WaitFor.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -175,7 +176,7 @@ protected:
     }
 
     // Runs our loop until the condition holds or the time is over.
-    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10))
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end)

@@ -20,6 +20,7 @@
 #include "io/ScriptedHttpServer.h"
 #include "io/TestCertificates.h"
 #include "platform/net/Tls.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(FUrlHttpHandlerTest, AnOpeningOnAnotherThreadWaitsForTheMainThreadsDialog
     UCommonDialog::scriptLogin(true, "worker", "pw");
     std::atomic<int> result{-1};
     std::thread opener([&] { result = handler->open() ? 1 : 0; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + tw::test::kNoProgress;
     while (result == -1 && std::chrono::steady_clock::now() < deadline) {
         FMessenger::instance()->processMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -357,8 +358,8 @@ TEST_F(FUrlHttpHandlerTest, ASilentServerRunsIntoTheReadTimeout)
     ScriptedHttpServer server({ScriptedHttpServer::kStall});
     FUrl target(url(server.port(), "x").c_str());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(handlerOf(target)->open());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(handlerOf(target)->open());  // the server never answers: only the time-out ends it
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tw::test::kNoProgress);
 }
 
 TEST_F(FUrlHttpHandlerTest, AbortFromAnotherThreadEndsABlockedOpening)

@@ -35,6 +35,7 @@
 #include "io/NStream.h"
 #include "io/NUrlMsgHandler.h"
 #include "platform/DescriptorLimit.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ uint16 freeUdpPort()
 }
 
 // Pumps the main loop until the condition holds or the time is up.
-bool deliverUntil(const std::function<bool()>& condition, int32 milliseconds = 5000)
+bool deliverUntil(const std::function<bool()>& condition, int32 milliseconds = int(tw::test::kNoProgress.count()))
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -295,11 +296,12 @@ TEST(NMessengerFrameTest, AFrameMustArriveWithinItsTime)
     // A name of 100 bytes, sent one byte now and then: every receive is
     // quick, the whole would take seconds.
     std::atomic<bool> done{false};
+    std::atomic<int32> sent{0};
     std::thread trickle([&] {
         Bytes head;
         appendInt32(head, 100);
         client->writeRaw(head.data(), 4);
-        for (int32 sent = 0; sent < 100 && !done; ++sent) {
+        for (; sent < 100 && !done; ++sent) {
             client->writeRaw("x", 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -308,11 +310,12 @@ TEST(NMessengerFrameTest, AFrameMustArriveWithinItsTime)
     FString name;
     FMessage* read = NMessenger::readFrame(*accepted, name, 300);
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    const int32 sentWhenGivenUp = sent;
     done = true;
     trickle.join();
     EXPECT_EQ(read, nullptr);
     EXPECT_GE(elapsed, std::chrono::milliseconds(250));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_LT(sentWhenGivenUp, 100) << "the read gave up before the whole name came, however slowly it came";
     accepted->release();
     client->release();
 }
@@ -929,7 +932,7 @@ double sendAndTime(uint16 port, const char* id, Recorder& recorder)
     const auto start = std::chrono::steady_clock::now();
     double elapsed = -1;
     if (sendAll(*peer, frame, 0, frame.size())) {
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        while (std::chrono::steady_clock::now() - start < tw::test::kNoProgress) {
             FMessenger::instance()->processMessages();
             if (recorder.count(id) == 1) {
                 elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

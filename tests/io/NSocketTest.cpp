@@ -9,6 +9,7 @@
 #include "io/NAddressLookupImp.h"
 #include "io/NServer.h"
 #include "io/NStream.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ TEST_F(NSocketTest, WaitPollsWithMinusOneAndBlocksWithZeroUntilReady)
     NSocket* accepted = listener.accept(nullptr, nullptr, false);
     ASSERT_NE(accepted, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(accepted->wait(NSocket::kWaitReadable, -1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(accepted->wait(NSocket::kWaitReadable, -1));  // nothing is sent yet: a wait would not end
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tw::test::kNoProgress);
     EXPECT_FALSE(accepted->wait(NSocket::kWaitReadable, 30));
     std::thread sender([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -113,10 +114,12 @@ TEST_F(NSocketTest, SendingToAClosedPeerFailsWithoutASignal)
     // The first send may still be taken; later ones meet the reset, and no
     // SIGPIPE ends the process.
     int64 result = 0;
-    for (int i = 0; i < 50 && result >= 0; ++i) {
-        result = client.send("data", 4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    tw::test::waitUntil(
+        [&] {
+            result = client.send("data", 4);
+            return result < 0;
+        },
+        tw::test::kNoProgress, std::chrono::milliseconds(2));
     EXPECT_LT(result, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/WindowTestSupport.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/system/HostTime.h"
+#include "WaitFor.h"
 
 namespace tw::platform {
 namespace {
@@ -78,14 +79,7 @@ TEST_F(AlsaMidiTest, NoteSentThroughMidiThroughComesBack)
     const uint8 notes[] = {0x90, 0x3C, 0x64, 0x3E, 0x64};
     midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), 0, sizeof notes, notes);
     ASSERT_EQ(midiSend(output, destination, list), kMidiOk);
-    for (int i = 0; i < 200; ++i) {
-        {
-            std::lock_guard<std::mutex> held(heard.lock);
-            if (heard.packets.size() >= 2)
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    tw::test::waitUntil([&] { return heard.count() >= 2; });
     {
         std::lock_guard<std::mutex> held(heard.lock);
         ASSERT_EQ(heard.packets.size(), 2u);
@@ -98,8 +92,7 @@ TEST_F(AlsaMidiTest, NoteSentThroughMidiThroughComesBack)
     const uint64 sentAt = currentHostTime();
     midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), sentAt + 300000000u, sizeof later, later);
     ASSERT_EQ(midiSend(output, destination, list), kMidiOk);
-    for (int i = 0; i < 200 && heard.count() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return heard.count() >= 3; });
     {
         std::lock_guard<std::mutex> held(heard.lock);
         ASSERT_EQ(heard.packets.size(), 3u);

@@ -23,6 +23,8 @@
 #include "EnvironmentScope.h"
 #include "io/FileTestFolder.h"
 #include "platform/system/LocalSockets.h"
+#include "OtherUser.h"
+#include "WaitFor.h"
 
 namespace tp = tw::platform;
 using tp::InstanceChannel;
@@ -91,7 +93,7 @@ protected:
     bool waitForStarts(size_t count)
     {
         std::unique_lock<std::mutex> hold(lock);
-        return arrived.wait_for(hold, std::chrono::seconds(5), [&] { return received.size() >= count; });
+        return arrived.wait_for(hold, tw::test::kNoProgress, [&] { return received.size() >= count; });
     }
     size_t countStarts()
     {
@@ -151,8 +153,13 @@ TEST_F(InstanceChannelTest, PeersThatMisbehaveAreDropped)
     ASSERT_TRUE(waitForStarts(1));
     EXPECT_EQ(received[0], (std::vector<std::string>{"good"}));
     tp::closeLocalSocket(silent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(1u, countStarts());
+    // Peers are heard in turn: nothing came of the misbehaving ones once a
+    // later good one is heard as the second start.
+    InstanceChannel::encodeArguments({"later"}, message);
+    sendRaw(message);
+    ASSERT_TRUE(waitForStarts(2));
+    EXPECT_EQ(2u, countStarts());
+    EXPECT_EQ(received[1], (std::vector<std::string>{"later"}));
 }
 
 TEST_F(InstanceChannelTest, AnotherUsersPeerIsRefused)
@@ -166,11 +173,13 @@ TEST_F(InstanceChannelTest, AnotherUsersPeerIsRefused)
     ASSERT_EQ(0, ::chmod(folder.path().c_str(), 0711));
     ASSERT_EQ(0, ::chmod(socketFolder.c_str(), 0711));
     ASSERT_EQ(0, ::chmod(path.c_str(), 0777));
+    if (!tw::test::holdsForOtherUser([&] { return ::access(socketFolder.c_str(), X_OK) == 0; }))
+        GTEST_SKIP() << "the other user cannot reach " << socketFolder << ": a folder above it is closed to them";
     std::vector<uint8> message;
     InstanceChannel::encodeArguments({"from someone else"}, message);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (!tw::test::becomeOtherUser())
             ::_exit(2);
         const int peer = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
         sockaddr_un address{};
@@ -188,8 +197,14 @@ TEST_F(InstanceChannelTest, AnotherUsersPeerIsRefused)
     ::chmod(socketFolder.c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the other user's peer could not even connect";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(0u, countStarts());
+    // Peers are heard in turn: once a later one of this user's is heard,
+    // the other user's would have been.
+    std::vector<uint8> mine;
+    InstanceChannel::encodeArguments({"mine"}, mine);
+    sendRaw(mine);
+    ASSERT_TRUE(waitForStarts(1));
+    EXPECT_EQ(1u, countStarts());
+    EXPECT_EQ(received[0], (std::vector<std::string>{"mine"}));
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftBehindIsTakenOver)

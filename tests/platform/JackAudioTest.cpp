@@ -11,6 +11,7 @@
 
 #include "platform/JackTestServer.h"
 #include "platform/audio/AudioHardware.h"
+#include "WaitFor.h"
 
 using namespace tw::platform;
 
@@ -83,17 +84,6 @@ AudioStatus countList(AudioPropertyCode, void*)
     return kAudioOk;
 }
 
-template <class Predicate>
-bool waitFor(Predicate done, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
 }  // namespace
 
 TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
@@ -108,13 +98,11 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
 
     const std::string deviceName = "JACK " + server.name();
     AudioObjectId device = 0;
-    waitFor(
-        [&] {
-            rescanAudioDevices();
-            device = findNamed(deviceName);
-            return device != 0 || server.exited();
-        },
-        3000);
+    tw::test::waitUntil([&] {
+        rescanAudioDevices();
+        device = findNamed(deviceName);
+        return device != 0 || server.exited();
+    });
     if (device == 0 && server.exited())
         GTEST_SKIP() << "jackd exited at once: it cannot run on this machine";
     ASSERT_NE(device, 0u) << "the running server did not become a device";
@@ -138,7 +126,7 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
     Process process;
     ASSERT_EQ(addAudioIoProc(device, processBlock, &process), kAudioOk);
     ASSERT_EQ(startAudioIoProc(device, processBlock), kAudioOk);
-    EXPECT_TRUE(waitFor([&] { return process.blocks.load() >= 20; }, 2000));
+    EXPECT_TRUE(tw::test::waitUntil([&] { return process.blocks.load() >= 20; }));
     ASSERT_EQ(stopAudioIoProc(device, processBlock), kAudioOk);
     const int blocks = process.blocks.load();
     EXPECT_TRUE(process.steadySampleTimes.load());
@@ -153,7 +141,7 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
     addAudioDeviceListener(device, 0, AudioDirection::Output, kAudioPropertyAlive, countAlive, nullptr);
     addAudioHardwareListener(kAudioPropertyDevices, countList, nullptr);
     server.stop();
-    EXPECT_TRUE(waitFor([&] { return findNamed(deviceName) == 0; }, 3000));
-    EXPECT_TRUE(waitFor([] { return aliveChanges.load() >= 1 && listChanges.load() >= 1; }, 1000));
+    EXPECT_TRUE(tw::test::waitUntil([&] { return findNamed(deviceName) == 0; }));
+    EXPECT_TRUE(tw::test::waitUntil([] { return aliveChanges.load() >= 1 && listChanges.load() >= 1; }));
     removeAudioHardwareListener(kAudioPropertyDevices, countList, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "platform/EnvironmentScope.h"
 #include "platform/JackMidiSender.h"
 #include "platform/JackTestServer.h"
+#include "WaitFor.h"
 #include "platform/WindowTestSupport.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/system/HostTime.h"
@@ -63,17 +64,14 @@ class JackMidiTest : public test::HeadlessWindowTest
 protected:
     static void notified(int32, void* self) { static_cast<JackMidiTest*>(self)->notifications++; }
 
-    // Pumps the event loop until the condition holds or a few seconds pass.
+    // Pumps the event loop until the condition holds (or never will).
     template <class Condition>
     bool pumpUntil(Condition condition)
     {
-        for (int i = 0; i < 300; ++i) {
+        return tw::test::waitUntil([&] {
             pump();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return condition();
+        });
     }
 
     static const MidiEndpointEntry* named(const MidiEndpointLister& lister, MidiEndpointKind kind, const char* name)
@@ -125,8 +123,7 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     const int64 offset = int64(before) - int64(jackNow) * 1000;
 
     sender.armed.store(true);
-    for (int i = 0; i < 300 && heard.count() < kMessages.size(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return heard.count() >= kMessages.size(); });
     ASSERT_TRUE(sender.sent.load());
     {
         std::lock_guard<std::mutex> held(heard.lock);
@@ -148,8 +145,7 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     const uint8 note[] = {0x91, 0x40, 0x20};
     midiPacketListAdd(list, sizeof storage, midiPacketListInit(list), 0, sizeof note, note);
     ASSERT_EQ(midiSend(output, destinationRef, list), kMidiOk);
-    for (int i = 0; i < 300 && sender.heardCount.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return sender.heardCount.load() != 0; });
     ASSERT_EQ(sender.heardCount.load(), 1);
     EXPECT_EQ(std::vector<uint8>(sender.heard[0], sender.heard[0] + sender.heardSize[0]),
               std::vector<uint8>(note, note + 3));
@@ -171,8 +167,7 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     }));
 
     EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
-    for (int i = 0; i < 100 && jack_port_connected(sender.out) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return jack_port_connected(sender.out) == 0; });
     EXPECT_EQ(jack_port_connected(sender.out), 0);
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
     EXPECT_EQ(midiDroppedEventCount(), droppedBefore);
@@ -204,12 +199,13 @@ TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
     // A cycle JACK skips on a busy machine loses a note: sent until heard.
     auto sendUntilHeard = [&heard](JackMidiSender& from) {
         const size_t before = heard.count();
-        for (int tries = 0; tries < 30 && heard.count() == before; ++tries) {
+        return tw::test::waitUntil([&] {
+            if (heard.count() > before)
+                return true;
+            // Sent again every 200 ms until heard.
             from.armed.store(true);
-            for (int i = 0; i < 20 && heard.count() == before; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return heard.count() > before;
+            return tw::test::waitUntil([&] { return heard.count() > before; }, std::chrono::milliseconds(200));
+        });
     };
     ASSERT_TRUE(sendUntilHeard(*sender));
 

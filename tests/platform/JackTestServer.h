@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "WaitFor.h"
+
 extern char** environ;
 
 namespace tw::test {
@@ -67,14 +69,14 @@ public:
 
     // Empty when the server runs and accepts clients; otherwise why it
     // cannot run here.
-    std::string start(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::string start(std::chrono::milliseconds timeout = tw::test::kNoProgress)
     {
         return launch(false, timeout);
     }
 
     // The same with real-time scheduling when the machine allows this
     // process a real-time thread; isRealTime() tells which it got.
-    std::string startRealTimeWhereAllowed(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::string startRealTimeWhereAllowed(std::chrono::milliseconds timeout = tw::test::kNoProgress)
     {
         return launch(realTimeAllowed(), timeout);
     }

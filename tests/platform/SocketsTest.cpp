@@ -15,6 +15,7 @@
 #include "io/TestCertificates.h"
 #include "platform/net/HostNames.h"
 #include "platform/net/Tls.h"
+#include "WaitFor.h"
 
 namespace net = tw::platform;
 
@@ -72,7 +73,8 @@ TEST(SocketsTest, ConnectGivesUpAfterItsTimeLimit)
         const auto start = std::chrono::steady_clock::now();
         if (!net::connectSocket(client, kLoopback, listener.port, 150)) {
             EXPECT_EQ(errno, ETIMEDOUT);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            // Ended by its own time, long before the system would give up.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, tw::test::kNoProgress);
             timedOut = true;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/threads/Threads.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST(ThreadsTest, SemaphoreCountsAndTimesOut)
     EXPECT_FALSE(semaphore.wait(30));
     EXPECT_GE(millisecondsSince(start), 25);
     std::thread signaller([&] { semaphore.signal(); });
-    EXPECT_TRUE(semaphore.wait(5000));
+    EXPECT_TRUE(semaphore.wait(int(tw::test::kNoProgress.count())));
     signaller.join();
 
     Semaphore invalid(-1);
@@ -194,8 +195,12 @@ TEST(ThreadsTest, SleepWaitsAtLeastItsTime)
     const auto start = Clock::now();
     sleepMilliseconds(20);
     EXPECT_GE(millisecondsSince(start), 19);
-    const auto again = Clock::now();
-    sleepMilliseconds(0);
-    sleepMilliseconds(-5);
-    EXPECT_LT(millisecondsSince(again), 10);
+    const auto noTime = std::chrono::milliseconds(10);
+    EXPECT_LT(tw::test::quickestRun(
+                  [] {
+                      sleepMilliseconds(0);
+                      sleepMilliseconds(-5);
+                  },
+                  noTime),
+              noTime);
 }

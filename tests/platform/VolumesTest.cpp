@@ -14,6 +14,7 @@
 #include "EnvironmentScope.h"
 #include "platform/files/Volumes.h"
 #include "platform/system/ProcessLaunch.h"
+#include "WaitFor.h"
 
 namespace fs = std::filesystem;
 using namespace tw::platform;
@@ -246,8 +247,7 @@ TEST(ProcessLaunchTest, LaunchesAreRecordedAndRunWithoutAShell)
     const std::string argument = (folder.root / "ran; touch injected $(touch injected)").string();
     ASSERT_TRUE(launchProcess({"touch", argument}, true, id));
     EXPECT_GT(id, 0);
-    for (int i = 0; i < 200 && isProcessRunning(id); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return !isProcessRunning(id); });
     EXPECT_FALSE(isProcessRunning(id));
     EXPECT_TRUE(fs::exists(argument));
     EXPECT_FALSE(fs::exists("injected"));

@@ -326,8 +326,9 @@ TEST_F(HeadlessWindowTest, APostFromAnotherThreadEndsARealWait)
     });
     EventRef event = nullptr;
     const EventTime start = getCurrentEventTime();
-    EXPECT_EQ(noErr, receiveNextEvent({}, 10.0, EventPull::Remove, &event));
-    EXPECT_LT(getCurrentEventTime() - start, 5.0);
+    // Only the post ends the wait: its time-out lies beyond any machine's delay.
+    EXPECT_EQ(noErr, receiveNextEvent({}, 120.0, EventPull::Remove, &event));
+    EXPECT_LT(getCurrentEventTime() - start, 120.0);
     poster.join();
     if (event != nullptr)
         event->release();

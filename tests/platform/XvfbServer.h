@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "WaitFor.h"
+
 extern char** environ;
 
 namespace tw::test {
@@ -68,7 +70,7 @@ public:
     std::vector<std::string> extraArguments;
 
     // Empty when the server runs and accepts clients; otherwise why not.
-    std::string start(std::chrono::milliseconds timeout = std::chrono::seconds(15))
+    std::string start(std::chrono::milliseconds timeout = tw::test::kNoProgress)
     {
         if (access("/usr/bin/Xvfb", X_OK) != 0 && access("/usr/local/bin/Xvfb", X_OK) != 0)
             return "Xvfb is not installed";

@@ -104,6 +104,7 @@ bool UOnlineHelp::load()
     help->folder = path;
     help->folder.ascend();
     help->topics.clear();
+    help->sections.clear();
 
     std::string bytes;
     char buffer[4096];

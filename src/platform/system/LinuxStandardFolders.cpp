@@ -130,9 +130,8 @@ std::string preferencesRoot()
     return home.empty() ? std::string() : withoutTrailingSlashes(home) + "/.config";
 }
 
-// One user folder from user-dirs.dirs ("XDG_MUSIC_DIR=\"$HOME/Music\""), else
-// the home folder's fallback; made (0755, as a file manager makes it) when
-// missing.
+// One user folder from user-dirs.dirs, else the home folder's fallback; made
+// (0755, as a file manager makes it) when missing.
 std::string userFolder(const char* key, const char* fallback)
 {
     const std::string home = withoutTrailingSlashes(homeFolder());
@@ -140,19 +139,9 @@ std::string userFolder(const char* key, const char* fallback)
         return {};
     std::string folder;
     const std::string root = preferencesRoot();
-    std::ifstream dirs(root + "/user-dirs.dirs");
-    for (std::string line; !root.empty() && std::getline(dirs, line);) {
-        const std::string prefix = std::string(key) + "=\"";
-        if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
-            continue;
-        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-        if (value.compare(0, 6, "$HOME/") == 0)
-            value = home + value.substr(5);
-        else if (value == "$HOME")
-            value = home;
-        // Only absolute paths count; the home folder itself means "none".
-        if (!value.empty() && value[0] == '/' && withoutTrailingSlashes(value) != home)
-            folder = withoutTrailingSlashes(value);
+    if (!root.empty()) {
+        std::ifstream dirs(root + "/user-dirs.dirs");
+        folder = userFolderFromDirs(dirs, key, home);
     }
     if (folder.empty())
         folder = home + "/" + fallback;
@@ -172,6 +161,25 @@ std::string userDataFolder()
 }
 
 }  // namespace
+
+std::string userFolderFromDirs(std::istream& dirs, const char* key, const std::string& home)
+{
+    std::string folder;
+    const std::string prefix = std::string(key) + "=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 6, "$HOME/") == 0)
+            value = home + value.substr(5);
+        else if (value == "$HOME")
+            value = home;
+        // Only absolute paths count; the home folder itself means "none".
+        if (!value.empty() && value[0] == '/' && withoutTrailingSlashes(value) != home)
+            folder = withoutTrailingSlashes(value);
+    }
+    return folder;
+}
 
 bool getStandardFolder(StandardFolder folder, char* buffer, int32 size)
 {

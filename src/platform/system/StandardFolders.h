@@ -1,4 +1,7 @@
 #pragma once
+#include <iosfwd>
+#include <string>
+
 #include "core/FTypes.h"
 
 namespace tw::platform {
@@ -44,6 +47,12 @@ enum class StandardFolder
 inline constexpr const char* kContentsFolderVariable = "TONEWRIGHT_CONTENTS_DIR";
 
 bool getStandardFolder(StandardFolder folder, char* buffer, int32 size);
+
+// The folder a user-dirs.dirs file names for the key ("XDG_MUSIC_DIR"): the
+// last line `KEY="$HOME/Music"` or `KEY="/absolute/path"` that gives an
+// absolute folder other than the home folder itself, without trailing
+// slashes; empty when none does.
+std::string userFolderFromDirs(std::istream& dirs, const char* key, const std::string& home);
 
 // The application's name: the file name of the running executable.
 bool getApplicationName(char* buffer, int32 size);

@@ -308,23 +308,6 @@ bool toLatin1(const std::string& utf8, std::string& latin1)
     return true;
 }
 
-std::string latin1ToUtf8(const std::string& latin1)
-{
-    std::string utf8;
-    utf8.reserve(latin1.size());
-    for (char ch : latin1)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            utf8 += char(c);
-        else
-        {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-}
 
 // The largest property one request may carry, in bytes: above it, INCR.
 size_t maxPropertyBytes(Display* display)
@@ -529,15 +512,8 @@ PropertyRead readProperty(State& s, Atom& type, int& format, std::string& bytes,
     if (XGetWindowProperty(s.display, s.helper, s.atoms.transfer, 0, long((after + 3) / 4), False,
                            AnyPropertyType, &type, &format, &count, &after, &data) != Success)
         return PropertyRead::Missing;
-    bool fine = (data != nullptr || count == 0) && after == 0 && type != None;
-    bytes.clear();
-    number = 0;
-    if (fine && format == 8)
-        bytes.assign(reinterpret_cast<const char*>(data), count);
-    else if (fine && format == 32 && count > 0)
-        number = reinterpret_cast<const long*>(data)[0];
-    else if (!(fine && format == 32 && type == s.atoms.incr))
-        fine = false;  // 16-bit data, or 32-bit data without a number
+    const bool fine =
+        decodeX11SelectionProperty(type == s.atoms.incr, format, data, count, after, bytes, number) && type != None;
     if (data != nullptr)
         XFree(data);
     if (!fine)
@@ -663,7 +639,7 @@ bool readForeign(State& s, uint32 flavor, std::string& bytes)
         if (convert(s, target, now, deadline, bytes))
         {
             if (target == XA_STRING)
-                bytes = latin1ToUtf8(bytes);
+                bytes = x11Latin1ToUtf8(bytes);
             if (stamped)
                 cached = {owner, Time(since), flavor, bytes, true};
             return true;
@@ -732,6 +708,39 @@ bool get(uint32 flavor, std::string& bytes)
 }
 
 }  // namespace
+
+bool decodeX11SelectionProperty(bool incremental, int format, const unsigned char* data, unsigned long count,
+                                unsigned long after, std::string& bytes, long& number)
+{
+    bool fine = (data != nullptr || count == 0) && after == 0;
+    bytes.clear();
+    number = 0;
+    if (fine && format == 8)
+        bytes.assign(reinterpret_cast<const char*>(data), count);
+    else if (fine && format == 32 && count > 0)
+        number = reinterpret_cast<const long*>(data)[0];
+    else if (!(fine && format == 32 && incremental))
+        fine = false;  // 16-bit data, or 32-bit data without a number
+    return fine;
+}
+
+std::string x11Latin1ToUtf8(const std::string& latin1)
+{
+    std::string utf8;
+    utf8.reserve(latin1.size());
+    for (char ch : latin1)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            utf8 += char(c);
+        else
+        {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
 
 const ClipboardBackend& x11ClipboardBackend()
 {

@@ -12,6 +12,7 @@
 
 #include "platform/system/NamedSemaphore.h"
 #include "platform/system/SharedMemory.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -455,7 +456,7 @@ TEST(BridgeBuffers, ACycleAcrossAForkedRenderProcess)
         BridgeBuffers panel;
         if (!panel.open(name.c_str(), 2, 128, 16))
             ::_exit(1);
-        if (!panel.getChannel().getStartSignal().wait(5000))
+        if (!panel.getChannel().getStartSignal().wait(int(tw::test::kNoProgress.count())))
             ::_exit(2);
         int32 frames = panel.checkedFramesToRender();
         for (int32 f = 0; f < frames; ++f)

@@ -22,6 +22,7 @@
 #include "platform/EnvironmentScope.h"
 #include "platform/rewire/ReWireBuilds.h"
 #include "platform/rewire/ReWireInterface.h"
+#include "WaitFor.h"
 
 // What the panel-side tests share: an environment in which both loader
 // copies find the stand-in "ReWire.bundle" and keep their sockets and
@@ -79,7 +80,7 @@ public:
 
 // Waits until the condition holds or milliseconds passed.
 template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 2000)
+bool waitFor(Condition condition, int milliseconds = int(tw::test::kNoProgress.count()))
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!condition())
@@ -220,7 +221,7 @@ public:
     // stop signal. The rendered channels are appended to recorded (one
     // vector per channel of the link).
     bool cycle(int32_t frames, const std::vector<int>& requested, const std::vector<Note>& notes = {},
-               int milliseconds = 3000)
+               int milliseconds = int(tw::test::kNoProgress.count()))
     {
         BridgeControlBlock* block = link.getControlBlock();
         std::memset(block->requestedChannels, 0, sizeof(block->requestedChannels));

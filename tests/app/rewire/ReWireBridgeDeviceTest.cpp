@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/rewire/ZephonTestKit.h"
+#include "WaitFor.h"
 
 // The bridge device of the module against a scripted panel: the handshake
 // ('rInf', 'AInf', 'pRdy'), synchronous and pipelined cycles over the shared
@@ -41,6 +44,19 @@ double microsecondsSince(Clock::time_point start)
 double periodMicroseconds(int frames, int32_t rate = kRate)
 {
     return 1e6 * frames / rate;
+}
+
+// How far a loaded test machine may hold a thread back beyond a bound of
+// the device's own; the faults these tests guard against cost a whole late
+// render (300 ms) or seconds.
+constexpr double kSchedulingSlackMicroseconds = 50000.0;
+
+// The middle of the times: a busy machine may hold up a few cycles, not
+// most of them.
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
 }
 
 // Whether the link's objects are there by name (the panel removes the names
@@ -286,19 +302,25 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
     module.rw.driveAudio(&missed.input, &missed.output);
     const double waited = microsecondsSince(start);
     EXPECT_GE(waited, periodMicroseconds(64) * 0.7);
-    EXPECT_LT(waited, periodMicroseconds(64) + 1000.0);
+    EXPECT_LT(waited, periodMicroseconds(64) + kSchedulingSlackMicroseconds);
     EXPECT_FALSE(missed.served(0));
     EXPECT_TRUE(missed.holds(0, 64, 0.0f)) << "a missed cycle is silence";
     EXPECT_TRUE(missed.holds(1, 64, 0.0f));
 
-    // The late render still runs: the next cycle neither waits for it nor
-    // touches the link, and stays silent too.
-    MixerCycle meanwhile(2, 64);
-    const auto again = Clock::now();
-    module.rw.driveAudio(&meanwhile.input, &meanwhile.output);
-    EXPECT_LT(microsecondsSince(again), periodMicroseconds(64) / 2);
-    EXPECT_FALSE(meanwhile.served(0));
-    EXPECT_TRUE(meanwhile.holds(0, 64, 0.0f));
+    // The late render still runs: the next cycles neither wait for it nor
+    // touch the link, and stay silent too (of a few, the quickest shows the
+    // wait: a busy machine may hold up any one).
+    const double noWait = periodMicroseconds(64) / 2;
+    double quickest = 1e12;
+    for (int i = 0; i < 5 && quickest >= noWait; ++i) {
+        MixerCycle meanwhile(2, 64);
+        const auto again = Clock::now();
+        module.rw.driveAudio(&meanwhile.input, &meanwhile.output);
+        quickest = std::min(quickest, microsecondsSince(again));
+        EXPECT_FALSE(meanwhile.served(0));
+        EXPECT_TRUE(meanwhile.holds(0, 64, 0.0f));
+    }
+    EXPECT_LT(quickest, noWait);
 
     // Once it has ended, cycles render again, each its own render: the late
     // stop signal does not stand in for the next one.
@@ -319,15 +341,18 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
 TEST_F(BridgeDeviceTest, APanelThatNeverRendersCostsTheMixerOnePeriodOnce)
 {
     handshake(ScriptedPanel::Mode::Silent);
-    const auto start = Clock::now();
+    std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
         MixerCycle cycle(2, 64);
+        const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
+        times.push_back(microsecondsSince(start));
         EXPECT_FALSE(cycle.served(0));
         EXPECT_TRUE(cycle.holds(0, 64, 0.0f));
     }
     // One period for the first cycle; the others do not wait.
-    EXPECT_LT(microsecondsSince(start), 2 * periodMicroseconds(64) + 5000.0);
+    EXPECT_LT(times[0], periodMicroseconds(64) + kSchedulingSlackMicroseconds);
+    EXPECT_LT(median({times.begin() + 1, times.end()}), periodMicroseconds(64) / 2);
     EXPECT_EQ(panel.renders.load(), 1);
 }
 
@@ -415,16 +440,10 @@ TEST_F(BridgeDeviceTest, TheLinkLivesByNameOnlyUntilAPanelHasOpenedIt)
     ASSERT_EQ(module.open(kRate, 256), 1);
 }
 
-// A panel of a child process connects once the device listens (within 2 s).
+// A panel of a child process connects once the device listens.
 bool connectSoon(ScriptedPanel& panel, const ZephonModule& module)
 {
-    for (int i = 0; i < 200; ++i)
-    {
-        if (panel.connect(module.spec.signature))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return tw::test::waitUntil([&] { return panel.connect(module.spec.signature); });
 }
 
 // A child process that plays a panel: connects, asks for the audio
@@ -438,8 +457,7 @@ pid_t startRenderingPlayer(const ZephonModule& module)
     if (!connectSoon(player, module) || !player.send(MessageKind::RequestInfo))
         ::_exit(2);
     ControlMessage info;
-    for (int i = 0; i < 500 && !player.receive(info); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tw::test::waitUntil([&] { return player.receive(info); });
     if (info.kind != MessageKind::AudioInfo || !player.openLink(module.spec.ipcName, 2))
         ::_exit(3);
     player.startRenderer();
@@ -477,7 +495,7 @@ TEST_F(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAn
         const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
         const double took = microsecondsSince(start);
-        EXPECT_LT(took, periodMicroseconds(64) + 1000.0) << "cycle " << i;
+        EXPECT_LT(took, periodMicroseconds(64) + kSchedulingSlackMicroseconds) << "cycle " << i;
         EXPECT_FALSE(cycle.served(0));
         EXPECT_TRUE(i == 0 ? cycle.holds(0, 64, 0.0f) : cycle.holds(0, 64, 0.0f) || cycle.untouched(0)) << i;
         module.rw.idle();
@@ -527,8 +545,12 @@ TEST_F(ZephonBridgeDevice, APeerThatFillsChannelOneAndLeavesDoesNotLockTheNextPa
     }
     // The device idles while the peer is there.
     int status = 0;
-    for (int i = 0; i < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-        module.idleFor(10);
+    tw::test::waitUntil(
+        [&] {
+            module.idleFor(10);
+            return ::waitpid(child, &status, WNOHANG) != 0;
+        },
+        tw::test::kNoProgress, std::chrono::milliseconds(0));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     // A new panel connects within 2 s of the peer's leaving.

@@ -12,6 +12,7 @@
 
 #include "PanelTestKit.h"
 #include "app/rewire/ReWireBridgePanelApp.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
     {
         if (!thread)
             return;
-        joined = thread->join(5000);
+        joined = thread->join(int(tw::test::kNoProgress.count()));
         if (joined)
             delete thread;
         thread = nullptr;

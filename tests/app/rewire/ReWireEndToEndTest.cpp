@@ -34,6 +34,8 @@
 #include "platform/rewire/ReWireBuilds.h"
 #include "platform/rewire/TestMixer.h"
 #include "rewire-device/ZephonReWireBuild.h"
+#include "WaitFor.h"
+#include "WaitFor.h"
 
 extern char** environ;
 
@@ -44,8 +46,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kRate = 48000;
 constexpr int32_t kFrames = 512;
-// Child processes start slowly under the sanitizers.
-constexpr int kStartMilliseconds = 10000;
+// Waits for what must come (child processes start slowly under the
+// sanitizers, and slower still on a busy machine) end only after this long.
+constexpr int kNoProgressMs = int(tw::test::kNoProgress.count());
+constexpr int kStartMilliseconds = kNoProgressMs;
 
 // A child process with its standard output read line by line (and its
 // standard input written, when asked for). Killed and reaped at the end.
@@ -84,7 +88,7 @@ public:
     {
         kill(SIGKILL);
         int status = 0;
-        waitForExit(status, 5000);
+        waitForExit(status, kNoProgressMs);
         if (outputFd >= 0)
             ::close(outputFd);
         if (inputFd >= 0)
@@ -341,14 +345,14 @@ TEST_F(ReWireEndToEnd, NotesComeBackAsTheInstrumentsAudioAndQuitEndsThePlayer)
 
     // New audio settings: the player is prepared again and keeps pitch.
     ASSERT_EQ(mixer.setAudioInfo(44100, 256), 1);
-    ASSERT_TRUE(driveUntilServed(*player, 5000)) << player->transcript();
+    ASSERT_TRUE(driveUntilServed(*player, kNoProgressMs)) << player->transcript();
     expectA4("44.1 kHz, 256 frames");
 
     // 'quit': the player closes the link and ends with status 0; the mixer
     // meanwhile goes on idling and driving without hanging.
     ASSERT_EQ(mixer.quitPanel(), 1);
     int status = -1;
-    const auto end = Clock::now() + std::chrono::seconds(6);
+    const auto end = Clock::now() + tw::test::kNoProgress;
     while (!player->waitForExit(status, 0) && Clock::now() < end)
     {
         mixer.idle();
@@ -357,7 +361,7 @@ TEST_F(ReWireEndToEnd, NotesComeBackAsTheInstrumentsAudioAndQuitEndsThePlayer)
     }
     ASSERT_FALSE(player->isRunning()) << player->transcript();
     EXPECT_TRUE(exitedWith(status, 0)) << "status " << status << "\n" << player->transcript();
-    EXPECT_FALSE(player->waitForLine("quit requested", 1000).empty());
+    EXPECT_FALSE(player->waitForLine("quit requested", kNoProgressMs).empty());
     // The device left alone: the mixer's buffers keep its own silence.
     mixer.drive(mixer.getMaxFrames());
     EXPECT_EQ(mixer.getServedCount(), 0);
@@ -377,7 +381,7 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
         ASSERT_TRUE(mixer.isServed(0));
         player->kill(SIGKILL);
         int status = 0;
-        ASSERT_TRUE(player->waitForExit(status, 5000));
+        ASSERT_TRUE(player->waitForExit(status, kNoProgressMs));
         EXPECT_TRUE(WIFSIGNALED(status));
     }
     // The mixer's next cycle completes within its period, silent; then the
@@ -394,7 +398,7 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
     EXPECT_TRUE(std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
     const auto killed = Clock::now();
     bool silent = false;
-    while (!silent && Clock::now() - killed < std::chrono::milliseconds(6000))
+    while (!silent && Clock::now() - killed < tw::test::kNoProgress)
     {
         mixer.idle();
         mixer.drive(kFrames);
@@ -456,9 +460,9 @@ TEST_F(ReWireEndToEnd, AMixerKilledMidRunIsSurvivedByThePlayer)
         << mixerProcess.transcript();
     auto player = startPlayer();
     ASSERT_FALSE(player->waitForLine("ready", kStartMilliseconds).empty()) << player->transcript();
-    ASSERT_FALSE(mixerProcess.waitForLine("panel state changed served=2/2", 5000).empty())
+    ASSERT_FALSE(mixerProcess.waitForLine("panel state changed served=2/2", kNoProgressMs).empty())
         << mixerProcess.transcript();
-    ASSERT_FALSE(mixerProcess.waitForLine("note 69", 2000).empty()) << mixerProcess.transcript();
+    ASSERT_FALSE(mixerProcess.waitForLine("note 69", kNoProgressMs).empty()) << mixerProcess.transcript();
     // A status line (once a second, over the last half second) that heard
     // the note at its pitch.
     bool heard = false;
@@ -475,14 +479,14 @@ TEST_F(ReWireEndToEnd, AMixerKilledMidRunIsSurvivedByThePlayer)
 
     mixerProcess.kill(SIGKILL);
     int status = 0;
-    ASSERT_TRUE(mixerProcess.waitForExit(status, 5000));
+    ASSERT_TRUE(mixerProcess.waitForExit(status, kNoProgressMs));
     // The player sees the connection gone and goes on waiting.
-    ASSERT_FALSE(player->waitForLine("disconnected", 5000).empty()) << player->transcript();
+    ASSERT_FALSE(player->waitForLine("disconnected", kNoProgressMs).empty()) << player->transcript();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(player->isRunning()) << player->transcript();
     // Until it is told to end: then it closes in order, status 0.
     player->kill(SIGTERM);
-    ASSERT_TRUE(player->waitForExit(status, 5000)) << player->transcript();
+    ASSERT_TRUE(player->waitForExit(status, kNoProgressMs)) << player->transcript();
     EXPECT_TRUE(exitedWith(status, 0)) << "status " << status << "\n" << player->transcript();
 }
 

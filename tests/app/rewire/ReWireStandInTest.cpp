@@ -18,6 +18,7 @@
 #include "io/FileTestFolder.h"
 #include "platform/rewire/ReWireBuilds.h"
 #include "platform/rewire/ReWireLocalSockets.h"
+#include "WaitFor.h"
 
 using namespace ReWireFramework;
 namespace fs = std::filesystem;
@@ -165,13 +166,7 @@ protected:
     template <typename Condition>
     static bool waitFor(Condition condition)
     {
-        for (int i = 0; i < 500; ++i)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return tw::test::waitUntil(condition);
     }
 
     FileTestFolder tree;

@@ -329,10 +329,10 @@ TEST_F(EngineSession, AudioInformationDuringCyclesNeverResizesUnderARender)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         engine->idle();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The mixer has cycled meanwhile (however slowly a busy machine runs it).
+    EXPECT_TRUE(panel_test::waitFor([&] { return cycles.load() > 0; }));
     stop = true;
     mixer.join();
-    EXPECT_GT(cycles.load(), 0);
     EXPECT_TRUE(engine->isRenderThreadRunning());
     EXPECT_TRUE(engine->isReady());
 }

@@ -22,6 +22,7 @@
 #include "platform/rewire/ReWireBuilds.h"
 #include "rewire-device/ReWireDeviceEntries.h"
 #include "rewire-device/ZephonReWireBuild.h"
+#include "WaitFor.h"
 
 // What the ZephonReWire tests share: a private copy of the module's bundle
 // in a temporary folder with a description of the test's own beside it (so
@@ -387,7 +388,7 @@ public:
     }
 
     // Waits until count renders started (or ms passed).
-    bool waitForRenders(int count, int milliseconds = 2000) const
+    bool waitForRenders(int count, int milliseconds = int(tw::test::kNoProgress.count())) const
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (renders.load() < count)

@@ -22,6 +22,7 @@
 
 // The shared fixture brings in Xlib's headers as well: after ours.
 #include "gui/X11TestSupport.h"
+#include "WaitFor.h"
 
 // Xlib's headers define short macro names (None, Status, True): after ours.
 #include <X11/Xatom.h>
@@ -78,7 +79,7 @@ public:
 
     // Waits for a client message of the type, serving requests for our
     // XdndSelection meanwhile; false after the time.
-    bool waitFor(const char* type, XClientMessageEvent& out, std::chrono::milliseconds time = 4000ms)
+    bool waitFor(const char* type, XClientMessageEvent& out, std::chrono::milliseconds time = tw::test::kNoProgress)
     {
         const Atom wanted = atom(type);
         const auto deadline = Clock::now() + time;
@@ -127,7 +128,7 @@ public:
         const Atom property = atom("PEER_DATA");
         XConvertSelection(display, atom("XdndSelection"), atom(type), property, window, time);
         XFlush(display);
-        const auto deadline = Clock::now() + 3000ms;
+        const auto deadline = Clock::now() + tw::test::kNoProgress;
         while (Clock::now() < deadline)
         {
             XEvent event;
@@ -351,7 +352,7 @@ TEST_F(X11Drag, APeerReceivesOurPathAndText)
     std::thread worker([&] {
         // Once the drag owns its selection, the pointer goes over the peer
         // and lets go there.
-        const auto deadline = Clock::now() + 5s;
+        const auto deadline = Clock::now() + tw::test::kNoProgress;
         while (XGetSelectionOwner(peer.display, peer.atom("XdndSelection")) == None && Clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         XTestFakeMotionEvent(peer.display, DefaultScreen(peer.display), 650, 150, CurrentTime);
@@ -405,19 +406,23 @@ TEST_F(X11Drag, ADragBetweenOurWindowsStaysInThisProcess)
     unsigned long underPointer = 0;
     unsigned long besidePicture = 0;
     std::thread worker([&] {
-        const auto deadline = Clock::now() + 5s;
+        const auto deadline = Clock::now() + tw::test::kNoProgress;
         while (XGetSelectionOwner(mover.display, mover.atom("XdndSelection")) == None && Clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         XTestFakeMotionEvent(mover.display, DefaultScreen(mover.display), over.h - 10, over.v, CurrentTime);
         XSync(mover.display, False);
-        std::this_thread::sleep_for(100ms);
+        // The picture follows once the drag has seen the motion: looked at
+        // until it is there (or never comes).
         const Window root = DefaultRootWindow(mover.display);
-        if (XImage* shot = XGetImage(mover.display, root, over.h - 20, over.v, 12, 1, AllPlanes, ZPixmap))
-        {
-            underPointer = XGetPixel(shot, 10, 0) & 0xFFFFFF;  // at the pointer
-            besidePicture = XGetPixel(shot, 0, 0) & 0xFFFFFF;  // 4 pixels left of the picture
-            XDestroyImage(shot);
-        }
+        tw::test::waitUntil([&] {
+            if (XImage* shot = XGetImage(mover.display, root, over.h - 20, over.v, 12, 1, AllPlanes, ZPixmap))
+            {
+                underPointer = XGetPixel(shot, 10, 0) & 0xFFFFFF;  // at the pointer
+                besidePicture = XGetPixel(shot, 0, 0) & 0xFFFFFF;  // 4 pixels left of the picture
+                XDestroyImage(shot);
+            }
+            return underPointer == 0xFF0000u;
+        });
         XTestFakeMotionEvent(mover.display, DefaultScreen(mover.display), over.h, over.v, CurrentTime);
         XSync(mover.display, False);
         std::this_thread::sleep_for(100ms);

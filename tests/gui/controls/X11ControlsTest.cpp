@@ -38,6 +38,7 @@
 
 // The shared fixture brings in Xlib's headers: after ours.
 #include "gui/X11TestSupport.h"
+#include "WaitFor.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -378,12 +379,7 @@ TEST_F(X11Controls, AMenuOverAPopupTakesThePointerAndGivesItBack)
         if (own == nullptr)
             return;
         // The menu shows as a second window of ours the program places itself.
-        for (int i = 0; i < 500 && !shown; ++i)
-        {
-            shown = placedWindows(own) >= 2;
-            if (!shown)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        shown = tw::test::waitUntil([&] { return placedWindows(own) >= 2; });
         XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), True, CurrentTime);
         XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), False, CurrentTime);
         XSync(own, False);
@@ -486,7 +482,7 @@ std::string readClipboardAsOtherClient(const std::string& displayName, const std
     XConvertSelection(other, clipboard, utf8, property, window, CurrentTime);
     XFlush(other);
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + tw::test::kNoProgress;
     bool answered = false;
     while (!answered && std::chrono::steady_clock::now() < deadline)
     {
