@@ -143,24 +143,24 @@ void FPresetPointer::setObject(CmObject* newObject)
     if (newObject == object)
         return;
     FPresetPointerList* targets = FPresetPointerList::registry();
-    if (!object) {  // and so newObject is set
+    if (!newObject) {  // and so object is set
+        targets->removePointer(this);
+        CmObject* old = object;
+        object = nullptr;
+        old->decRef();
+        return;
+    }
+    if (!object) {
         object = newObject;
         newObject->incRef();
         targets->addPointer(this);
         return;
     }
-    if (newObject) {
-        targets->unwatchObject(this);
-        object->decRef();
-        object = newObject;
-        object->incRef();
-        targets->watchObject(this);
-        return;
-    }
-    targets->removePointer(this);
-    CmObject* old = object;
-    object = nullptr;
-    old->decRef();
+    targets->unwatchObject(this);
+    object->decRef();
+    object = newObject;
+    object->incRef();
+    targets->watchObject(this);
 }
 
 void FPresetPointer::setObjectAndOwner(CmObject* newObject, CmObject* newOwner)

@@ -36,7 +36,7 @@ std::vector<VolumeInfo> headlessDefault()
 {
     VolumeInfo root;
     root.root = "/";
-    root.name = "/";
+    root.name = root.root;
     root.fileSystemType = "headless";
     root.source = "headless";
     root.kind = VolumeKind::Harddisk;
