@@ -205,14 +205,18 @@ TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
     start();
     const Window splash = waitForClient(kSplashTitle);
     ASSERT_NE(splash, 0u) << standardError();
+    // The alert is the other window that is drawn: a window shown for a
+    // moment and gone again (the list is read before it goes) is passed over.
     Window alert = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Window window : topLevelWindows())
-            if (window != splash && windowTitle(window) != kSplashTitle)
-                return (alert = window) != 0;
-        return false;
-    })) << standardError();
-    ASSERT_TRUE(waitForDrawn(alert, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (Window window : topLevelWindows())
+                if (window != splash && windowTitle(window) != kSplashTitle && grab(window).colours() > 1)
+                    return (alert = window) != 0;
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << standardError();
     ASSERT_TRUE(waitForDrawn(splash, std::chrono::seconds(60)));
     for (Window window : topLevelWindows())
         EXPECT_EQ(menuStripHeight(window), 0) << windowTitle(window);
