@@ -15,6 +15,7 @@
 #include "app/ToneWrightSetup.h"
 #include "app/VstPlug.h"
 #include "archive/FDefaultPool.h"
+#include "core/FDependencies.h"
 #include "core/FInitializer.h"
 #include "core/FMessage.h"
 #include "devices/PMidiInput.h"
@@ -33,6 +34,7 @@
 #include "platform/EnvironmentScope.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/vst/Vst2Interface.h"
+#include "platform/window/EventManager.h"
 #include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
@@ -220,6 +222,33 @@ protected:
         tp::VirtualMidi::removeAll();
     }
 
+    // Counts the entries of the MIDI Input menu titled kKeys, as its pop-up
+    // fills it; tag is the last one's.
+    static int32 offeredKeys(PPortValue* choice, int32& tag)
+    {
+        choice->buildMenu();
+        int32 offered = 0;
+        UMenu* menu = choice->getUMenu();
+        for (int32 i = 0; i < menu->getItemCount(); ++i)
+            if (UMenuItem* item = menu->getItem(i); item && std::string(item->getTitle()) == kKeys) {
+                ++offered;
+                tag = item->getTag();
+            }
+        choice->releaseMenu();
+        return offered;
+    }
+    // The set-up changes the MIDI layer posts to the main thread, and what
+    // they change, delivered.
+    static void settle()
+    {
+        tp::EventRef event = nullptr;
+        while (tp::receiveNextEvent({}, tp::kEventDurationNoWait, tp::EventPull::Remove, &event) == tp::noErr) {
+            tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
+            event->release();
+        }
+        FDependencies::instance()->deliverDeferredChanges(nullptr);
+    }
+
     tp::MidiEndpointRef keys = 0;
 };
 
@@ -237,16 +266,8 @@ TEST_F(PlayerMidiInput, EachSourceIsOfferedOnceAndTheStoredChoiceIsTheOneShown)
     ASSERT_NE(found, nullptr);
     ASSERT_TRUE(found->isKindOf("PPortValue"));
     auto* choice = static_cast<PPortValue*>(found);
-    choice->buildMenu();
-    int32 offered = 0;
     int32 tag = 0;
-    UMenu* menu = choice->getUMenu();
-    for (int32 i = 0; i < menu->getItemCount(); ++i)
-        if (UMenuItem* item = menu->getItem(i); item && std::string(item->getTitle()) == kKeys) {
-            ++offered;
-            tag = item->getTag();
-        }
-    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(offeredKeys(choice, tag), 1);
 
     // The stored choice found its source: that entry is the one chosen, and
     // the input listens to it.
@@ -259,7 +280,19 @@ TEST_F(PlayerMidiInput, EachSourceIsOfferedOnceAndTheStoredChoiceIsTheOneShown)
     ASSERT_NE(input, nullptr);
     ASSERT_EQ(input->getConnectionCount(), 1);
     EXPECT_EQ(input->getConnection(0)->getPortNumber(), tag);
-    choice->releaseMenu();
+
+    // The source goes and comes back while the dialog is open: still one
+    // entry, chosen again.
+    ASSERT_TRUE(tp::VirtualMidi::remove(keys));
+    settle();
+    int32 gone = 0;
+    EXPECT_EQ(offeredKeys(choice, gone), 0);
+    keys = tp::VirtualMidi::addSource(kKeys);
+    settle();
+    EXPECT_EQ(offeredKeys(choice, tag), 1);
+    EXPECT_EQ(choice->getValue(), tag);
+    ASSERT_EQ(input->getConnectionCount(), 1);
+    EXPECT_EQ(input->getConnection(0)->getPortNumber(), tag);
     setup->release();
 }
 
