@@ -15,9 +15,9 @@
 #include "app/ToneWrightSetup.h"
 #include "app/VstPlug.h"
 #include "archive/FDefaultPool.h"
-#include "core/FDependencies.h"
 #include "core/FInitializer.h"
 #include "core/FMessage.h"
+#include "devices/MidiTestKit.h"
 #include "devices/PMidiInput.h"
 #include "devices/POSXMidi.h"
 #include "devices/PPortValue.h"
@@ -34,7 +34,6 @@
 #include "platform/EnvironmentScope.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/vst/Vst2Interface.h"
-#include "platform/window/EventManager.h"
 #include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
@@ -239,15 +238,7 @@ protected:
     }
     // The set-up changes the MIDI layer posts to the main thread, and what
     // they change, delivered.
-    static void settle()
-    {
-        tp::EventRef event = nullptr;
-        while (tp::receiveNextEvent({}, tp::kEventDurationNoWait, tp::EventPull::Remove, &event) == tp::noErr) {
-            tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
-            event->release();
-        }
-        FDependencies::instance()->deliverDeferredChanges(nullptr);
-    }
+    static void settle() { miditest::settleMidiChanges(); }
 
     tp::MidiEndpointRef keys = 0;
 };
