@@ -19,7 +19,6 @@
 #include "audio/AsioSetup.h"
 #include "commands/GCommand.h"
 #include "core/FMessenger.h"
-#include "devices/POSXMidi.h"
 #include "devices/PStudio.h"
 #include "frame/GHTMLBrowser.h"
 #include "frame/GPreferenceManager.h"
@@ -32,6 +31,7 @@
 #include "io/FFileSystem.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
+#include "io/FStream.h"
 #include "gui/graphics/UFont.h"
 #include "gui/views/UAlert.h"
 #include "gui/bitmaps/ULabel.h"
@@ -46,10 +46,6 @@ namespace {
 UTranslatableString kTextPluginNotFound("Plugin \"%s\" not found!");
 UTranslatableString kTextEditorFailed("Failed to open Plugin Editor!");
 UTranslatableString kTextAudioFailed("Audio Engine could not be started !");
-
-// The MIDI interface's flags in the device list: fixed (never removed by
-// the user) and shown.
-constexpr int32 kMidiDeviceFlags = PStudio::kFixedDevice | 0x002;
 
 // Whether windows reach a screen (else the window system is the headless one).
 bool hasDisplay()
@@ -177,8 +173,10 @@ ToneWrightApplication::ToneWrightApplication(const char* title) : GApplication(1
         wizard->setDescription(description);
         description->release();
     }
+    // The studio only: the framework's initializer "POSXMidi" adds the one
+    // MIDI interface when the application runs. A second one here would offer
+    // every MIDI source twice under MIDI Input.
     studio = new PStudio;
-    studio->addDevice(new POSXMidi, kMidiDeviceFlags);
     browser = new GHTMLBrowser(1);
     // Once the user has confirmed quitting, closing the editor window must
     // not ask a second time.

@@ -11,8 +11,17 @@
 
 #include "app/ContentsFolderScope.h"
 #include "app/ToneWrightApplication.h"
+#include "app/ToneWrightMidi.h"
+#include "app/ToneWrightSetup.h"
 #include "app/VstPlug.h"
+#include "archive/FDefaultPool.h"
+#include "core/FInitializer.h"
 #include "core/FMessage.h"
+#include "devices/MidiTestKit.h"
+#include "devices/PMidiInput.h"
+#include "devices/POSXMidi.h"
+#include "devices/PPortValue.h"
+#include "devices/PStudio.h"
 #include "frame/UController.h"
 #include "gui/dialogs/UFileDialog.h"
 #include "gui/dialogs/UFileSelector.h"
@@ -23,6 +32,7 @@
 #include "gui/views/UDialog.h"
 #include "io/FileTestFolder.h"
 #include "platform/EnvironmentScope.h"
+#include "platform/midi/MidiSystem.h"
 #include "platform/vst/Vst2Interface.h"
 #include "platform/window/WindowSystem.h"
 
@@ -50,9 +60,12 @@ protected:
         UAlert::clearScript();
         contents = std::make_unique<tw::test::ContentsFolder>(std::string(TW_CONTENTS_DIR) + "/");
         player = new ToneWrightApplication("Player");
+        beforeStartup();
         player->startup();
         plug = player->getPlugin();
     }
+    // Between making the application and its start-up.
+    virtual void beforeStartup() {}
     void TearDown() override
     {
         UModalDialog::setBeginHook(nullptr);
@@ -173,6 +186,105 @@ TEST_F(PlayerMenus, QuitAsksOnceAndNotAgainOnceConfirmed)
     UAlert::scriptAnswer(2);
     EXPECT_TRUE(player->canQuit());
     EXPECT_EQ(UAlert::countScriptedAnswers(), 1);
+}
+
+// ---- the MIDI input as the running player offers it ---------------------------------------
+
+// The player started as it starts for real: the framework's initializers run
+// between making the application and its start-up (the settings read among
+// them), with a source of the virtual MIDI backend present and stored as the
+// user's choice of an earlier run.
+class PlayerMidiInput : public PlayerMenus
+{
+protected:
+    static constexpr const char* kKeys = "Keys";
+
+    void beforeStartup() override
+    {
+        tp::VirtualMidi::removeAll();
+        keys = tp::VirtualMidi::addSource(kKeys);
+        ASSERT_NE(keys, 0u);
+        POSXMidi::getLister().rescan();
+        int32 uniqueId = 0;
+        for (const tp::MidiEndpointEntry& entry : POSXMidi::getLister().list(tp::MidiEndpointKind::Source))
+            if (entry.endpoint == keys)
+                uniqueId = entry.uniqueId;
+        ASSERT_NE(uniqueId, 0);
+        ASSERT_TRUE(player->runInitializers());
+        ASSERT_TRUE(::runInitializers());
+        FDefaultPool::instance()->setString(ToneWrightMidi::kSettingsGroup, ToneWrightMidi::kPortKey,
+                                           std::to_string(uniqueId).c_str());
+    }
+    void TearDown() override
+    {
+        PlayerMenus::TearDown();
+        tp::VirtualMidi::removeAll();
+    }
+
+    // Counts the entries of the MIDI Input menu titled kKeys, as its pop-up
+    // fills it; tag is the last one's.
+    static int32 offeredKeys(PPortValue* choice, int32& tag)
+    {
+        choice->buildMenu();
+        int32 offered = 0;
+        UMenu* menu = choice->getUMenu();
+        for (int32 i = 0; i < menu->getItemCount(); ++i)
+            if (UMenuItem* item = menu->getItem(i); item && std::string(item->getTitle()) == kKeys) {
+                ++offered;
+                tag = item->getTag();
+            }
+        choice->releaseMenu();
+        return offered;
+    }
+    // The set-up changes the MIDI layer posts to the main thread, and what
+    // they change, delivered.
+    static void settle() { miditest::settleMidiChanges(); }
+
+    tp::MidiEndpointRef keys = 0;
+};
+
+TEST_F(PlayerMidiInput, EachSourceIsOfferedOnceAndTheStoredChoiceIsTheOneShown)
+{
+    int32 interfaces = 0;
+    for (int32 i = 0; i < PStudio::getStudio()->countDevices(); ++i)
+        if (PStudio::getStudio()->getDeviceAt(i)->isKindOf("POSXMidi"))
+            ++interfaces;
+    EXPECT_EQ(interfaces, 1);
+
+    // The set-up dialog's MIDI Input menu, as its pop-up fills it.
+    auto* setup = new ToneWrightSetup;
+    UValue* found = setup->findValue("midiInput");
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->isKindOf("PPortValue"));
+    auto* choice = static_cast<PPortValue*>(found);
+    int32 tag = 0;
+    EXPECT_EQ(offeredKeys(choice, tag), 1);
+
+    // The stored choice found its source: that entry is the one chosen, and
+    // the input listens to it.
+    ASSERT_NE(tag, 0);
+    EXPECT_EQ(choice->getValue(), tag);
+    FString shown;
+    choice->getText(shown);
+    EXPECT_STREQ(shown.text(), kKeys);
+    PMidiInput* input = ToneWrightMidi::instance()->getInputPort();
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->getConnectionCount(), 1);
+    EXPECT_EQ(input->getConnection(0)->getPortNumber(), tag);
+
+    // The source goes and comes back while the dialog is open: still one
+    // entry, chosen again.
+    ASSERT_TRUE(tp::VirtualMidi::remove(keys));
+    settle();
+    int32 gone = 0;
+    EXPECT_EQ(offeredKeys(choice, gone), 0);
+    keys = tp::VirtualMidi::addSource(kKeys);
+    settle();
+    EXPECT_EQ(offeredKeys(choice, tag), 1);
+    EXPECT_EQ(choice->getValue(), tag);
+    ASSERT_EQ(input->getConnectionCount(), 1);
+    EXPECT_EQ(input->getConnection(0)->getPortNumber(), tag);
+    setup->release();
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 #include "archive/FAttributeList.h"
 #include "archive/FDefaultPool.h"
 #include "audio/AsioDriver.h"
-#include "core/FDependencies.h"
 #include "core/FMessenger.h"
 #include "devices/MidiTestKit.h"
 #include "devices/PMidiInput.h"
@@ -612,15 +611,7 @@ protected:
 
     // The set-up changes the MIDI layer posts to the main thread, and the
     // changes they cause, delivered.
-    static void settle()
-    {
-        tp::EventRef event = nullptr;
-        while (tp::receiveNextEvent({}, tp::kEventDurationNoWait, tp::EventPull::Remove, &event) == tp::noErr) {
-            tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
-            event->release();
-        }
-        FDependencies::instance()->deliverDeferredChanges(nullptr);
-    }
+    static void settle() { miditest::settleMidiChanges(); }
     // What the player does with its MIDI input at a normal quit.
     void quitMidi()
     {
