@@ -323,6 +323,54 @@ TEST_F(X11Backend, TwoQuickResizesEndAtTheSecond)
     EXPECT_EQ(attributes.height, 220);
 }
 
+// The keyboard is asked for one window, and the program makes another
+// window active before the server has answered (a window shown, then an
+// alert over it): the answer is old news. The window now active stays in
+// front, in the program and on the server, and gets the keyboard once mapped.
+TEST_F(X11Backend, TheFocusOfAWindowNoLongerActiveDoesNotBringItBack)
+{
+    tp::WindowRef first = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400}, "first");
+    tp::WindowRef second = makeWindow(tp::kDocumentWindowClass, {120, 120, 280, 380}, "second");
+    tp::showWindow(first);
+    tp::selectWindow(first);
+    settle();
+    const Window firstId = tp::X11Windowing::windowId(first);
+    const Window secondId = tp::X11Windowing::windowId(second);
+    // The keyboard goes elsewhere; the first window is made active again,
+    // which asks the server for the keyboard.
+    XSetInputFocus(client, DefaultRootWindow(client), RevertToParent, CurrentTime);
+    settle();
+    tp::selectWindow(second);
+    tp::selectWindow(first);
+    // Before the server has answered: the second window shown over it.
+    tp::showWindow(second);
+    tp::selectWindow(second);
+    settle();
+    settle();
+    EXPECT_TRUE(tp::isWindowActive(second));
+    EXPECT_FALSE(tp::isWindowActive(first));
+    EXPECT_EQ(tp::frontWindow(), second);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(client, &focus, &revert);
+    EXPECT_EQ(focus, secondId);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count));
+    const std::vector<Window> stack(children, children + count);  // bottom to top
+    if (children != nullptr)
+        XFree(children);
+    const auto firstAt = std::find(stack.begin(), stack.end(), firstId);
+    const auto secondAt = std::find(stack.begin(), stack.end(), secondId);
+    ASSERT_NE(firstAt, stack.end());
+    ASSERT_NE(secondAt, stack.end());
+    EXPECT_GT(secondAt - stack.begin(), firstAt - stack.begin()) << "the first window is stacked over the active one";
+    tp::disposeWindow(second);
+    tp::disposeWindow(first);
+    settle();
+}
+
 TEST_F(X11Backend, ButtonsAndTheWheelArriveAsMouseEvents)
 {
     tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400});

@@ -212,6 +212,7 @@ public:
         takenKeys.clear();
         buttons = 0;
         focusId = 0;
+        focusAsked = 0;
         outsideClickWindow = nullptr;
         menuGrab = false;
     }
@@ -540,7 +541,7 @@ public:
             break;
         case WindowChange::Activation:
             if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
-                XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
+                askFocus(record->id);
             break;
         case WindowChange::OutsideClicks:
             updateOutsideClickGrab();
@@ -1699,7 +1700,7 @@ private:
             // keyboard once it shows; a window manager may decide otherwise.
             if ((w->active || w == frontNonFloatingWindow()) && !record->overrideRedirect && takesFocus(w) &&
                 focusId != record->id)
-                XSetInputFocus(display, record->id, RevertToParent, CurrentTime);
+                askFocus(record->id);
             return;
         }
         if (record->expectUnmap)
@@ -1988,6 +1989,25 @@ private:
         if (in)
         {
             focusId = focus.window;
+            // A focus change from before our latest request is old news:
+            // the server gives the keyboard on to the window we asked for.
+            if (focusAsked != 0 && focus.serial < focusAskedSerial)
+                return;
+            // The focus we asked for arrives after the program made another
+            // window active (a window shown, then an alert over it before the
+            // server answered): old news too, which must not bring the first
+            // window back over the one now active. The keyboard goes on to
+            // that one (once it is mapped, its map asks for it).
+            const bool ours = focusAsked != 0 && focusAsked == focus.window;
+            focusAsked = 0;
+            if (ours && !w->active)
+            {
+                for (auto& [other, record] : records)
+                    if (other->active && other->valid && record.mapped && !record.lost && !record.overrideRedirect &&
+                        takesFocus(other))
+                        askFocus(record.id);
+                return;
+            }
             if (!w->active && (w->attributes & kWindowNoActivatesAttribute) == 0)
                 selectWindow(w);
             return;
@@ -1997,6 +2017,16 @@ private:
         // Keys held when the focus left are released elsewhere.
         keysDown.clear();
         takenKeys.clear();
+    }
+
+    // The keyboard focus asked of the server for one of our windows; its
+    // answer (a focus-in event) is told apart from other focus changes by
+    // the window and the request's serial number.
+    void askFocus(Window id)
+    {
+        focusAsked = id;
+        focusAskedSerial = NextRequest(display);
+        XSetInputFocus(display, id, RevertToParent, CurrentTime);
     }
 
     void onClientMessage(const XClientMessageEvent& message)
@@ -2037,6 +2067,8 @@ private:
     bool drawing = false;
     bool quitPending = false;  // the connection was lost: the quit is still to be posted
     Window focusId = 0;  // our window that has the keyboard focus
+    Window focusAsked = 0;  // the window whose focus request the server has not answered yet
+    unsigned long focusAskedSerial = 0;  // that request's serial number
 
     std::unordered_map<WindowRef, Record> records;
     std::unordered_map<Window, WindowRef> windowsById;
