@@ -351,10 +351,20 @@ TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
 {
     makeContents(Instrument::TestInstrument);
     start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
-    ASSERT_TRUE(waitForTraceOrEnd("instrument loaded")) << standardError();
-    const Window alert = waitForNewWindow({});
-    ASSERT_NE(alert, 0u) << "no alert\n" << standardError();
-    ASSERT_TRUE(waitForDrawn(alert));
+    ASSERT_TRUE(waitForTraceOrEnd("splash closed")) << standardError();
+    // The alert is the window that is drawn: the splash, closed by now, may
+    // still be listed for a moment, and its pixels are gone with it.
+    Window alert = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (Window window : topLevelWindows())
+                if (grab(window).colours() > 1)
+                    return (alert = window) != 0;
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << "no alert\n"
+        << standardError();
     ASSERT_TRUE(keyUntil(XK_Return, [&] { return !running(); })) << "the alert did not end the run";
     // A start that could not do its job says so in its status.
     EXPECT_EQ(waitForExit(), 1) << standardError();
