@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,6 +60,16 @@ protected:
         root = folder.path();
         fs::create_directories(root / "config");
         makeContents(Instrument::StandIn);
+        // Whether a JACK server answers depends on what else runs on the
+        // machine: libjack, and the Berkeley DB under its metadata API, lose
+        // some memory when none does, and on a display fontconfig loses a
+        // few bytes parsing its configuration. None of it is the player's
+        // (the test programs suppress the same, tests/LeakSuppressions.cpp).
+        writeFile(root / "leaks.supp", "leak:libfontconfig.so\nleak:libjack.so\nleak:libdb-5.3.so\n");
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        environmentAdded.push_back("LSAN_OPTIONS=" + std::string(leakOptions && *leakOptions ? leakOptions : "") +
+                                   (leakOptions && *leakOptions ? ":" : "") + "suppressions=" +
+                                   (root / "leaks.supp").string());
     }
     void TearDown() override { endChild(); }
 

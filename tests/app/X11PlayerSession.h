@@ -105,15 +105,6 @@ protected:
         if (!XTestQueryExtension(client, &event, &error, &major, &minor))
             GTEST_SKIP() << "the X server has no XTest";
         environmentAdded.push_back("DISPLAY=" + server.displayName());
-        // The player on a display lays text out through fontconfig, which
-        // loses a few bytes parsing its configuration, and libjack (with the
-        // Berkeley DB under it) loses some of its own: not the player's leaks
-        // (the test programs suppress them the same way, tests/LeakSuppressions.cpp).
-        writeFile(root / "leaks.supp", "leak:libfontconfig.so\nleak:libjack.so\nleak:libdb-5.3.so\n");
-        const char* leakOptions = std::getenv("LSAN_OPTIONS");
-        environmentAdded.push_back("LSAN_OPTIONS=" + std::string(leakOptions && *leakOptions ? leakOptions : "") +
-                                   (leakOptions && *leakOptions ? ":" : "") + "suppressions=" +
-                                   (root / "leaks.supp").string());
     }
     void TearDown() override
     {
