@@ -15,6 +15,7 @@
 #include "platform/window/EventCodes.h"
 #include "platform/window/EventManager.h"
 #include "platform/window/NativeViews.h"
+#include "platform/window/NativeWindows.h"
 
 namespace tp = tw::platform;
 
@@ -50,15 +51,39 @@ tp::EventStatus onEditorViewBounds(tp::EventHandlerCallRef, tp::EventRef event, 
     return tp::eventNotHandledErr;
 }
 
-// A view joined the window's content: the first foreign one is the editor's.
+// The native window's content view, in which the editor's view lies.
+tp::NativeView* contentViewOf(VstPlugEditorWind* window)
+{
+    WindowRef native = window->getWindowRef();
+    return native ? tp::findViewById(tp::getRootView(native), tp::kViewWindowContentId) : nullptr;
+}
+
+// The first foreign view of the window's content other than `leaving` (the
+// window's own root control is never one): the editor's. Null with none.
+tp::NativeView* findEditorView(VstPlugEditorWind* window, tp::NativeView* leaving)
+{
+    for (tp::NativeView* child : tp::getSubviews(contentViewOf(window)))
+        if (child != leaving && child != window->getRootView() && tp::isForeignView(child))
+            return child;
+    return nullptr;
+}
+
+// A view joined the window's content or is about to leave it. The first
+// foreign one is the editor's. An editor opened again takes its old view out
+// and puts a new one in, in either order: the window lets go of the old one
+// before it goes and follows the one that stays.
 tp::EventStatus onContentSubview(tp::EventHandlerCallRef, tp::EventRef event, void* data)
 {
     auto* window = static_cast<VstPlugEditorWind*>(data);
     tp::NativeView* child = nullptr;
-    if (!window->getEditorView() &&
-        event->get(tp::kEventParamControlSubControl, tp::typeHIObjectRef, child) == tp::noErr && child &&
-        tp::isForeignView(child))
+    if (event->get(tp::kEventParamControlSubControl, tp::typeHIObjectRef, child) != tp::noErr || !child)
+        return tp::eventNotHandledErr;
+    if (event->getKind() == tp::kEventControlRemovingSubControl) {
+        if (child == window->getEditorView())
+            window->followEditorView(findEditorView(window, child));
+    } else if (!window->getEditorView() && tp::isForeignView(child)) {
         window->followEditorView(child);
+    }
     return tp::eventNotHandledErr;
 }
 
@@ -94,6 +119,12 @@ VstPlugEditorWind::VstPlugEditorWind(const URect& frame, VstPlug* plug, const ch
 
 VstPlugEditorWind::~VstPlugEditorWind()
 {
+    // The handlers go with the native window; a valid one still has them.
+    if (getWindowRef() && tp::isValidWindow(getWindowRef()))
+        stopFollowing();
+    editorView = nullptr;
+    editorViewHandler = nullptr;
+    contentHandler = nullptr;
     setMouseTracking(false);
     if (UController* controller = UController::getController())
         controller->setIdleView(this, false);
@@ -162,33 +193,40 @@ void VstPlugEditorWind::onIdle(int64)
 
 bool VstPlugEditorWind::show()
 {
-    WindowRef native = getWindowRef();
-    tp::NativeView* content =
-        native ? tp::findViewById(tp::getRootView(native), tp::kViewWindowContentId) : nullptr;
-    if (content && !editorView) {
-        for (tp::NativeView* child : tp::getSubviews(content))
-            if (child != getRootView() && tp::isForeignView(child)) {
-                followEditorView(child);
-                break;
-            }
-        // On a display the editor's window is announced after it was made:
-        // the view joins the content later.
-        if (!editorView && !watchingContent) {
-            const tp::EventTypeSpec added[] = {{tp::kEventClassControl, tp::kEventControlAddedSubControl}};
-            tp::installEventHandler(tp::getViewEventTarget(content), onContentSubview, added, this, nullptr);
-            watchingContent = true;
-        }
+    tp::NativeView* content = contentViewOf(this);
+    // On a display the editor's window is announced after it was made (the
+    // view joins the content later), and an editor opened again puts a new
+    // view in place of the old one.
+    if (content && !contentHandler) {
+        const tp::EventTypeSpec changes[] = {{tp::kEventClassControl, tp::kEventControlAddedSubControl},
+                                             {tp::kEventClassControl, tp::kEventControlRemovingSubControl}};
+        tp::installEventHandler(tp::getViewEventTarget(content), onContentSubview, changes, this, &contentHandler);
     }
+    if (!editorView)
+        followEditorView(findEditorView(this, nullptr));
     return UDocWindow::show();
 }
 
 void VstPlugEditorWind::followEditorView(tp::NativeView* view)
 {
-    if (!view || editorView)
+    if (view == editorView)
         return;
+    if (editorViewHandler)
+        tp::removeEventHandler(editorViewHandler);
+    editorViewHandler = nullptr;
     editorView = view;
+    if (!view)
+        return;
     const tp::EventTypeSpec bounds[] = {{tp::kEventClassControl, tp::kEventControlBoundsChanged}};
-    tp::installEventHandler(tp::getViewEventTarget(view), onEditorViewBounds, bounds, this, nullptr);
+    tp::installEventHandler(tp::getViewEventTarget(view), onEditorViewBounds, bounds, this, &editorViewHandler);
+}
+
+void VstPlugEditorWind::stopFollowing()
+{
+    followEditorView(nullptr);
+    if (contentHandler)
+        tp::removeEventHandler(contentHandler);
+    contentHandler = nullptr;
 }
 
 bool VstPlugEditorWind::canClose()
@@ -213,7 +251,7 @@ void VstPlugEditorWind::close()
         plug->forgetEditorWindow();
     }
     plug = nullptr;
-    editorView = nullptr;
+    stopFollowing();
     setMouseTracking(false);
     if (UController* controller = UController::getController())
         controller->setIdleView(this, false);

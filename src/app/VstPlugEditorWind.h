@@ -5,6 +5,7 @@ class VstPlug;
 struct UKeyCode;
 
 namespace tw::platform {
+class EventHandlerRecord;
 class NativeView;
 }  // namespace tw::platform
 
@@ -12,7 +13,9 @@ class NativeView;
 // application's main window. The plug-in's openEditor makes it and hands
 // its native window (on a display, the X11 window below the menu strip) to
 // the editor; the editor's own window inside it becomes a foreign child
-// view, and when that view changes size the window changes by as much.
+// view, and when that view changes size the window changes by as much. An
+// editor opened again (the instrument opened anew) leaves a new view in
+// place of the old one: the window follows the view that stays.
 // The window gives the editor idle time, keys and the mouse wheel, carries
 // the plug-in's product name as its title and the bundle's icon, and draws
 // nothing of its own over the editor. Closing it asks first, closes the
@@ -37,7 +40,8 @@ public:
     // "Wheel" with "Distance" goes to the plug-in; everything else (and a
     // wheel the plug-in threw on) to the window.
     int32 notify(FMessage* message) override;
-    // Starts following the editor's view (now, or once it joins), then shows.
+    // Starts following the editor's view (now, or once it joins) and the
+    // views that take its place, then shows.
     bool show() override;
     // effEditKeyDown; handled when the plug-in answers above 0.
     bool onKeyDown(const UKeyCode& key) override;
@@ -46,7 +50,8 @@ public:
     // Asks "Do you want to quit %s?" unless quitting is already agreed.
     bool canClose() override;
     // effEditClose when the plug-in still has this window (the plug-in then
-    // forgets it), the window's own close, then the program quits.
+    // forgets it), the window's own close, then the program quits. The
+    // window follows no view from then on.
     void close() override;
     // The editor draws the content: the window marks itself drawn, nothing more.
     bool drawWindow(const URect& rect) override;
@@ -64,11 +69,17 @@ public:
     using QuitConfirmedQuery = bool (*)();
     static void setQuitConfirmedQuery(QuitConfirmedQuery query);
 
-    // Follows this view's size from now on.
+    // Follows this view's size from now on in place of the one followed
+    // so far (null: none).
     void followEditorView(tw::platform::NativeView* view);
 
 private:
+    // Lets go of the editor's view and stops hearing of the content's views.
+    void stopFollowing();
+
     VstPlug* plug = nullptr;
-    tw::platform::NativeView* editorView = nullptr;  // held by the content view
-    bool watchingContent = false;
+    // Held by the content view; let go of before it leaves the content.
+    tw::platform::NativeView* editorView = nullptr;
+    tw::platform::EventHandlerRecord* editorViewHandler = nullptr;  // its size changes
+    tw::platform::EventHandlerRecord* contentHandler = nullptr;     // views joining and leaving
 };

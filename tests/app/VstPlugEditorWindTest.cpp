@@ -247,6 +247,49 @@ TEST_F(VstPlugEditorWindow, TheWindowGrowsAndShrinksAsTheEditorDoes)
     }
 }
 
+// The editor opened again (the instrument opened anew, or its editor closed
+// and opened once more) puts a new view in the window and takes the old one
+// out, the old one first or the new one first. From then on the window
+// follows the new view and nothing ties it to the old one any more.
+TEST_F(VstPlugEditorWindow, AnEditorOpenedAgainIsFollowedAndTheOldViewLetGo)
+{
+    for (bool oldLeavesFirst : {true, false}) {
+        SCOPED_TRACE(oldLeavesFirst ? "the old view leaves first" : "the new view joins first");
+        VstPlugEditorWind* window = open();
+        ASSERT_NE(window, nullptr);
+        tp::NativeView* old = addEditorView(window, 300, 200);
+        ASSERT_EQ(window->getEditorView(), old);
+        // Held here so that it can still be resized once it has left.
+        tp::retainView(old);
+        tp::NativeView* renewed = nullptr;
+        if (oldLeavesFirst) {
+            tp::removeFromSuperview(old);
+            EXPECT_EQ(window->getEditorView(), nullptr);
+            renewed = addEditorView(window, 300, 200);
+        } else {
+            renewed = addEditorView(window, 300, 200);
+            tp::removeFromSuperview(old);
+        }
+        EXPECT_EQ(window->getEditorView(), renewed);
+        UPoint start;
+        window->getSize(start);
+
+        tp::HeadlessWindowing::resizeForeignView(renewed, 400, 250);
+        UPoint size;
+        window->getSize(size);
+        EXPECT_EQ(size.h, start.h + 100);
+        EXPECT_EQ(size.v, start.v + 50);
+
+        // The old view, out of the window, moves it no more.
+        tp::HeadlessWindowing::resizeForeignView(old, 600, 400);
+        window->getSize(size);
+        EXPECT_EQ(size.h, start.h + 100);
+        EXPECT_EQ(size.v, start.v + 50);
+        tp::releaseView(old);
+        plug->closeEditor();
+    }
+}
+
 TEST_F(VstPlugEditorWindow, ClosingAsksOnceAndCancelKeepsEverything)
 {
     fake.product = "Stand-in Synth";

@@ -25,6 +25,7 @@
 #include "platform/instrument/InstrumentEditor.h"
 #include "platform/instrument/InstrumentTestHook.h"
 #include "platform/window/MenuWindows.h"
+#include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
 
 #include "gui/X11TestSupport.h"
@@ -154,6 +155,19 @@ protected:
         return calls;
     }
 
+    // The instrument's editor made 500 x 250 (100 x 50 more than it opens
+    // with): the window's size before, and after it changed or the wait ran out.
+    void growEditor(VstPlugEditorWind* window, UPoint& before, UPoint& after)
+    {
+        window->getSize(before);
+        ERect larger{0, 0, 250, 500};
+        hook(kHookSetEditorRect, 0, 0, &larger, 0);
+        settleUntil([&] {
+            window->getSize(after);
+            return after.h != before.h;
+        });
+    }
+
     // The user's pointer to a point of the content, the keyboard's focus on
     // the editor's window, as a click there would leave them.
     void pointAt(VstPlugEditorWind* window, int x, int y)
@@ -226,14 +240,8 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     // The editor grows by 100 x 50: so do the window, its content and the
     // server's windows; the strip stays above, the new area is the editor's.
     UPoint before;
-    window->getSize(before);
-    ERect larger{0, 0, 250, 500};
-    hook(kHookSetEditorRect, 0, 0, &larger, 0);
     UPoint after;
-    settleUntil([&] {
-        window->getSize(after);
-        return after.h != before.h;
-    });
+    growEditor(window, before, after);
     EXPECT_EQ(after.h, before.h + 100);
     EXPECT_EQ(after.v, before.v + 50);
 
@@ -284,6 +292,49 @@ TEST_F(X11EditorWindow, TheEditorDrawsUnderTheStripAndTheWindowFollowsItsSize)
     for (const Pixel& p : grown)
         EXPECT_EQ(tw::test::rgbAt(shot, 500, p.x, strip + p.y), p.rgb) << p.what;
     EXPECT_TRUE(drawn(shot, 500, strip, 450, 225)) << "the strip is not drawn over the new width";
+}
+
+// A new rate opens the instrument anew: the old instance's editor window
+// goes, the new instance makes its own in the same window, and the window
+// follows that one's size from then on.
+TEST_F(X11EditorWindow, TheWindowFollowsTheEditorOfTheInstrumentOpenedAnew)
+{
+    // The instrument asks for the rate while it opens, so a new rate opens it anew.
+    TwHookCall askRate{nullptr, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f, -1};
+    hook(kHookAddEntryCallback, 0, 0, &askRate, 0);
+    VstPlugEditorWind* window = openEditor();
+    ASSERT_NE(window, nullptr) << "no editor, or its window never joined the content";
+    const AEffect* first = plug->getEffect();
+    plug->setSampleRate(48000.0f);
+    ASSERT_NE(plug->getEffect(), first) << "the instrument was not opened anew";
+    ASSERT_TRUE(plug->isInstrumentEditorOpen());
+
+    UPoint before;
+    UPoint after;
+    growEditor(window, before, after);
+    ASSERT_EQ(after.h, before.h + 100) << "the window did not follow the new editor";
+    EXPECT_EQ(after.v, before.v + 50);
+
+    // The view followed is the new editor's window, the only one left in the content.
+    const Window content = Window(tw::platform::getNativeWindowHandle(window->getWindowRef()));
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(client, content, &root, &parent, &children, &count));
+    const std::vector<Window> inside(children, children + count);
+    if (children)
+        XFree(children);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(tw::platform::getForeignHandle(window->getEditorView()), uint64(inside[0]));
+
+    // The new editor fills the grown window.
+    const int32 strip = tw::platform::getMenuStripHeight();
+    std::vector<uint8> shot;
+    EXPECT_TRUE(settleUntil([&] {
+        shot = shoot(content, strip, 500, 250);
+        return drawn(shot, 500, strip, 495, 245);
+    })) << "the new editor does not draw in the new corner";
 }
 
 // Keys typed with the pointer over the editor reach the instrument as the

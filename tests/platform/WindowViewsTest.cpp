@@ -347,6 +347,37 @@ TEST_F(WindowViewsTest, KeyboardFocusIsForgottenWhenItsViewLeaves)
     releaseView(stray);
 }
 
+// Its parent hears of a view joining, and of it leaving while it is still
+// there: a handler may let go of it then.
+TEST_F(WindowViewsTest, AParentHearsOfSubViewsJoiningAndOfThemLeavingFirst)
+{
+    struct Heard
+    {
+        std::vector<std::string> log;
+        NativeView* parent = nullptr;
+    };
+    Heard heard{{}, content};
+    const EventTypeSpec changes[] = {{kEventClassControl, kEventControlAddedSubControl},
+                                     {kEventClassControl, kEventControlRemovingSubControl}};
+    auto record = [](EventHandlerCallRef, EventRef event, void* data) -> EventStatus {
+        auto* heard = static_cast<Heard*>(data);
+        NativeView* child = nullptr;
+        event->get(kEventParamControlSubControl, typeHIObjectRef, child);
+        const char* what = event->getKind() == kEventControlAddedSubControl ? "joined" : "leaving";
+        heard->log.push_back(std::string(what) + (getSuperview(child) == heard->parent ? " inside" : " outside"));
+        return eventNotHandledErr;
+    };
+    EventHandlerRef handler = nullptr;
+    installEventHandler(getViewEventTarget(content), record, changes, &heard, &handler);
+    NativeView* editor = createForeignView(0x4400017, {0, 0, 400, 300});
+    addSubview(content, editor);
+    releaseView(editor);
+    removeFromSuperview(editor);
+    removeEventHandler(handler);
+    EXPECT_EQ((std::vector<std::string>{"joined inside", "leaving inside"}), heard.log);
+    EXPECT_TRUE(getSubviews(content).empty());
+}
+
 TEST_F(WindowViewsTest, ForeignViewsReportTheirSizeAndAreNeverDrawn)
 {
     NativeView* editor = createForeignView(0x4400017, {0, 0, 400, 300});

@@ -128,6 +128,9 @@ inline constexpr EventKind kEventControlGetPartRegion = 101;
 inline constexpr EventKind kEventControlBoundsChanged = 154;
 // To a view when a sub-view joined it (kEventParamControlSubControl).
 inline constexpr EventKind kEventControlAddedSubControl = 152;
+// To a view when a sub-view is about to leave it (kEventParamControlSubControl);
+// the sub-view is still there and alive while the handlers run.
+inline constexpr EventKind kEventControlRemovingSubControl = 153;
 inline constexpr EventKind kEventControlInitialize = 1000;
 // Object life of native views made from a registered class.
 inline constexpr EventKind kEventHIObjectConstruct = 1;

@@ -498,9 +498,22 @@ EventStatus removeFromSuperview(NativeView* view)
 {
     if (view == nullptr || view->parent == nullptr)
         return paramErr;
-    forgetFocusInside(view);
-    std::erase(view->parent->subviews, view);
-    view->parent = nullptr;
+    // The parent hears of it first: whoever follows the view lets go of it
+    // while it is still there. A handler may move it elsewhere meanwhile.
+    NativeView* parent = view->parent;
+    retainView(view);
+    EventRef removing = PlatformEvent::create(kEventClassControl, kEventControlRemovingSubControl);
+    removing->set(kEventParamDirectObject, typeHIObjectRef, parent);
+    removing->set(kEventParamControlSubControl, typeHIObjectRef, view);
+    sendEventToEventTarget(removing, &parent->target, EventPropagation::DontPropagate);
+    removing->release();
+    if (view->parent == parent)
+    {
+        forgetFocusInside(view);
+        std::erase(parent->subviews, view);
+        view->parent = nullptr;
+        releaseView(view);
+    }
     releaseView(view);
     return noErr;
 }

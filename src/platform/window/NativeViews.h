@@ -68,7 +68,9 @@ uint64 getForeignHandle(NativeView* view);
 void retainView(NativeView* view);
 void releaseView(NativeView* view);  // the last release sends destruct
 
-EventStatus addSubview(NativeView* parent, NativeView* child);  // on top of its siblings
+// On top of its siblings; the parent is told (kEventControlAddedSubControl).
+EventStatus addSubview(NativeView* parent, NativeView* child);
+// The parent is told first (kEventControlRemovingSubControl), then lets go of it.
 EventStatus removeFromSuperview(NativeView* view);
 NativeView* getSuperview(NativeView* view);
 std::vector<NativeView*> getSubviews(NativeView* view);  // back to front
