@@ -242,10 +242,14 @@ void UApplication::run()
     }
     // The splash stays a while unless the user clicks or holds a modifier.
     // Its time is up once that much has passed: a time of 0 waits for no
-    // tick of the clock and no poll.
+    // tick of the clock and no poll. No event is handled before start-up,
+    // so the buttons and modifiers held are asked of the system, and a
+    // process told to stop waits no longer.
     while (aboutWindow) {
-        if (UController::getMouseButtons() != 0 || UController::getKeyModifiers() != 0 ||
-            UController::getCurrentTicks() - started >= uint32(splashTime))
+        UController::updateMouseButtons();
+        UController::updateKeyModifiers();
+        if (UController::quitOnStopSignal() || UController::getMouseButtons() != 0 ||
+            UController::getKeyModifiers() != 0 || UController::getCurrentTicks() - started >= uint32(splashTime))
             break;
         UController::sleep(kSplashPoll);
     }

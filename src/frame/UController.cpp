@@ -320,10 +320,17 @@ bool UController::passPending()
     } catch (...) {
         reportException(nullptr);
     }
-    // The process was told to stop (SIGTERM, SIGINT): nobody is asked.
-    if (tw::platform::stopRequested())
-        requestForcedQuit();
+    quitOnStopSignal();
     return !quitRequested;
+}
+
+bool UController::quitOnStopSignal()
+{
+    // The process was told to stop: nobody is asked.
+    UController* controller = theController.load();
+    if (controller && tw::platform::stopRequested())
+        controller->requestForcedQuit();
+    return controller && controller->forcedQuit;
 }
 
 bool UController::processEvents()

@@ -81,6 +81,10 @@ public:
     // runs next ends without asking the application or the windows.
     void requestForcedQuit();
     bool isForcedQuit() const { return forcedQuit; }
+    // A stop signal (SIGTERM, SIGINT) that arrived becomes a forced quit:
+    // every pass looks, and so does a wait that handles no events. True
+    // while a forced quit is requested.
+    static bool quitOnStopSignal();
     static bool isQuitRequested();
     // Whether this start handed its arguments to an instance of the program
     // that runs already, and so ends without running.
@@ -246,6 +250,10 @@ public:
     static int32 getCurrentMouseButtons();
     static int32 getEventMouseButtons();
     void setMouseButtons(int32 eventButtons, int32 currentButtons);
+    // Asks the system which buttons are held now and records them as the
+    // buttons held (the event's stay): for a wait that handles no events,
+    // as updateKeyModifiers does for the modifier keys. Answers them.
+    static int32 updateMouseButtons();
     static int32 getLastClickTime() { return -1; }
     // A mouse-down from the event glue; the window under the point gets it.
     virtual bool dispatchMouseDown(const UPoint& where);

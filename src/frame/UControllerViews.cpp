@@ -307,6 +307,14 @@ void UController::setMouseButtons(int32 eventButtons, int32 currentButtons)
     currentMouseButtons = currentButtons;
 }
 
+int32 UController::updateMouseButtons()
+{
+    const int32 buttons = UCarbonEventHandler::translateButtonState(tp::getCurrentButtonState());
+    if (UController* controller = getController())
+        controller->currentMouseButtons = buttons;
+    return buttons;
+}
+
 int32 UController::getClickCount()
 {
     UController* controller = getController();

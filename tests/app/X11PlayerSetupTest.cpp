@@ -134,6 +134,52 @@ TEST_F(X11PlayerSetup, OnADisplayTheStartWaitsForTheSplash)
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
+// The splash of these starts waits an hour unless something ends its wait.
+const char* const kLongSplash = "TONEWRIGHT_SPLASH_MS=3600000";
+
+// A mouse button or a modifier key held during the splash wait ends it,
+// though no event is read before start-up: the start goes on to run.
+TEST_F(X11PlayerSetup, AButtonOrAModifierHeldDuringTheSplashEndsItsWait)
+{
+    struct Held
+    {
+        const char* what;
+        std::function<void(bool)> hold;
+    };
+    const Held cases[] = {
+        {"left button", [&](bool down) { down ? pressButton(1) : releaseButton(1); }},
+        {"right button", [&](bool down) { down ? pressButton(3) : releaseButton(3); }},
+        {"shift", [&](bool down) {
+             XTestFakeKeyEvent(client, XKeysymToKeycode(client, XK_Shift_L), down, CurrentTime);
+             XSync(client, False);
+         }},
+    };
+    makeContents(Instrument::TestInstrument);
+    for (const Held& held : cases) {
+        start({kLongSplash});
+        ASSERT_TRUE(waitForTrace("splash shown")) << held.what << "\n" << standardError();
+        // Over no window of the player: the press goes nowhere.
+        const int screen = DefaultScreen(client);
+        XTestFakeMotionEvent(client, screen, DisplayWidth(client, screen) - 1, DisplayHeight(client, screen) - 1,
+                             CurrentTime);
+        held.hold(true);
+        const bool ran = waitForTrace("running");
+        held.hold(false);
+        EXPECT_TRUE(ran) << held.what << "\n" << standardError();
+        ASSERT_EQ(stop(), 0) << held.what << "\n" << standardError();
+    }
+}
+
+// SIGINT during the splash wait ends the run at once, with 0 as later.
+TEST_F(X11PlayerSetup, SigintDuringTheSplashWaitEndsTheRun)
+{
+    makeContents(Instrument::TestInstrument);
+    start({kLongSplash});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError() << readFile(root / "trace");
+}
+
 // The keys the File menu's moved items carried work from the application
 // menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
 TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)

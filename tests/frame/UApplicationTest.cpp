@@ -296,13 +296,18 @@ protected:
 
     FileTestFolder settings;
     EnvironmentScope environment;
-    // Virtual milliseconds the run spent before its loop ended.
-    uint32 runAndQuit(SplashApplication& application)
+    // Virtual milliseconds the run spent before its loop ended. The quit
+    // comes with the splash's first drawing; a forced one is what a stop
+    // signal brings.
+    uint32 runAndQuit(SplashApplication& application, bool forced = false)
     {
         const uint32 started = UController::getCurrentTicks();
-        actions->post([this] {
+        actions->post([this, forced] {
             trace.push_back("quit");
-            controller->requestQuit();
+            if (forced)
+                controller->requestForcedQuit();
+            else
+                controller->requestQuit();
         });
         application.run();
         return UController::getCurrentTicks() - started;
@@ -333,22 +338,40 @@ TEST_F(UApplicationRun, ASplashTimeOfZeroWaitsForNoPoll)
     EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
 }
 
-TEST_F(UApplicationRun, AClickEndsTheSplashWait)
+TEST_F(UApplicationRun, AProcessToldToStopWaitsNoLonger)
 {
     SplashApplication application(trace);
-    controller->setMouseButtons(1, 1);
-    EXPECT_LT(runAndQuit(application), 100u);
+    EXPECT_LT(runAndQuit(application, true), 100u);
     EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
-    controller->setMouseButtons(0, 0);
 }
 
-TEST_F(UApplicationRun, AHeldModifierEndsTheSplashWait)
+// A button or a modifier key held now ends the wait at once, in the system
+// only: no event handled before start-up tells of it.
+struct HeldInput
 {
+    const char* what;
+    uint16 buttons;  // bit 0 primary, bit 1 secondary, bit 2 third
+    uint32 modifiers;
+    friend void PrintTo(const HeldInput& held, std::ostream* out) { *out << held.what; }
+};
+
+class UApplicationRunHeld : public UApplicationRun, public ::testing::WithParamInterface<HeldInput>
+{
+};
+
+TEST_P(UApplicationRunHeld, EndsTheSplashWait)
+{
+    tp::HeadlessWindowing::setPointer({300, 400}, GetParam().buttons, GetParam().modifiers);
     SplashApplication application(trace);
-    UController::setKeyModifiers(UKeyCode::kOption);
     EXPECT_LT(runAndQuit(application), 100u);
-    UController::setKeyModifiers(0);
+    EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Input, UApplicationRunHeld,
+                         ::testing::Values(HeldInput{"primary", 1, 0}, HeldInput{"secondary", 2, 0},
+                                           HeldInput{"third", 4, 0}, HeldInput{"shift", 0, tp::shiftKey},
+                                           HeldInput{"option", 0, tp::optionKey}),
+                         [](const ::testing::TestParamInfo<HeldInput>& info) { return std::string(info.param.what); });
 
 // ---- skins -------------------------------------------------------------------------------------
 

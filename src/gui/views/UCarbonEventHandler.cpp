@@ -613,10 +613,14 @@ int32 UCarbonEventHandler::translateMouseButton(uint16 button, uint32 macModifie
     }
 }
 
+int32 UCarbonEventHandler::translateButtonState(uint16 held)
+{
+    return ((held & 1) ? 1 : 0) | ((held & 2) ? 4 : 0) | ((held & 4) ? 2 : 0);
+}
+
 int32 UCarbonEventHandler::getHeldMouseButtons()
 {
-    const uint16 held = tp::getCurrentEventButtonState();
-    return ((held & 1) ? 1 : 0) | ((held & 2) ? 4 : 0) | ((held & 4) ? 2 : 0);
+    return translateButtonState(tp::getCurrentEventButtonState());
 }
 
 uint32 UCarbonEventHandler::readKeyModifiers(tp::EventRef event)

@@ -53,7 +53,10 @@ public:
     // Mouse buttons become the framework's bits (1 primary, 4 secondary,
     // 2 third; a primary click with the control key counts as secondary).
     static int32 translateMouseButton(uint16 button, uint32 macModifiers);
-    // The framework's bits of the buttons held now.
+    // The framework's bits of a button state (bit 0 primary, bit 1
+    // secondary, bit 2 third), and of the buttons held as of the latest
+    // input read.
+    static int32 translateButtonState(uint16 held);
     static int32 getHeldMouseButtons();
     // The modifier word of an event (0 without one), also handed to the
     // controller as its key modifiers when the event has one.

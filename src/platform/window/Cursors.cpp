@@ -1,5 +1,6 @@
-// The pointer's shape and position, the modifier keys and the idle clock on
-// the selected window backend; the headless backend records them.
+// The pointer's shape and position, the modifier keys and buttons held and
+// the idle clock on the selected window backend; the headless backend
+// records them.
 #include "platform/window/Cursors.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/window/InputState.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Cursors.h"
 
@@ -131,6 +133,12 @@ uint32 getCurrentKeyModifiers()
     if (onX11() && X11Cursors::keyModifiers(modifiers))
         return modifiers;
     return onX11() ? 0 : HeadlessWindowing::modifiersDown();
+}
+
+uint16 getCurrentButtonState()
+{
+    uint16 buttons = 0;
+    return onX11() && X11Cursors::heldButtons(buttons) ? buttons : getCurrentEventButtonState();
 }
 
 void resetScreenSaver()

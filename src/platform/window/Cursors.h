@@ -4,12 +4,12 @@
 
 namespace tw::platform {
 
-// The pointer's shape, position and the keyboard's modifier state as the
-// desktop shows them, and the system's idle clock. Theme cursors keep the
-// numbers the framework stores (the published theme cursor numbering); the
-// X11 backend shows the cursor theme's cursor of the matching name on every
-// window of the program, the headless backend only records what it was
-// asked to show. Main thread.
+// The pointer's shape and position, the modifier keys and mouse buttons held
+// as the desktop shows them, and the system's idle clock. Theme cursors keep
+// the numbers the framework stores (the published theme cursor numbering);
+// the X11 backend shows the cursor theme's cursor of the matching name on
+// every window of the program, the headless backend only records what it
+// was asked to show. Main thread.
 inline constexpr uint32 kThemeArrowCursor = 0;
 inline constexpr uint32 kThemeCopyArrowCursor = 1;
 inline constexpr uint32 kThemeAliasArrowCursor = 2;
@@ -62,6 +62,10 @@ void warpPointer(ShortPoint global);
 // The modifier keys held now, in the modifier bits of the key events
 // (cmdKey, shiftKey, optionKey, controlKey).
 uint32 getCurrentKeyModifiers();
+// The mouse buttons held now, in the bits of getCurrentEventButtonState
+// (InputState.h), which answers from the latest input the program read: on
+// X11 this one asks the server, so it also holds while no event is read.
+uint16 getCurrentButtonState();
 // The user is active: the screen saver starts its wait again.
 void resetScreenSaver();
 uint32 countScreenSaverResets();

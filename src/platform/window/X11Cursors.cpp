@@ -46,6 +46,19 @@ Display* cursorDisplay()
     return display;
 }
 
+// The pointer's state mask now (the buttons and modifier keys held), asked
+// of the server: it holds while the program reads no event.
+bool pointerState(unsigned int& state)
+{
+    Display* display = cursorDisplay();
+    if (!display)
+        return false;
+    Window root = None;
+    Window child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state) != 0;
+}
+
 // The core cursor font's shape for the theme names without a themed file.
 unsigned int coreCursorShape(const std::string& name)
 {
@@ -186,19 +199,21 @@ bool X11Cursors::warp(ShortPoint global)
 
 bool X11Cursors::keyModifiers(uint32& modifiers)
 {
-    Display* display = cursorDisplay();
-    if (!display)
-        return false;
-    Window root = None;
-    Window child = None;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
     unsigned int state = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state))
+    if (!pointerState(state))
         return false;
     modifiers = x11keys::macModifiers(state, x11keys::ModifierMasks{});
+    return true;
+}
+
+bool X11Cursors::heldButtons(uint16& buttons)
+{
+    unsigned int state = 0;
+    if (!pointerState(state))
+        return false;
+    // X numbers the middle button 2 and the right one 3.
+    buttons =
+        uint16(((state & Button1Mask) ? 1 : 0) | ((state & Button3Mask) ? 2 : 0) | ((state & Button2Mask) ? 4 : 0));
     return true;
 }
 

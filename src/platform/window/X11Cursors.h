@@ -19,6 +19,8 @@ public:
     static bool setVisible(bool visible);
     static bool warp(ShortPoint global);
     static bool keyModifiers(uint32& modifiers);
+    // The mouse buttons held, in the bits of getCurrentEventButtonState.
+    static bool heldButtons(uint16& buttons);
     static bool resetScreenSaver();
     // A server window made after a cursor change takes the cursor shown
     // now, and its hiding.
