@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/UController.h"
+#include "gui/controls/UMouseTracking.h"
 #include "gui/controls/UPopupWindow.h"
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
@@ -112,10 +113,12 @@ int16 USubRectView::trackPopup(USubRectView* view, const UPoint& point)
 
     const int32 buttons = UController::getCurrentMouseButtons();
     int16 chosen = -1;
-    while (UController::getMouseButtons() == buttons && UController::updateModifiers() != 0)
+    // No mouse event is handled while the palette is up: the buttons and the
+    // pointer are asked of the window system on every pass, or a release
+    // would never be seen.
+    while (UController::updateMouseButtons() == buttons && UController::updateModifiers() != 0)
     {
-        UPoint where;
-        UController::getMouseLocation(where);
+        UPoint where = UMouseTracking::getGlobalMouse();
         view->globalToLocal(where);
         const int16 cell = view->findSubRect(where);
         if (cell == chosen)

@@ -97,7 +97,8 @@ protected:
 namespace controltest {
 
 // Fails a modal loop that a script left stuck: after the given virtual time
-// the watched pop-up is closed and the test fails.
+// the watched pop-up is closed, the buttons are let go (stored and in the
+// window system, which a tracking loop may ask) and the test fails.
 class Watchdog : public CmObject
 {
 public:
@@ -115,6 +116,8 @@ public:
             return 0;
         fired = true;
         ADD_FAILURE() << "the modal loop did not end by itself";
+        controller.setMouseButtons(0, 0);
+        tw::platform::HeadlessWindowing::setPointer(tw::platform::HeadlessWindowing::mouseLocation(), 0, 0);
         if (watched)
             watched->close();
         else if (UDesktop* desktop = UDesktop::getDesktop())

@@ -26,8 +26,10 @@ public:
     std::vector<std::string> painted;
 };
 
-// Moves the controller's mouse to a global point and then lets the button
-// go, one step per timer tick, as a user does while a palette is up.
+// Moves the pointer to a global point and then lets the button go, one step
+// per timer tick, as a user does while a palette is up. Only the window
+// system knows of it: no mouse event is posted, as none is handled while the
+// palette tracks.
 class MouseSteps : public CmObject
 {
 public:
@@ -53,10 +55,16 @@ public:
             insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
         }
         if (ticks == 1)
-            controller.setMouseLocation(over);
+            hold(over, 1);
         else if (ticks == 3)
-            controller.setMouseButtons(0, 0);
+            hold(over, 0);
         return 1;
+    }
+    // The button held (1) or let go (0) at a global point, as the window
+    // system reports it.
+    static void hold(const UPoint& where, uint16 buttons)
+    {
+        tw::platform::HeadlessWindowing::setPointer(tw::platform::ShortPoint{int16(where.v), int16(where.h)}, buttons, 0);
     }
 
 private:
@@ -139,12 +147,14 @@ TEST_F(USubRectPopupTest, TheCellUnderThePointerAtReleaseIsTheChoice)
     const URect& desktop = UDesktop::getDesktopRect();
     const UPoint at(desktop.left + 100, desktop.top + 100);
     controller->setMouseButtons(1, 1);
+    MouseSteps::hold(at, 1);
     MouseSteps steps(*controller, UPoint(at.h + 15, at.v + 12));
     Watchdog watchdog(*controller, nullptr, 5000);
     EXPECT_EQ(USubRectView::trackPopup(palette, at), 5);
     EXPECT_EQ(palette->painted.back(), "5*");
 
     controller->setMouseButtons(1, 1);
+    MouseSteps::hold(at, 1);
     MouseSteps outside(*controller, UPoint(at.h + 500, at.v + 500));
     EXPECT_EQ(USubRectView::trackPopup(palette, at), -1);
     controller->setMouseButtons(0, 0);
@@ -156,6 +166,7 @@ TEST_F(USubRectPopupTest, APopupNearTheCornerOpensInsideTheDesktop)
     auto* palette = new RecordingPalette(4, 12);
     const URect& desktop = UDesktop::getDesktopRect();
     controller->setMouseButtons(1, 1);
+    MouseSteps::hold(UPoint(desktop.right - 2, desktop.bottom - 2), 1);
     // Over the last cell, where the shifted palette put it.
     MouseSteps steps(*controller, UPoint(35, 20));
     steps.palette = palette;
@@ -180,6 +191,7 @@ TEST_F(USubRectPopupTest, ThePopupWindowControlEditsTheValueToTheChoice)
     control->localToGlobal(below);
 
     controller->setMouseButtons(1, 1);
+    MouseSteps::hold(below, 1);
     {
         MouseSteps outside(*controller, UPoint(below.h - 50, below.v - 50));
         Watchdog watchdog(*controller, nullptr, 5000);
@@ -189,6 +201,7 @@ TEST_F(USubRectPopupTest, ThePopupWindowControlEditsTheValueToTheChoice)
     EXPECT_TRUE(owner.log.empty()) << "no cell: nothing changes";
 
     controller->setMouseButtons(1, 1);
+    MouseSteps::hold(below, 1);
     {
         MouseSteps steps(*controller, UPoint(below.h + 25, below.v + 12));
         Watchdog watchdog(*controller, nullptr, 5000);
