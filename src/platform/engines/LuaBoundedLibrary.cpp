@@ -420,12 +420,17 @@ int chargedBefore(lua_State* state)
     return ownFunction(state)(state);
 }
 
-// Charged after the call with the results it produced.
+// Charged after the call with the results it produced: the texts it made,
+// or (table.unpack, which makes none) one step for each value.
+template <bool madeTexts>
 int chargedAfter(lua_State* state)
 {
     LuaWorkMeter meter = LuaWorkMeter::forCall(state);
     const int count = ownFunction(state)(state);
-    chargeResults(meter, count);
+    if (madeTexts)
+        chargeResults(meter, count);
+    else
+        meter.add(count);
     meter.settle();
     return count;
 }
@@ -615,13 +620,13 @@ void installBoundedLibrary(lua_State* state, LuaWorkCharge charge)
                                         {"concat", boundedConcat},
                                         {"sort", boundedSort},
                                         {"pack", chargedBefore<allArguments>},
-                                        {"unpack", chargedAfter}};
+                                        {"unpack", chargedAfter<false>}};
     static const Replacement string[] = {{"rep", boundedRep},
-                                         {"sub", chargedAfter},
-                                         {"byte", chargedAfter},
-                                         {"upper", chargedAfter},
-                                         {"lower", chargedAfter},
-                                         {"reverse", chargedAfter},
+                                         {"sub", chargedAfter<true>},
+                                         {"byte", chargedAfter<true>},
+                                         {"upper", chargedAfter<true>},
+                                         {"lower", chargedAfter<true>},
+                                         {"reverse", chargedAfter<true>},
                                          {"char", chargedBefore<allArguments>},
                                          {"format", chargedAround<allArguments>},
                                          {"pack", chargedAround<allArguments>},
