@@ -23,19 +23,13 @@ constexpr ptrdiff_t kCaptureUnfinished = -1;
 constexpr ptrdiff_t kCapturePosition = -2;
 constexpr char kEscape = '%';
 constexpr const char* kSpecials = "^$*+?.([%-";
-// Steps gathered before the charge is called; a plain search counts one
-// step for this many bytes it scans or compares.
-constexpr int64 kChargeEvery = 1024;
-constexpr int64 kBytesPerStep = 16;
-
-struct MatchState
+// A plain search counts one step for each kBytesPerStep bytes it scans or
+// compares.
+struct MatchState : LuaWorkMeter
 {
     const char* sourceStart;
     const char* sourceEnd;
     const char* patternEnd;
-    lua_State* state;
-    LuaWorkCharge charge;
-    int64 steps;
     int depth;
     int level;
     struct
@@ -50,29 +44,10 @@ int byteAt(const char* at)
     return static_cast<unsigned char>(*at);
 }
 
-void step(MatchState* match)
-{
-    if (++match->steps >= kChargeEvery) {
-        const int64 steps = match->steps;
-        match->steps = 0;
-        match->charge(match->state, steps);
-    }
-}
-
-void settle(MatchState* match)
-{
-    const int64 steps = match->steps;
-    match->steps = 0;
-    if (steps > 0)
-        match->charge(match->state, steps);
-}
-
 void prepare(MatchState* match, lua_State* state, LuaWorkCharge charge, const char* source, size_t sourceLength,
              const char* pattern, size_t patternLength)
 {
-    match->state = state;
-    match->charge = charge;
-    match->steps = 0;
+    match->start(state, charge);
     match->sourceStart = source;
     match->sourceEnd = source + sourceLength;
     match->patternEnd = pattern + patternLength;
@@ -190,7 +165,7 @@ const char* matchBalance(MatchState* match, const char* s, const char* p)
     const char close = *(p + 1);
     int depth = 1;
     while (++s < match->sourceEnd) {
-        step(match);
+        match->step();
         if (*s == close) {
             if (--depth == 0)
                 return s + 1;
@@ -205,7 +180,7 @@ const char* maxExpand(MatchState* match, const char* s, const char* p, const cha
 {
     ptrdiff_t count = 0;
     while (singleMatch(match, s + count, p, itemEnd)) {
-        step(match);
+        match->step();
         ++count;
     }
     // Tries the longest repetition first, then shorter ones.
@@ -253,7 +228,7 @@ const char* matchCapture(MatchState* match, const char* s, int digit)
 {
     const int index = checkCapture(match, digit);
     const auto length = static_cast<size_t>(match->capture[index].length);
-    match->steps += static_cast<int64>(length) / kBytesPerStep;
+    match->addBytes(length);
     if (static_cast<size_t>(match->sourceEnd - s) >= length &&
         std::memcmp(match->capture[index].start, s, length) == 0)
         return s + length;
@@ -265,9 +240,9 @@ const char* doMatch(MatchState* match, const char* s, const char* p)
 {
     if (match->depth-- == 0)
         luaL_error(match->state, "pattern too complex");
-    step(match);
+    match->step();
     while (s && p != match->patternEnd) {
-        step(match);
+        match->step();
         if (*p == '(') {
             s = *(p + 1) == ')' ? startCapture(match, s, p + 2, kCapturePosition)
                                 : startCapture(match, s, p + 1, kCaptureUnfinished);
@@ -412,8 +387,8 @@ const char* plainFind(MatchState* match, const char* s, size_t sourceLength, con
     while (room > 0) {
         const auto* first = static_cast<const char*>(std::memchr(s, *p, room));
         const size_t scanned = first ? static_cast<size_t>(first - s) + 1 : room;
-        match->steps += static_cast<int64>(scanned + (first ? rest : 0)) / kBytesPerStep + 1;
-        step(match);
+        match->addBytes(scanned + (first ? rest : 0));
+        match->step();
         if (!first)
             return nullptr;
         if (std::memcmp(first + 1, p + 1, rest) == 0)
@@ -422,11 +397,6 @@ const char* plainFind(MatchState* match, const char* s, size_t sourceLength, con
         s = first + 1;
     }
     return nullptr;
-}
-
-LuaWorkCharge chargeOf(lua_State* state)
-{
-    return reinterpret_cast<LuaWorkCharge>(lua_touserdata(state, lua_upvalueindex(1)));
 }
 
 int findOrMatch(lua_State* state, bool find)
@@ -441,10 +411,10 @@ int findOrMatch(lua_State* state, bool find)
         return 1;
     }
     MatchState match;
-    prepare(&match, state, chargeOf(state), source, sourceLength, pattern, patternLength);
+    prepare(&match, state, LuaWorkMeter::forCall(state).charge, source, sourceLength, pattern, patternLength);
     if (find && (lua_toboolean(state, 4) || hasNoSpecials(pattern, patternLength))) {
         const char* found = plainFind(&match, source + start, sourceLength - start, pattern, patternLength);
-        settle(&match);
+        match.settle();
         if (found) {
             lua_pushinteger(state, (found - source) + 1);
             lua_pushinteger(state, static_cast<lua_Integer>((found - source) + patternLength));
@@ -458,7 +428,7 @@ int findOrMatch(lua_State* state, bool find)
         do {
             restart(&match);
             if (const char* end = doMatch(&match, at, pattern)) {
-                settle(&match);
+                match.settle();
                 if (find) {
                     lua_pushinteger(state, (at - source) + 1);
                     lua_pushinteger(state, end - source);
@@ -467,7 +437,7 @@ int findOrMatch(lua_State* state, bool find)
                 return pushCaptures(&match, at, end);
             }
         } while (at++ < match.sourceEnd && !anchored);
-        settle(&match);
+        match.settle();
     }
     luaL_pushfail(state);
     return 1;
@@ -500,12 +470,12 @@ int gmatchNext(lua_State* state)
         restart(&match);
         const char* end = doMatch(&match, at, iteration->pattern);
         if (end && end != iteration->lastMatch) {
-            settle(&match);
+            match.settle();
             iteration->source = iteration->lastMatch = end;
             return pushCaptures(&match, at, end);
         }
     }
-    settle(&match);
+    match.settle();
     return 0;
 }
 
@@ -516,7 +486,7 @@ int boundedGmatch(lua_State* state)
     const char* source = luaL_checklstring(state, 1, &sourceLength);
     const char* pattern = luaL_checklstring(state, 2, &patternLength);
     size_t start = startPosition(luaL_optinteger(state, 3, 1), sourceLength) - 1;
-    const LuaWorkCharge charge = chargeOf(state);
+    const LuaWorkCharge charge = LuaWorkMeter::forCall(state).charge;
     lua_settop(state, 2);  // the source and pattern stay alive as upvalues
     auto* iteration = static_cast<GmatchState*>(lua_newuserdatauv(state, sizeof(GmatchState), 0));
     if (start > sourceLength)
@@ -534,7 +504,7 @@ void addReplacementText(MatchState* match, luaL_Buffer* buffer, const char* s, c
     lua_State* state = match->state;
     size_t length = 0;
     const char* text = lua_tolstring(state, 3, &length);
-    match->steps += static_cast<int64>(length) / kBytesPerStep;
+    match->addBytes(length);
     const char* escape;
     while ((escape = static_cast<const char*>(std::memchr(text, kEscape, length))) != nullptr) {
         luaL_addlstring(buffer, text, static_cast<size_t>(escape - text));
@@ -603,7 +573,7 @@ int boundedGsub(lua_State* state)
         --patternLength;
     }
     MatchState match;
-    prepare(&match, state, chargeOf(state), source, sourceLength, pattern, patternLength);
+    prepare(&match, state, LuaWorkMeter::forCall(state).charge, source, sourceLength, pattern, patternLength);
     luaL_Buffer buffer;
     luaL_buffinit(state, &buffer);
     lua_Integer count = 0;
@@ -623,7 +593,7 @@ int boundedGsub(lua_State* state)
         if (anchored)
             break;
     }
-    settle(&match);
+    match.settle();
     if (!changed) {
         lua_pushvalue(state, 1);
     } else {
@@ -643,7 +613,7 @@ void installBoundedPatterns(lua_State* state, LuaWorkCharge charge)
                                          {"gmatch", boundedGmatch},
                                          {"gsub", boundedGsub},
                                          {nullptr, nullptr}};
-    lua_pushlightuserdata(state, reinterpret_cast<void*>(charge));
+    LuaWorkMeter::pushCharge(state, charge);
     luaL_setfuncs(state, functions, 1);
 }
 

@@ -1,13 +1,7 @@
 #pragma once
-#include "core/FTypes.h"
-
-struct lua_State;
+#include "platform/engines/LuaWorkMeter.h"
 
 namespace tw::platform {
-
-// Called with the work a string search has done since its last call; it
-// raises a Lua error (and does not return) once the script's budget is spent.
-using LuaWorkCharge = void (*)(lua_State* state, int64 steps);
 
 // Replaces string.find, match, gmatch and gsub (the string methods too) in
 // the string table on top of the stack with matchers of the same patterns

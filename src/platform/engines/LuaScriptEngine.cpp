@@ -9,6 +9,7 @@
 
 #include "core/IHostClasses.h"
 #include "core/IMemoryAllocator.h"
+#include "platform/engines/LuaBoundedLibrary.h"
 #include "platform/engines/LuaPatternMatcher.h"
 
 // Lua reports errors with longjmp: between a call that may raise and the
@@ -102,8 +103,8 @@ public:
     // the cap; over it, the object is released and the cap's error raised.
     void chargeObject(ObjectBox& box);
     void uncharge(int64 bytes) { used -= bytes; }
-    // Adds a string search's work to the run's count; raises the budget's
-    // error once it is spent.
+    // Adds the work a library call did in C to the run's count; raises the
+    // budget's error once it is spent.
     static void chargeWork(lua_State* state, int64 steps);
     // A script's pcall caught the cap's error.
     void forgetMemoryRefusal() { memoryRefused = false; }
@@ -438,6 +439,7 @@ int openLibraries(lua_State* state)
     lua_getglobal(state, LUA_STRLIBNAME);
     installBoundedPatterns(state, &LuaContext::chargeWork);
     lua_pop(state, 1);
+    installBoundedLibrary(state, &LuaContext::chargeWork);
     luaL_newmetatable(state, kObjectMeta);
     static const luaL_Reg methods[] = {{"__gc", objectGc},
                                        {"__eq", objectEq},

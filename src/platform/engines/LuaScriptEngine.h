@@ -13,8 +13,9 @@ namespace tw::platform {
 // the memory its scripts hold (kMemoryCap), host objects made for them
 // included, and a budget of VM instructions for each run from the host
 // (kInstructionBudget), which a script cannot catch with pcall; string
-// searches count their steps against the same budget, and scripts cannot
-// set finalizers, which would run outside it. Nothing reaches files,
+// searches and the library calls that move, sort or scan many elements or
+// bytes count their work against the same budget, and scripts cannot set
+// finalizers, which would run outside it. Nothing reaches files,
 // processes or the network.
 // Host objects are userdata: properties and methods by name through their
 // class description, methods called with ':'; classes are callable globals;

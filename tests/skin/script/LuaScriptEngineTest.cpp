@@ -131,9 +131,59 @@ TEST_F(LuaScriptEngineTest, StringSearchesEndInTheBudgetsError)
                      LuaScriptEngine::kErrorBudget);
 }
 
-// The bounded searches answer what Lua's own string library answers, errors
-// included: each expression runs here and in a plain Lua state.
-TEST_F(LuaScriptEngineTest, StringSearchesAnswerAsLuasOwn)
+// The library calls that move, compare, scan or copy many elements or bytes
+// in C charge that work: a loop of a hundred such calls, a few hundred
+// instructions, does far more work than the budget stands for and must end
+// in its error (before, each finished well within the budget).
+TEST_F(LuaScriptEngineTest, LibraryWorkEndsInTheBudgetsError)
+{
+    ASSERT_EQ(context->setLimits(0, 2'000'000), 0);
+    const std::string numbers = "local t = {} for i = 1, 100000 do t[i] = i end ";
+    const std::string text = "local s = string.rep('x', 1000000) ";
+    const std::string continuations = "local s = string.rep('\\x80', 1000000) ";
+    const std::string cases[] = {
+        numbers + "for k = 1, 100 do table.insert(t, 1, 0) table.remove(t, 1) end",
+        numbers + "local u = {} for k = 1, 100 do table.move(t, 1, #t, 1, u) end",
+        numbers + "for k = 1, 100 do table.move(t, 2, #t, 1) t[#t] = k end",
+        numbers + "for k = 1, 20 do table.sort(t) end",
+        "local t = {} for i = 1, 100000 do t[i] = tostring(i) end for k = 1, 20 do table.sort(t, nil) end",
+        numbers + "for k = 1, 100 do local s = table.concat(t, ',') end",
+        numbers + "for k = 1, 200 do local n = select('#', table.unpack(t)) end",
+        numbers + "for k = 1, 200 do local n = table.pack(table.unpack(t)).n end",
+        "for k = 1, 100 do local s = string.rep('x', 1000000) end",
+        "return #string.rep('', 100000000)",
+        numbers + "for k = 1, 200 do collectgarbage() end",
+        text + "for k = 1, 100 do local u = s:upper() end",
+        text + "for k = 1, 100 do local u = s:sub(2) end",
+        text + "for k = 1, 100 do local u = string.format('%s', s) end",
+        "local s = string.rep('x', 100000) for k = 1, 100 do local n = select('#', s:byte(1, -1)) end",
+        text + "for k = 1, 100 do local n = utf8.len(s) end",
+        "local s = string.rep('x', 100000) for k = 1, 100 do local n = select('#', utf8.codepoint(s, 1, -1)) end",
+        text + "for k = 1, 100 do local n = utf8.offset(s, 1000000) end",
+        continuations + "local step = utf8.codes(s) for k = 1, 100 do step(s, 0) end",
+    };
+    for (const std::string& script : cases) {
+        SCOPED_TRACE(script);
+        hook.reports.clear();
+        FTaggedValue value;
+        EXPECT_NE(run(script.c_str(), value), 0);
+        ASSERT_LE(hook.reports.size(), 1u);
+        EXPECT_EQ(hook.reports.empty() ? 0 : hook.reports[0].code, LuaScriptEngine::kErrorBudget)
+            << (hook.reports.empty() ? "finished within the budget" : hook.reports[0].quoted);
+    }
+    // The same calls on small tables and texts stay well within it.
+    FTaggedValue value;
+    EXPECT_EQ(run("local t, n = {}, 0 for i = 1, 200 do table.insert(t, 1, i) table.insert(t, i) table.sort(t) "
+                  "n = n + utf8.len(table.concat(t, ',', 1, 2)) + #string.rep('ab', 10) "
+                  "table.remove(t, 1) end return n",
+                  value),
+              0) << (hook.reports.empty() ? "" : hook.reports[0].quoted);
+    EXPECT_GT(int64{value.intValue}, 0);
+}
+
+// The bounded library answers what Lua's own answers, errors included:
+// each expression runs here and in a plain Lua state.
+TEST_F(LuaScriptEngineTest, BoundedLibraryAnswersAsLuasOwn)
 {
     const char* show = "local function show(...) local t = table.pack(...) local out = {} "
                        "for i = 1, t.n do out[i] = type(t[i]) .. ':' .. tostring(t[i]) end "
@@ -185,6 +235,87 @@ TEST_F(LuaScriptEngineTest, StringSearchesAnswerAsLuasOwn)
         "('x'):gsub('x', true)",
         "string.rep('a', 300):match(string.rep('a?', 210))",
         "string.rep('a', 40):match(string.rep('(a)', 33))",
+        // table
+        "(function() local t = {1, 2, 3} table.insert(t, 1, 0) table.insert(t, 9) table.insert(t, 3, 'x') "
+        "return table.concat(t, ',') end)()",
+        "table.insert({1, 2}, 5, 0)",
+        "table.insert({1, 2}, 0, 0)",
+        "table.insert({}, 1, 2, 3)",
+        "table.insert(nil, 1)",
+        "table.insert({}, 'a', 1)",
+        "(function() local t = {1, 2, 3, 4} return table.remove(t, 1), table.remove(t), #t, t[1], t[2] end)()",
+        "table.remove({1, 2, 3}, 7)",
+        "table.remove({}, 0)",
+        "table.remove({})",
+        "table.remove({1, 2, 3}, 4)",
+        "table.concat({1, 2.5, 'x'}, '-')",
+        "table.concat({1, {}, 3})",
+        "table.concat({'a', 'b', 'c', 'd'}, ', ', 2, 3)",
+        "table.concat({}, ',', 3, 1)",
+        "table.concat({'a'}, ',', 1, 2)",
+        "(function() local t = {5, 3, 8, 1, 9, 2, 7} table.sort(t) return table.concat(t, ' ') end)()",
+        "(function() local t = {'pear', 'apple', 'fig'} table.sort(t, function(a, b) return a > b end) "
+        "return table.concat(t, ' ') end)()",
+        "(function() local t, x = {}, 7 for i = 1, 300 do x = (x * 1103 + 12345) % 1000 t[i] = x end "
+        "table.sort(t) local u = {} for i = 1, 300, 7 do u[#u + 1] = t[i] end return table.concat(u, ' ') end)()",
+        "table.sort({3, 1, 'x'})",
+        "table.sort({1, 2, 3}, 5)",
+        "table.sort({5, 4, 3, 2, 1, 1, 2, 3, 4, 5}, function(a, b) return true end)",
+        "table.concat(table.move({1, 2, 3, 4, 5}, 2, 4, 1), ',')",
+        "table.concat(table.move({1, 2, 3}, 1, 3, 3), ',')",
+        "table.concat(table.move({1, 2, 3}, 1, 3, 2, {9}), ',')",
+        "table.move({}, 1, math.maxinteger, 2)",
+        "table.move({}, -1, math.maxinteger, 1)",
+        "table.move(1, 1, 2, 3)",
+        "(function() local log = {} local p = setmetatable({}, {__index = function(_, k) return k * 10 end, "
+        "__newindex = function(_, k, v) log[#log + 1] = k .. '=' .. tostring(v) end, __len = function() return 3 end}) "
+        "table.insert(p, 1, 'x') log[#log + 1] = tostring(table.remove(p, 2)) table.sort(p) "
+        "log[#log + 1] = table.concat(p, '/') return table.concat(log, ' ') end)()",
+        "select('#', table.unpack({1, 2, nil, 4}, 1, 4))",
+        "table.unpack({1, 2, 3}, 2)",
+        "table.unpack({}, 1, 1e8)",
+        "table.pack(1, nil, 3).n",
+        "select(2, pcall(table.insert))",
+        // string
+        "('ab'):rep(3, ',')",
+        "('x'):rep(0)",
+        "('x'):rep()",
+        "select(2, pcall(string.rep))",
+        "('hello'):sub(2, -2)",
+        "('hello'):byte(1, -1)",
+        "('hello'):byte(10)",
+        "('Hello'):upper() .. ('Hello'):lower() .. ('abc'):reverse()",
+        "string.char(72, 105)",
+        "string.char(256)",
+        "string.format('%5.2f|%q|%s|%d', 3.14159, 'a\\n', {} ~= nil, 3)",
+        "string.format('%d', 'x')",
+        "string.pack('<i4 s1', 7, 'hi'):byte(1, -1)",
+        "string.unpack('<i4', string.pack('<i4', -5))",
+        "string.unpack('c5', 'abc')",
+        "string.packsize('i4i8')",
+        // utf8
+        "utf8.len('caf\\xC3\\xA9')",
+        "utf8.len('\\xFFabc')",
+        "utf8.len('abc', 5)",
+        "utf8.len('abcdef', -3, -2)",
+        "utf8.codepoint('h\\xC3\\xA9', 1, -1)",
+        "utf8.codepoint('\\xFF')",
+        "utf8.codepoint('abc', 0)",
+        "utf8.offset('a\\xC3\\xA9b', 3)",
+        "utf8.offset('a\\xC3\\xA9b', -1)",
+        "utf8.offset('a\\xC3\\xA9b', 0, 3)",
+        "utf8.offset('a\\xC3\\xA9b', 1, 3)",
+        "utf8.offset('abc', 10)",
+        "utf8.offset('abc', -10)",
+        "utf8.char(72, 0x20AC, 0x10FFFF)",
+        "utf8.char(-1)",
+        "(function() local out = {} for p, c in utf8.codes('a\\xC3\\xA9b') do out[#out + 1] = p .. ':' .. c end "
+        "return table.concat(out, ' ') end)()",
+        "(function() for p, c in utf8.codes('a\\xFF') do end end)()",
+        "(function() local step = utf8.codes('\\x80\\x80a') return step('\\x80\\x80a', 0) end)()",
+        // base
+        "collectgarbage('count') > 0, collectgarbage('isrunning'), collectgarbage()",
+        "collectgarbage('bogus')",
     };
     lua_State* plain = luaL_newstate();
     ASSERT_NE(plain, nullptr);
