@@ -1,8 +1,9 @@
 // The player's windows as a user sees them on an X server of the test's own,
 // without a window manager and under openbox: pop-up menus above the dialog
 // they belong to, the strip of menu titles on the document window only, the
-// editor window whole under a window manager. What the screen shows is read
-// from the root window's pixels at chosen points.
+// editor window whole and the set-up dialog's title bar on the screen under a
+// window manager. What the screen shows is read from the root window's pixels
+// at chosen points.
 #include "X11PlayerSession.h"
 
 #include "../platform/WindowManagerProcess.h"
@@ -229,6 +230,47 @@ TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
             ASSERT_NE(top.at(x, y), kStripBackground) << "the strip's grey at " << x << "," << y;
 }
 
+// Under a window manager whose title bars are tall (a large title font), the
+// set-up dialog of the first start keeps its title bar on the screen: it
+// stands lower than its place (60 pixels down) by what the frame lacks.
+TEST_F(X11PlayerWindows, TheSetupDialogShowsItsTitleBarUnderAWindowManagerWithTallTitleBars)
+{
+    const fs::path config = root / "window-manager" / "config" / "openbox";
+    fs::create_directories(config);
+    std::ofstream(config / "rc.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>\n"
+           "<font place=\"ActiveWindow\"><size>48</size></font>\n"
+           "<font place=\"InactiveWindow\"><size>48</size></font>\n"
+           "</theme></openbox_config>\n";
+    manageWindows();
+    if (IsSkipped())
+        return;
+    start();
+    const Window dialog = waitForClient(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    const Atom extents = XInternAtom(client, "_NET_FRAME_EXTENTS", False);
+    int above = -1;
+    int top = 0;
+    const bool onScreen = waitUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(client, dialog, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success && data && format == 32 && count == 4)
+            above = int(reinterpret_cast<const long*>(data)[2]);
+        if (data)
+            XFree(data);
+        top = geometry(dialog).y;
+        return above > 0 && top == std::max(60, above);
+    });
+    if (!onScreen)
+        keepScreen("tall-title-bars");
+    EXPECT_TRUE(onScreen) << "the dialog's top is at " << top << ", its frame reaches " << above << " above it";
+    EXPECT_GT(above, 60) << "the title bars are not tall enough to show the fault";
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << "the dialog is not drawn";
+}
 
 // Under a window manager the editor's window is as tall as the strip and the
 // editor together (its size hints say so), and the editor's bottom rows show.

@@ -4,8 +4,9 @@
 // screens, input through XTest reaching the controller as key codes, a
 // window's screenshot against the headless rendering of the same tree,
 // foreign child windows as views, waking the wait from another thread, a
-// lost connection, and presenting only changed areas through shared memory
-// or the socket. Without Xvfb the display tests skip.
+// lost connection, presenting only changed areas through shared memory or
+// the socket, and under a window manager (openbox) the title bars on the
+// screen. Without Xvfb (or openbox) those tests skip.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@
 #include "platform/window/InputState.h"
 #include "platform/window/NativeViews.h"
 #include "platform/window/UserAttention.h"
+#include "platform/window/WindowInternals.h"
 #include "platform/window/WindowPort.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Keys.h"
@@ -56,6 +58,7 @@
 
 #include "X11TestSupport.h"
 #include "WaitFor.h"
+#include "platform/WindowManagerProcess.h"
 
 namespace tp = tw::platform;
 namespace keys = tw::platform::x11keys;
@@ -603,6 +606,180 @@ TEST_F(X11Backend, AKeptProcessWithAWindowIsBroughtToTheFrontInsteadOfLaunched)
     XSync(client, False);
     EXPECT_EQ(process.bringToFront(), 0);
     EXPECT_EQ(tp::getLaunchRecord().size(), 1u);
+}
+
+// --- Under a window manager ---
+
+// The suite's server with openbox on it, which frames each managed window
+// with a title bar above the window and says how high it is
+// (_NET_FRAME_EXTENTS).
+class X11ManagedWindows : public X11ClientSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        X11ClientSuite::SetUpTestSuite();
+        if (!why.empty())
+            return;
+        char folder[] = "/tmp/tw-window-manager-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+        {
+            why = "no folder for the window manager's files";
+            return;
+        }
+        home = folder;
+        manager = new tw::test::WindowManagerProcess;
+        why = manager->start(server->displayName(), home);
+    }
+    static void TearDownTestSuite()
+    {
+        delete manager;
+        manager = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+        X11ClientSuite::TearDownTestSuite();
+    }
+
+    // The manager's frame around the window (its top-level ancestor), 0
+    // while it has none.
+    Window frameOf(Window id)
+    {
+        const Window rootWindow = DefaultRootWindow(client);
+        Window top = id;
+        for (;;)
+        {
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(client, top, &rootReturn, &parent, &children, &count))
+                return 0;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == rootWindow || parent == 0)
+                return top == id ? 0 : top;
+            top = parent;
+        }
+    }
+    // How high the frame reaches above the window (-1 before the manager
+    // said so).
+    int frameAbove(Window id)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        int above = -1;
+        if (XGetWindowProperty(client, id, XInternAtom(client, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32 && count == 4)
+            above = int(reinterpret_cast<const long*>(data)[2]);
+        if (data != nullptr)
+            XFree(data);
+        return above;
+    }
+    // The window's top on the screen.
+    int topOnScreen(Window id)
+    {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(client, id, DefaultRootWindow(client), 0, 0, &x, &y, &child);
+        return y;
+    }
+    // Waits until the manager framed the shown window, its top on the
+    // screen is the one expected (given how far the frame reaches above it)
+    // and the window's bounds, which follow the server's notices, say so.
+    bool waitForTop(tp::WindowRef window, int16 strip, const std::function<int(int)>& expected, int& top, int& above)
+    {
+        const Window id = tp::X11Windowing::windowId(window);
+        return tw::test::waitUntil([&] {
+            settle();
+            handleQueuedEvents();
+            above = frameAbove(id);
+            top = topOnScreen(id);
+            tp::ShortRect bounds;
+            tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+            return frameOf(id) != 0 && above >= 0 && top == expected(above) && bounds.top == top + strip;
+        });
+    }
+    // The window events the backend posted (the server's bounds among them),
+    // handled as the loop handles them.
+    static void handleQueuedEvents()
+    {
+        tp::EventRef event = nullptr;
+        while (tp::receiveNextEvent({}, 0.0, tp::EventPull::Remove, &event) == tp::noErr && event != nullptr)
+        {
+            tp::sendEventToEventTarget(event, tp::getEventDispatcherTarget());
+            event->release();
+            event = nullptr;
+        }
+    }
+
+    static inline tw::test::WindowManagerProcess* manager = nullptr;
+    static inline std::filesystem::path home;
+};
+
+// The screen's top is the frame's: a window the program places at the top,
+// of any kind the manager frames, shows its title bar below the screen's top
+// edge (its content moves down by what it lacks), and the window's bounds
+// follow; one placed lower stays exactly where it was put.
+TEST_F(X11ManagedWindows, EveryFramedWindowShowsItsTitleBarOnTheScreen)
+{
+    const struct
+    {
+        const char* what;
+        tp::WindowClass windowClass;
+        int16 strip;          // the strip of menu titles above the content
+        tp::ShortRect bounds; // the content's
+    } cases[] = {
+        {"a document window with its strip at the top", tp::kDocumentWindowClass, 22, {22, 40, 222, 440}},
+        {"a utility window at the top", tp::kUtilityWindowClass, 0, {4, 60, 204, 360}},
+        {"a movable modal dialog at the top", tp::kMovableModalWindowClass, 0, {0, 80, 200, 380}},
+        {"a document window lower down", tp::kDocumentWindowClass, 22, {300, 500, 500, 900}},
+    };
+    for (const auto& c : cases)
+    {
+        tp::WindowRef window = makeWindow(c.windowClass, c.bounds, c.what);
+        ASSERT_NE(window, nullptr);
+        if (c.strip > 0)
+            tp::setWindowMenuStrip(window, c.strip);
+        tp::showWindow(window);
+        const int wanted = c.bounds.top - c.strip;
+        int top = 0;
+        int above = 0;
+        EXPECT_TRUE(waitForTop(window, c.strip, [&](int frame) { return std::max(wanted, frame); }, top, above))
+            << c.what << ": the window's top is at " << top << ", its frame reaches " << above << " above it";
+        tp::ShortRect bounds;
+        tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+        EXPECT_EQ(bounds.top, top + c.strip) << c.what;
+        EXPECT_EQ(bounds.left, c.bounds.left) << c.what;
+        EXPECT_EQ(bounds.height(), c.bounds.height()) << c.what;
+        tp::disposeWindow(window);
+        settle();
+    }
+}
+
+// A shown window the program moves up to the top of the screen keeps its
+// title bar on the screen too.
+TEST_F(X11ManagedWindows, AWindowMovedToTheTopKeepsItsTitleBarOnTheScreen)
+{
+    tp::WindowRef window = makeWindow(tp::kUtilityWindowClass, {300, 100, 500, 400}, "moved");
+    ASSERT_NE(window, nullptr);
+    tp::showWindow(window);
+    int top = 0;
+    int above = 0;
+    ASSERT_TRUE(waitForTop(window, 0, [](int) { return 300; }, top, above)) << "the window's top is at " << top;
+
+    tp::moveWindow(window, 100, 2, false);
+    EXPECT_TRUE(waitForTop(window, 0, [](int frame) { return std::max(2, frame); }, top, above))
+        << "the window's top is at " << top << ", its frame reaches " << above << " above it";
+    tp::ShortRect bounds;
+    tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+    EXPECT_EQ(bounds.left, 100);
+    tp::disposeWindow(window);
+    settle();
 }
 
 // --- The framework's windows on the display ---

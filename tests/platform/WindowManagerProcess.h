@@ -1,8 +1,8 @@
 #pragma once
 // A window manager (openbox) of the test's own on an X server of the test's
 // own: start() spawns it on the display and returns once it announces itself
-// (_NET_SUPPORTING_WM_CHECK on the root); the destructor (or stop()) ends
-// it. A test that cannot have one skips with the reason:
+// (_NET_SUPPORTING_WM_CHECK on the root) and frames a window shown; the
+// destructor (or stop()) ends it. A test that cannot have one skips with the reason:
 //
 //     WindowManagerProcess manager;
 //     if (std::string why = manager.start(server.displayName(), folder); !why.empty())
@@ -73,6 +73,7 @@ public:
         bool managing = false;
         while (!(managing = announced(probe)) && std::chrono::steady_clock::now() < giveUp && !exited())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        managing = managing && frames(probe, giveUp);
         XCloseDisplay(probe);
         if (!managing)
         {
@@ -110,6 +111,37 @@ private:
         XSync(display, False);
         XSetErrorHandler(previous);
         return ok;
+    }
+
+    // Whether the manager frames a window shown. It announces itself before
+    // it takes windows, and a window shown in between may stay unshown: the
+    // probe is shown again while it is neither shown nor framed.
+    bool frames(Display* display, std::chrono::steady_clock::time_point giveUp)
+    {
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        bool framed = false;
+        while (!(framed = framedIn(display, window)) && std::chrono::steady_clock::now() < giveUp && !exited())
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsUnmapped)
+                XMapWindow(display, window);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        return framed;
+    }
+    static bool framedIn(Display* display, Window window)
+    {
+        Window rootWindow = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &rootWindow, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return parent != rootWindow;
     }
 
     bool exited()

@@ -406,6 +406,8 @@ public:
         if (record.id == 0)
             return;
         record.overrideRedirect = attributes.override_redirect == True;
+        if (auto known = frameAboveOfType.find(windowType(w->windowClass)); known != frameAboveOfType.end())
+            record.frameAbove = known->second;
         record.argb = argb;
         if (isClickThroughOverlay(w))
             overlays.passClicks(record.id);
@@ -474,6 +476,7 @@ public:
             if (w->visible && !w->collapsed)
             {
                 setInputHint(w);  // the activation scope may have changed since
+                keepTitleBarOnScreen(w, *record);
                 XMapWindow(display, record->id);
                 restack();
             }
@@ -687,6 +690,7 @@ private:
         bool shapeKnown = false;          // `shape` is what the server has as bounding shape
         std::vector<IntRect> shape;       // the drawn part it was last cut to
         Window frame = 0;                 // the window manager's frame around it (0: none)
+        int32 frameAbove = 0;             // how far that frame reaches above it (0: not known)
         bool lost = false;                // another client destroyed the server window
         // With a strip of menu titles the content is a child window below
         // the strip (0: the content is the window itself).
@@ -729,6 +733,7 @@ private:
         Atom activeWindow = 0;
         Atom clientList = 0;
         Atom supportingCheck = 0;
+        Atom frameExtents = 0;
     } atoms;
 
     // A window manager that follows the desktop conventions names its check
@@ -832,14 +837,16 @@ private:
                                "_NET_WM_STATE_DEMANDS_ATTENTION",
                                "_NET_ACTIVE_WINDOW",
                                "_NET_CLIENT_LIST",
-                               "_NET_SUPPORTING_WM_CHECK"};
+                               "_NET_SUPPORTING_WM_CHECK",
+                               "_NET_FRAME_EXTENTS"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
                           &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
-                          &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck};
+                          &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck,
+                          &atoms.frameExtents};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
@@ -959,7 +966,7 @@ private:
         const int16 strip = record->strip;
         hints->flags = USPosition | PPosition | PWinGravity;
         hints->x = w->content.left;
-        hints->y = w->content.top - strip;
+        hints->y = serverTop(w, *record);
         hints->win_gravity = StaticGravity;  // positions are the content's, not the frame's
         if ((w->attributes & kWindowResizableAttribute) == 0)
         {
@@ -1069,6 +1076,60 @@ private:
         XFree(hints);
     }
 
+    // The top of the server window. A window manager puts its frame round
+    // the window where the window stands (the gravity is static), the title
+    // bar above it: a window placed nearer the top of the screen than the
+    // frame reaches would have its title bar above the screen, out of the
+    // user's reach. Such a window stands lower, its frame's top on the top
+    // of the usable area; the server's notice of the place brings the
+    // window's bounds along. Without a frame (no window manager, or not yet
+    // known) the window stands where it was put. Until the manager frames a
+    // window, the frame of the last window of its kind stands for its own.
+    int32 serverTop(WindowRef w, const Record& record)
+    {
+        const int32 wanted = int32(w->content.top) - record.strip;
+        if (record.frameAbove <= 0 || record.overrideRedirect)
+            return wanted;
+        // The usable area of the screen the window shares most columns with.
+        const std::vector<ScreenInfo> all = screens();
+        int32 usableTop = all.empty() ? 0 : all.front().usableBounds.top;
+        int32 most = 0;
+        for (const ScreenInfo& screen : all)
+        {
+            const int32 shared = std::min<int32>(w->content.right, screen.bounds.right) -
+                                 std::max<int32>(w->content.left, screen.bounds.left);
+            if (shared > most)
+            {
+                most = shared;
+                usableTop = screen.usableBounds.top;
+            }
+        }
+        return std::max(wanted, usableTop + record.frameAbove);
+    }
+
+    // The window goes lower where its title bar would leave the screen.
+    void keepTitleBarOnScreen(WindowRef w, Record& record)
+    {
+        if (serverTop(w, record) == int32(w->content.top) - record.strip)
+            return;
+        setSizeHints(w);
+        placeServerWindows(w, record);
+    }
+
+    // A window manager said how far its frame reaches round one of our
+    // windows (left, right, top, bottom).
+    void onFrameExtents(Window id)
+    {
+        WindowRef w = windowOfId(id);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr || record->id != id || record->lost || record->overrideRedirect)
+            return;
+        const std::vector<long> extents = longsProperty(id, atoms.frameExtents, XA_CARDINAL, 4);
+        record->frameAbove = extents.size() == 4 ? int32(std::clamp(extents[2], 0L, 4096L)) : 0;
+        frameAboveOfType[windowType(w->windowClass)] = record->frameAbove;
+        keepTitleBarOnScreen(w, *record);
+    }
+
     // --- The strip of menu titles ---
 
     // The server window holds the strip and, below it, the content.
@@ -1077,7 +1138,7 @@ private:
         const unsigned width = unsigned(std::max(1, w->content.width()));
         const unsigned height = unsigned(std::max(1, w->content.height()));
         record.configureSerial = NextRequest(display);
-        XMoveResizeWindow(display, record.id, w->content.left, w->content.top - record.strip, width,
+        XMoveResizeWindow(display, record.id, w->content.left, serverTop(w, record), width,
                           height + unsigned(record.strip));
         if (record.content != 0)
             XMoveResizeWindow(display, record.content, 0, record.strip, width, height);
@@ -1510,6 +1571,8 @@ private:
         case PropertyNotify:
             if (event.xproperty.window == root && event.xproperty.atom == atoms.workArea)
                 screensValid = false;
+            else if (event.xproperty.atom == atoms.frameExtents)
+                onFrameExtents(event.xproperty.window);
             break;
         case MappingNotify:
             if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
@@ -1588,9 +1651,12 @@ private:
             return;
         int x = configure.x;
         int y = configure.y;
-        if (!configure.send_event && !record->overrideRedirect)
+        // The server's own notice tells the position in the parent: on the
+        // screen while the window stands at the top level, in a reparenting
+        // window manager's frame once it is in one (a notice from before the
+        // frame came, handled after, still tells the screen's).
+        if (!configure.send_event && !record->overrideRedirect && record->frame != 0)
         {
-            // Under a reparenting window manager the position is the frame's.
             Window child = 0;
             XTranslateCoordinates(display, configure.window, root, 0, 0, &x, &y, &child);
         }
@@ -2072,6 +2138,9 @@ private:
 
     std::unordered_map<WindowRef, Record> records;
     std::unordered_map<Window, WindowRef> windowsById;
+    // How far a window manager's frame reached above the last window of each
+    // type (_NET_WM_WINDOW_TYPE) it framed.
+    std::unordered_map<Atom, int32> frameAboveOfType;
     std::unordered_map<Window, ForeignChild> foreignViews;
     std::set<unsigned int> keysDown;
     std::set<unsigned int> takenKeys;  // pressed keys the input method took or whose character was refused
