@@ -178,9 +178,19 @@ TEST_F(X11PlayerWindows, TheStripStaysOnTheEditorWindowWhenAPopUpOpensInTheContr
     clickContent(dialog, kControlPanelX, kControlPanelY);
     const Window panel = waitForClient(kPanelTitle);
     ASSERT_NE(panel, 0u) << standardError();
-    ASSERT_TRUE(waitForDrawn(panel));
+    // Until the player draws the panel, the screen shows there what lay
+    // under it: the panel is drawn once its four corners show one
+    // background.
+    Image before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = grab(panel);
+        if (before.empty() || before.colours() <= 8)
+            return false;
+        const int right = before.width - 4, bottom = before.height - 4;
+        const uint32_t corner = before.at(3, 3);
+        return before.at(right, 3) == corner && before.at(3, bottom) == corner && before.at(right, bottom) == corner;
+    })) << "the panel is not drawn";
     ASSERT_EQ(menuStripHeight(panel), 0);
-    const Image before = grab(panel);
 
     checkPopUpShows(panel, kSizeMenuX, kSizeMenuY, "the buffer-size pop-up");
 
@@ -192,10 +202,19 @@ TEST_F(X11PlayerWindows, TheStripStaysOnTheEditorWindowWhenAPopUpOpensInTheContr
     })) << "the editor's strip is not shown";
     EXPECT_EQ(menuStripHeight(editor), strip);
     EXPECT_EQ(menuStripHeight(panel), 0);
-    const Image after = grab(panel);
-    EXPECT_TRUE(after.sameIn(before, 0, 0, after.width, strip)) << "the panel's top changed";
-    if (HasFailure())
+    // The closed pop-up's place is drawn again a moment after it goes.
+    Image after;
+    EXPECT_TRUE(waitUntil([&] {
+        after = grab(panel);
+        return !after.empty() && after.sameIn(before, 0, 0, after.width, strip);
+    })) << "the panel's top changed";
+    if (HasFailure()) {
         keepScreen("panel");
+        if (const char* folder = std::getenv("TW_KEEP_SCREENS"); folder && *folder) {
+            before.save(fs::path(folder) / "panel-before.ppm");
+            after.save(fs::path(folder) / "panel-after.ppm");
+        }
+    }
 }
 
 // Without an instrument the alert says so over the splash: neither of them
