@@ -34,6 +34,12 @@ constexpr Id kHostClassesId = makeId(0xEEC89683, 0x80DB4336, 0x9177273E, 0x138A7
 constexpr Id kMemoryAllocatorId = makeId(0x306627A6, 0x94D04879, 0x828E0215, 0x647EA9A3);
 
 constexpr int kHookStep = 1000;
+// Memory allocated during a run is charged as work, since one instruction
+// (a concatenation, a table's growth) may copy megabytes: a step for this
+// many bytes. Scripts that mostly compute allocate next to nothing; one
+// that builds many short texts or tables allocates some 25 bytes per
+// instruction and is charged about a third more.
+constexpr int64 kAllocatedBytesPerStep = 64;
 constexpr const char* kObjectMeta = "tw.script.object";
 constexpr const char* kBudgetMessage = "the script ran past its instruction budget";
 constexpr const char* kMemoryMessage = "not enough memory";
@@ -106,6 +112,8 @@ public:
     // Adds the work a library call did in C to the run's count; raises the
     // budget's error once it is spent.
     static void chargeWork(lua_State* state, int64 steps);
+    // The count hook at its usual step again, if the allocator hurried it.
+    void resetHook();
     // A script's pcall caught the cap's error.
     void forgetMemoryRefusal() { memoryRefused = false; }
     bool inRun() const { return depth > 0; }
@@ -141,6 +149,12 @@ private:
     int64 cap = LuaScriptEngine::kMemoryCap;
     int64 budget = LuaScriptEngine::kInstructionBudget;
     int64 counted = 0;
+    // Bytes allocated in this run not yet charged: the allocator may not
+    // raise, so the count hook hands them over.
+    int64 allocated = 0;
+    // The allocator saw the budget spent: the count hook runs after the
+    // next instruction and ends the run.
+    bool hookSoon = false;
     bool exhausted = false;
     // A host object was refused for the cap: the run ends in its error.
     bool memoryRefused = false;
@@ -547,12 +561,34 @@ void* LuaContext::allocate(void* self, void* block, size_t oldSize, size_t newSi
     if (!grown)
         return nullptr;
     context->used += static_cast<int64>(newSize) - static_cast<int64>(before);
+    if (context->depth > 0 && newSize > before) {
+        context->allocated += static_cast<int64>(newSize - before);
+        // Once the charge would spend the budget the hook need not wait for
+        // the rest of its instructions: lua_sethook may be called anywhere.
+        if (!context->hookSoon && context->budget > 0 &&
+            context->counted + context->allocated / kAllocatedBytesPerStep > context->budget) {
+            context->hookSoon = true;
+            lua_sethook(context->state, &LuaContext::countHook, LUA_MASKCOUNT, 1);
+        }
+    }
     return grown;
 }
 
 void LuaContext::countHook(lua_State* state, lua_Debug*)
 {
-    chargeWork(state, kHookStep);
+    LuaContext* context = contextOf(state);
+    context->resetHook();
+    const int64 allocatedSteps = context->allocated / kAllocatedBytesPerStep;
+    context->allocated -= allocatedSteps * kAllocatedBytesPerStep;
+    chargeWork(state, kHookStep + allocatedSteps);
+}
+
+void LuaContext::resetHook()
+{
+    if (!hookSoon)
+        return;
+    hookSoon = false;
+    lua_sethook(state, &LuaContext::countHook, LUA_MASKCOUNT, kHookStep);
 }
 
 void LuaContext::chargeWork(lua_State* state, int64 steps)
@@ -816,6 +852,8 @@ int LuaContext::callProtected(int argumentCount)
 {
     if (depth == 0) {
         counted = 0;
+        allocated = 0;
+        resetHook();
         exhausted = false;
         memoryRefused = false;
     }

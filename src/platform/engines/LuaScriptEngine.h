@@ -14,9 +14,10 @@ namespace tw::platform {
 // included, and a budget of VM instructions for each run from the host
 // (kInstructionBudget), which a script cannot catch with pcall; string
 // searches and the library calls that move, sort or scan many elements or
-// bytes count their work against the same budget, and scripts cannot set
-// finalizers, which would run outside it. Nothing reaches files,
-// processes or the network.
+// bytes count their work against the same budget, as does the memory
+// allocated during a run (a concatenation is one instruction however long
+// its text), and scripts cannot set finalizers, which would run outside
+// it. Nothing reaches files, processes or the network.
 // Host objects are userdata: properties and methods by name through their
 // class description, methods called with ':'; classes are callable globals;
 // host functions are globals. Booleans reach the host as the integers 1 and

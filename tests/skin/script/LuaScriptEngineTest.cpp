@@ -181,6 +181,31 @@ TEST_F(LuaScriptEngineTest, LibraryWorkEndsInTheBudgetsError)
     EXPECT_GT(int64{value.intValue}, 0);
 }
 
+// Memory the interpreter allocates in a run counts against the budget as
+// well: each concatenation below is one instruction that copies a text of a
+// megabyte or more, so a few hundred of them do far more work than the
+// budget stands for (before, each loop finished well within it). The last
+// runs fewer instructions than the count hook's step: the allocations alone
+// bring its check.
+TEST_F(LuaScriptEngineTest, InterpreterAllocationsEndInTheBudgetsError)
+{
+    ASSERT_EQ(context->setLimits(0, 2'000'000), 0);
+    expectEachEndsIn({"local big = string.rep('x', 1000000) for k = 1, 500 do local t = big .. 'y' end",
+                      "for k = 1, 20 do local s = 'x' for i = 1, 23 do s = s .. s end end",
+                      "local big = string.rep('x', 1000000) for k = 1, 100 do local t = big .. big .. big end"},
+                     LuaScriptEngine::kErrorBudget);
+    // An ordinary script's allocations cost little: a thousand short texts
+    // and their concatenation fit a budget of a few times its instructions.
+    // What is allocated outside the run, its compilation here, is not
+    // charged to it.
+    ASSERT_EQ(context->setLimits(0, 30'000), 0);
+    FTaggedValue value;
+    const std::string text = "local t = {} for i = 1, 1000 do t[i] = 'item ' .. i end "
+                             "return #table.concat(t, ',') + #'" + std::string(1000000, 'x') + "'";
+    EXPECT_EQ(run(text.c_str(), value), 0) << (hook.reports.empty() ? "" : hook.reports[0].quoted);
+    EXPECT_EQ(int64{value.intValue}, 1008892);
+}
+
 // The bounded library answers what Lua's own answers, errors included:
 // each expression runs here and in a plain Lua state.
 TEST_F(LuaScriptEngineTest, BoundedLibraryAnswersAsLuasOwn)
