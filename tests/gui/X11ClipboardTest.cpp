@@ -163,12 +163,20 @@ public:
     {
         offered = std::move(text);
         serving = how;
-        // A real time stamp for TIMESTAMP, from a property append.
-        const unsigned char nothing = 0;
-        XChangeProperty(display, window, atom("OTHER_CLIENT_STAMP"), XA_INTEGER, 8, PropModeAppend, &nothing, 0);
-        XEvent event;
-        next(Clock::now() + 2s, event, [](const XEvent& e) { return e.type == PropertyNotify; });
-        ownedSince = event.xproperty.time;
+        // A real time stamp for TIMESTAMP, from a property append. The time
+        // names what an owner offers, as a real owner's new copy gets a new
+        // one: the server counts milliseconds, so a second ownership within
+        // the same one waits for the next.
+        const Time previous = ownedSince;
+        do
+        {
+            const unsigned char nothing = 0;
+            XChangeProperty(display, window, atom("OTHER_CLIENT_STAMP"), XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+            XEvent event;
+            ASSERT_TRUE(next(Clock::now() + tw::test::kNoProgress, event,
+                             [](const XEvent& e) { return e.type == PropertyNotify; }));
+            ownedSince = event.xproperty.time;
+        } while (previous != 0 && ownedSince <= previous);
         XSetSelectionOwner(display, clipboard, window, ownedSince);
         XSync(display, False);
     }

@@ -1157,7 +1157,11 @@ TEST_F(X11LostConnection, KillingTheServerGivesAnErrorNotACrash)
     EXPECT_NE(another, nullptr);
     tp::disposeWindow(another);
     tp::disposeWindow(window);
-    // Starting again is refused (no server), not fatal.
+    // Starting again is refused (no server), not fatal. Tests running side
+    // by side may start a server on the number this one had: the display
+    // asked for is one that no server of theirs takes (Xvfb looks for a free
+    // number below 59536, the last port above 6000).
+    ::setenv("DISPLAY", ":61999", 1);
     EXPECT_FALSE(tp::useWindowBackend(tp::WindowBackendKind::X11));
 }
 
