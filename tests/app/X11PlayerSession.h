@@ -23,6 +23,7 @@
 // The test framework and the fixture come before Xlib: its macros None and
 // Bool would otherwise rename their names (they are undefined at the end).
 #include "PlayerProcess.h"
+#include "WaitFor.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -118,7 +119,7 @@ protected:
     // ---- waiting -----------------------------------------------------------------------------
 
     // Polls the condition until it holds, the limit passes or the player ended.
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         const auto giveUp = std::chrono::steady_clock::now() + limit;
         for (;;) {
@@ -175,7 +176,7 @@ protected:
         return title;
     }
     // The shown top-level window of that title, 0 when none comes in time.
-    Window waitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    Window waitForWindow(const std::string& title, std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         Window found = 0;
         waitUntil([&] { return (found = shownWindow(title)) != 0; }, limit);
@@ -189,7 +190,7 @@ protected:
         return 0;
     }
     // Waits until the window is no longer shown.
-    bool waitForWindowGone(Window window, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    bool waitForWindowGone(Window window, std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         return waitUntil(
             [&] {
@@ -201,7 +202,7 @@ protected:
     // A shown top-level window that is not among those given (a menu, a
     // dialog, an alert that just opened), 0 when none comes in time.
     Window waitForNewWindow(const std::vector<Window>& before,
-                            std::chrono::milliseconds limit = std::chrono::seconds(30))
+                            std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         Window found = 0;
         waitUntil(
@@ -216,7 +217,7 @@ protected:
     }
     // The first shown top-level window with a menu strip (the player's
     // editor window), 0 when none comes in time.
-    Window waitForStripWindow(std::chrono::milliseconds limit = std::chrono::seconds(30))
+    Window waitForStripWindow(std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         Window found = 0;
         waitUntil(
@@ -336,7 +337,7 @@ protected:
             return false;
         const std::vector<Window> before = topLevelWindows();
         click(window, 8, strip / 2);
-        Window menu = waitForNewWindow(before, std::chrono::seconds(20));
+        Window menu = waitForNewWindow(before, tw::test::kNoProgress);
         if (!menu)
             return false;
         for (int i = 0; i < titleIndex; ++i) {
@@ -371,7 +372,7 @@ protected:
         const std::vector<Window> before = topLevelWindows();
         moveTo(window, x, y + menuStripHeight(window));
         pressButton();
-        const Window menu = waitForNewWindow(before, std::chrono::seconds(20));
+        const Window menu = waitForNewWindow(before, tw::test::kNoProgress);
         if (!menu || rows <= 0) {
             releaseButton();
             return false;
@@ -380,7 +381,7 @@ protected:
         const int height = (box.height - 2) / rows;
         moveTo(menu, box.width / 2, 1 + height * row + height / 2);
         releaseButton();
-        return waitUntil([&] { return !shownIn(menu); }, std::chrono::seconds(20));
+        return waitUntil([&] { return !shownIn(menu); }, tw::test::kNoProgress);
     }
 
     // Chooses a row of an open menu of rows of one height (no separators)
@@ -394,7 +395,7 @@ protected:
         const int frame = 1;
         const int height = (box.height - 2 * frame) / rows;
         click(menu, box.width / 2, frame + height * row + height / 2);
-        return waitUntil([&] { return !shownIn(menu); }, std::chrono::seconds(20));
+        return waitUntil([&] { return !shownIn(menu); }, tw::test::kNoProgress);
     }
 
     // Presses the key until the condition holds (a key that reached a
@@ -446,7 +447,7 @@ protected:
     }
     // Waits until the window's pixels hold more than one colour in the
     // rectangle (something is drawn there).
-    bool waitForDrawn(Window window, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    bool waitForDrawn(Window window, std::chrono::milliseconds limit = tw::test::kNoProgress)
     {
         return waitUntil([&] { return grab(window).colours() > 1; }, limit);
     }

@@ -248,7 +248,7 @@ TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRuns
     // The dialog shows the old driver again, as before the choice.
     EXPECT_TRUE(waitUntil([&] { return grab(dialog).sameIn(shown, kDriverMenuLeft, strip + kDriverMenuTop, kDriverMenuRight,
                                                            strip + kDriverMenuBottom); },
-                          std::chrono::seconds(10)));
+                          tw::test::kNoProgress));
 
     closeDialog(dialog);
     ASSERT_EQ(stop(), 0) << standardError();

@@ -121,13 +121,13 @@ protected:
         const std::vector<Window> before = topLevelWindows();
         moveTo(window, x, y + menuStripHeight(window));
         pressButton();
-        const Window menu = waitForNewWindow(before, std::chrono::seconds(20));
+        const Window menu = waitForNewWindow(before, tw::test::kNoProgress);
         if (!menu) {
             releaseButton();
             FAIL() << what << ": no menu opened\n" << standardError();
         }
         const Box box = geometry(menu);
-        const bool shown = waitUntil([&] { return menuShownAt(box); }, std::chrono::seconds(10));
+        const bool shown = waitUntil([&] { return menuShownAt(box); }, tw::test::kNoProgress);
         if (!shown)
             keepScreen("popup");
         EXPECT_TRUE(shown) << what << ": the menu at " << box.x << "," << box.y << " " << box.width << "x"
@@ -380,7 +380,10 @@ TEST_F(X11PlayerWindows, MenuKeysWorkWhileThePointerIsOverAnEditorThatTakesKeys)
     for (const Case& c : cases) {
         const std::vector<Window> before = topLevelWindows();
         pressKey(c.key, ControlMask);
-        const Window opened = waitForNewWindow(before, std::chrono::seconds(20));
+        // The set-up dialog looks for drivers and ports as it opens: on a
+        // busy machine that takes a while, and a window that came late would
+        // be taken for the next key's.
+        const Window opened = waitForNewWindow(before, tw::test::kNoProgress);
         EXPECT_NE(opened, 0u) << c.what << " did nothing\n" << standardError();
         if (!opened)
             continue;
