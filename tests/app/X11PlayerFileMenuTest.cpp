@@ -155,14 +155,8 @@ protected:
             const Box box = geometry(window);
             if (box.width == width && box.height == height)
                 found = window;
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(client, window, &root, &parent, &children, &count)) {
-                pending.insert(pending.end(), children, children + count);
-                if (children)
-                    XFree(children);
-            }
+            const std::vector<Window> children = childrenOf(window);
+            pending.insert(pending.end(), children.begin(), children.end());
         }
         return found;
     }

@@ -133,22 +133,28 @@ protected:
 
     // ---- windows -----------------------------------------------------------------------------
 
+    // The window's child windows, bottom to top (none when it is gone).
+    std::vector<Window> childrenOf(Window window)
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(client, window, &root, &parent, &children, &count) && children)
+            found.assign(children, children + count);
+        if (children)
+            XFree(children);
+        return found;
+    }
     // The shown top-level windows, bottom to top.
     std::vector<Window> topLevelWindows()
     {
         std::vector<Window> shown;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
-            return shown;
-        for (unsigned i = 0; i < count; ++i) {
+        for (Window child : childrenOf(DefaultRootWindow(client))) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.map_state == IsViewable)
-                shown.push_back(children[i]);
+            if (XGetWindowAttributes(client, child, &attributes) && attributes.map_state == IsViewable)
+                shown.push_back(child);
         }
-        if (children)
-            XFree(children);
         return shown;
     }
     // The window's title (_NET_WM_NAME, else WM_NAME), "" for none.
@@ -246,20 +252,13 @@ protected:
     // content sits in a child window below it.
     int menuStripHeight(Window window)
     {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
         int strip = 0;
-        if (!XQueryTree(client, window, &root, &parent, &children, &count))
-            return 0;
-        for (unsigned i = 0; i < count; ++i) {
+        for (Window child : childrenOf(window)) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.x == 0 && attributes.y > 0 &&
+            if (XGetWindowAttributes(client, child, &attributes) && attributes.x == 0 && attributes.y > 0 &&
                 attributes.width == geometry(window).width)
                 strip = attributes.y;
         }
-        if (children)
-            XFree(children);
         return strip;
     }
 

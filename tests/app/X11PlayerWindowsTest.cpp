@@ -71,21 +71,13 @@ protected:
     }
     Window framedClient(Window frame, const std::string& title)
     {
-        Window rootWindow = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (!XQueryTree(client, frame, &rootWindow, &parent, &children, &count))
-            return 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
+        for (Window child : childrenOf(frame)) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.map_state == IsViewable &&
-                windowTitle(children[i]) == title)
-                found = children[i];
+            if (XGetWindowAttributes(client, child, &attributes) && attributes.map_state == IsViewable &&
+                windowTitle(child) == title)
+                return child;
         }
-        if (children)
-            XFree(children);
-        return found;
+        return 0;
     }
 
     // The screen's pixels over the box (what the user sees there).
@@ -340,18 +332,10 @@ TEST_F(X11PlayerWindows, MenuKeysWorkWhileThePointerIsOverAnEditorThatTakesKeys)
     const int strip = menuStripHeight(editor);
     // The instrument's own window, of another client, over the whole editor.
     Window content = 0;
-    {
-        Window rootWindow = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        ASSERT_TRUE(XQueryTree(client, editor, &rootWindow, &parent, &children, &count));
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(client, children[i], &attributes) && attributes.y == strip)
-                content = children[i];
-        }
-        if (children)
-            XFree(children);
+    for (Window child : childrenOf(editor)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(client, child, &attributes) && attributes.y == strip)
+            content = child;
     }
     ASSERT_NE(content, 0u);
     const Window instrument =
