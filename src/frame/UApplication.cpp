@@ -21,6 +21,7 @@
 #include "gui/layout/UWindowMover.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/views/UAlert.h"
+#include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UClipboard.h"
 #include "gui/views/UDialog.h"
 #include "gui/views/UKeyCode.h"
@@ -251,6 +252,11 @@ void UApplication::run()
         if (UController::quitOnStopSignal() || UController::getMouseButtons() != 0 ||
             UController::getKeyModifiers() != 0 || UController::getCurrentTicks() - started >= uint32(splashTime))
             break;
+        // A window manager shows the splash only after it was first drawn:
+        // what the server asks to be drawn again is drawn now, or the splash
+        // stays blank through the wait.
+        if (UCarbonEventHandler* handler = UCarbonEventHandler::getHandler())
+            handler->flushRedrawEvents();
         UController::sleep(kSplashPoll);
     }
     if (UWindowMover* mover = createWindowMover())

@@ -285,6 +285,24 @@ TEST_F(X11PlayerWindows, TheSetupDialogShowsItsTitleBarUnderAWindowManagerWithTa
 
 // Under a window manager the editor's window is as tall as the strip and the
 // editor together (its size hints say so), and the editor's bottom rows show.
+// A window manager shows the splash only after the player first drew it,
+// and the start handles no event while the splash waits: the splash is drawn
+// again all the same, not left blank.
+TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    EXPECT_TRUE(waitUntil([&] { return grab(splash).colours() > 8; })) << "the splash is blank";
+    EXPECT_FALSE(traced("startup")) << "the wait ended early";
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
 TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)
 {
     manageWindows();
