@@ -772,8 +772,17 @@ TEST_F(X11ManagedWindows, AWindowMovedToTheTopKeepsItsTitleBarOnTheScreen)
     int above = 0;
     ASSERT_TRUE(waitForTop(window, 0, [](int) { return 300; }, top, above)) << "the window's top is at " << top;
 
+    // A notice openbox sent of the window's place before it took the move
+    // can still come after it and put the window back: that is no question
+    // of the title bar's, and the move is asked for again.
     tp::moveWindow(window, 100, 2, false);
-    EXPECT_TRUE(waitForTop(window, 0, [](int frame) { return std::max(2, frame); }, top, above))
+    EXPECT_TRUE(waitForTop(window, 0,
+                           [&](int frame) {
+                               if (top == 300)
+                                   tp::moveWindow(window, 100, 2, false);
+                               return std::max(2, frame);
+                           },
+                           top, above))
         << "the window's top is at " << top << ", its frame reaches " << above << " above it";
     tp::ShortRect bounds;
     tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
