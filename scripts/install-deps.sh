@@ -30,10 +30,11 @@ packages+=(libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev lib
 packages+=(adwaita-icon-theme shared-mime-info)
 # A window manager the player's window tests run under (openbox).
 packages+=(openbox)
-# Real VST 2 instruments the end-to-end tests play besides the stand-in
-# (Nekobi). Optional: when it cannot be installed the script goes on and
-# those tests skip, saying why.
-optional=(dpf-plugins-vst)
+# Real VST 2 instruments the end-to-end tests play besides the stand-in:
+# Nekobi (dpf-plugins-vst), amsynth's VST 2 build (amsynth) and LSP's
+# trigger (lsp-plugins-vst). Optional: when one cannot be installed the
+# script goes on and the tests with it skip, saying why.
+optional=(dpf-plugins-vst amsynth lsp-plugins-vst)
 # The packages of the list that are not installed, in missing.
 find_missing() {
   missing=()
@@ -53,7 +54,11 @@ fi
 find_missing "${optional[@]}"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing (optional): ${missing[*]}"
-  if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; }; then
-    echo "Could not install ${missing[*]}: the tests with real instruments will skip" >&2
-  fi
+  $sudo apt-get update -q || true
+  # One at a time: a package that cannot be installed keeps no other out.
+  for p in "${missing[@]}"; do
+    if ! $sudo apt-get install -y -q --no-install-recommends "$p"; then
+      echo "Could not install $p: the tests with it will skip" >&2
+    fi
+  done
 fi

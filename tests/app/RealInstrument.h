@@ -1,26 +1,42 @@
 #pragma once
-// A real VST 2 instrument from Debian for the player's end-to-end tests:
-// Nekobi (package dpf-plugins-vst), an instrument with an editor of its own
-// that draws through its own X11 window. Tests put it in their own Contents
-// folder as "plugin.vst", the way the README tells the user to.
+// Real VST 2 instruments from Debian for the player's end-to-end tests. Tests
+// put one in their own Contents folder as "plugin.vst", the way the README
+// tells the user to:
+// - Nekobi (package dpf-plugins-vst): an editor of its own that draws
+//   through its own X11 window, made inside the window the host hands it;
+// - amsynth (package amsynth, its VST 2 build): an editor made through a
+//   toolkit that places its window at the top of the window handed to it;
+// - LSP's trigger-midi-stereo (package lsp-plugins-vst): an editor that
+//   says its size only once it is open.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace tw::test {
 
-inline constexpr const char* kRealInstrument = "/usr/lib/vst/Nekobi-vst.so";
-
-// Why the tests with the real instrument skip here; "" when it is installed.
-inline std::string realInstrumentMissing()
+struct RealInstrument
 {
-    if (std::filesystem::exists(kRealInstrument))
+    const char* path;     // the shared object
+    const char* package;  // the Debian package that installs it
+};
+
+inline constexpr RealInstrument kNekobi{"/usr/lib/vst/Nekobi-vst.so", "dpf-plugins-vst"};
+inline constexpr RealInstrument kAmsynth{"/usr/lib/vst/amsynth_vst.so", "amsynth"};
+inline constexpr RealInstrument kLspTrigger{"/usr/lib/vst/lsp-plugins/trigger-midi-stereo.so", "lsp-plugins-vst"};
+
+// The instrument the tests play when any real one will do.
+inline constexpr const char* kRealInstrument = kNekobi.path;
+
+// Why the tests with the instrument skip here; "" when it is installed.
+inline std::string realInstrumentMissing(const RealInstrument& instrument = kNekobi)
+{
+    if (std::filesystem::exists(instrument.path))
         return "";
-    return std::string(kRealInstrument) +
-           " is not installed (Debian's dpf-plugins-vst, which scripts/install-deps.sh installs when it can)";
+    return std::string(instrument.path) + " is not installed (Debian's " + instrument.package +
+           ", which scripts/install-deps.sh installs when it can)";
 }
 
-// The player's ASAN_OPTIONS entry for a run with the real instrument: its
+// The player's ASAN_OPTIONS entry for a run with a real instrument: its
 // library is unloaded before the leak check runs, so what it keeps cannot be
 // told from the player's own. The stand-in's runs check the player for leaks.
 inline std::string withoutLeakCheck()
