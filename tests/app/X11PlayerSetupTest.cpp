@@ -124,6 +124,34 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
+// The first menu holds one About item, the bar's own ("About ToneWright
+// Standalone..."), which shows the about box; once the box's modal run has
+// ended, the item after it is still Preferences, no second About.
+TEST_F(X11PlayerSetup, TheFirstMenuHoldsOneAboutItemThatShowsTheAboutBox)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_EQ(tracedStartingWith("menu \x14:"), "menu \x14: [About ToneWright Standalone...] [-]");
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const std::vector<Window> before = topLevelWindows();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 0)) << standardError();
+    const Window about = waitForNewWindow(before);
+    ASSERT_NE(about, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(about));
+    EXPECT_TRUE(traced("about shown"));
+    // A click anywhere in the box closes it.
+    click(about, 20, 20);
+    ASSERT_TRUE(waitForWindowGone(about)) << standardError();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
+    EXPECT_NE(waitForWindow(kDialogTitle), 0u) << standardError();
+    const Lines lines = trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "about shown"), 1);
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
 TEST_F(X11PlayerSetup, OnADisplayTheStartWaitsForTheSplash)
 {
     makeContents(Instrument::TestInstrument);
