@@ -327,15 +327,20 @@ void ToneWrightApplication::startup()
         FString name;
         host->getPluginFileName(name);
         std::string text = tw::app::format(kTextPluginNotFound.getText(), name.text());
-        // A file that is there but does not load: its cause is the second
-        // line, as standard error has it.
         const std::string cause = host->getLoadError();
-        if (!cause.empty() && cause != tw::app::format(kTextPluginNotFound.getEnglish(), name.text()))
+        // No file there: standard error says where it was looked for. A file
+        // that is there but does not load: its cause is the alert's second
+        // line, on standard error too.
+        std::string said = text;
+        if (host->wasPluginMissing()) {
+            said = cause;
+        } else if (!cause.empty()) {
             text += "\n" + cause;
-        alert(text.c_str());
+            said = text;
+        }
+        failStart(said, text, "no instrument");
         ToneWrightRewireEngine::getInstance()->close();
         closeAbout();
-        reportStartFailure("no instrument");
         return;
     }
     tw::app::trace("instrument loaded");
@@ -348,8 +353,7 @@ void ToneWrightApplication::startup()
         std::fprintf(stderr, "tonewright: no display; running without windows (the instrument's editor is not "
                              "opened)\n");
     if (!plug->openEditor(display)) {
-        alert(kTextEditorFailed.getText());
-        reportStartFailure("no editor");
+        failStart(kTextEditorFailed.getText(), kTextEditorFailed.getText(), "no editor");
         return;
     }
     tw::app::trace(display ? "editor open" : "editor not opened (no display)");
@@ -363,10 +367,12 @@ void ToneWrightApplication::startup()
         startStandAlone();
 }
 
-void ToneWrightApplication::reportStartFailure(const char* text)
+void ToneWrightApplication::failStart(const std::string& said, const std::string& alertText, const char* trace)
 {
+    std::fprintf(stderr, "tonewright: %s\n", said.c_str());
+    UAlert::show(alertText.c_str());
     startFailed = true;
-    tw::app::trace(text);
+    tw::app::trace(trace);
     if (UController* controller = UController::getController())
         controller->requestQuit();
 }
@@ -399,8 +405,7 @@ void ToneWrightApplication::startStandAlone()
     const char* stored = pool ? pool->getString("ToneWrightAudio", "ASIO Driver") : nullptr;
     const bool chosen = stored && *stored;
     if (!startAudio(plug)) {
-        alert(kTextAudioFailed.getText());
-        reportStartFailure("no audio");
+        failStart(kTextAudioFailed.getText(), kTextAudioFailed.getText(), "no audio");
         return;
     }
     tw::app::trace("audio started");

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "frame/GApplication.h"
 
 class GHTMLBrowser;
@@ -120,7 +122,10 @@ private:
     // Stand-alone start: MIDI input, audio, first-start set-up, time info.
     void startStandAlone();
     void startSlave();
-    void reportStartFailure(const char* text);
+    // A start that cannot do its job: standard error says why, display or
+    // not (a script sees no window), the alert shows the user alertText, and
+    // the run ends with a failure status. trace names the step.
+    void failStart(const std::string& said, const std::string& alertText, const char* trace);
     // The menus as the trace's lines, one a menu.
     void traceMenus();
     // One line on standard error when the first driver is not JACK's.

@@ -241,24 +241,31 @@ void VstHost::copyPluginFileName(char* buffer, int32 size, int32 position) const
 VstPlug* VstHost::refuse(const FString& message)
 {
     loadError = message;
-    std::fprintf(stderr, "%s\n", message.text());
     return nullptr;
+}
+
+VstPlug* VstHost::refuseMissing(const char* name)
+{
+    FString looked;
+    makePluginPath().getFullPath(looked);
+    FString text;
+    text.format(kNotFoundText, name);
+    text.append(" (looked for ");
+    text.append(looked.text());
+    text.append(")");
+    pluginMissing = true;
+    return refuse(text);
 }
 
 VstPlug* VstHost::loadPlugin(int32 foundIndex)
 {
     loadError.assign("");
+    pluginMissing = false;
     if (foundIndex < 0 || foundIndex >= foundCount) {
+        if (foundCount == 0)
+            return refuseMissing(kPluginFileName);
         FString text;
         text.format(kNotFoundText, kPluginFileName);
-        if (foundCount == 0) {
-            // Where it was looked for, beside the alert's text.
-            FString looked;
-            makePluginPath().getFullPath(looked);
-            loadError = text;
-            std::fprintf(stderr, "%s (looked for %s)\n", text.text(), looked.text());
-            return nullptr;
-        }
         return refuse(text);
     }
     if (loadedCount >= kMaxPlugins) {
@@ -288,11 +295,8 @@ VstPlug* VstHost::loadPlugin(int32 foundIndex)
     if (!library->loaded) {
         delete library;
         const std::string why = tw::platform::describeLoadFailure(path.text());
-        if (why == "there is no such file or folder") {
-            FString text;
-            text.format(kNotFoundText, foundNames[foundIndex]);
-            return refuse(text);
-        }
+        if (why == "there is no such file or folder")
+            return refuseMissing(foundNames[foundIndex]);
         return cannotLoad(("it is not a loadable library (" + why + ")").c_str());
     }
     if (!findEntry(library)) {

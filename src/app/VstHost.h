@@ -50,14 +50,17 @@ public:
 
     // Loads found plug-in number foundIndex and opens it at 44100 Hz and 1024
     // frames; null on any failure, with nothing left behind, and then
-    // getLoadError says why (naming the file) and standard error has it too:
-    // no plug-in found ("Plugin "plugin.vst" not found!"), a file that is no
-    // loadable library (with the dynamic linker's reason), a library without
-    // an entry point, an entry point that made no plug-in or failed, a
-    // plug-in that failed to open or reports counts this host cannot use.
+    // getLoadError says why, naming the file (the caller tells the user):
+    // no plug-in found ("Plugin "plugin.vst" not found! (looked for
+    // <path>)"), a file that is no loadable library (with the dynamic
+    // linker's reason), a library without an entry point, an entry point
+    // that made no plug-in or failed, a plug-in that failed to open or
+    // reports counts this host cannot use.
     VstPlug* loadPlugin(int32 foundIndex);
     // Why the last loadPlugin failed; empty after one that succeeded.
     const char* getLoadError() const { return loadError.text(); }
+    // Whether the last loadPlugin failed because no file was there to load.
+    bool wasPluginMissing() const { return pluginMissing; }
     // Makes a loaded plug-in run at the rate it was given last
     // (VstPlug::setSampleRate calls it while the plug-in is suspended): a
     // plug-in that asked the host for the rate while it opened may have
@@ -122,8 +125,11 @@ private:
     // no plug-in of this kind, threw, or failed to open or reports counts
     // this host cannot use (an opened one gets its effClose).
     OpenedEffect openEffect(VstPlug* plug);
-    // Notes and reports why a load failed; null for the caller to return.
+    // Notes why a load failed; null for the caller to return.
     VstPlug* refuse(const FString& message);
+    // Refuses the load of a file that is not there, saying where it was
+    // looked for.
+    VstPlug* refuseMissing(const char* name);
 
     int32 foundCount = 0;
     int32 loadedCount = 0;
@@ -142,4 +148,5 @@ private:
     std::atomic<bool> rateAsked{false};
     VstTimeInfo timeInfo = {};
     FString loadError;
+    bool pluginMissing = false;
 };

@@ -103,8 +103,9 @@ public:
 
     // ---- flavours of other programs ----
     // The object for the item at a 0-based index of the platform drag, or
-    // null; the caller owns it.
-    CmObject* readDragItem(int32 index);
+    // null; the caller owns it. The items' classic file records find their
+    // folders within one count of directory entries for the whole drag.
+    CmObject* readDragItem(int32 index, int32& folderSearchEntries);
     // Produces a promised flavour of an own drag: the requested item's
     // object exported in the flavour's file type.
     static int32 sendFlavorData(uint32 flavorType, void* package, uint32 itemReference, tw::platform::Drag* drag);

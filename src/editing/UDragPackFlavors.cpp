@@ -9,6 +9,7 @@
 #include "io/FFileType.h"
 #include "io/FMemoryStream.h"
 #include "io/FNPath.h"
+#include "platform/files/Volumes.h"
 #include "platform/window/DragAndDrop.h"
 
 // The flavours a drag shows other programs and how the items of their drags
@@ -57,7 +58,7 @@ bool readFlavor(tp::DragRef drag, tp::DragItemRef item, uint32 type, std::string
     return true;
 }
 
-CmObject* pathFromHFS(const std::string& bytes)
+CmObject* pathFromHFS(const std::string& bytes, int32& folderSearchEntries)
 {
     // A shorter record would be read past its end.
     if (bytes.size() < kHFSFlavorSize)
@@ -72,7 +73,7 @@ CmObject* pathFromHFS(const std::string& bytes)
     const char* name = reinterpret_cast<const char*>(record + 17);
     const int16 kind = (macType == kFolderType || macType == kDiskType) ? FPath::kFolder : FPath::kFile;
     Held<FNPath> path(new FNPath(kind));
-    if (!path->setFSSpec(volume, parent, name, nameLength))
+    if (!path->setFSSpec(volume, parent, name, nameLength, folderSearchEntries))
         return nullptr;
     FString extension;
     if (macType == 0)
@@ -124,9 +125,12 @@ UDragPack::UDragPack(tw::platform::Drag* drag)
     dragRef = drag;
     setCurrent(this);
     const int32 count = countDragItems();
+    // Another program's records: however many there are, finding their
+    // folders costs the drag no more than one search's work.
+    int32 folderSearchEntries = tp::kFolderIdSearchEntries;
     for (int32 index = 0; index < count; ++index)
     {
-        if (CmObject* object = readDragItem(index))
+        if (CmObject* object = readDragItem(index, folderSearchEntries))
         {
             UDataPackage::add(object);
             object->release();
@@ -136,7 +140,7 @@ UDragPack::UDragPack(tw::platform::Drag* drag)
         resolvePaths();
 }
 
-CmObject* UDragPack::readDragItem(int32 index)
+CmObject* UDragPack::readDragItem(int32 index, int32& folderSearchEntries)
 {
     tp::DragItemRef item = 0;
     if (index < 0 || index >= 0xFFFF || tp::getDragItemReferenceNumber(dragRef, uint16(index + 1), &item) != 0)
@@ -152,7 +156,7 @@ CmObject* UDragPack::readDragItem(int32 index)
             continue;
         CmObject* object = nullptr;
         if (type == tp::kFlavorHFS)
-            object = pathFromHFS(bytes);
+            object = pathFromHFS(bytes, folderSearchEntries);
         else if (type == tp::kFlavorFileURL)
             object = pathFromURL(bytes);
         else

@@ -111,6 +111,10 @@ public:
     // the folder the files layer finds for the two numbers. False, the path
     // unchanged, for an empty, longer or unsafe name or a folder not found.
     bool setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength);
+    // The same, the search for the folder drawing on a count of directory
+    // entries that other records of the same outside data share
+    // (tw::platform::findFolderById).
+    bool setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength, int32& searchEntries);
 
     // Puts the directory at a standard location (kPreferencesFolder ...;
     // other values keep the current directory), checks that folder exists

@@ -111,6 +111,12 @@ bool FNPath::setURL(std::string_view url)
 
 bool FNPath::setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength)
 {
+    int32 searchEntries = tw::platform::kFolderIdSearchEntries;
+    return setFSSpec(volume, parentId, name, nameLength, searchEntries);
+}
+
+bool FNPath::setFSSpec(int16 volume, int32 parentId, const char* name, int32 nameLength, int32& searchEntries)
+{
     if (!name || nameLength <= 0 || nameLength > 63)
         return false;
     // The name comes from another program's record: it names one item in
@@ -120,7 +126,7 @@ bool FNPath::setFSSpec(int16 volume, int32 parentId, const char* name, int32 nam
         item == "..")
         return false;
     std::string folder;
-    if (!tw::platform::findFolderById(volume, parentId, folder))
+    if (!tw::platform::findFolderById(volume, parentId, folder, searchEntries))
         return false;
     const int16 itemKind = kind;
     setPosixPath(folder.c_str());

@@ -64,12 +64,14 @@ protected:
         // machine: libjack, and the Berkeley DB under its metadata API, lose
         // some memory when none does, and on a display fontconfig loses a
         // few bytes parsing its configuration. None of it is the player's
-        // (the test programs suppress the same, tests/LeakSuppressions.cpp).
+        // (the test programs suppress the same, tests/LeakSuppressions.cpp),
+        // nor is the count of what was suppressed, which would otherwise
+        // stand among the player's own lines on standard error.
         writeFile(root / "leaks.supp", "leak:libfontconfig.so\nleak:libjack.so\nleak:libdb-5.3.so\n");
         const char* leakOptions = std::getenv("LSAN_OPTIONS");
         environmentAdded.push_back("LSAN_OPTIONS=" + std::string(leakOptions && *leakOptions ? leakOptions : "") +
                                    (leakOptions && *leakOptions ? ":" : "") + "suppressions=" +
-                                   (root / "leaks.supp").string());
+                                   (root / "leaks.supp").string() + ":print_suppressions=0");
     }
     void TearDown() override { endChild(); }
 

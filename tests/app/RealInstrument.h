@@ -7,7 +7,8 @@
 // - amsynth (package amsynth, its VST 2 build): an editor made through a
 //   toolkit that places its window at the top of the window handed to it;
 // - LSP's trigger-midi-stereo (package lsp-plugins-vst): an editor that
-//   says its size only once it is open.
+//   says its size only once it is open;
+// - Kars (package dpf-plugins-vst): an editor the player cannot embed.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@ struct RealInstrument
 inline constexpr RealInstrument kNekobi{"/usr/lib/vst/Nekobi-vst.so", "dpf-plugins-vst"};
 inline constexpr RealInstrument kAmsynth{"/usr/lib/vst/amsynth_vst.so", "amsynth"};
 inline constexpr RealInstrument kLspTrigger{"/usr/lib/vst/lsp-plugins/trigger-midi-stereo.so", "lsp-plugins-vst"};
+inline constexpr RealInstrument kKars{"/usr/lib/vst/Kars-vst.so", "dpf-plugins-vst"};
 
 // The instrument the tests play when any real one will do.
 inline constexpr const char* kRealInstrument = kNekobi.path;

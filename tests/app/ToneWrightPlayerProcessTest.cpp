@@ -113,12 +113,10 @@ TEST_F(PlayerProcess, WithoutTheInstrumentItSaysSoOpensNoDriverAndEndsWithOne)
     makeContents(Instrument::None);
     start();
     ASSERT_EQ(waitForExit(), 1) << standardError();
-    EXPECT_NE(standardError().find("Plugin \"plugin.vst\" not found!"), std::string::npos) << standardError();
-    // Nothing is there: the alert has no second line.
-    const std::string alert = "tonewright: Plugin \"plugin.vst\" not found!\n";
-    const size_t at = standardError().find(alert);
-    ASSERT_NE(at, std::string::npos) << standardError();
-    EXPECT_NE(standardError().compare(at + alert.size(), 7, "Plugin "), 0) << standardError();
+    // Nothing is there: the alert has no second line, and standard error
+    // says it once, with where the instrument was looked for.
+    EXPECT_EQ(standardError(), "tonewright: Plugin \"plugin.vst\" not found! (looked for " +
+                                   (root / "Contents" / "plugin.vst").string() + ")\n");
     EXPECT_TRUE(traced("no instrument"));
     EXPECT_TRUE(traced("splash closed"));
     EXPECT_FALSE(traced("audio started"));
@@ -165,6 +163,9 @@ TEST_F(PlayerProcess, AnInstrumentFileThatDoesNotLoadNamesItsCauseOnTheAlertsSec
                                   (root / "Contents" / "plugin.vst").string() +
                                   "\" cannot be loaded: it is not a loadable library (";
         EXPECT_NE(errors.find(alert), std::string::npos) << errors;
+        // Said once: the cause is not repeated on a line of its own.
+        EXPECT_EQ(errors.rfind("tonewright: ", 0), 0u) << errors;
+        EXPECT_EQ(errors.find("cannot be loaded"), errors.rfind("cannot be loaded")) << errors;
         EXPECT_TRUE(traced("no instrument"));
     }
 }

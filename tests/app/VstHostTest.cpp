@@ -130,15 +130,13 @@ TEST(VstHostFind, FindsNothingInAFolderWithoutThePlugin)
     EXPECT_EQ(host.getFoundCount(), 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(host.loadPlugin(0), nullptr);
-    const std::string report = testing::internal::GetCapturedStderr();
-    // The application's alert, and where the plug-in was looked for.
-    EXPECT_STREQ(host.getLoadError(), "Plugin \"plugin.vst\" not found!");
-    EXPECT_NE(report.find("Plugin \"plugin.vst\" not found! (looked for " + temporary.path().string()),
-              std::string::npos)
-        << report;
-    testing::internal::CaptureStderr();
+    // The application's alert, and where the plug-in was looked for; the
+    // application tells the user, once.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(host.wasPluginMissing());
+    EXPECT_EQ(std::string(host.getLoadError()),
+              "Plugin \"plugin.vst\" not found! (looked for " + (temporary.path() / "plugin.vst").string() + ")");
     EXPECT_EQ(host.loadPlugin(-1), nullptr);
-    testing::internal::GetCapturedStderr();
     FString fileName;
     host.getPluginFileName(fileName);
     EXPECT_STREQ(fileName.text(), "plugin.vst");
@@ -352,7 +350,8 @@ TEST(VstHostFailedLoad, FilesThatAreNoPlugInLeaveNothingBehind)
         const std::string report = testing::internal::GetCapturedStderr();
         const std::string expected = "Plugin \"" + std::string(host.getFolder()) + "plugin.vst\" cannot be loaded: ";
         EXPECT_EQ(std::string(host.getLoadError()).rfind(expected + each.reason, 0), 0u) << host.getLoadError();
-        EXPECT_EQ(report, std::string(host.getLoadError()) + "\n");
+        EXPECT_EQ(report, "");
+        EXPECT_FALSE(host.wasPluginMissing());
         expectNothingLoaded(host);
         EXPECT_EQ(host.getNumOutputs(0), 0);
         if (each.asBundle) {

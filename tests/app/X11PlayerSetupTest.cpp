@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "RealInstrument.h"
 #include "X11PlayerSession.h"
 #include "../platform/JackTestServer.h"
 
@@ -16,6 +17,7 @@ using namespace tw::test;
 
 const char* const kDialogTitle = "Preferences";
 const char* const kPanelTitle = "ASIO Control Panel";
+const char* const kSplashTitle = "ToneWright Standalone";
 
 // Places in the set-up dialog.
 constexpr int kDriverMenuX = 100, kDriverMenuY = 22;
@@ -69,6 +71,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
         return dialog;
     }
+    void expectFailedStart(const std::string& said, bool overSplash, const char* step);
     // Closes the dialog by its Close button.
     void closeDialog(Window dialog)
     {
@@ -118,6 +121,34 @@ TEST_F(X11PlayerSetup, PreferencesFromTheMenuStripOpensTheSetupDialog)
     ASSERT_NE(dialog, 0u) << standardError();
     EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; }));
     EXPECT_TRUE(traced("preferences opened"));
+    ASSERT_EQ(stop(), 0) << standardError();
+}
+
+// The first menu holds one About item, the bar's own ("About ToneWright
+// Standalone..."), which shows the about box; once the box's modal run has
+// ended, the item after it is still Preferences, no second About.
+TEST_F(X11PlayerSetup, TheFirstMenuHoldsOneAboutItemThatShowsTheAboutBox)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_EQ(tracedStartingWith("menu \x14:"), "menu \x14: [About ToneWright Standalone...] [-]");
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const std::vector<Window> before = topLevelWindows();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 0)) << standardError();
+    const Window about = waitForNewWindow(before);
+    ASSERT_NE(about, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(about));
+    EXPECT_TRUE(traced("about shown"));
+    // A click anywhere in the box closes it.
+    click(about, 20, 20);
+    ASSERT_TRUE(waitForWindowGone(about)) << standardError();
+    ASSERT_TRUE(pickMenuItem(editor, 0, 1)) << standardError();
+    EXPECT_NE(waitForWindow(kDialogTitle), 0u) << standardError();
+    const Lines lines = trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "about shown"), 1);
     ASSERT_EQ(stop(), 0) << standardError();
 }
 
@@ -391,31 +422,74 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpRestartsTheDriverOnlyToSwitchAPairOn)
     EXPECT_NE(written.find("<int name=\"Port1\" value=\"3\"/>"), std::string::npos) << written;
 }
 
-// On a display the instrument's editor is asked for: one without an editor
-// rectangle ends the run with the alert.
-TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
+// A start that cannot do its job on a display shows the alert (over the
+// splash when the instrument did not load), says why on standard error in
+// one line before it (a script sees no window) and, once the alert is
+// answered, ends with status 1.
+void X11PlayerSetup::expectFailedStart(const std::string& said, bool overSplash, const char* step)
 {
-    makeContents(Instrument::TestInstrument);
-    start({"TW_TEST_INSTRUMENT_NO_EDITOR=1"});
-    ASSERT_TRUE(waitForTraceOrEnd("splash closed")) << standardError();
-    // The alert is the window that is drawn: the splash, closed by now, may
-    // still be listed for a moment, and its pixels are gone with it.
+    Window splash = 0;
+    if (overSplash)
+        ASSERT_NE(splash = waitForWindow(kSplashTitle), 0u) << standardError();
+    else
+        ASSERT_TRUE(waitForTraceOrEnd("splash closed")) << standardError();
+    // The alert is the other window that is drawn: the splash, closed by now
+    // when it is not under the alert, may still be listed for a moment, and
+    // its pixels are gone with it.
     Window alert = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (Window window : topLevelWindows())
-                if (grab(window).colours() > 1)
-                    return (alert = window) != 0;
-            return false;
-        },
-        std::chrono::seconds(60)))
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (window != splash && grab(window).colours() > 1)
+                return (alert = window) != 0;
+        return false;
+    }))
         << "no alert\n"
         << standardError();
     ASSERT_TRUE(keyUntil(XK_Return, [&] { return !running(); })) << "the alert did not end the run";
-    // A start that could not do its job says so in its status.
     EXPECT_EQ(waitForExit(), 1) << standardError();
-    EXPECT_TRUE(traced("no editor"));
+    EXPECT_EQ(standardError(), "tonewright: " + said + "\n");
+    EXPECT_TRUE(traced(step));
     EXPECT_FALSE(traced("audio started"));
+}
+
+TEST_F(X11PlayerSetup, AStartThatCannotDoItsJobSaysWhyOnceAndEndsWithOne)
+{
+    struct Case
+    {
+        const char* what;
+        Instrument instrument;
+        Lines environment;
+        bool overSplash;
+        const char* step;
+    };
+    const std::string missing =
+        "Plugin \"plugin.vst\" not found! (looked for " + (root / "Contents" / "plugin.vst").string() + ")";
+    const Case cases[] = {
+        {"no instrument", Instrument::None, {}, true, "no instrument"},
+        // On a display the instrument's editor is asked for: one without an
+        // editor rectangle ends the run.
+        {"no editor", Instrument::TestInstrument, {"TW_TEST_INSTRUMENT_NO_EDITOR=1"}, false, "no editor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeContents(c.instrument);
+        start(c.environment);
+        expectFailedStart(c.instrument == Instrument::None ? missing : "Failed to open Plugin Editor!", c.overSplash,
+                          c.step);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Kars, a real instrument, has no editor the player can embed.
+TEST_F(X11PlayerSetup, KarsWithoutAnEditorToEmbedSaysSoOnceAndEndsWithOne)
+{
+    if (const std::string why = realInstrumentMissing(kKars); !why.empty())
+        GTEST_SKIP() << why;
+    makeContents(Instrument::None);
+    fs::copy_file(kKars.path, root / "Contents" / "plugin.vst");
+    start({withoutLeakCheck()});
+    expectFailedStart("Failed to open Plugin Editor!", false, "no editor");
 }
 
 }  // namespace

@@ -365,4 +365,40 @@ TEST_F(UPlatformMenuTest, TheApplicationMenusStandardCommands)
     GCommandManager::instance()->unregisterCommand("File", "Preferences");
 }
 
+// The bar's own about item is the application menu's one About: the
+// system's about command, enabled by an "about item" handed over or by the
+// end of a modal run, shows no second row for the same box.
+TEST_F(UPlatformMenuTest, TheApplicationMenuShowsOneAboutAlsoAfterAModalRun)
+{
+    StandardApplication application;
+    controller->setApplication(&application);
+    auto* glue = new UCarbonEventHandler;
+    glue->installApplicationHandlers();
+    auto* bar = new UMenuBar;
+    auto* help = new UMenu("Help");
+    help->appendItem("About Instrument", UMenuBar::kAboutTag, nullptr, nullptr, 0)->setName("about item");
+    bar->addMenu(help);
+    controller->setMenuBar(bar);
+    bar->release();
+    bar->install(nullptr);
+    tp::MenuRef menu = refOf(bar->getApplicationMenu());
+    ASSERT_NE(menu, nullptr);
+
+    for (const bool afterModalRun : {false, true}) {
+        SCOPED_TRACE(afterModalRun ? "after a modal run" : "installed");
+        if (afterModalRun) {
+            bar->setModal(true);
+            bar->setModal(false);
+        }
+        EXPECT_FALSE(tp::HeadlessMenus::chooseStandardCommand(tp::kHICommandAbout));
+        EXPECT_TRUE(tp::HeadlessMenus::chooseItem(menu, 1));  // the bar's own about item
+    }
+    EXPECT_EQ(application.abouts, 2);
+
+    controller->setMenuBar(nullptr);
+    glue->removeHandlers();
+    glue->release();
+    controller->setApplication(nullptr);
+}
+
 }  // namespace

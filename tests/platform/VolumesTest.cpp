@@ -178,6 +178,70 @@ TEST(VolumesTest, TheRealMachineHasARootVolumeWithSpace)
     EXPECT_FALSE(getVolumeSpace("/no/such/folder/anywhere", freeBytes, totalBytes));
 }
 
+// ---- folders by number ------------------------------------------------------------------
+
+// A folder id from outside is looked for within a count of directory
+// entries: each folder opened and each entry read costs one. A folder
+// "d/t" below a root that also holds some files costs the same in any
+// order the disk lists them: the root opened, all its entries read, "d"
+// opened and "t" read.
+TEST(VolumesTest, AFolderIdIsLookedForWithinACountOfEntries)
+{
+    TemporaryFolder scratch;
+    ASSERT_FALSE(scratch.root.empty());
+    const auto makeTree = [&](const char* name, int files) {
+        const fs::path root = scratch.root / name;
+        fs::create_directories(root / "d" / "t");
+        for (int i = 0; i < files; ++i)
+            std::ofstream(root / ("file" + std::to_string(i)));
+        struct stat status {};
+        return ::stat((root / "d" / "t").c_str(), &status) == 0 ? int32(uint32(status.st_ino)) : 0;
+    };
+    const int32 near = makeTree("near", 0);
+    // Found only one entry beyond what a search may cost.
+    const int32 far = makeTree("far", kFolderIdSearchEntries - 3);
+    ASSERT_NE(near, 0);
+    ASSERT_NE(far, 0);
+    const std::string nearRoot = (scratch.root / "near").string();
+    const std::string found = nearRoot + "/d/t";
+    setScriptedVolumes({scripted("/", VolumeKind::Harddisk), scripted(nearRoot.c_str(), VolumeKind::Harddisk),
+                        scripted((scratch.root / "far").c_str(), VolumeKind::Harddisk),
+                        scripted(nearRoot.c_str(), VolumeKind::Network)});
+    struct stat rootStatus {};
+    ASSERT_EQ(::stat(nearRoot.c_str(), &rootStatus), 0);
+    struct Case
+    {
+        const char* what;
+        int16 volume;
+        int32 folderId;
+        int32 entries;
+        const char* folder;  // "" when refused
+        int32 left;
+    };
+    const Case cases[] = {
+        {"the root's id", -2, 2, 10, nearRoot.c_str(), 10},
+        {"the root's own number", -2, int32(uint32(rootStatus.st_ino)), 10, nearRoot.c_str(), 10},
+        {"two levels down", -2, near, 100, found.c_str(), 96},
+        {"two levels down with too small a count", -2, near, 3, "", 0},
+        {"beyond a search's work", -3, far, kFolderIdSearchEntries, "", 0},
+        {"on a network volume", -4, near, 100, "", 100},
+        {"on no volume", -5, 2, 10, "", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = "untouched";
+        int32 entries = c.entries;
+        EXPECT_EQ(findFolderById(c.volume, c.folderId, folder, entries), *c.folder != 0);
+        EXPECT_EQ(folder, *c.folder ? c.folder : "untouched");
+        EXPECT_EQ(entries, c.left);
+    }
+    // A search of its own has the same count.
+    std::string folder;
+    EXPECT_TRUE(findFolderById(-2, near, folder));
+    EXPECT_FALSE(findFolderById(-3, far, folder));
+    clearScriptedVolumes();
+}
+
 // ---- the scripted table and the watch ---------------------------------------------------
 
 TEST(VolumesTest, TheScriptedTableReplacesTheMachineAndReportsChanges)

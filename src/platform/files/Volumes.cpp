@@ -88,38 +88,42 @@ bool findVolume(const char* path, VolumeInfo& volume)
     return found;
 }
 
-bool findFolderById(int16 volume, int32 folderId, std::string& folder)
+bool findFolderById(int16 volume, int32 folderId, std::string& folder, int32& searchEntries)
 {
     std::string root = "/";
+    bool network = false;
     if (volume < 0) {
         const std::vector<VolumeInfo> all = listVolumes();
         const size_t index = size_t(-int32(volume)) - 1;
         if (index >= all.size())
             return false;
         root = all[index].root;
+        network = all[index].kind == VolumeKind::Network;
     } else if (volume > 0) {
         return false;
     }
     struct stat status {};
     if (::stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
-    if (folderId >= 0 && folderId <= 2) {
-        folder = root;
-        return true;
-    }
     // Ids count as unsigned 32-bit numbers, as the records hold them.
     const auto wanted = ino_t(uint32(folderId));
-    if (status.st_ino == wanted) {
+    if ((folderId >= 0 && folderId <= 2) || status.st_ino == wanted) {
         folder = root;
         return true;
     }
+    if (network)
+        return false;
     const dev_t device = status.st_dev;
+    // Every folder waiting was an entry read: the count bounds the memory
+    // held as well as the time taken.
     std::deque<std::string> waiting{root};
-    for (int32 searched = 0; !waiting.empty() && searched < kMaxFolderIdSearch; ++searched) {
+    while (!waiting.empty() && searchEntries > 0) {
         const std::string current = std::move(waiting.front());
         waiting.pop_front();
+        --searchEntries;
         FolderReader reader(current.c_str());
-        for (const char* name = reader.next(); name; name = reader.next()) {
+        for (const char* name = nullptr; searchEntries > 0 && (name = reader.next()) != nullptr;) {
+            --searchEntries;
             std::string path = current == "/" ? "/" + std::string(name) : current + "/" + name;
             struct stat item {};
             if (::lstat(path.c_str(), &item) != 0 || !S_ISDIR(item.st_mode) || item.st_dev != device)
@@ -132,6 +136,12 @@ bool findFolderById(int16 volume, int32 folderId, std::string& folder)
         }
     }
     return false;
+}
+
+bool findFolderById(int16 volume, int32 folderId, std::string& folder)
+{
+    int32 searchEntries = kFolderIdSearchEntries;
+    return findFolderById(volume, folderId, folder, searchEntries);
 }
 
 bool getVolumeSpace(const char* path, int64& freeBytes, int64& totalBytes)

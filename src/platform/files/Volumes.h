@@ -58,12 +58,20 @@ bool getVolumeSpace(const char* path, int64& freeBytes, int64& totalBytes);
 // classic file records of drags and old archives name a place. Volume 0 is
 // the root file system at "/", a negative reference -n the n-th volume of
 // listVolumes(). The folder ids 0, 1 and 2 (none, the root's parent, the
-// root) name the volume's root; any other id is the inode number of a folder
-// on that volume, searched breadth first from the root without following
-// links or leaving the volume's file system, at most kMaxFolderIdSearch
-// folders deep into the search. False, folder untouched, when there is no
-// such volume or no such folder within the search.
-inline constexpr int32 kMaxFolderIdSearch = 20000;
+// root) and the root's own inode number name the volume's root. Nothing on
+// this system writes other ids, so a record holding one is outside data:
+// the folder with that inode number is searched for breadth first from the
+// root (no links followed, the volume's file system never left, a network
+// volume not searched at all), and every folder opened and every entry read
+// costs one of searchEntries, which goes down by what the search cost. The
+// search stops when the count is spent, so its time and the paths it holds
+// are bounded whatever the record says; one count serves all the records of
+// one piece of outside data (a drag with many items). False, folder
+// untouched, when there is no such volume or no such folder within the
+// count. The count reaches a volume's root and the folders just below it.
+inline constexpr int32 kFolderIdSearchEntries = 512;
+bool findFolderById(int16 volume, int32 folderId, std::string& folder, int32& searchEntries);
+// The same with a count of kFolderIdSearchEntries of its own.
 bool findFolderById(int16 volume, int32 folderId, std::string& folder);
 
 // ---- the real machine ----

@@ -305,8 +305,9 @@ std::vector<MenuRow> menuRows(MenuRef menu)
                 rows.push_back(std::move(row));
             }
         };
-        if (isMenuCommandEnabled(kHICommandAbout))
-            standard(kHICommandAbout, ("About " + menu->title).c_str());
+        // The system's application menu carries no About of its own: the
+        // application's about item heads the menu, and a second one would
+        // show the same box.
         separator();
         standard(kHICommandPreferences, "Preferences...");
         separator();

@@ -3,21 +3,32 @@
 // converter writes, each item its own object.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "DragTestSupport.h"
+#include "io/FileTestFolder.h"
+#include "platform/files/Volumes.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Kind = tp::DragStep::Kind;
 
 // The 80-byte HFS flavour record: type, creator, Finder flags, volume,
-// parent folder id and the name as a Pascal string.
-std::string hfsRecord(const char* type, const std::string& name, size_t size = 80)
+// parent folder id (both big-endian) and the name as a Pascal string.
+std::string hfsRecord(const char* type, const std::string& name, size_t size = 80, int16 volume = 0, int32 parent = 0)
 {
     std::string record(size, '\0');
     if (size >= 80)
     {
         for (int i = 0; i < 4 && type[i]; ++i)
             record[size_t(i)] = type[i];
+        record[10] = char(uint16(volume) >> 8);
+        record[11] = char(uint16(volume) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            record[size_t(12 + i)] = char(uint32(parent) >> (24 - 8 * i) & 0xFF);
         record[16] = char(name.size());
         record.replace(17, name.size(), name);
     }
@@ -77,6 +88,35 @@ TEST_F(UDragFlavorsTest, ForeignItemsBecomePathsAndText)
               (std::vector<std::string>{"get hfs  1", "get furl 1", "get furl 2", "get TEXT 3", "get hfs  4",
                                         "get hfs  5", "get furl 5"}));
     EXPECT_EQ(UDragPack::getCurrent(), nullptr) << "the foreign package ends with the drag";
+}
+
+// Another program's records find their folders within one search's work
+// for the whole drag, however many it holds: each of these two costs more
+// than half of it, so the second finds nothing and its URL is taken.
+TEST_F(UDragFlavorsTest, ClassicRecordsOfOneDragShareOneSearch)
+{
+    FileTestFolder scratch;
+    ASSERT_TRUE(scratch.isValid());
+    // The search opens the volume's root, reads all its entries, then opens
+    // "d" and reads "t": half the count and two more.
+    const fs::path folder = scratch.path() / "d" / "t";
+    fs::create_directories(folder);
+    for (int i = 0; i < tp::kFolderIdSearchEntries / 2 - 1; ++i)
+        scratch.write("file" + std::to_string(i), "");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    const auto id = int32(uint32(status.st_ino));
+    tp::VolumeInfo root;
+    root.root = "/";
+    tp::VolumeInfo disk;
+    disk.root = scratch.path().string();
+    tp::setScriptedVolumes({root, disk});
+    dropForeign({
+        {{kHFS, hfsRecord("TEXT", "one.txt", 80, -2, id)}},
+        {{kHFS, hfsRecord("TEXT", "two.txt", 80, -2, id)}, {kURL, "file:///tmp/two.txt"}},
+    });
+    tp::clearScriptedVolumes();
+    EXPECT_EQ(target->dropped, (std::vector<std::string>{"path " + (folder / "one.txt").string(), "path /tmp/two.txt"}));
 }
 
 TEST_F(UDragFlavorsTest, OnlyLocalFileURLsBecomePaths)
