@@ -650,4 +650,18 @@ TEST_F(X11PlayerModalWindows, ADialogOpensInTheMiddleOfTheScreenEveryTime)
         }
 }
 
+// Escape cancels the save dialog at once, although its name field has the
+// keyboard.
+TEST_F(X11PlayerModalWindows, EscapeCancelsTheSaveDialog)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    ASSERT_NO_FATAL_FAILURE(startWithEditor());
+    const Window dialog = openWith(XK_s, ControlMask);
+    ASSERT_NE(dialog, 0u) << "the save dialog did not open";
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(dialog) && grab(dialog).colours() > 8; }));
+    pressKey(XK_Escape);
+    EXPECT_TRUE(waitForWindowGone(dialog)) << "Escape left the save dialog open";
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().extension(), ".fxp") << entry.path() << " was saved";
+}
 }  // namespace
