@@ -2,10 +2,13 @@
 // without a window manager and under openbox: pop-up menus above the dialog
 // they belong to, the strip of menu titles on the document window only, the
 // editor window whole and the set-up dialog's title bar on the screen under a
-// window manager. What the screen shows is read from the root window's pixels
-// at chosen points.
+// window manager; with a real instrument, the dialogs and alerts above the
+// editor with the keyboard, which goes back to the editor when they close,
+// each in the middle of the screen every time. What the screen shows is read
+// from the root window's pixels at chosen points.
 #include "X11PlayerSession.h"
 
+#include "RealInstrument.h"
 #include "../platform/WindowManagerProcess.h"
 #include "platform/instrument/InstrumentEditor.h"
 #include "platform/instrument/InstrumentTestHook.h"
@@ -37,6 +40,8 @@ constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
 // The frame every open menu is drawn with, and the strip's background.
 constexpr uint32_t kMenuFrame = 0x8C8C8C;
 constexpr uint32_t kStripBackground = 0xE8E8E8;
+// The background of every dialog and alert.
+constexpr uint32_t kDialogBackground = 0xECECEC;
 
 class X11PlayerWindows : public X11PlayerSession
 {
@@ -46,6 +51,7 @@ protected:
     {
         if (std::string why = manager.start(server.displayName(), root / "window-manager"); !why.empty())
             GTEST_SKIP() << why;
+        managed = true;
     }
     void TearDown() override
     {
@@ -140,6 +146,7 @@ protected:
     }
 
     WindowManagerProcess manager;
+    bool managed = false;  // the window manager runs
 };
 
 TEST_F(X11PlayerWindows, PopUpMenusOpenAboveTheSetupDialog)
@@ -404,5 +411,257 @@ TEST_F(X11PlayerWindows, MenuKeysWorkWhileThePointerIsOverAnEditorThatTakesKeys)
     EXPECT_TRUE(running()) << "Escape at the question before quitting goes on playing";
     XDestroyWindow(client, instrument);
     XSync(client, False);
+}
+
+// The player's modal windows with a real instrument (Nekobi), whose editor
+// draws through a window of its own: each opens above the window it belongs
+// to with the keyboard, under a window manager and without one, gives the
+// keyboard back to the editor when it closes, and opens where it belongs.
+class X11PlayerModalWindows : public X11PlayerWindows
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = realInstrumentMissing(kNekobi); !why.empty())
+            GTEST_SKIP() << why;
+        X11PlayerWindows::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        makeContents(Instrument::None);
+        fs::copy_file(kNekobi.path, root / "Contents" / "plugin.vst");
+        environmentAdded.push_back(withoutLeakCheck());
+    }
+
+    // The player started, its editor drawn; at the first start the set-up
+    // dialog shows too.
+    void startWithEditor()
+    {
+        start();
+        editor = waitForClient("Nekobi");
+        ASSERT_NE(editor, 0u) << standardError();
+        ASSERT_TRUE(waitForDrawn(editor));
+    }
+
+    // Our window that is the top-level window or, under a window manager,
+    // the one inside its frame (each of ours names the player's process).
+    Window ownWindowIn(Window top)
+    {
+        const Atom pid = XInternAtom(client, "_NET_WM_PID", False);
+        const auto named = [&](Window window) {
+            int count = 0;
+            Atom* properties = XListProperties(client, window, &count);
+            const bool found = properties && std::find(properties, properties + count, pid) != properties + count;
+            if (properties)
+                XFree(properties);
+            return found;
+        };
+        if (named(top))
+            return top;
+        for (Window child : childrenOf(top))
+            if (named(child))
+                return child;
+        return 0;
+    }
+    // The window the keys opened (the keys pressed again while none opens:
+    // a key pressed before the editor took the keyboard went elsewhere).
+    Window openWith(KeySym key, unsigned modifiers)
+    {
+        std::vector<Window> before = topLevelWindows();
+        Window opened = 0;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            pressKey(key, modifiers);
+            opened = ownWindowIn(waitForNewWindow(before, std::chrono::seconds(attempt < 4 ? 5 : 60)));
+        }
+        return opened;
+    }
+    // Whether the keyboard focus is in the window (or in a window inside
+    // it: the instrument's own in the editor).
+    bool hasFocus(Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        for (Window at = focus; at != 0 && at != DefaultRootWindow(client);) {
+            if (at == window)
+                return true;
+            Window rootWindow = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(client, at, &rootWindow, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return false;
+    }
+    // Whether the window is the top one: of the window manager's stack, or
+    // of the shown top-level windows without one.
+    bool onTop(Window window)
+    {
+        if (managed) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            bool top = false;
+            if (XGetWindowProperty(client, DefaultRootWindow(client),
+                                   XInternAtom(client, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                data && format == 32 && count > 0)
+                top = Window(reinterpret_cast<const long*>(data)[count - 1]) == window;
+            if (data)
+                XFree(data);
+            return top;
+        }
+        const std::vector<Window> shown = topLevelWindows();
+        return !shown.empty() && shown.back() == window;
+    }
+    // Whether the screen shows the dialog's background at points of the
+    // window (none given: its inner corners), over the editor or not.
+    using Points = std::vector<std::pair<int, int>>;
+    bool shownOnScreen(Window window, Points points = {})
+    {
+        const Box box = geometry(window);
+        if (box.width < 16 || box.height < 16)
+            return false;
+        if (points.empty())
+            points = {{4, 4}, {box.width - 5, 4}, {4, box.height - 5}, {box.width - 5, box.height - 5}};
+        for (const auto& [x, y] : points) {
+            const Image shown = screen({box.x + x, box.y + y, 1, 1});
+            if (shown.empty() || shown.at(0, 0) != kDialogBackground)
+                return false;
+        }
+        return true;
+    }
+    // The window opened above the others with the keyboard and drawn.
+    void checkInFront(Window window, const char* what, const Points& points = {})
+    {
+        ASSERT_NE(window, 0u) << what << " did not open\n" << standardError();
+        const bool inFront =
+            waitUntil([&] { return hasFocus(window) && onTop(window) && shownOnScreen(window, points); });
+        if (!inFront)
+            keepScreen("in-front");
+        EXPECT_TRUE(inFront) << what << ": the keyboard " << (hasFocus(window) ? "in it" : "elsewhere") << ", "
+                             << (onTop(window) ? "on top" : "not on top") << ", "
+                             << (shownOnScreen(window, points) ? "shown" : "hidden on the screen");
+    }
+    // The window closed by the key, the keyboard back on the editor.
+    void checkClosesBackToEditor(Window window, KeySym key, const char* what)
+    {
+        EXPECT_TRUE(keyUntil(key, [&] { return !shownIn(window) && !shownIn(ownTopOf(window)); })) << what;
+        EXPECT_TRUE(waitUntil([&] { return hasFocus(editor); })) << what << ": the keyboard is not back on the editor";
+    }
+    // The top-level window that holds ours (the frame under a window manager).
+    Window ownTopOf(Window window)
+    {
+        for (Window top : topLevelWindows())
+            if (top == window || ownWindowIn(top) == window)
+                return top;
+        return window;
+    }
+
+    // The quit question, the open dialog and the alert of a file that
+    // cannot be loaded (the open dialog's last row, chosen with Return),
+    // each above the editor with the keyboard, which goes back to the
+    // editor when they close.
+    void checkEachOpensInFront()
+    {
+        ASSERT_NO_FATAL_FAILURE(startWithEditor());
+        // The set-up dialog of the first start, closed by its Close button.
+        const Window setup = waitForClient(kDialogTitle);
+        ASSERT_NE(setup, 0u) << standardError();
+        ASSERT_TRUE(waitUntil([&] { return grab(setup).colours() > 8; }));
+        // Points of its background between the groups and the buttons.
+        checkInFront(setup, "the set-up dialog", {{20, 300}, {160, 305}, {210, 170}});
+        clickContent(setup, kCloseX, kCloseY);
+        EXPECT_TRUE(waitUntil([&] { return !shownIn(ownTopOf(setup)) && hasFocus(editor); }))
+            << "the set-up dialog: the keyboard is not back on the editor";
+
+        const Window question = openWith(XK_q, ControlMask);
+        checkInFront(question, "the quit question");
+        checkClosesBackToEditor(question, XK_Escape, "the quit question");
+        EXPECT_TRUE(running()) << "Escape at the question goes on playing";
+
+        writeFile(root / "zz.fxp", "not a program");
+        const Window dialog = openWith(XK_o, ControlMask);
+        checkInFront(dialog, "the open dialog");
+        const std::vector<Window> before = topLevelWindows();
+        pressKey(XK_End);
+        ASSERT_TRUE(keyUntil(XK_Return, [&] { return !shownIn(ownTopOf(dialog)); })) << "the open dialog stayed open";
+        const Window alert = ownWindowIn(waitForNewWindow(before));
+        checkInFront(alert, "the alert of a file that cannot be loaded");
+        checkClosesBackToEditor(alert, XK_Return, "the alert");
+    }
+
+    Window editor = 0;
+};
+
+TEST_F(X11PlayerModalWindows, EachOpensAboveTheEditorWithTheKeyboardUnderAWindowManager)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    checkEachOpensInFront();
+}
+
+TEST_F(X11PlayerModalWindows, EachOpensAboveTheEditorWithTheKeyboardWithoutAWindowManager)
+{
+    checkEachOpensInFront();
+}
+
+// A dialog opened twice stands in the same place both times, where it
+// belongs: in the middle of the screen. Under a window manager, which
+// carries out a window's first moves on its own time.
+TEST_F(X11PlayerModalWindows, ADialogOpensInTheMiddleOfTheScreenEveryTime)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+    ASSERT_NO_FATAL_FAILURE(startWithEditor());
+    const struct
+    {
+        const char* what;
+        std::function<Window()> open;
+    } cases[] = {
+        {"the save dialog", [&] { return openWith(XK_s, ControlMask); }},
+        // The application menu's first item.
+        {"the about box",
+         [&] {
+             const std::vector<Window> before = topLevelWindows();
+             return pickMenuItem(editor, 0, 0) ? ownWindowIn(waitForNewWindow(before)) : Window(0);
+         }},
+    };
+    const Screen* shown = DefaultScreenOfDisplay(client);
+    for (const auto& c : cases)
+        for (int time = 1; time <= 2; ++time) {
+            const Window dialog = c.open();
+            ASSERT_NE(dialog, 0u) << c.what << " did not open";
+            ASSERT_TRUE(waitForDrawn(dialog)) << c.what;
+            Box box;
+            const bool centred = waitUntil([&] {
+                box = geometry(dialog);
+                return box.x == (shown->width - box.width) / 2 && box.y == (shown->height - box.height) / 2;
+            });
+            EXPECT_TRUE(centred) << c.what << " opened " << time << " time(s): at " << box.x << "," << box.y
+                                 << ", " << box.width << "x" << box.height;
+            ASSERT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(ownTopOf(dialog)); })) << c.what;
+        }
+}
+
+// Escape cancels the save dialog at once, although its name field has the
+// keyboard.
+TEST_F(X11PlayerModalWindows, EscapeCancelsTheSaveDialog)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    ASSERT_NO_FATAL_FAILURE(startWithEditor());
+    const Window dialog = openWith(XK_s, ControlMask);
+    ASSERT_NE(dialog, 0u) << "the save dialog did not open";
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(dialog) && grab(dialog).colours() > 8; }));
+    pressKey(XK_Escape);
+    EXPECT_TRUE(waitForWindowGone(dialog)) << "Escape left the save dialog open";
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().extension(), ".fxp") << entry.path() << " was saved";
 }
 }  // namespace

@@ -5,8 +5,11 @@
 // window's screenshot against the headless rendering of the same tree,
 // foreign child windows as views, waking the wait from another thread, a
 // lost connection, presenting only changed areas through shared memory or
-// the socket, and under a window manager (openbox) the title bars on the
-// screen. Without Xvfb (or openbox) those tests skip.
+// the socket, the hints that tie a dialog to the window it opens above, the
+// keyboard handed back when it goes, moves a window manager carries out
+// late, and under a window manager (openbox) the title bars on the screen
+// and an alert above the other windows. Without Xvfb (or openbox) those
+// tests skip.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,55 @@ protected:
             XFree(data);
         return value;
     }
+    // The 32-bit values of a property (none without it).
+    std::vector<long> longsProperty(Window window, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32)
+            values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+        if (data != nullptr)
+            XFree(data);
+        return values;
+    }
+    bool hasState(Window window, const char* state)
+    {
+        const std::vector<long> states = longsProperty(window, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), long(XInternAtom(client, state, False))) != states.end();
+    }
+    Window transientFor(Window window)
+    {
+        Window owner = 0;
+        return XGetTransientForHint(client, window, &owner) ? owner : 0;
+    }
+    // Whether the backend posted a move or resize as the user's (handled as
+    // the loop handles it); the notices of the program's own bounds post none.
+    bool handledUserBounds()
+    {
+        const tp::EventTypeSpec types[] = {{tp::kEventClassWindow, tp::kEventWindowClickDragRgn},
+                                           {tp::kEventClassWindow, tp::kEventWindowClickResizeRgn}};
+        tp::EventRef posted = nullptr;
+        tp::receiveNextEvent(types, 0.2, tp::EventPull::Remove, &posted);
+        if (posted == nullptr)
+            return false;
+        tp::sendEventToEventTarget(posted, tp::getEventDispatcherTarget());
+        posted->release();
+        settle();
+        return true;
+    }
+    Window inputFocus()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        return focus;
+    }
 };
 
 using X11Backend = X11ClientSuite;
@@ -307,16 +359,7 @@ TEST_F(X11Backend, TwoQuickResizesEndAtTheSecond)
     tp::setWindowBounds(window, tp::kWindowContentRgn, {100, 100, 250, 350});
     tp::setWindowBounds(window, tp::kWindowContentRgn, {100, 100, 320, 460});
     settle();
-    const tp::EventTypeSpec type[] = {{tp::kEventClassWindow, tp::kEventWindowClickResizeRgn}};
-    tp::EventRef resize = nullptr;
-    tp::receiveNextEvent(type, 0.2, tp::EventPull::Remove, &resize);
-    if (resize != nullptr)
-    {
-        tp::sendEventToEventTarget(resize, tp::getEventDispatcherTarget());
-        resize->release();
-        settle();
-    }
-    EXPECT_EQ(resize, nullptr) << "the server's notice of the first size was taken for the user's";
+    EXPECT_FALSE(handledUserBounds()) << "the server's notice of the first size was taken for the user's";
     tp::ShortRect bounds;
     tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
     EXPECT_EQ(bounds, (tp::ShortRect{100, 100, 320, 460}));
@@ -371,6 +414,151 @@ TEST_F(X11Backend, TheFocusOfAWindowNoLongerActiveDoesNotBringItBack)
     EXPECT_GT(secondAt - stack.begin(), firstAt - stack.begin()) << "the first window is stacked over the active one";
     tp::disposeWindow(second);
     tp::disposeWindow(first);
+    settle();
+}
+
+// A window that opens over another names the window it belongs to (the
+// front shown window behind it), its type and its modal state, and carries
+// the time of the user's input that opened it: a window manager keeps it
+// above its owner and lets it take the focus from there.
+TEST_F(X11Backend, AWindowOpenedOverAnotherNamesItsOwnerItsKindAndTheUsersTime)
+{
+    tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400}, "document");
+    tp::showWindow(document);
+    tp::selectWindow(document);
+    settle();
+    const Window documentId = tp::X11Windowing::windowId(document);
+    // The user's key press, at a server time of the test's choosing.
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = documentId;
+    key.xkey.root = DefaultRootWindow(client);
+    key.xkey.time = 424242;
+    key.xkey.keycode = XKeysymToKeycode(client, XK_a);
+    key.xkey.same_screen = True;
+    XSendEvent(client, documentId, False, KeyPressMask, &key);
+    settle();
+    tp::flushEventsFromQueue([](tp::EventRef) { return true; });
+
+    const struct
+    {
+        const char* what;
+        tp::WindowClass windowClass;
+        bool runModally;  // a frameless dialog: app-modal, in the modal group
+        const char* type;
+        bool modal;
+    } cases[] = {
+        {"an alert", tp::kMovableAlertWindowClass, false, "_NET_WM_WINDOW_TYPE_DIALOG", true},
+        {"a modal dialog", tp::kMovableModalWindowClass, false, "_NET_WM_WINDOW_TYPE_DIALOG", true},
+        {"a frameless modal dialog", tp::kDocumentWindowClass, true, "_NET_WM_WINDOW_TYPE_DIALOG", true},
+        {"a panel", tp::kFloatingWindowClass, false, "_NET_WM_WINDOW_TYPE_UTILITY", false},
+    };
+    for (const auto& c : cases)
+    {
+        tp::WindowRef window = makeWindow(c.windowClass, {150, 150, 250, 350}, c.what);
+        ASSERT_NE(window, nullptr);
+        if (c.runModally)
+        {
+            tp::setWindowModality(window, tp::WindowModality::AppModal, nullptr);
+            tp::setWindowGroup(window, tp::getWindowGroupOfClass(tp::kMovableModalWindowClass));
+        }
+        tp::showWindow(window);
+        settle();
+        const Window id = tp::X11Windowing::windowId(window);
+        EXPECT_EQ(transientFor(id), documentId) << c.what;
+        EXPECT_EQ(stringProperty(id, "_NET_WM_WINDOW_TYPE"), c.type) << c.what;
+        EXPECT_EQ(hasState(id, "_NET_WM_STATE_MODAL"), c.modal) << c.what;
+        EXPECT_EQ(longsProperty(id, "_NET_WM_USER_TIME"), std::vector<long>{424242}) << c.what;
+        tp::disposeWindow(window);
+        settle();
+    }
+    EXPECT_EQ(transientFor(documentId), 0u) << "a document window belongs to no other";
+    EXPECT_EQ(stringProperty(documentId, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_FALSE(hasState(documentId, "_NET_WM_STATE_MODAL"));
+    tp::disposeWindow(document);
+    settle();
+}
+
+// The keyboard goes back to the window a dialog belonged to when the dialog
+// goes, hidden or disposed of, rather than to the root with the server.
+TEST_F(X11Backend, TheKeyboardGoesBackToTheOwnerWhenADialogGoes)
+{
+    // Shown and made active: the server gives it the keyboard.
+    const auto select = [&](tp::WindowRef window) {
+        tp::showWindow(window);
+        tp::selectWindow(window);
+        return tw::test::waitUntil([&] {
+            settle();
+            return inputFocus() == tp::X11Windowing::windowId(window);
+        });
+    };
+    for (const bool disposed : {true, false})
+    {
+        const char* what = disposed ? "disposed of" : "hidden";
+        tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400}, "document");
+        const Window documentId = tp::X11Windowing::windowId(document);
+        ASSERT_TRUE(select(document)) << what;
+        tp::WindowRef alert = makeWindow(tp::kMovableAlertWindowClass, {150, 150, 250, 350}, "alert");
+        ASSERT_TRUE(select(alert)) << what;
+        if (disposed)
+            tp::disposeWindow(alert);
+        else
+            tp::hideWindow(alert);
+        EXPECT_TRUE(tw::test::waitUntil([&] {
+            settle();
+            return inputFocus() == documentId && tp::isWindowActive(document);
+        })) << what << ": the focus is on 0x" << std::hex << inputFocus();
+        if (!disposed)
+            tp::disposeWindow(alert);
+        tp::disposeWindow(document);
+        settle();
+    }
+}
+
+// A window manager carries out the moves of a window it has not framed yet
+// on its own time, after the program asked for several: the server's notices
+// of the earlier ones come after the latest request and are old news all the
+// same, not the user's moves. (The test's client takes the manager's part.)
+TEST_F(X11Backend, MovesAWindowManagerCarriesOutLateEndAtTheLast)
+{
+    const Window root = DefaultRootWindow(client);
+    XSelectInput(client, root, SubstructureRedirectMask);
+    XSync(client, False);
+    tp::WindowRef window = makeWindow(tp::kMovableModalWindowClass, {150, 150, 300, 450}, "dialog");
+    ASSERT_NE(window, nullptr);
+    // Made larger, then placed in the middle of the screen, as a dialog is.
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {150, 150, 320, 628});
+    tp::setWindowBounds(window, tp::kWindowContentRgn, {427, 401, 597, 879});
+    tp::X11Windowing::sync();
+    XSync(client, False);
+    int carried = 0;
+    while (XPending(client) > 0)
+    {
+        XEvent event;
+        XNextEvent(client, &event);
+        if (event.type != ConfigureRequest)
+            continue;
+        const XConfigureRequestEvent& request = event.xconfigurerequest;
+        XWindowChanges changes{};
+        changes.x = request.x;
+        changes.y = request.y;
+        changes.width = request.width;
+        changes.height = request.height;
+        changes.border_width = request.border_width;
+        changes.sibling = request.above;
+        changes.stack_mode = request.detail;
+        XConfigureWindow(client, request.window, unsigned(request.value_mask), &changes);
+        ++carried;
+    }
+    XSelectInput(client, root, NoEventMask);
+    XSync(client, False);
+    ASSERT_GE(carried, 2) << "the moves were not asked of the manager";
+    settle();
+    EXPECT_FALSE(handledUserBounds()) << "the notice of an earlier move was taken for the user's";
+    tp::ShortRect bounds;
+    tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+    EXPECT_EQ(bounds, (tp::ShortRect{427, 401, 597, 879}));
+    tp::disposeWindow(window);
     settle();
 }
 
@@ -788,6 +976,52 @@ TEST_F(X11ManagedWindows, AWindowMovedToTheTopKeepsItsTitleBarOnTheScreen)
     tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
     EXPECT_EQ(bounds.left, 100);
     tp::disposeWindow(window);
+    settle();
+}
+
+// An alert opened over a document window with a panel in front of it
+// stands above both with the keyboard, on the manager's stack too, and the
+// keyboard goes back when it goes.
+TEST_F(X11ManagedWindows, AnAlertOpensAboveTheOtherWindowsWithTheKeyboardAndGivesItBack)
+{
+    tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {300, 300, 500, 700}, "document");
+    tp::WindowRef panel = makeWindow(tp::kFloatingWindowClass, {120, 40, 400, 300}, "panel");
+    tp::WindowRef alert = makeWindow(tp::kMovableAlertWindowClass, {350, 400, 450, 800}, "alert");
+    const Window documentId = tp::X11Windowing::windowId(document);
+    const Window panelId = tp::X11Windowing::windowId(panel);
+    const Window alertId = tp::X11Windowing::windowId(alert);
+    const auto topOfStack = [&] {
+        const std::vector<long> stack = longsProperty(DefaultRootWindow(client), "_NET_CLIENT_LIST_STACKING");
+        return stack.empty() ? Window(0) : Window(stack.back());
+    };
+    tp::showWindow(document);
+    tp::selectWindow(document);
+    tp::showWindow(panel);
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        settle();
+        return frameOf(panelId) != 0 && frameOf(documentId) != 0 && topOfStack() == panelId;
+    }));
+    XSetInputFocus(client, documentId, RevertToParent, CurrentTime);
+    XSync(client, False);
+
+    tp::showWindow(alert);
+    tp::selectWindow(alert);
+    const bool above = tw::test::waitUntil([&] {
+        settle();
+        handleQueuedEvents();
+        return frameOf(alertId) != 0 && topOfStack() == alertId && inputFocus() == alertId;
+    });
+    EXPECT_TRUE(above) << "on top of the stack: 0x" << std::hex << topOfStack() << ", the focus on 0x"
+                       << inputFocus();
+    tp::disposeWindow(alert);
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        settle();
+        handleQueuedEvents();
+        const Window focus = inputFocus();
+        return focus == panelId || focus == documentId;
+    })) << "the focus is on 0x" << std::hex << inputFocus();
+    tp::disposeWindow(panel);
+    tp::disposeWindow(document);
     settle();
 }
 

@@ -74,6 +74,13 @@ bool isEditCommandKey(const UKeyCode& key)
     return false;
 }
 
+// A modal dialog whose style word has its top bit set: the keys that close
+// a field (Return, Enter, Escape) reach the dialog after the field.
+bool isDialogThatHearsFieldKeys(UView* window)
+{
+    return window && window->isKindOf("UModalDialog") && (static_cast<UWindow*>(window)->getStyle() & 0x80000000u);
+}
+
 }  // namespace
 
 // ---- the cell ---------------------------------------------------------------------------------
@@ -255,8 +262,7 @@ bool UTextEditCell::handleKey(const UKeyCode& key)
             closingByKey = false;
             moveFocusAway();
             UView* window = control->getWindow();
-            if (window && window->isKindOf("UModalDialog") &&
-                (static_cast<UWindow*>(window)->getStyle() & 0x80000000u))
+            if (isDialogThatHearsFieldKeys(window))
                 window->onKeyDown(key);
             else if (window && window->isKindOf("UWindow") && (flags & kCloseWindow))
                 UWindow::postClose(static_cast<UWindow*>(window));
@@ -283,8 +289,13 @@ bool UTextEditCell::handleKey(const UKeyCode& key)
                 control->onFocusLost();
                 moveFocusAway();
             }
+            // A dialog that hears Return from its fields hears Escape too:
+            // the field's edit is dropped and the dialog is cancelled, as
+            // the user expects of a dialog with a Cancel button.
             UView* window = control->getWindow();
-            if (window && window->isKindOf("UWindow") && (flags & kCloseWindow))
+            if (isDialogThatHearsFieldKeys(window))
+                window->onKeyDown(key);
+            else if (window && window->isKindOf("UWindow") && (flags & kCloseWindow))
                 UWindow::postClose(static_cast<UWindow*>(window));
             control->release();
             return true;

@@ -56,7 +56,6 @@ bool hasTitleBar(WindowClass c)
 
 // Layers front to back; windows never leave their layer's band of the order.
 constexpr int32 kModalLayer = 3;
-constexpr int32 kDocumentLayer = 6;
 
 int32 layerOfClass(WindowClass c)
 {

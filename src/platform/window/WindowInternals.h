@@ -197,6 +197,9 @@ void resetEventLoop();
 EventStatus routeDispatchedEvent(EventRef event);
 EventStatus standardWindowHandler(EventHandlerCallRef next, EventRef event, void* userData);
 int32 windowLayer(WindowRef window);
+// The layer of document windows, behind every other (windowLayer: lower
+// numbers stand in front).
+inline constexpr int32 kDocumentLayer = 6;
 // The strip of menu titles above a window's content (0: none), and contexts
 // over its pixels (base space, v up), as beginWindowContext; ending one
 // shows it.

@@ -213,6 +213,7 @@ public:
         buttons = 0;
         focusId = 0;
         focusAsked = 0;
+        focusHandedOn = 0;
         outsideClickWindow = nullptr;
         menuGrab = false;
     }
@@ -406,7 +407,7 @@ public:
         if (record.id == 0)
             return;
         record.overrideRedirect = attributes.override_redirect == True;
-        if (auto known = frameAboveOfType.find(windowType(w->windowClass)); known != frameAboveOfType.end())
+        if (auto known = frameAboveOfType.find(windowType(w)); known != frameAboveOfType.end())
             record.frameAbove = known->second;
         record.argb = argb;
         if (isClickThroughOverlay(w))
@@ -428,9 +429,6 @@ public:
         const long pid = long(getpid());
         XChangeProperty(display, record.id, atoms.pid, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
-        const Atom type = windowType(w->windowClass);
-        XChangeProperty(display, record.id, atoms.windowType, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&type), 1);
         windowsById[record.id] = w;
         records[w] = record;
         X11Cursors::defineOnNewWindow(record.id);
@@ -438,7 +436,7 @@ public:
         setSizeHints(w);
         setTitle(w);
         setIcon(w);
-        setTransientFor(w);
+        setOwnerHints(w);
         if (w->menuStrip > 0)
             setMenuStrip(w, records[w]);
     }
@@ -454,7 +452,10 @@ public:
         if (live())
             inputMethod.forget(found->second.id);
         if (live() && !found->second.lost)
+        {
+            passFocusOn(w, found->second);
             XDestroyWindow(display, found->second.id);
+        }
         windowsById.erase(found->second.id);
         if (found->second.content != 0)
             windowsById.erase(found->second.content);
@@ -476,12 +477,16 @@ public:
             if (w->visible && !w->collapsed)
             {
                 setInputHint(w);  // the activation scope may have changed since
+                // The window it belongs to is the one it now opens above.
+                setOwnerHints(w);
+                setUserTime(*record);
                 keepTitleBarOnScreen(w, *record);
                 XMapWindow(display, record->id);
                 restack();
             }
             else if (!w->visible)
             {
+                passFocusOn(w, *record);
                 record->expectUnmap = record->mapped;
                 XUnmapWindow(display, record->id);
                 if (!record->overrideRedirect)
@@ -530,17 +535,17 @@ public:
             break;
         }
         case WindowChange::Modality:
-            setTransientFor(w);
+            setOwnerHints(w);
             break;
         case WindowChange::Group:
             // A member's owner is the group's first document window: one that
             // joins may be it for the others.
-            setTransientFor(w);
+            setOwnerHints(w);
             if (w->group != nullptr && w->group->classOfGroup == 0)
                 for (WindowRef member : w->group->members)
                     if (member != w && member->valid)
                         if (const Record* other = recordOf(member); other != nullptr && !other->lost)
-                            setTransientFor(member);
+                            setOwnerHints(member);
             break;
         case WindowChange::Activation:
             if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
@@ -679,6 +684,11 @@ private:
         Window id = 0;
         ShortRect known;  // the content bounds the server has, as last told or heard
         unsigned long configureSerial = 0;  // the request that last moved or resized it
+        // The bounds asked for since, oldest first, whose notices may still
+        // come (a window manager carries out the requests of a window it
+        // has not framed yet on its own time, so their serials tell nothing).
+        std::vector<ShortRect> asked;
+        Window owner = 0;  // the window it belongs to (WM_TRANSIENT_FOR), 0: none
         bool mapped = false;
         bool expectUnmap = false;
         bool iconic = false;
@@ -734,6 +744,7 @@ private:
         Atom clientList = 0;
         Atom supportingCheck = 0;
         Atom frameExtents = 0;
+        Atom userTime = 0;
     } atoms;
 
     // A window manager that follows the desktop conventions names its check
@@ -838,7 +849,8 @@ private:
                                "_NET_ACTIVE_WINDOW",
                                "_NET_CLIENT_LIST",
                                "_NET_SUPPORTING_WM_CHECK",
-                               "_NET_FRAME_EXTENTS"};
+                               "_NET_FRAME_EXTENTS",
+                               "_NET_WM_USER_TIME"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
@@ -846,14 +858,16 @@ private:
                           &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
                           &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck,
-                          &atoms.frameExtents};
+                          &atoms.frameExtents, &atoms.userTime};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
 
-    Atom windowType(WindowClass c) const
+    // A modal window is a dialog whatever its class (a frameless one is of
+    // the document class).
+    Atom windowType(WindowRef w) const
     {
-        switch (c)
+        switch (w->windowClass)
         {
         case kUtilityWindowClass:
         case kFloatingWindowClass:
@@ -871,7 +885,7 @@ private:
         case kSimpleWindowClass:
             return atoms.typePopupMenu;  // the menus and pop-ups
         default:
-            return atoms.typeNormal;
+            return isModal(w) ? atoms.typeDialog : atoms.typeNormal;
         }
     }
 
@@ -978,28 +992,141 @@ private:
         XFree(hints);
     }
 
-    // Window groups and modality become transient-for hints: a window-modal
-    // window belongs to its parent, a member of a program-made group to the
-    // group's first document-layer window.
-    void setTransientFor(WindowRef w)
+    // The hints that tie a window to the window it belongs to: its type,
+    // the window it is transient for and its modal state. A window manager
+    // keeps a transient window above its owner, lets it take the focus from
+    // the owner and gives the focus back to the owner when it goes; it keeps
+    // the modal state only of a window that names its owner.
+    void setOwnerHints(WindowRef w)
     {
         Record* record = recordOf(w);
-        WindowRef owner = w->modalParent;
-        if (owner == nullptr && w->group != nullptr && w->group->classOfGroup == 0)
-            for (WindowRef member : w->group->members)
-                if (member != w && member->valid && member->windowClass == kDocumentWindowClass)
-                {
-                    owner = member;
-                    break;
-                }
-        const Record* ownerRecord = owner != nullptr ? recordOf(owner) : nullptr;
-        if (ownerRecord != nullptr)
-            XSetTransientForHint(display, record->id, ownerRecord->id);
+        const Atom type = windowType(w);
+        XChangeProperty(display, record->id, atoms.windowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+        const Record* owner = ownerOf(w);
+        record->owner = owner != nullptr ? owner->id : 0;
+        if (owner != nullptr)
+            XSetTransientForHint(display, record->id, owner->id);
         else
             XDeleteProperty(display, record->id, XInternAtom(display, "WM_TRANSIENT_FOR", False));
-        // Other states in the list (attention) stay.
-        if (w->modality == WindowModality::AppModal || w->modality == WindowModality::WindowModal)
-            changeNetWmState(record->id, atoms.stateModal, true);
+        // A window manager changes a mapped window's state on request; the
+        // property is the state of an unmapped window. Other states in the
+        // list (attention) stay.
+        const bool modal = isModal(w);
+        if (record->mapped && windowManagerRuns())
+            sendNetWmState(record->id, modal ? 1 : 0, atoms.stateModal);
+        else
+            changeNetWmState(record->id, atoms.stateModal, modal);
+    }
+
+    // Whether the user answers the window before any other: a window run
+    // modally, or one of the classes that are modal by nature.
+    static bool isModal(WindowRef w)
+    {
+        switch (w->windowClass)
+        {
+        case kAlertWindowClass:
+        case kMovableAlertWindowClass:
+        case kModalWindowClass:
+        case kMovableModalWindowClass:
+            return true;
+        default:
+            return w->modality == WindowModality::AppModal || w->modality == WindowModality::WindowModal;
+        }
+    }
+
+    // The managed window the window belongs to (null: none). A window-modal
+    // window belongs to its parent, a member of a program-made group to the
+    // group's first document window; any other window that stands in front
+    // of the document windows (an alert, a dialog, a panel) to the nearest
+    // shown window of ours behind it, the one it opens above.
+    const Record* ownerOf(WindowRef w)
+    {
+        const auto managed = [this](WindowRef candidate) -> const Record* {
+            const Record* found = recordOf(candidate);
+            return found != nullptr && !found->lost && !found->overrideRedirect ? found : nullptr;
+        };
+        if (w->modalParent != nullptr)
+            return managed(w->modalParent);
+        if (w->group != nullptr && w->group->classOfGroup == 0)
+        {
+            for (WindowRef member : w->group->members)
+                if (member != w && member->valid && member->windowClass == kDocumentWindowClass)
+                    return managed(member);
+            return nullptr;
+        }
+        if (windowLayer(w) >= kDocumentLayer)
+            return nullptr;
+        const std::vector<WindowRef> order = windowsFrontToBack();
+        const auto at = std::find(order.begin(), order.end(), w);
+        if (at == order.end())
+            return nullptr;
+        for (auto behind = std::next(at); behind != order.end(); ++behind)
+            if (const Record* candidate = managed(*behind);
+                candidate != nullptr && (*behind)->visible && !ownedBy(*candidate, recordOf(w)->id))
+                return candidate;
+        return nullptr;
+    }
+
+    // Whether the window's chain of owners leads to the one of that id.
+    bool ownedBy(const Record& record, Window id)
+    {
+        const Record* at = &record;
+        for (size_t steps = 0; at != nullptr && at->owner != 0 && steps < records.size(); ++steps)
+        {
+            if (at->owner == id)
+                return true;
+            WindowRef next = windowOfId(at->owner);
+            at = next != nullptr ? recordOf(next) : nullptr;
+        }
+        return false;
+    }
+
+    // _NET_WM_USER_TIME: the time of the user's input that opened the window
+    // (the latest key or button press), by which a window manager tells a
+    // window the user asked for from one that would steal the focus. None
+    // before any input: the manager decides alone.
+    void setUserTime(const Record& record)
+    {
+        if (lastUserTime == 0)
+            return;
+        const long time = long(lastUserTime);
+        XChangeProperty(display, record.id, atoms.userTime, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&time), 1);
+    }
+
+    // The window with the keyboard focus goes (hidden or disposed of): the
+    // focus goes to the window now active or, without one, to the window it
+    // belonged to or the front window of ours that takes it, which the
+    // focus makes active; before the server would hand it to the root. A
+    // window manager may do the same.
+    void passFocusOn(WindowRef gone, const Record& record)
+    {
+        if (focusId != record.id && focusAsked != record.id)
+            return;
+        const auto takes = [this, gone](WindowRef w) {
+            const Record* candidate = w != gone && w->valid && w->visible && takesFocus(w) ? recordOf(w) : nullptr;
+            return candidate != nullptr && candidate->mapped && !candidate->lost && !candidate->overrideRedirect
+                       ? candidate
+                       : nullptr;
+        };
+        const std::vector<WindowRef> order = windowsFrontToBack();
+        for (WindowRef w : order)
+            if (const Record* next = w->active ? takes(w) : nullptr)
+            {
+                askFocus(next->id);
+                return;
+            }
+        const Record* next = nullptr;
+        if (WindowRef owner = record.owner != 0 ? windowOfId(record.owner) : nullptr)
+            next = takes(owner);
+        for (auto w = order.begin(); next == nullptr && w != order.end(); ++w)
+            next = takes(*w);
+        if (next != nullptr)
+        {
+            askFocus(next->id);
+            focusHandedOn = next->id;
+        }
     }
 
     // The server's stacking follows the layer's front-to-back order (in which
@@ -1011,20 +1138,19 @@ private:
     void restack()
     {
         std::vector<Window> managed;
-        Window front = 0;  // the front shown one
         bool framed = false;
         for (WindowRef w : windowsFrontToBack())
             if (const Record* record = recordOf(w); record != nullptr && !record->lost && !record->overrideRedirect)
             {
                 managed.push_back(record->id);
                 framed = framed || record->frame != 0;
-                if (front == 0 && record->mapped)
-                    front = record->id;
             }
         if (framed)
         {
-            if (front != 0)
-                XRaiseWindow(display, front);
+            // The front shown one, a window being shown included (not yet
+            // mapped: raising the one behind it would put that over it).
+            if (WindowRef front = frontManagedWindow())
+                XRaiseWindow(display, recordOf(front)->id);
         }
         else if (managed.size() > 1)
             XRestackWindows(display, managed.data(), int(managed.size()));
@@ -1126,7 +1252,7 @@ private:
             return;
         const std::vector<long> extents = longsProperty(id, atoms.frameExtents, XA_CARDINAL, 4);
         record->frameAbove = extents.size() == 4 ? int32(std::clamp(extents[2], 0L, 4096L)) : 0;
-        frameAboveOfType[windowType(w->windowClass)] = record->frameAbove;
+        frameAboveOfType[windowType(w)] = record->frameAbove;
         keepTitleBarOnScreen(w, *record);
     }
 
@@ -1137,9 +1263,17 @@ private:
     {
         const unsigned width = unsigned(std::max(1, w->content.width()));
         const unsigned height = unsigned(std::max(1, w->content.height()));
+        const int32 top = serverTop(w, record);
         record.configureSerial = NextRequest(display);
-        XMoveResizeWindow(display, record.id, w->content.left, serverTop(w, record), width,
-                          height + unsigned(record.strip));
+        // Enough for any burst of moves a window makes before the server
+        // tells of the first. (Kept as the server will tell them: the
+        // content below the strip, where the server window stands.)
+        constexpr size_t kMostAsked = 16;
+        if (record.asked.size() == kMostAsked)
+            record.asked.erase(record.asked.begin());
+        record.asked.push_back({clampShort(top + record.strip), w->content.left,
+                                clampShort(top + record.strip + w->content.height()), w->content.right});
+        XMoveResizeWindow(display, record.id, w->content.left, top, width, height + unsigned(record.strip));
         if (record.content != 0)
             XMoveResizeWindow(display, record.content, 0, record.strip, width, height);
     }
@@ -1663,6 +1797,15 @@ private:
         // The content lies below the strip of menu titles.
         const ShortRect now{clampShort(y + record->strip), clampShort(x), clampShort(y + configure.height),
                             clampShort(x + configure.width)};
+        // The notice of a place we asked for before the latest is old news,
+        // which would take the window back there.
+        if (const auto echo = std::find(record->asked.begin(), record->asked.end(), now); echo != record->asked.end())
+        {
+            const bool latest = std::next(echo) == record->asked.end();
+            record->asked.erase(record->asked.begin(), std::next(echo));
+            if (!latest)
+                return;
+        }
         if (now == record->known)
             return;
         record->known = now;
@@ -1762,11 +1905,17 @@ private:
                 if (w->collapsed)
                     postWindowClick(w, kEventWindowClickCollapseRgn);
             }
-            // The front document-layer window (or the active one) takes the
+            // The front document-layer window (or the active one, or a
+            // dialog or panel opened in front of every other) takes the
             // keyboard once it shows; a window manager may decide otherwise.
-            if ((w->active || w == frontNonFloatingWindow()) && !record->overrideRedirect && takesFocus(w) &&
-                focusId != record->id)
+            const bool front = w == frontManagedWindow();
+            if ((w->active || front || w == frontNonFloatingWindow()) && !record->overrideRedirect &&
+                takesFocus(w) && focusId != record->id)
                 askFocus(record->id);
+            // A window manager stacks a window as it frames it, maybe below
+            // the one it found focused: the front one is raised again.
+            if (front && record->frame != 0)
+                restack();
             return;
         }
         if (record->expectUnmap)
@@ -1780,6 +1929,17 @@ private:
             record->iconic = true;
             postWindowClick(w, kEventWindowClickCollapseRgn);
         }
+    }
+
+    // The front shown window of ours that a window manager manages (null:
+    // none): the one it should show above the others.
+    WindowRef frontManagedWindow()
+    {
+        for (WindowRef w : windowsFrontToBack())
+            if (const Record* record = recordOf(w);
+                record != nullptr && w->visible && !w->collapsed && !record->lost && !record->overrideRedirect)
+                return w;
+        return nullptr;
     }
 
     // The pointer is grabbed for a shown window that takes outside clicks
@@ -1898,6 +2058,7 @@ private:
         uint32 clicks = 1;
         if (down)
         {
+            lastUserTime = button.time;
             buttons |= bit;
             const Time interval = Time(getDoubleClickTime()) * 1000 / 60;
             if (macButton == lastClickButton && button.time - lastClickTime <= interval &&
@@ -1935,6 +2096,8 @@ private:
     void onKey(XKeyEvent& key)
     {
         const bool press = key.type == KeyPress;
+        if (press && key.time != CurrentTime)
+            lastUserTime = key.time;
         // The release of a key the input method took, or whose character
         // was refused, is not ours either.
         if (!press && (key.keycode == 0 || takenKeys.erase(key.keycode) > 0))
@@ -2065,8 +2228,18 @@ private:
             // window back over the one now active. The keyboard goes on to
             // that one (once it is mapped, its map asks for it).
             const bool ours = focusAsked != 0 && focusAsked == focus.window;
+            // The focus handed on from a window that went: the window that
+            // has it becomes the active one, unless the program made another
+            // one active since (an alert shown right after a dialog closed).
+            const bool handedOn =
+                ours && focusHandedOn == focus.window && std::none_of(records.begin(), records.end(), [w](const auto& entry) {
+                    const WindowRef other = entry.first;
+                    return other != w && other->valid && other->active && !entry.second.overrideRedirect &&
+                           takesFocus(other);
+                });
             focusAsked = 0;
-            if (ours && !w->active)
+            focusHandedOn = 0;
+            if (ours && !w->active && !handedOn)
             {
                 for (auto& [other, record] : records)
                     if (other->active && other->valid && record.mapped && !record.lost && !record.overrideRedirect &&
@@ -2091,6 +2264,7 @@ private:
     void askFocus(Window id)
     {
         focusAsked = id;
+        focusHandedOn = 0;
         focusAskedSerial = NextRequest(display);
         XSetInputFocus(display, id, RevertToParent, CurrentTime);
     }
@@ -2135,6 +2309,8 @@ private:
     Window focusId = 0;  // our window that has the keyboard focus
     Window focusAsked = 0;  // the window whose focus request the server has not answered yet
     unsigned long focusAskedSerial = 0;  // that request's serial number
+    Window focusHandedOn = 0;  // that window takes the focus from one that went
+    Time lastUserTime = 0;  // the server time of the user's latest key or button press (0: none yet)
 
     std::unordered_map<WindowRef, Record> records;
     std::unordered_map<Window, WindowRef> windowsById;
