@@ -8,7 +8,7 @@
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "platform/vst/Vst2Interface.h"
-#include "platform/window/NativeWindows.h"
+#include "platform/window/NativeViews.h"
 
 namespace {
 
@@ -294,11 +294,12 @@ bool VstPlug::openEditor(bool withInstrumentEditor)
 
     if (withInstrumentEditor) {
         // The window draws nothing of its own (VstPlugEditorWind::drawWindow),
-        // so the editor draws alone. The editor gets the window's native
-        // handle: the X11 window id on a display (the plug-in makes its
-        // window inside it), an opaque number headless.
+        // so the editor draws alone. The editor gets the handle of the
+        // window's content: on a display the X11 window that stays below
+        // the menu strip, which comes after the editor opened (the plug-in
+        // makes its window inside it); an opaque number headless.
         editorView = reinterpret_cast<void*>(
-            uintptr_t(tw::platform::getNativeWindowHandle(editorWindow->getWindowRef())));
+            uintptr_t(tw::platform::getEmbeddingHandle(editorWindow->getWindowRef())));
         dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
         instrumentEditorOpen = true;
     }
