@@ -4,6 +4,8 @@
 //   TW_TEST_INSTRUMENT_ANSWERS  vendor-specific queries and commands it
 //                               answers with 1, e.g. "?ADB,?Hel,SAbo"
 //   TW_TEST_INSTRUMENT_NO_EDITOR  set: it has no editor rectangle
+//   TW_TEST_INSTRUMENT_RECT_AFTER_OPEN  set: it says its editor's rectangle
+//                               only once the editor is open
 //   TW_TEST_INSTRUMENT_WINDOW   "top" or "top-idle": its editor is a window
 //                               of its own (kEditorColour), made on the
 //                               display apart and placed at (0,0) of the
@@ -48,6 +50,7 @@ struct Instrument
     ERect rect{0, 0, 120, 200};
     audioMasterCallback host = nullptr;
     std::string lastTime;
+    bool editorOpen = false;
     // The editor's own window, on a connection of its own.
     Window handed = 0;  // the window effEditOpen gave
     Display* display = nullptr;
@@ -187,16 +190,19 @@ intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value
             copyText(ptr, index == 0 ? "Colour" : "Level", 8);
             return 1;
         case effEditGetRect:
-            if (std::getenv("TW_TEST_INSTRUMENT_NO_EDITOR"))
+            if (std::getenv("TW_TEST_INSTRUMENT_NO_EDITOR") ||
+                (std::getenv("TW_TEST_INSTRUMENT_RECT_AFTER_OPEN") && !self->editorOpen))
                 return 0;
             *static_cast<ERect**>(ptr) = &self->rect;
             return 1;
         case effEditOpen:
+            self->editorOpen = true;
             self->handed = Window(reinterpret_cast<uintptr_t>(ptr));
             if (editorWindowMode() == "top")
                 placeEditorWindow(*self);
             return 1;
         case effEditClose:
+            self->editorOpen = false;
             removeEditorWindow(*self);
             return 1;
         case effEditIdle:

@@ -3,8 +3,8 @@
 // they belong to, the strip of menu titles on the document window only, the
 // editor window whole and the set-up dialog's title bar on the screen under a
 // window manager; instruments' editors (the tests' own and real ones) shown
-// whole below the drawn strip. What the screen shows is read from the root
-// window's pixels at chosen points.
+// whole below the drawn strip, at the size they say. What the screen shows is
+// read from the root window's pixels at chosen points.
 #include "X11PlayerSession.h"
 
 #include "../platform/WindowManagerProcess.h"
@@ -418,7 +418,7 @@ constexpr int kTestEditorWidth = 200, kTestEditorHeight = 120;
 // An instrument's editor in the player's window under a window manager, on
 // a start after the first (no set-up dialog in front of it) with the null
 // output: the strip above the editor drawn with its titles, the editor
-// below it.
+// below it at its size.
 class X11InstrumentEditors : public X11PlayerWindows
 {
 protected:
@@ -473,6 +473,18 @@ protected:
         return found;
     }
 
+    // The window's child below its strip: the content's own window.
+    Window contentOf(Window editor)
+    {
+        const int strip = menuStripHeight(editor);
+        for (Window child : childrenOf(editor)) {
+            XWindowAttributes attributes{};
+            if (strip > 0 && XGetWindowAttributes(client, child, &attributes) && attributes.y == strip)
+                return child;
+        }
+        return 0;
+    }
+
     // Whether the screen shows the strip drawn at the top of the window's
     // box: mostly its background, and the dark text of its titles.
     bool stripDrawn(const Box& box, int strip)
@@ -521,6 +533,24 @@ protected:
         EXPECT_TRUE(whole) << what << ": " << seen;
     }
 
+    // The editor's window holds the strip and, below it, the content at
+    // the editor's size.
+    void expectEditorOfSize(int width, int height)
+    {
+        const Window editor = waitForEditorWindow();
+        ASSERT_NE(editor, 0u) << "no window with a strip\n" << standardError();
+        const int strip = menuStripHeight(editor);
+        Box content;
+        const bool sized = waitUntil([&] {
+            content = geometry(contentOf(editor));
+            const Box box = geometry(editor);
+            return content.width == width && content.height == height && box.width == width &&
+                   box.height == strip + height;
+        });
+        EXPECT_TRUE(sized) << "the content is " << content.width << "x" << content.height << ", not " << width
+                           << "x" << height;
+    }
+
     // SIGINT ends the player with status 0.
     void expectCleanEnd()
     {
@@ -555,6 +585,16 @@ TEST_F(X11InstrumentEditors, AmsynthsEditorShowsWholeBelowTheDrawnStrip)
         return;
     expectEditorBelowTheStrip("amsynth", {{5, 5}, {594, 5}, {5, 394}, {594, 394}, {150, 200}, {300, 200}, {450, 200}},
                               [](uint32_t rgb) { return rgb != 0; });
+    expectCleanEnd();
+}
+
+// An editor that says its size only once it is open: the window takes that
+// size below the strip.
+TEST_F(X11InstrumentEditors, AnEditorThatSaysItsSizeOnlyOnceOpenGetsAWindowOfThatSize)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_NO_FATAL_FAILURE(startWithEditor({"TW_TEST_INSTRUMENT_RECT_AFTER_OPEN=1"}));
+    expectEditorOfSize(kTestEditorWidth, kTestEditorHeight);
     expectCleanEnd();
 }
 
