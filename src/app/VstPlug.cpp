@@ -331,8 +331,7 @@ bool VstPlug::openEditor(bool withInstrumentEditor)
 void VstPlug::swapEffect(AEffect* newEffect)
 {
     const bool editorWasOpen = instrumentEditorOpen;
-    if (editorWasOpen)
-        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    closeInstrumentEditor();
     if (effect && effect->dispatcher) {
         try {
             effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
@@ -344,12 +343,19 @@ void VstPlug::swapEffect(AEffect* newEffect)
         dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
 }
 
+void VstPlug::closeInstrumentEditor()
+{
+    if (!instrumentEditorOpen)
+        return;
+    dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+}
+
 void VstPlug::closeEditor()
 {
     if (!editorWindow)
         return;
-    if (instrumentEditorOpen)
-        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    closeInstrumentEditor();
     VstPlugEditorWind* window = editorWindow;
     forgetEditorWindow();
     // Closing releases the window's own reference.

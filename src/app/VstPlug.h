@@ -112,8 +112,15 @@ public:
     // plug-in is asked nothing about its editor: no window system the
     // plug-in could draw through stands behind the window (no display).
     bool openEditor(bool withInstrumentEditor = true);
-    // effEditClose, then the window's close (which requests quit).
+    // closeInstrumentEditor, then the window's close (which requests quit).
     void closeEditor();
+    // effEditClose while the plug-in's editor is open, after one more
+    // effEditIdle: an editor the host gave no idle time for a while (the
+    // program's end stops the loop some time before the editor closes) may
+    // draw on a thread of its own meanwhile and take the drawing back on the
+    // next idle call; closed while that thread draws, it crashes. The editor
+    // counts as open until the window is forgotten or the editor reopened.
+    void closeInstrumentEditor();
     VstPlugEditorWind* getEditorWindow() const { return editorWindow; }
     // The window tells the plug-in it is closing: the window and the view
     // are forgotten (nothing is sent).

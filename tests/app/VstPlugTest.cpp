@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +388,40 @@ TEST(VstPlugEditor, AnEditorThatSaysItsSizeOnlyOnceOpenGetsAWindowOfThatSize)
         EXPECT_TRUE(window->isVisible());
         plug->closeEditor();
         EXPECT_EQ(fake.countOf(effEditClose), 1);
+    }
+}
+
+// An editor the host gave no idle time for a while (the program's end stops
+// the loop first) may draw on a thread of its own until its next idle call:
+// it gets one right before it closes, however it closes.
+TEST(VstPlugEditor, TheEditorGetsIdleTimeRightBeforeItCloses)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(VstPlug&, VstFakeEffect& renewed)> close;
+    };
+    const Case cases[] = {
+        {"closed with the plug-in", [](VstPlug& plug, VstFakeEffect&) { plug.closeEditor(); }},
+        {"its window closed", [](VstPlug& plug, VstFakeEffect&) { plug.getEditorWindow()->close(); }},
+        {"the instrument opened anew", [](VstPlug& plug, VstFakeEffect& renewed) { plug.swapEffect(&renewed.effect); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VstFakeEffect fake(1, 1);
+        VstFakeEffect renewed(1, 1);
+        Plug plug(&fake);
+        ASSERT_TRUE(plug->openEditor());
+        fake.calls.clear();
+        c.close(*plug.plug, renewed);
+        std::vector<int32_t> opcodes;
+        for (const VstFakeEffect::Call& call : fake.calls)
+            opcodes.push_back(call.opcode);
+        ASSERT_GE(opcodes.size(), 2u);
+        EXPECT_EQ(opcodes[0], effEditIdle);
+        EXPECT_EQ(opcodes[1], effEditClose);
+        EXPECT_EQ(fake.countOf(effEditClose), 1);
+        plug->closeEditor();
     }
 }
 

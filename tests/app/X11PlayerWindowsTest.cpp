@@ -598,4 +598,17 @@ TEST_F(X11InstrumentEditors, AnEditorThatSaysItsSizeOnlyOnceOpenGetsAWindowOfTha
     expectCleanEnd();
 }
 
+// LSP's trigger says its editor's size (960 x 590) only once the editor is
+// open, and makes its window small before it gives it that size. It draws
+// on a thread of its own while it gets no idle time, as at the program's
+// end.
+TEST_F(X11InstrumentEditors, LspsTriggerOpensItsEditorAtItsSizeAndEndsCleanly)
+{
+    startWith(kLspTrigger);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    expectEditorOfSize(960, 590);
+    expectCleanEnd();
+}
+
 }  // namespace
