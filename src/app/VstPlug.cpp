@@ -8,7 +8,7 @@
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "platform/vst/Vst2Interface.h"
-#include "platform/window/NativeWindows.h"
+#include "platform/window/NativeViews.h"
 
 namespace {
 
@@ -263,26 +263,37 @@ int32 VstPlug::notify(FMessage* message)
 
 // ---- editor ------------------------------------------------------------------
 
+bool VstPlug::editorSize(int32& width, int32& height)
+{
+    ERect* rect = nullptr;
+    dispatcher(effEditGetRect, 0, 0, &rect, 0.0f);
+    if (!rect)
+        return false;
+    const int32 across = int32(rect->right) - int32(rect->left);
+    const int32 down = int32(rect->bottom) - int32(rect->top);
+    // An empty or inverted rectangle gives no window to draw in.
+    if (across <= 0 || down <= 0)
+        return false;
+    width = across;
+    height = down;
+    return true;
+}
+
 bool VstPlug::openEditor(bool withInstrumentEditor)
 {
     if (editorWindow) {
         editorWindow->bringToFront();
         return true;
     }
-    // The window's own size when the plug-in's editor is not asked for.
+    // No plug-in, no editor to ask.
+    if (withInstrumentEditor && !effect)
+        return false;
+    // The window's own size when the plug-in's editor is not asked for, or
+    // until an editor that says its size only once it is open (as many do)
+    // opened in it.
     int32 width = kWindowOnlyWidth;
     int32 height = kWindowOnlyHeight;
-    if (withInstrumentEditor) {
-        ERect* rect = nullptr;
-        dispatcher(effEditGetRect, 0, 0, &rect, 0.0f);
-        if (!rect)
-            return false;
-        width = int32(rect->right) - int32(rect->left);
-        height = int32(rect->bottom) - int32(rect->top);
-        // An empty or inverted rectangle gives no window to draw in: no editor.
-        if (width <= 0 || height <= 0)
-            return false;
-    }
+    const bool sizeKnown = withInstrumentEditor && editorSize(width, height);
 
     // Each plug-in's editor a little below and right of the one before.
     const int32 left = 20 + 20 * position;
@@ -294,13 +305,23 @@ bool VstPlug::openEditor(bool withInstrumentEditor)
 
     if (withInstrumentEditor) {
         // The window draws nothing of its own (VstPlugEditorWind::drawWindow),
-        // so the editor draws alone. The editor gets the window's native
-        // handle: the X11 window id on a display (the plug-in makes its
-        // window inside it), an opaque number headless.
+        // so the editor draws alone. The editor gets the handle of the
+        // window's content: on a display the X11 window that stays below
+        // the menu strip, which comes after the editor opened (the plug-in
+        // makes its window inside it); an opaque number headless.
         editorView = reinterpret_cast<void*>(
-            uintptr_t(tw::platform::getNativeWindowHandle(editorWindow->getWindowRef())));
+            uintptr_t(tw::platform::getEmbeddingHandle(editorWindow->getWindowRef())));
         dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
         instrumentEditorOpen = true;
+        if (!sizeKnown) {
+            // Still no size: no editor. Closing its window asks the program
+            // to end, as the failure does.
+            if (!editorSize(width, height)) {
+                closeEditor();
+                return false;
+            }
+            editorWindow->setSize(UPoint(width, height));
+        }
     }
     editorWindow->moveOnScreen();
     editorWindow->show();
@@ -310,8 +331,7 @@ bool VstPlug::openEditor(bool withInstrumentEditor)
 void VstPlug::swapEffect(AEffect* newEffect)
 {
     const bool editorWasOpen = instrumentEditorOpen;
-    if (editorWasOpen)
-        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    closeInstrumentEditor();
     if (effect && effect->dispatcher) {
         try {
             effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
@@ -323,12 +343,19 @@ void VstPlug::swapEffect(AEffect* newEffect)
         dispatcher(effEditOpen, 0, 0, editorView, 0.0f);
 }
 
+void VstPlug::closeInstrumentEditor()
+{
+    if (!instrumentEditorOpen)
+        return;
+    dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+}
+
 void VstPlug::closeEditor()
 {
     if (!editorWindow)
         return;
-    if (instrumentEditorOpen)
-        dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+    closeInstrumentEditor();
     VstPlugEditorWind* window = editorWindow;
     forgetEditorWindow();
     // Closing releases the window's own reference.

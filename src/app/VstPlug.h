@@ -105,13 +105,22 @@ public:
 
     // ---- editor ----
     // Opens the editor window (or brings an open one to the front); false
-    // when the plug-in gives no usable editor rectangle. Without
+    // when the plug-in gives no usable editor rectangle, neither before its
+    // editor opened nor once it is open (the editor is then closed again
+    // with its window, which asks the program to end). Without
     // withInstrumentEditor the window is made at a size of its own and the
     // plug-in is asked nothing about its editor: no window system the
     // plug-in could draw through stands behind the window (no display).
     bool openEditor(bool withInstrumentEditor = true);
-    // effEditClose, then the window's close (which requests quit).
+    // closeInstrumentEditor, then the window's close (which requests quit).
     void closeEditor();
+    // effEditClose while the plug-in's editor is open, after one more
+    // effEditIdle: an editor the host gave no idle time for a while (the
+    // program's end stops the loop some time before the editor closes) may
+    // draw on a thread of its own meanwhile and take the drawing back on the
+    // next idle call; closed while that thread draws, it crashes. The editor
+    // counts as open until the window is forgotten or the editor reopened.
+    void closeInstrumentEditor();
     VstPlugEditorWind* getEditorWindow() const { return editorWindow; }
     // The window tells the plug-in it is closing: the window and the view
     // are forgotten (nothing is sent).
@@ -165,6 +174,9 @@ private:
     // threw (when given).
     intptr_t guardedDispatcher(int32 opcode, int32 index, intptr_t value, void* ptr, float opt,
                                bool* threw = nullptr);
+    // The editor's size from effEditGetRect; false (sizes untouched) when
+    // the plug-in gives no rectangle or an empty one.
+    bool editorSize(int32& width, int32& height);
     int32 runFileOperation(bool save, bool bank);
     // The chunk the plug-in hands out for its current program (program) or
     // its whole bank, in data; 0 when it gave none, threw or gave more than a

@@ -246,8 +246,7 @@ bool VstPlugEditorWind::canClose()
 void VstPlugEditorWind::close()
 {
     if (plug && plug->getEditorWindow() == this) {
-        if (plug->isInstrumentEditorOpen())
-            plug->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+        plug->closeInstrumentEditor();
         plug->forgetEditorWindow();
     }
     plug = nullptr;

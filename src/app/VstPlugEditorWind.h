@@ -49,9 +49,10 @@ public:
     void onIdle(int64 ticks) override;
     // Asks "Do you want to quit %s?" unless quitting is already agreed.
     bool canClose() override;
-    // effEditClose when the plug-in still has this window (the plug-in then
-    // forgets it), the window's own close, then the program quits. The
-    // window follows no view from then on.
+    // The plug-in's editor closed (VstPlug::closeInstrumentEditor) when the
+    // plug-in still has this window (the plug-in then forgets it), the
+    // window's own close, then the program quits. The window follows no
+    // view from then on.
     void close() override;
     // The editor draws the content: the window marks itself drawn, nothing more.
     bool drawWindow(const URect& rect) override;

@@ -4,6 +4,14 @@
 //   TW_TEST_INSTRUMENT_ANSWERS  vendor-specific queries and commands it
 //                               answers with 1, e.g. "?ADB,?Hel,SAbo"
 //   TW_TEST_INSTRUMENT_NO_EDITOR  set: it has no editor rectangle
+//   TW_TEST_INSTRUMENT_RECT_AFTER_OPEN  set: it says its editor's rectangle
+//                               only once the editor is open
+//   TW_TEST_INSTRUMENT_WINDOW   "top" or "top-idle": its editor is a window
+//                               of its own (kEditorColour), made on the
+//                               display apart and placed at (0,0) of the
+//                               host's top-level window that holds the
+//                               window it was handed, as the editor opens
+//                               or at its first idle call
 //   TW_TEST_INSTRUMENT_LOG      a file: each vendor-specific call it gets is
 //                               appended as "vendor <code> <opt>", each block
 //                               size as "block <frames>", each switch on or
@@ -13,6 +21,8 @@
 //   TW_TEST_INSTRUMENT_FIRST_BLOCK_FD  an open file descriptor: one byte is
 //                               written to it when the first block renders
 // It has two parameters and two programs, and renders silence.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +39,9 @@ constexpr int32_t kVendorIndex = ('q' << 24) | ('z' << 16) | ('C' << 8) | 'A';
 constexpr int kParams = 2;
 constexpr int kPrograms = 2;
 
+// The colour of the editor's own window (TW_TEST_INSTRUMENT_WINDOW).
+constexpr unsigned long kEditorColour = 0x3366CC;
+
 struct Instrument
 {
     AEffect effect{};
@@ -37,7 +50,78 @@ struct Instrument
     ERect rect{0, 0, 120, 200};
     audioMasterCallback host = nullptr;
     std::string lastTime;
+    bool editorOpen = false;
+    // The editor's own window, on a connection of its own.
+    Window handed = 0;  // the window effEditOpen gave
+    Display* display = nullptr;
+    Window window = 0;
 };
+
+std::string editorWindowMode()
+{
+    const char* mode = std::getenv("TW_TEST_INSTRUMENT_WINDOW");
+    return mode ? mode : "";
+}
+
+// The host's top-level window that holds the window: the outermost
+// ancestor (the window itself included) that this process made, as its
+// _NET_WM_PID tells; the window itself when none says so.
+Window topLevelOf(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window found = window;
+    for (Window current = window; current != 0;) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, current, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && format == 32 && count == 1 && *reinterpret_cast<const long*>(data) == long(getpid()))
+            found = current;
+        if (data)
+            XFree(data);
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(display, current, &root, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        current = parent == root ? 0 : parent;
+    }
+    return found;
+}
+
+// The editor's window made apart (at the root) and placed at the top of
+// the host's top-level window.
+void placeEditorWindow(Instrument& self)
+{
+    if (self.window || !self.handed)
+        return;
+    self.display = XOpenDisplay(nullptr);
+    if (!self.display)
+        return;
+    const int width = self.rect.right - self.rect.left;
+    const int height = self.rect.bottom - self.rect.top;
+    self.window = XCreateSimpleWindow(self.display, DefaultRootWindow(self.display), 0, 0, unsigned(width),
+                                      unsigned(height), 0, 0, kEditorColour);
+    XReparentWindow(self.display, self.window, topLevelOf(self.display, self.handed), 0, 0);
+    XMapWindow(self.display, self.window);
+    XSync(self.display, False);
+}
+
+void removeEditorWindow(Instrument& self)
+{
+    if (self.display) {
+        if (self.window)
+            XDestroyWindow(self.display, self.window);
+        XCloseDisplay(self.display);
+    }
+    self.display = nullptr;
+    self.window = 0;
+    self.handed = 0;
+}
 
 std::string codeText(intptr_t value)
 {
@@ -90,6 +174,7 @@ intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value
     auto* self = static_cast<Instrument*>(effect->object);
     switch (opcode) {
         case effClose:
+            removeEditorWindow(*self);
             delete self;
             return 1;
         case effSetProgram:
@@ -105,14 +190,24 @@ intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value
             copyText(ptr, index == 0 ? "Colour" : "Level", 8);
             return 1;
         case effEditGetRect:
-            if (std::getenv("TW_TEST_INSTRUMENT_NO_EDITOR"))
+            if (std::getenv("TW_TEST_INSTRUMENT_NO_EDITOR") ||
+                (std::getenv("TW_TEST_INSTRUMENT_RECT_AFTER_OPEN") && !self->editorOpen))
                 return 0;
             *static_cast<ERect**>(ptr) = &self->rect;
             return 1;
         case effEditOpen:
+            self->editorOpen = true;
+            self->handed = Window(reinterpret_cast<uintptr_t>(ptr));
+            if (editorWindowMode() == "top")
+                placeEditorWindow(*self);
+            return 1;
         case effEditClose:
+            self->editorOpen = false;
+            removeEditorWindow(*self);
             return 1;
         case effEditIdle:
+            if (editorWindowMode() == "top-idle")
+                placeEditorWindow(*self);
             logTimeInfo(*self);
             return 1;
         case effSetBlockSize:

@@ -38,6 +38,10 @@ struct VstFakeEffect
     bool giveRect = true;
     ERect rect{0, 0, 300, 500};
     ERect* rectPointer = &rect;
+    // An editor that says its size only once it is open: until effEditOpen
+    // effEditGetRect gives rectBeforeOpen (null: no rectangle).
+    bool sizeOnlyOnceOpen = false;
+    ERect* rectBeforeOpen = nullptr;
     void* editorHandle = nullptr;
     std::string product;  // answered by effGetProductString when not empty
     bool hasPin = false;
@@ -132,6 +136,10 @@ struct VstFakeEffect
             fake.lastInfo = *static_cast<VstPatchChunkInfo*>(ptr);
             return fake.beginLoadBankAnswer;
         case effEditGetRect:
+            if (fake.sizeOnlyOnceOpen && !fake.editorHandle) {
+                *static_cast<ERect**>(ptr) = fake.rectBeforeOpen;
+                return fake.rectBeforeOpen ? 1 : 0;
+            }
             *static_cast<ERect**>(ptr) = fake.giveRect ? fake.rectPointer : nullptr;
             return fake.giveRect ? 1 : 0;
         case effEditOpen:

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,7 +344,84 @@ TEST(VstPlugEditor, NoUsableRectangleNoEditor)
         Plug plug(&fake);
         EXPECT_FALSE(plug->openEditor());
         EXPECT_EQ(plug->getEditorWindow(), nullptr);
-        EXPECT_EQ(fake.countOf(effEditOpen), 0);
+        EXPECT_EQ(plug->getEditorView(), nullptr);
+        // Asked again once open, in vain: the editor is closed again.
+        EXPECT_EQ(fake.countOf(effEditOpen), 1);
+        EXPECT_EQ(fake.countOf(effEditGetRect), 2);
+        EXPECT_EQ(fake.countOf(effEditClose), 1);
+        EXPECT_EQ(fake.editorHandle, nullptr);
+    }
+}
+
+// Many editors say their size only once they are open: the editor opens in
+// the window, which then takes its size before it shows.
+TEST(VstPlugEditor, AnEditorThatSaysItsSizeOnlyOnceOpenGetsAWindowOfThatSize)
+{
+    ERect empty{0, 0, 0, 0};
+    struct Case
+    {
+        const char* what;
+        ERect* before;
+    };
+    const Case cases[] = {{"no rectangle before", nullptr}, {"an empty one before", &empty}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VstFakeEffect fake(1, 1);
+        fake.sizeOnlyOnceOpen = true;
+        fake.rectBeforeOpen = c.before;
+        fake.rect = ERect{0, 0, 300, 500};  // top, left, bottom, right
+        Plug plug(&fake);
+        ASSERT_TRUE(plug->openEditor());
+        VstPlugEditorWind* window = plug->getEditorWindow();
+        ASSERT_NE(window, nullptr);
+        std::vector<int32_t> editorCalls;
+        for (const VstFakeEffect::Call& call : fake.calls)
+            if (call.opcode == effEditGetRect || call.opcode == effEditOpen)
+                editorCalls.push_back(call.opcode);
+        EXPECT_EQ(editorCalls, (std::vector<int32_t>{effEditGetRect, effEditOpen, effEditGetRect}));
+        EXPECT_EQ(fake.editorHandle, plug->getEditorView());
+        EXPECT_TRUE(plug->isInstrumentEditorOpen());
+        UPoint size;
+        window->getSize(size);
+        EXPECT_EQ(size.h, 500);
+        EXPECT_EQ(size.v, 300);
+        EXPECT_TRUE(window->isVisible());
+        plug->closeEditor();
+        EXPECT_EQ(fake.countOf(effEditClose), 1);
+    }
+}
+
+// An editor the host gave no idle time for a while (the program's end stops
+// the loop first) may draw on a thread of its own until its next idle call:
+// it gets one right before it closes, however it closes.
+TEST(VstPlugEditor, TheEditorGetsIdleTimeRightBeforeItCloses)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(VstPlug&, VstFakeEffect& renewed)> close;
+    };
+    const Case cases[] = {
+        {"closed with the plug-in", [](VstPlug& plug, VstFakeEffect&) { plug.closeEditor(); }},
+        {"its window closed", [](VstPlug& plug, VstFakeEffect&) { plug.getEditorWindow()->close(); }},
+        {"the instrument opened anew", [](VstPlug& plug, VstFakeEffect& renewed) { plug.swapEffect(&renewed.effect); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VstFakeEffect fake(1, 1);
+        VstFakeEffect renewed(1, 1);
+        Plug plug(&fake);
+        ASSERT_TRUE(plug->openEditor());
+        fake.calls.clear();
+        c.close(*plug.plug, renewed);
+        std::vector<int32_t> opcodes;
+        for (const VstFakeEffect::Call& call : fake.calls)
+            opcodes.push_back(call.opcode);
+        ASSERT_GE(opcodes.size(), 2u);
+        EXPECT_EQ(opcodes[0], effEditIdle);
+        EXPECT_EQ(opcodes[1], effEditClose);
+        EXPECT_EQ(fake.countOf(effEditClose), 1);
+        plug->closeEditor();
     }
 }
 

@@ -4,8 +4,10 @@
 // editor window whole and the set-up dialog's title bar on the screen under a
 // window manager; with a real instrument, the dialogs and alerts above the
 // editor with the keyboard, which goes back to the editor when they close,
-// each in the middle of the screen every time. What the screen shows is read
-// from the root window's pixels at chosen points.
+// each in the middle of the screen every time; instruments' editors (the
+// tests' own and real ones) shown whole below the drawn strip, at the size
+// they say. What the screen shows is read from the root window's pixels at
+// chosen points.
 #include "X11PlayerSession.h"
 
 #include "RealInstrument.h"
@@ -664,4 +666,208 @@ TEST_F(X11PlayerModalWindows, EscapeCancelsTheSaveDialog)
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_NE(entry.path().extension(), ".fxp") << entry.path() << " was saved";
 }
+
+// ---- instruments' editors -----------------------------------------------------------------
+
+// The tests' own instrument with an editor window of its own
+// (PlayerTestInstrument.cpp): its colour and size.
+constexpr uint32_t kTestEditorColour = 0x3366CC;
+constexpr int kTestEditorWidth = 200, kTestEditorHeight = 120;
+
+// An instrument's editor in the player's window under a window manager, on
+// a start after the first (no set-up dialog in front of it) with the null
+// output: the strip above the editor drawn with its titles, the editor
+// below it at its size.
+class X11InstrumentEditors : public X11PlayerWindows
+{
+protected:
+    void SetUp() override
+    {
+        X11PlayerWindows::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        fs::create_directories(settingsFolder());
+        writeFile(settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">"
+                                  "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                                  "<string name=\"ASIO Driver\" value=\"Null Output\"/></member></item>"
+                                  "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                                  "<int name=\"First Start\" value=\"1\"/></member></item></list></Defaults>");
+        manageWindows();
+    }
+
+    // Starts the player until its editor opened.
+    void startWithEditor(const Lines& extra = {})
+    {
+        start(extra);
+        waitUntil([&] { return traced("editor open") || traced("no editor"); });
+        ASSERT_TRUE(traced("editor open")) << standardError();
+    }
+    // The same with the real instrument as plugin.vst; the test skips
+    // without it.
+    void startWith(const RealInstrument& instrument)
+    {
+        if (const std::string why = realInstrumentMissing(instrument); !why.empty())
+            GTEST_SKIP() << why;
+        makeContents(Instrument::None);
+        fs::copy_file(instrument.path, root / "Contents" / "plugin.vst");
+        environmentAdded.push_back(withoutLeakCheck());
+        startWithEditor();
+    }
+
+    // The shown window with a strip (the editor's), inside its frame; 0
+    // when none comes in time.
+    Window waitForEditorWindow()
+    {
+        Window found = 0;
+        waitUntil([&] {
+            for (Window top : topLevelWindows()) {
+                std::vector<Window> candidates = childrenOf(top);
+                candidates.push_back(top);
+                for (Window window : candidates)
+                    if (menuStripHeight(window) > 0)
+                        return (found = window) != 0;
+            }
+            return false;
+        });
+        return found;
+    }
+
+    // The window's child below its strip: the content's own window.
+    Window contentOf(Window editor)
+    {
+        const int strip = menuStripHeight(editor);
+        for (Window child : childrenOf(editor)) {
+            XWindowAttributes attributes{};
+            if (strip > 0 && XGetWindowAttributes(client, child, &attributes) && attributes.y == strip)
+                return child;
+        }
+        return 0;
+    }
+
+    // Whether the screen shows the strip drawn at the top of the window's
+    // box: mostly its background, and the dark text of its titles.
+    bool stripDrawn(const Box& box, int strip)
+    {
+        const Image top = screen({box.x, box.y, box.width, strip});
+        if (top.empty())
+            return false;
+        const auto dark = [](uint32_t rgb) {
+            return ((rgb >> 16) & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60;
+        };
+        size_t background = 0;
+        bool text = false;
+        for (uint32_t rgb : top.pixels) {
+            background += rgb == kStripBackground;
+            text = text || dark(rgb);
+        }
+        return text && background * 2 > top.pixels.size();
+    }
+
+    // The editor's window shows the strip drawn above the instrument's
+    // editor, whose pixels at the points (counted from below the strip)
+    // pass the check.
+    void expectEditorBelowTheStrip(const char* what, const std::vector<std::pair<int, int>>& points,
+                                   const std::function<bool(uint32_t)>& editorPixel)
+    {
+        const Window editor = waitForEditorWindow();
+        ASSERT_NE(editor, 0u) << what << ": no window with a strip\n" << standardError();
+        const int strip = menuStripHeight(editor);
+        std::string seen;
+        const bool whole = waitUntil([&] {
+            const Box box = geometry(editor);
+            if (!stripDrawn(box, strip)) {
+                seen = "the strip is not drawn";
+                return false;
+            }
+            const Image content = screen({box.x, box.y + strip, box.width, box.height - strip});
+            for (const auto& [x, y] : points)
+                if (content.empty() || x >= content.width || y >= content.height || !editorPixel(content.at(x, y))) {
+                    seen = "the editor is not drawn at " + std::to_string(x) + "," + std::to_string(y);
+                    return false;
+                }
+            return true;
+        });
+        if (!whole)
+            keepScreen(what);
+        EXPECT_TRUE(whole) << what << ": " << seen;
+    }
+
+    // The editor's window holds the strip and, below it, the content at
+    // the editor's size.
+    void expectEditorOfSize(int width, int height)
+    {
+        const Window editor = waitForEditorWindow();
+        ASSERT_NE(editor, 0u) << "no window with a strip\n" << standardError();
+        const int strip = menuStripHeight(editor);
+        Box content;
+        const bool sized = waitUntil([&] {
+            content = geometry(contentOf(editor));
+            const Box box = geometry(editor);
+            return content.width == width && content.height == height && box.width == width &&
+                   box.height == strip + height;
+        });
+        EXPECT_TRUE(sized) << "the content is " << content.width << "x" << content.height << ", not " << width
+                           << "x" << height;
+    }
+
+    // SIGINT ends the player with status 0.
+    void expectCleanEnd()
+    {
+        ::kill(child, SIGINT);
+        EXPECT_EQ(waitForExit(), 0) << standardError();
+    }
+};
+
+// An editor that places a window of its own at the top of the player's
+// window (as a toolkit does with the window it was handed), as it opens or
+// later: the window goes below the strip, which stays drawn above it.
+TEST_F(X11InstrumentEditors, AnEditorWindowPlacedAtTheTopShowsBelowTheDrawnStrip)
+{
+    makeContents(Instrument::TestInstrument);
+    const std::vector<std::pair<int, int>> corners = {
+        {3, 3}, {kTestEditorWidth - 3, 3}, {3, kTestEditorHeight - 3}, {kTestEditorWidth - 3, kTestEditorHeight - 3}};
+    for (const char* mode : {"top", "top-idle"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(startWithEditor({std::string("TW_TEST_INSTRUMENT_WINDOW=") + mode}));
+        expectEditorBelowTheStrip(mode, corners, [](uint32_t rgb) { return rgb == kTestEditorColour; });
+        expectCleanEnd();
+    }
+}
+
+// amsynth's toolkit makes its editor's window apart and places it in the
+// window it was handed. Its skin is no black of a window nobody drew, in the
+// corners and across the middle.
+TEST_F(X11InstrumentEditors, AmsynthsEditorShowsWholeBelowTheDrawnStrip)
+{
+    startWith(kAmsynth);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    expectEditorBelowTheStrip("amsynth", {{5, 5}, {594, 5}, {5, 394}, {594, 394}, {150, 200}, {300, 200}, {450, 200}},
+                              [](uint32_t rgb) { return rgb != 0; });
+    expectCleanEnd();
+}
+
+// An editor that says its size only once it is open: the window takes that
+// size below the strip.
+TEST_F(X11InstrumentEditors, AnEditorThatSaysItsSizeOnlyOnceOpenGetsAWindowOfThatSize)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_NO_FATAL_FAILURE(startWithEditor({"TW_TEST_INSTRUMENT_RECT_AFTER_OPEN=1"}));
+    expectEditorOfSize(kTestEditorWidth, kTestEditorHeight);
+    expectCleanEnd();
+}
+
+// LSP's trigger says its editor's size (960 x 590) only once the editor is
+// open, and makes its window small before it gives it that size. It draws
+// on a thread of its own while it gets no idle time, as at the program's
+// end.
+TEST_F(X11InstrumentEditors, LspsTriggerOpensItsEditorAtItsSizeAndEndsCleanly)
+{
+    startWith(kLspTrigger);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    expectEditorOfSize(960, 590);
+    expectCleanEnd();
+}
+
 }  // namespace

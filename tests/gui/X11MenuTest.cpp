@@ -5,9 +5,12 @@
 // asked for at the screen's bottom kept on the screen; a shortcut chosen
 // from the keyboard without a menu opening; the strip coming to a window
 // shown after the bar, a child another program made in the window before
-// the bar staying in sight, the bar taken down after its window went. The
-// other client (the user) is played from a thread on a connection of its
-// own while the test runs our loop. Without Xvfb the tests skip.
+// the bar staying in sight, the handle for another program's window (the
+// content's own window, below a strip that comes later), a window another
+// program placed at the top of ours going below the strip, the bar taken
+// down after its window went. The other client (the user) is played from a
+// thread on a connection of its own while the test runs our loop. Without
+// Xvfb the tests skip.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +31,7 @@
 #include "gui/views/UDocWindow.h"
 #include "gui/views/UWindowEventHandler.h"
 #include "platform/window/MenuWindows.h"
+#include "platform/window/NativeViews.h"
 #include "platform/window/NativeWindows.h"
 #include "platform/window/X11Windowing.h"
 
@@ -285,6 +289,44 @@ TEST_F(X11Menu, TheStripSitsAboveTheContent)
     EXPECT_NE(pixels[size_t(strip / 2) * 400 * 4 + 390 * 4 + 1], 0);
 }
 
+// Another program's window placed at the top of a window with a strip (a
+// toolkit puts an editor's window it made elsewhere at the top of the window
+// that holds the one it was handed) goes into the content's window at the
+// same place, below the strip, and is the content's foreign view.
+TEST_F(X11Menu, AWindowPlacedAtTheTopOfAWindowWithAStripGoesBelowIt)
+{
+    tp::WindowRef ref = window->getWindowRef();
+    const int16 strip = tp::getMenuStripHeight();
+    ASSERT_GT(strip, 0);
+    const Window outer = tp::X11Windowing::windowId(ref);
+    const auto content = Window(tp::getNativeWindowHandle(ref));
+    ASSERT_NE(content, outer);
+    Display* other = XOpenDisplay(server->displayName().c_str());
+    ASSERT_NE(other, nullptr);
+    constexpr unsigned long kGreen = 0x00C000;
+    const Window child = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, kGreen);
+    XReparentWindow(other, child, outer, 0, 0);
+    XMapWindow(other, child);
+    XSync(other, False);
+
+    const bool below = settleUntil([&] {
+        return parentOf(client, child) == content && screenColourAt(content, 5, 5) == kGreen;
+    });
+    EXPECT_TRUE(below) << "the window stayed at the top, under the content's window";
+    EXPECT_EQ(parentOf(client, child), content);
+    EXPECT_EQ(screenColourAt(content, 195, 95), kGreen);
+    EXPECT_NE(screenColourAt(outer, 5, strip / 2), kGreen) << "the window covers the strip";
+    XWindowAttributes placed;
+    ASSERT_TRUE(XGetWindowAttributes(client, child, &placed));
+    EXPECT_EQ(placed.x, 0);
+    EXPECT_EQ(placed.y, 0);
+    int foreign = 0;
+    for (tp::NativeView* view : tp::getSubviews(tp::findViewById(tp::getRootView(ref), tp::kViewWindowContentId)))
+        foreign += tp::isForeignView(view) && tp::getForeignHandle(view) == uint64(child);
+    EXPECT_EQ(foreign, 1);
+    XCloseDisplay(other);
+}
+
 TEST_F(X11Menu, AClickOpensAMenuAndAnItemIsChosen)
 {
     tp::ShortRect title;
@@ -448,6 +490,47 @@ TEST_F(X11MenuInOrder, AChildMadeBeforeTheBarStaysAboveTheContentUnderTheStrip)
     EXPECT_EQ(placed.x, 0);
     EXPECT_EQ(placed.y, 0);
     EXPECT_EQ(placed.map_state, IsViewable);
+    XCloseDisplay(other);
+}
+
+// The handle another program is to make its window in (a plug-in's editor,
+// opened before the bar comes) is the content's own window from the start:
+// the strip that comes later stands above it, and the other program's
+// window stays in it.
+TEST_F(X11MenuInOrder, TheEmbeddingHandleIsTheContentsWindowBelowALaterStrip)
+{
+    window = showWindow(URect(200, 150, 600, 450));
+    runLoop();
+    tp::WindowRef ref = window->getWindowRef();
+    const Window outer = tp::X11Windowing::windowId(ref);
+    const auto handle = Window(tp::getEmbeddingHandle(ref));
+    ASSERT_NE(handle, outer) << "no content window of its own";
+    EXPECT_EQ(parentOf(client, handle), outer);
+    EXPECT_EQ(Window(tp::getNativeWindowHandle(ref)), handle);
+    Display* other = XOpenDisplay(server->displayName().c_str());
+    ASSERT_NE(other, nullptr);
+    constexpr unsigned long kGreen = 0x00C000;
+    const Window child = XCreateSimpleWindow(other, handle, 0, 0, 200, 100, 0, 0, kGreen);
+    XMapWindow(other, child);
+    XSync(other, False);
+    runLoop();
+
+    installBar();
+    const int16 strip = tp::getMenuStripHeight();
+    ASSERT_GT(strip, 0);
+    EXPECT_EQ(Window(tp::getNativeWindowHandle(ref)), handle);
+    XWindowAttributes inner{};
+    const bool below = settleUntil([&] {
+        return XGetWindowAttributes(client, handle, &inner) && inner.y == strip &&
+               screenColourAt(handle, 5, 5) == kGreen;
+    });
+    EXPECT_TRUE(below);
+    EXPECT_EQ(inner.y, strip);
+    EXPECT_EQ(inner.height, 300);
+    EXPECT_EQ(outerHeight(window), 300 + strip);
+    EXPECT_EQ(parentOf(client, child), handle);
+    EXPECT_EQ(screenColourAt(handle, 195, 95), kGreen);
+    EXPECT_NE(screenColourAt(outer, 5, strip / 2), kGreen) << "the window covers the strip";
     XCloseDisplay(other);
 }
 

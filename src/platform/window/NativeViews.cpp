@@ -447,6 +447,11 @@ uint64 getForeignHandle(NativeView* view)
     return view != nullptr ? view->foreignHandle : 0;
 }
 
+uint64 getEmbeddingHandle(WindowRef window)
+{
+    return window != nullptr && window->valid ? windowBackend().embeddingHandle(window) : 0;
+}
+
 void retainView(NativeView* view)
 {
     if (view != nullptr)

@@ -64,6 +64,12 @@ bool isGrowBoxTransparent(NativeView* growBox);
 NativeView* createForeignView(uint64 foreignHandle, const FloatRect& frame);
 bool isForeignView(NativeView* view);
 uint64 getForeignHandle(NativeView* view);
+// The handle to give another program that makes its window in this one (a
+// plug-in's editor), so that its window becomes a foreign view of the
+// content: on X11 the content's own server window, made at once, which
+// stays below a strip of menu titles however late the strip comes; the
+// native window handle elsewhere. 0 for no window.
+uint64 getEmbeddingHandle(WindowRef window);
 
 void retainView(NativeView* view);
 void releaseView(NativeView* view);  // the last release sends destruct

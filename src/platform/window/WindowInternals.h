@@ -267,6 +267,9 @@ public:
     virtual void windowChanged(WindowRef, WindowChange) {}
     // The window's handle for other programs (a plug-in's editor).
     virtual uint64 nativeHandle(WindowRef window) { return uint64(reinterpret_cast<uintptr_t>(window)); }
+    // The handle another program makes its window in, to be embedded in the
+    // content (getEmbeddingHandle).
+    virtual uint64 embeddingHandle(WindowRef window) { return nativeHandle(window); }
     // Pixel memory for a window's port: a backend that shares it with its
     // display server answers a new cleared CAIRO_FORMAT_ARGB32 image surface
     // of width × height over that memory (null: the port allocates its own),

@@ -557,6 +557,17 @@ public:
         }
     }
 
+    // The content's own server window, made now when the window has none:
+    // another program's window made in it stays below a strip that comes
+    // later, where the strip's window (the window itself) would have it
+    // cover the strip and the content's window cover it.
+    uint64 embeddingHandle(WindowRef w) override
+    {
+        if (Record* record = recordOf(w); record != nullptr && live() && !record->lost)
+            makeContentWindow(w, *record);
+        return nativeHandle(w);
+    }
+
     uint64 nativeHandle(WindowRef w) override
     {
         Record* record = recordOf(w);
@@ -718,6 +729,7 @@ private:
     {
         WindowRef owner = nullptr;
         NativeView* view = nullptr;
+        unsigned long placedSerial = 0;  // the request its view's frame was read with
     };
 
     struct Atoms
@@ -1279,45 +1291,55 @@ private:
     }
 
     // A window got or lost its strip: the content (with the windows other
-    // programs made in it) moves into a child window below the strip, so
-    // that neither the content's size nor theirs changes.
+    // programs made in it) is in a child window below the strip, so that
+    // neither the content's size nor theirs changes.
     void setMenuStrip(WindowRef w, Record& record)
     {
         if (record.strip == w->menuStrip || record.argb)
             return;
         record.strip = w->menuStrip;
         record.sizeAskedAgain = false;
-        if (record.strip > 0 && record.content == 0)
+        if (record.strip > 0 && !makeContentWindow(w, record))
         {
-            XSetWindowAttributes attributes{};
-            attributes.background_pixmap = None;
-            attributes.bit_gravity = NorthWestGravity;
-            attributes.event_mask = ExposureMask | SubstructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                                    PointerMotionMask | KeyPressMask | KeyReleaseMask;
-            record.content = XCreateWindow(display, record.id, 0, record.strip,
-                                           unsigned(std::max(1, w->content.width())),
-                                           unsigned(std::max(1, w->content.height())), 0, CopyFromParent,
-                                           InputOutput, nullptr, CWBackPixmap | CWBitGravity | CWEventMask,
-                                           &attributes);
-            if (record.content == 0)
-            {
-                record.strip = 0;
-                return;
-            }
-            windowsById[record.content] = w;
-            presenter.moveTo(record.id, record.content);
-            for (const auto& [child, foreign] : foreignViews)
-                if (foreign.owner == w)
-                {
-                    const FloatRect frame = getViewFrame(foreign.view);
-                    XReparentWindow(display, child, record.content, int(frame.x), int(frame.y));
-                }
-            XMapWindow(display, record.content);
+            record.strip = 0;
+            return;
         }
         setSizeHints(w);
         placeServerWindows(w, record);
         record.exposed = true;
         record.stripExposed = record.strip > 0;
+    }
+
+    // The content's own server window below the strip (at the top while
+    // there is none); the windows other programs made in the window itself
+    // move into it. False when the server made none.
+    bool makeContentWindow(WindowRef w, Record& record)
+    {
+        if (record.content != 0)
+            return true;
+        if (record.argb)
+            return false;
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = None;
+        attributes.bit_gravity = NorthWestGravity;
+        attributes.event_mask = ExposureMask | SubstructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                                PointerMotionMask | KeyPressMask | KeyReleaseMask;
+        record.content = XCreateWindow(display, record.id, 0, record.strip, unsigned(std::max(1, w->content.width())),
+                                       unsigned(std::max(1, w->content.height())), 0, CopyFromParent, InputOutput,
+                                       nullptr, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+        if (record.content == 0)
+            return false;
+        windowsById[record.content] = w;
+        presenter.moveTo(record.id, record.content);
+        for (const auto& [child, foreign] : foreignViews)
+            if (foreign.owner == w)
+            {
+                const FloatRect frame = getViewFrame(foreign.view);
+                XReparentWindow(display, child, record.content, int(frame.x), int(frame.y));
+            }
+        XMapWindow(display, record.content);
+        record.exposed = true;
+        return true;
     }
 
     void presentStrip(WindowRef w, Record& record)
@@ -1673,8 +1695,7 @@ private:
             break;
         case ReparentNotify:
             onReparent(event.xreparent);
-            if (foreignViews.count(event.xreparent.window) != 0 && windowOfId(event.xreparent.parent) == nullptr)
-                forgetForeign(event.xreparent.window);
+            onForeignReparented(event.xreparent);
             break;
         case MapNotify:
             onMap(event.xmap.window, true);
@@ -1759,9 +1780,10 @@ private:
         }
         if (configure.event != configure.window)
         {
-            // A child inside one of our windows: a foreign view follows it.
+            // A child inside one of our windows: a foreign view follows it
+            // (a notice older than what the view was read from is history).
             auto found = foreignViews.find(configure.window);
-            if (found != foreignViews.end())
+            if (found != foreignViews.end() && configure.serial >= found->second.placedSerial)
             {
                 FloatRect frame = getViewFrame(found->second.view);
                 frame.x = float(configure.x);
@@ -1834,42 +1856,80 @@ private:
 
     void onChildCreated(const XCreateWindowEvent& created)
     {
-        WindowRef w = windowOfId(created.parent);
-        if (w == nullptr || windowsById.count(created.window) != 0 || foreignViews.count(created.window) != 0)
+        if (WindowRef w = windowOfId(created.parent); w != nullptr)
+            adoptForeign(w, created.window, created.parent);
+    }
+
+    // Another program's window moved: into one of ours (a plug-in's editor
+    // made elsewhere and placed in the window it was handed, or moved up to
+    // the window itself) or out of ours.
+    void onForeignReparented(const XReparentEvent& reparent)
+    {
+        if (windowsById.count(reparent.window) != 0)
+            return;  // one of ours (the window manager framing it)
+        WindowRef w = windowOfId(reparent.parent);
+        if (w == nullptr)
+            forgetForeign(reparent.window);
+        // Each of the two parents hears of it: the new one's notice is enough.
+        else if (reparent.event == reparent.parent)
+            adoptForeign(w, reparent.window, reparent.parent);
+    }
+
+    // Another program's window in one of ours becomes a foreign view of the
+    // content; one known already stays the view it is. The view takes the
+    // window's place and size as the server has them now: its maker may
+    // have resized it since it was made (a toolkit makes a small window and
+    // then gives it its size), and the notices of that are older than what
+    // the view starts from.
+    void adoptForeign(WindowRef w, Window child, Window parentId)
+    {
+        Record* record = recordOf(w);
+        if (record == nullptr || windowsById.count(child) != 0)
             return;
+        const unsigned long asked = NextRequest(display);
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, child, &attributes))
+            return;  // gone again
+        const FloatRect frame{float(attributes.x), float(attributes.y), float(attributes.width),
+                              float(attributes.height)};
+        // In the window itself while the content has a window of its own
+        // (the window's maker was given the window before the content moved
+        // below the strip, or it moved its window up there): it joins the
+        // content, whose window would otherwise cover it while it covers the
+        // strip. It keeps its place, counted from the content's top.
+        if (record->content != 0 && parentId == record->id)
+            XReparentWindow(display, child, record->content, attributes.x, attributes.y);
+        if (auto known = foreignViews.find(child); known != foreignViews.end() && known->second.owner != w)
+            forgetForeign(child);  // moved over from another window of ours
+        if (auto known = foreignViews.find(child); known != foreignViews.end())
+        {
+            known->second.placedSerial = asked;
+            setViewFrame(known->second.view, frame);
+            return;
+        }
         NativeView* parent = w->contentView != nullptr ? w->contentView : w->rootView;
         if (parent == nullptr)
             return;
-        if (Record* record = recordOf(w); record != nullptr)
+        // The wheel over the other program's window is ours to pass on (a
+        // plug-in's editor gets it as its host's wheel command): the server
+        // would hand it to that window's own client.
+        // So are the command keys (Control held): the other program's window
+        // may take the keyboard itself, and then the keys the menus answer
+        // would never reach us. Ours go to the window's keyboard handler,
+        // which offers them to the plug-in first.
+        if (!record->takesWheel)
         {
-            // Made in the window itself before a strip came (its maker was
-            // given the window before the content moved below the strip): it
-            // joins the content, whose child window would otherwise cover it.
-            if (record->content != 0 && created.parent == record->id)
-                XReparentWindow(display, created.window, record->content, created.x, created.y);
-            // The wheel over the other program's window is ours to pass on
-            // (a plug-in's editor gets it as its host's wheel command): the
-            // server would hand it to that window's own client.
-            // So are the command keys (Control held): the other program's
-            // window may take the keyboard itself, and then the keys the
-            // menus answer would never reach us. Ours go to the window's
-            // keyboard handler, which offers them to the plug-in first.
-            if (!record->takesWheel)
-            {
-                for (unsigned int button = 4; button <= 7; ++button)
-                    XGrabButton(display, button, AnyModifier, record->id, True, ButtonPressMask | ButtonReleaseMask,
-                                GrabModeAsync, GrabModeAsync, None, None);
-                for (unsigned int modifiers = 0; modifiers <= 0xFF; ++modifiers)
-                    if ((modifiers & ControlMask) != 0)
-                        XGrabKey(display, AnyKey, modifiers, record->id, False, GrabModeAsync, GrabModeAsync);
-                record->takesWheel = true;
-            }
+            for (unsigned int button = 4; button <= 7; ++button)
+                XGrabButton(display, button, AnyModifier, record->id, True, ButtonPressMask | ButtonReleaseMask,
+                            GrabModeAsync, GrabModeAsync, None, None);
+            for (unsigned int modifiers = 0; modifiers <= 0xFF; ++modifiers)
+                if ((modifiers & ControlMask) != 0)
+                    XGrabKey(display, AnyKey, modifiers, record->id, False, GrabModeAsync, GrabModeAsync);
+            record->takesWheel = true;
         }
-        NativeView* view = createForeignView(
-            uint64(created.window),
-            {float(created.x), float(created.y), float(created.width), float(created.height)});
+        NativeView* view = createForeignView(uint64(child), frame);
         // Known before it joins: whoever hears of it may place it at once.
-        foreignViews[created.window] = {w, view};
+        foreignViews[child] = {w, view, asked};
         addSubview(parent, view);
         releaseView(view);  // the parent holds it
     }
