@@ -169,7 +169,7 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     if (const std::string why = server.start(); !why.empty())
         GTEST_SKIP() << why;
     server.makeDefault();
-    KeysAndEars player(kRate);
+    KeysAndEars player(kRate, 16);
     ASSERT_TRUE(player.open(server));
     ASSERT_NO_FATAL_FAILURE(startPlayer(server));
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1) << "the stored port was not found";
@@ -183,37 +183,61 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     ASSERT_TRUE(player.connectFrom("^ToneWright[^:]*:out_1$", player.left));
     ASSERT_TRUE(player.connectFrom("^ToneWright[^:]*:out_2$", player.right));
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto ms = [](double milliseconds) { return size_t(milliseconds * kRate / 1000.0); };
+    // Each step waits for the recording to show what it needs, never for a
+    // time: on a loaded machine the MIDI thread may hand a key on late, and
+    // sleeps run long or short of the server's clock.
+    ASSERT_TRUE(player.waitForRecorded(ms(200)));
     const long on = player.send(0x90, 69, 100);  // A4, 440 Hz
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_GE(on, 0);
+    // The first sample of the note, and the first of a silence of the length
+    // asked for after a point: 0 while the recording holds none yet.
+    constexpr float kSilence = 1e-4f;
+    auto soundFrom = [&](size_t from) -> size_t {
+        const size_t recorded = player.recorded.load();
+        for (size_t k = from; k < recorded; ++k)
+            if (std::fabs(player.leftSamples[k]) >= kSilence)
+                return k;
+        return 0;
+    };
+    auto silenceFrom = [&](size_t from, size_t length) -> size_t {
+        const size_t recorded = player.recorded.load();
+        size_t quietSince = from;
+        for (size_t k = from; k < recorded; ++k) {
+            if (std::fabs(player.leftSamples[k]) >= kSilence || std::fabs(player.rightSamples[k]) >= kSilence)
+                quietSince = k + 1;
+            else if (k + 1 - quietSince >= length)
+                return quietSince;
+        }
+        return 0;
+    };
+    size_t start = 0;
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        start = soundFrom(size_t(on));
+        return start != 0 && player.recorded.load() >= start + ms(700);
+    })) << "the note did not sound, or not for 700 ms: " << describePlayerPorts(player.jack.client);
     const long off = player.send(0x80, 69, 0);
-    // Half a second after the release, by the recorded samples: a loaded
-    // machine's sleeps run long or short of the server's clock.
-    const size_t wanted = size_t(std::max(off, 0L)) + size_t(kRate / 2);
-    tw::test::waitUntil([&] { return player.recorded.load() >= wanted; });
-    const size_t recorded = player.recorded.load();
+    ASSERT_GT(off, on);
+    const size_t release = size_t(off);
+    size_t silent = 0;
+    tw::test::waitUntil([&] { return (silent = silenceFrom(release, ms(250))) != 0; });
     const std::string ports = describePlayerPorts(player.jack.client);
     quitPlayer();
     player.close();
-
-    ASSERT_GE(on, 0);
-    ASSERT_GT(off, on);
-    const auto ms = [](double milliseconds) { return size_t(milliseconds * kRate / 1000.0); };
-    const size_t start = size_t(on);
-    const size_t release = size_t(off);
-    ASSERT_GE(recorded, release + ms(450));
+    ASSERT_NE(silent, 0u) << "the note did not stop after its release";
 
     // Nothing before the note.
-    EXPECT_LT(peak(player.leftSamples, start - std::min(start, ms(100)), start), 1e-4f);
-    // Sound while it is held, on both outputs.
+    EXPECT_LT(peak(player.leftSamples, size_t(on) - std::min(size_t(on), ms(100)), size_t(on)), kSilence);
+    // Sound while it is held, on both outputs, up to the release.
     const size_t heldFrom = start + ms(150);
     EXPECT_GT(rms(player.leftSamples, heldFrom, release), 0.02) << ports;
     EXPECT_GT(rms(player.rightSamples, heldFrom, release), 0.02);
+    EXPECT_GT(rms(player.leftSamples, release - ms(100), release), 0.02) << "the note stopped before its release";
     const double frequency = frequencyOf(player.leftSamples, heldFrom, release, kRate);
     EXPECT_NEAR(frequency, 440.0, 4.4) << "the pitch of A4";
-    // Silence once the release has ended.
-    EXPECT_LT(peak(player.leftSamples, release + ms(250), release + ms(450)), 1e-4f);
-    EXPECT_LT(peak(player.rightSamples, release + ms(250), release + ms(450)), 1e-4f);
+    // Silence once the release has ended (the note sounds as long as it is
+    // held, so the silence comes from the release).
+    EXPECT_GT(silent, release);
 }
 
 // The player's view of the server while faults happen around it: its own

@@ -43,6 +43,8 @@ using Bytes = std::vector<uint8>;
 
 constexpr uint32 kLoopback = 0x7F000001u;
 constexpr const char* kTestReceiver = "NMessengerTest Receiver";
+// A frame time-out that no test run outlasts.
+constexpr int32 kNeverWithinATest = int32(10 * tw::test::kNoProgress.count());
 
 void ensureNetwork()
 {
@@ -954,6 +956,9 @@ TEST_F(NMessengerTest, AThousandIdlePeersDelayNoGoodFrame)
     if (!tw::test::raiseDescriptorLimit(2 * kIdle + 200))
         GTEST_SKIP() << "this process may not hold " << 2 * kIdle + 200 << " descriptors";
     NMessenger* receiver = make();
+    // Idle peers that a receiver waited on in turn would each hold the good
+    // frame up for longer than any test waits: it comes only when none is.
+    receiver->setFrameTimeout(kNeverWithinATest);
     ASSERT_TRUE(receiver->start());
     receiver->allowReceiver(kTestReceiver);
     const uint16 port = receiver->getPort();
@@ -971,8 +976,7 @@ TEST_F(NMessengerTest, AThousandIdlePeersDelayNoGoodFrame)
     std::printf("[ messenger ] a good frame arrived in %.1f ms alone, in %.1f ms beside %d idle connections\n", alone,
                 crowded, kIdle);
     EXPECT_GE(alone, 0);
-    EXPECT_GE(crowded, 0);
-    EXPECT_LT(crowded, 100.0);
+    EXPECT_GE(crowded, 0) << "an idle peer held the good frame up";
     for (NSocket* socket : idle)
         socket->release();
 }
@@ -1141,7 +1145,31 @@ TEST_F(NMessengerTest, IdlePeersPastTheDescriptorLimitDelayNoGoodFrame)
     EXPECT_LT(cpuSeconds, 5.0) << "the receiver spun while it waited for descriptors";
 }
 
-TEST_F(NMessengerTest, AHalfFrameHoldsUpNobodyAndTimesOut)
+TEST_F(NMessengerTest, AHalfFrameHoldsUpNobody)
+{
+    // A receiver that waited for the rest of the half frame would hold the
+    // good one up for longer than any test waits.
+    NMessenger* receiver = make();
+    receiver->setFrameTimeout(kNeverWithinATest);
+    ASSERT_TRUE(receiver->start());
+    receiver->allowReceiver(kTestReceiver);
+    const uint16 port = receiver->getPort();
+
+    auto* message = new FMessage("Half");
+    const Bytes half = frameOf(kTestReceiver, message);
+    message->release();
+    NSocket* slow = connectTo(port);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_TRUE(sendAll(*slow, half, 0, half.size() / 2));
+
+    EXPECT_GE(sendAndTime(port, "Meanwhile", *recorder), 0) << "the half frame held the good one up";
+    // The slow peer is still served: the rest of its frame counts.
+    ASSERT_TRUE(sendAll(*slow, half, half.size() / 2, half.size()));
+    EXPECT_TRUE(deliverUntil([&] { return recorder->count("Half") == 1; }));
+    slow->release();
+}
+
+TEST_F(NMessengerTest, AHalfFrameTimesOut)
 {
     constexpr int32 kTimeout = 1000;
     NMessenger* receiver = make();
@@ -1158,18 +1186,12 @@ TEST_F(NMessengerTest, AHalfFrameHoldsUpNobodyAndTimesOut)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(sendAll(*slow, half, 0, half.size() / 2));
 
-    const double meanwhile = sendAndTime(port, "Meanwhile", *recorder);
-    EXPECT_GE(meanwhile, 0);
-    EXPECT_LT(meanwhile, 100.0) << "the half frame held the good one up";
-
-    // The receiver ends the slow connection at its time-out: the peer then
-    // reads the end.
-    ASSERT_TRUE(slow->wait(NSocket::kWaitReadable, 5000));
+    // The receiver ends the slow connection at its time-out, not before: the
+    // peer then reads the end.
+    ASSERT_TRUE(slow->wait(NSocket::kWaitReadable, int32(tw::test::kNoProgress.count())));
     uint8 byte = 0;
     EXPECT_EQ(slow->receive(&byte, 1), 0);
-    const auto closedAfter = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(closedAfter, std::chrono::milliseconds(kTimeout - 50));
-    EXPECT_LT(closedAfter, std::chrono::milliseconds(kTimeout + 1000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kTimeout - 50));
     sendAll(*slow, half, half.size() / 2, half.size());
     EXPECT_FALSE(deliverUntil([&] { return recorder->count("Half") > 0; }, 200)) << "a frame that came late counts";
     slow->release();
