@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -89,6 +90,31 @@ public:
         const std::string source = ports[0];
         jack_free(ports);
         return jack_connect(jack.client, source.c_str(), jack_port_name(to)) == 0;
+    }
+
+    // What the recording holds so far, for tests that wait until it shows
+    // what they need: the first sample at or after from that sounds on
+    // either output (at least the level), and the first of `length` samples
+    // in a row after from that are silent on both; 0 while there is none.
+    size_t soundFrom(size_t from, float level = 1e-4f) const
+    {
+        const size_t end = recorded.load();
+        for (size_t k = from; k < end; ++k)
+            if (std::fabs(leftSamples[k]) >= level || std::fabs(rightSamples[k]) >= level)
+                return k;
+        return 0;
+    }
+    size_t silenceFrom(size_t from, size_t length, float level = 1e-4f) const
+    {
+        const size_t end = recorded.load();
+        size_t quietSince = from;
+        for (size_t k = from; k < end; ++k) {
+            if (std::fabs(leftSamples[k]) >= level || std::fabs(rightSamples[k]) >= level)
+                quietSince = k + 1;
+            else if (k + 1 - quietSince >= length)
+                return quietSince;
+        }
+        return 0;
     }
 
     const size_t capacity;

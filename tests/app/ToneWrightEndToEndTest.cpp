@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,37 +191,17 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     ASSERT_TRUE(player.waitForRecorded(ms(200)));
     const long on = player.send(0x90, 69, 100);  // A4, 440 Hz
     ASSERT_GE(on, 0);
-    // The first sample of the note, and the first of a silence of the length
-    // asked for after a point: 0 while the recording holds none yet.
     constexpr float kSilence = 1e-4f;
-    auto soundFrom = [&](size_t from) -> size_t {
-        const size_t recorded = player.recorded.load();
-        for (size_t k = from; k < recorded; ++k)
-            if (std::fabs(player.leftSamples[k]) >= kSilence)
-                return k;
-        return 0;
-    };
-    auto silenceFrom = [&](size_t from, size_t length) -> size_t {
-        const size_t recorded = player.recorded.load();
-        size_t quietSince = from;
-        for (size_t k = from; k < recorded; ++k) {
-            if (std::fabs(player.leftSamples[k]) >= kSilence || std::fabs(player.rightSamples[k]) >= kSilence)
-                quietSince = k + 1;
-            else if (k + 1 - quietSince >= length)
-                return quietSince;
-        }
-        return 0;
-    };
     size_t start = 0;
     ASSERT_TRUE(tw::test::waitUntil([&] {
-        start = soundFrom(size_t(on));
+        start = player.soundFrom(size_t(on));
         return start != 0 && player.recorded.load() >= start + ms(700);
     })) << "the note did not sound, or not for 700 ms: " << describePlayerPorts(player.jack.client);
     const long off = player.send(0x80, 69, 0);
     ASSERT_GT(off, on);
     const size_t release = size_t(off);
     size_t silent = 0;
-    tw::test::waitUntil([&] { return (silent = silenceFrom(release, ms(250))) != 0; });
+    tw::test::waitUntil([&] { return (silent = player.silenceFrom(release, ms(250))) != 0; });
     const std::string ports = describePlayerPorts(player.jack.client);
     quitPlayer();
     player.close();
@@ -258,40 +239,58 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     if (const std::string why = server.start(); !why.empty())
         GTEST_SKIP() << why;
     server.makeDefault();
+    // The keys and ears of the server's first life: the client of a server
+    // that died is only forgotten (closing it could crash inside libjack),
+    // and its thread may still be in a cycle when the server goes, so it is
+    // kept to the end.
+    std::unique_ptr<KeysAndEars> gone;
     auto player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(server));
     UController controller;
     ASSERT_NO_FATAL_FAILURE(startPlayer(server));
     ASSERT_TRUE(startAudio(plug));
 
-    // The main thread's loop: MIDI set-up changes and idle steps. The
-    // window system's clock is virtual here, and the controller paces its
-    // idle work by it: it moves on with the time the loop sleeps.
-    auto idleFor = [&](int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            pump();
-            controller.onIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            tw::platform::HeadlessWindowing::advanceClock(0.010);
+    // The main thread's loop: MIDI set-up changes and idle steps, until what
+    // the test waits for has happened. The window system's clock is virtual
+    // here, and the controller paces its idle work by it: it moves on with
+    // the time the loop sleeps.
+    auto idleOnce = [&] {
+        pump();
+        controller.onIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tw::platform::HeadlessWindowing::advanceClock(0.010);
+    };
+    auto idleUntil = [&](const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + tw::test::kNoProgress;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            idleOnce();
         }
+        return true;
     };
     auto currentDriver = [] {
         char name[64] = {};
         AsioSetup::getInstance()->getDriverName(-1, name);
         return std::string(name);
     };
-    // A4 held, recorded afresh: it sounds at its pitch on what the player sends.
+    // A4 held, recorded afresh: it sounds at its pitch on what the player
+    // sends, a quarter of a second of it measured from a tenth after it began.
     auto expectSound = [&](KeysAndEars& ears, const char* when) {
         SCOPED_TRACE(when);
         ears.rewind();
-        ASSERT_GE(ears.send(0x90, 69, 100), 0);
-        idleFor(600);
-        const size_t recorded = ears.recorded.load();
-        ASSERT_GT(recorded, size_t(kRate / 4));
-        const size_t from = recorded - size_t(kRate / 4);
-        EXPECT_GT(rms(ears.leftSamples, from, recorded), 0.02);
-        EXPECT_NEAR(frequencyOf(ears.leftSamples, from, recorded, kRate), 440.0, 4.4);
+        const long on = ears.send(0x90, 69, 100);
+        ASSERT_GE(on, 0);
+        const size_t length = size_t(kRate / 4);
+        const size_t settled = size_t(kRate / 10);
+        size_t start = 0;
+        EXPECT_TRUE(idleUntil([&] {
+            start = ears.soundFrom(size_t(on));
+            return start != 0 && ears.recorded.load() >= start + settled + length;
+        })) << "no sound came";
+        const size_t from = start + settled;
+        EXPECT_GT(rms(ears.leftSamples, from, from + length), 0.02);
+        EXPECT_NEAR(frequencyOf(ears.leftSamples, from, from + length, kRate), 440.0, 4.4);
         ASSERT_GE(ears.send(0x80, 69, 0), 0);
     };
 
@@ -304,7 +303,12 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     // and that connection survives.
     for (const jack_nframes_t frames : {512u, 256u}) {
         ASSERT_EQ(jack_set_buffer_size(player->jack.client, frames), 0);
-        idleFor(1000);
+        // The player may open its ports anew at the new size: the joint is
+        // looked at once it has settled.
+        idleUntil([&] {
+            return AsioSetup::getInstance()->getBlockSize() == int32(frames) &&
+                   outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str());
+        });
         EXPECT_EQ(AsioSetup::getInstance()->getBlockSize(), int32(frames));
         EXPECT_TRUE(outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str())) << frames;
         expectSound(*player, frames == 512 ? "at 512 frames" : "back at 256 frames");
@@ -314,8 +318,16 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     testing::internal::CaptureStderr();
     server.stop();
     player->abandon();
-    idleFor(2000);
+    gone = std::move(player);
+    const bool wentOn = idleUntil([&] {
+        return currentDriver() != driver && AsioSetup::getInstance()->isRunning() &&
+               std::string(ToneWrightAudio::getInstance()->getMissingDriver()) == driver;
+    });
+    // A second report would come on the next idle passes.
+    for (int i = 0; i < 20; ++i)
+        idleOnce();
     const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(wentOn) << "the player did not go on without the server";
     // Our reports (libjack may add lines of its own).
     int reports = 0;
     for (size_t at = 0; at < report.size(); at = report.find('\n', at) + 1) {
@@ -333,8 +345,8 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     ASSERT_EQ(server.start(), "");
     player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(server));
-    for (int i = 0; i < 100 && (currentDriver() != driver || midi->getInputPort()->getConnectionCount() == 0); ++i)
-        idleFor(100);
+    EXPECT_TRUE(idleUntil(
+        [&] { return currentDriver() == driver && midi->getInputPort()->getConnectionCount() != 0; }));
     ASSERT_EQ(currentDriver(), driver);
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
     ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));

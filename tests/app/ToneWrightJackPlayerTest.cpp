@@ -151,21 +151,32 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ASSERT_TRUE(ears.waitForRecorded(ms(200)));
     const size_t on = send(0x90, 69, 100);  // A4, 440 Hz
-    ASSERT_TRUE(ears.waitForRecorded(on + ms(700)));
+    // The note is released once the recording shows it sounding for 700 ms,
+    // and the test waits for the silence after the release, however late a
+    // loaded machine hands the keys on.
+    size_t start = 0;
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        start = ears.soundFrom(on);
+        return start != 0 && ears.recorded.load() >= start + ms(700);
+    })) << "the note did not sound, or not for 700 ms";
     const size_t off = send(0x80, 69, 0);
-    ASSERT_TRUE(ears.waitForRecorded(off + ms(500)));
+    size_t silent = 0;
+    ASSERT_TRUE(tw::test::waitUntil([&] { return (silent = ears.silenceFrom(off, ms(250))) != 0; }))
+        << "the note did not stop after its release";
 
     // Nothing before the note.
     EXPECT_LT(peak(ears.leftSamples, on - std::min(on, ms(100)), on), 1e-4f);
-    // Sound while it is held, on both outputs, at its pitch within 1 %.
-    const size_t heldFrom = on + ms(150);
+    // Sound while it is held, on both outputs, at its pitch within 1 %, up
+    // to the release.
+    const size_t heldFrom = start + ms(150);
     EXPECT_GT(rms(ears.leftSamples, heldFrom, off), 0.02);
     EXPECT_GT(rms(ears.rightSamples, heldFrom, off), 0.02);
     EXPECT_NEAR(frequencyOf(ears.leftSamples, heldFrom, off, kRate), 440.0, 4.4);
     EXPECT_NEAR(frequencyOf(ears.rightSamples, heldFrom, off, kRate), 440.0, 4.4);
-    // Silence once the release has ended.
-    EXPECT_LT(peak(ears.leftSamples, off + ms(250), off + ms(500)), 1e-4f);
-    EXPECT_LT(peak(ears.rightSamples, off + ms(250), off + ms(500)), 1e-4f);
+    // Silence once the release has ended: the note sounds as long as it is
+    // held, so the silence comes from the release.
+    EXPECT_GT(rms(ears.leftSamples, off - ms(100), off), 0.02) << "the note stopped before its release";
+    EXPECT_GT(silent, off);
 
     // A normal quit keeps both choices.
     ::kill(child, SIGINT);
