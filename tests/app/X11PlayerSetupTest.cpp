@@ -5,6 +5,7 @@
 // block sizes, the switches on and off and the time info it sees.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "X11PlayerSession.h"
@@ -26,6 +27,11 @@ constexpr int kControlPanelX = 65, kControlPanelY = 150;
 constexpr int kSecondRouteX = 200, kSecondRouteY = 75, kRowHeight = 13;
 constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
 constexpr int kTempoUpX = 80, kTempoUpY = 274;
+constexpr int kMidiMenuX = 100, kMidiMenuY = 211;
+// An empty place of the dialog, beside the control panel's button.
+constexpr int kEmptyX = 250, kEmptyY = 141;
+// The height of a row of a pop-up menu, inside its frame of 1.
+constexpr int kMenuRowHeight = 20;
 constexpr int kCloseX = 258, kCloseY = 311;
 // Places in the control panel: its buffer-size menu and OK.
 constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
@@ -74,6 +80,29 @@ protected:
     {
         clickContent(dialog, kCloseX, kCloseY);
         ASSERT_TRUE(waitForWindowGone(dialog)) << standardError();
+    }
+    // Clicks the pop-up at a point of the dialog's content and moves the
+    // pointer over the first or the last row of the menu that opens: the
+    // menu, once it shows the row highlighted after the click's release;
+    // 0 when none stays open.
+    Window openByClick(Window dialog, int x, int y, bool lastRow)
+    {
+        const std::vector<Window> before = topLevelWindows();
+        clickContent(dialog, x, y);
+        const Window menu = waitForNewWindow(before);
+        if (!menu || !waitForDrawn(menu))
+            return 0;
+        const Image shown = grab(menu);
+        moveTo(menu, geometry(menu).width / 2, rowMiddle(menu, lastRow));
+        const bool highlighted = waitUntil([&] {
+            const Image now = grab(menu);
+            return !now.empty() && now != shown;
+        });
+        return highlighted ? menu : 0;
+    }
+    int rowMiddle(Window menu, bool lastRow)
+    {
+        return lastRow ? geometry(menu).height - 1 - kMenuRowHeight / 2 : 1 + kMenuRowHeight / 2;
     }
     // Ends the player with SIGINT; its exit status.
     int stop()
@@ -255,6 +284,59 @@ TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRuns
     // The null device ran only because nothing else opened: no choice of
     // the user's to store.
     EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "") << settings();
+}
+
+// A click on the MIDI input's or the driver's pop-up opens its menu and
+// leaves it open: a click on a row chooses it, Escape or a click outside
+// closes it without a choice, whichever row the pointer is over.
+TEST_F(X11PlayerSetup, AClickOpensAPopUpUntilARowIsClickedOrEscapeOrAClickOutsideClosesIt)
+{
+    // Test-only: the null backend offers "Broken Output", whose choice shows an alert.
+    const Window dialog = startWithDialog({"TONEWRIGHT_TEST_FAILING_AUDIO=Broken Output"});
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    const std::function<void(Window)> closings[] = {
+        [&](Window) { pressKey(XK_Escape); },
+        [&](Window) { clickContent(dialog, kEmptyX, kEmptyY); },
+    };
+
+    // The MIDI input: "Not Connected", then "All MIDI Inputs", chosen; the
+    // closings over "Not Connected" keep it.
+    Window menu = openByClick(dialog, kMidiMenuX, kMidiMenuY, true);
+    ASSERT_NE(menu, 0u) << "the MIDI input's menu did not stay open\n" << standardError();
+    click(menu, geometry(menu).width / 2, rowMiddle(menu, true));
+    ASSERT_TRUE(waitForWindowGone(menu));
+    for (const auto& close : closings) {
+        menu = openByClick(dialog, kMidiMenuX, kMidiMenuY, false);
+        ASSERT_NE(menu, 0u) << "the MIDI input's menu did not stay open\n" << standardError();
+        close(menu);
+        ASSERT_TRUE(waitForWindowGone(menu));
+    }
+
+    // The driver: "Null Output", then "Broken Output"; closed over "Broken
+    // Output" without trying it, then chosen.
+    for (const auto& close : closings) {
+        menu = openByClick(dialog, kDriverMenuX, kDriverMenuY, true);
+        ASSERT_NE(menu, 0u) << "the driver's menu did not stay open\n" << standardError();
+        close(menu);
+        ASSERT_TRUE(waitForWindowGone(menu));
+    }
+    menu = openByClick(dialog, kDriverMenuX, kDriverMenuY, true);
+    ASSERT_NE(menu, 0u) << "the driver's menu did not stay open\n" << standardError();
+    const std::vector<Window> before = topLevelWindows();
+    click(menu, geometry(menu).width / 2, rowMiddle(menu, true));
+    const Window alert = waitForNewWindow(before);
+    ASSERT_NE(alert, 0u) << standardError();
+    EXPECT_TRUE(waitForDrawn(alert));
+    const Lines lines = trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "alert Failed to open ASIO Device \"Broken Output\"!"), 1)
+        << readFile(root / "trace");
+    pressKey(XK_Return);
+    ASSERT_TRUE(waitForWindowGone(alert)) << standardError();
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    EXPECT_EQ(storedValue("ToneWrightMidi", "string", "MIDI Port"), "All MIDI Inputs") << settings();
 }
 
 TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARestartBringsThemBack)
