@@ -2,7 +2,8 @@
 // dialog driven through XTest as a user would: the points clicked are the
 // dialog's own layout (its template sizes its controls), relative to the
 // dialog window. The player runs the tests' instrument, which logs the
-// block sizes, the switches on and off and the time info it sees.
+// block sizes, the switches on and off and the time info it sees. Beside
+// it, the alert that asks before quitting, as the screen shows it.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -498,6 +499,80 @@ TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
     EXPECT_EQ(waitForExit(), 1) << standardError();
     EXPECT_TRUE(traced("no editor"));
     EXPECT_FALSE(traced("audio started"));
+}
+
+class X11PlayerAlert : public X11PlayerSession
+{
+protected:
+    // The bounding box of the pixels of one colour (empty without one).
+    static Box boundsOf(const Image& image, uint32_t colour)
+    {
+        int left = image.width, top = image.height, right = -1, bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) == colour) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
+// The alert that asks before quitting shows the application's icon whole,
+// at its size, and the application's name as its window's title.
+TEST_F(X11PlayerAlert, TheQuitAlertShowsTheWholeIconAndTheApplicationsName)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_EQ(runAndStop(), 0) << standardError();
+    // A start after the first: no set-up dialog over the alert.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    // The keyboard follows the pointer (no window manager gives focus).
+    const Box box = geometry(editor);
+    moveTo(editor, box.width / 2, box.height / 2);
+    const std::vector<Window> before = topLevelWindows();
+    pressKey(XK_q, ControlMask);
+    const Window alert = waitForNewWindow(before);
+    ASSERT_NE(alert, 0u) << standardError();
+    // The bundle's name, "ToneWright", and " Standalone".
+    EXPECT_EQ(windowTitle(alert), "ToneWright Standalone");
+
+    // The bundle's icon, 64 x 64: a blue disc 60 pixels across, 2 in from
+    // the picture's edges, with a yellow wave across it.
+    constexpr uint32_t kDisc = 0x1E3278, kWave = 0xF0C850;
+    Image shown;
+    Box disc;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = grab(alert);
+        disc = boundsOf(shown, kDisc);
+        return disc.width > 0;
+    })) << "no icon";
+    const int left = disc.x - 2, top = disc.y - 2;
+    struct Spot
+    {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {32, 3, kDisc, "the disc's top"},     {3, 32, kDisc, "the disc's left"},
+        {60, 32, kDisc, "the disc's right"},  {32, 60, kDisc, "the disc's bottom"},
+        {8, 44, kWave, "the wave's trough"},  {56, 19, kWave, "the wave's crest on the right"},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(shown.at(left + spot.x, top + spot.y), spot.colour) << spot.what;
+    // The picture's corners outside the disc show the alert behind it.
+    const uint32_t corner = shown.at(left + 62, top + 62);
+    EXPECT_NE(corner, kDisc);
+    EXPECT_NE(corner, kWave);
+    EXPECT_EQ(corner, shown.at(left + 1, top + 1));
+
+    pressKey(XK_Return);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(30)), 0) << standardError();
 }
 
 }  // namespace
