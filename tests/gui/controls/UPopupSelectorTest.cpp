@@ -92,6 +92,48 @@ TEST_F(UPopupSelectorTest, AReleaseOutsideTheListKeepsItOpenAndEscCancels)
     EXPECT_TRUE(stillOpen);
 }
 
+// The pop-up opened by a press under the pointer, as a list that covers its
+// button: the release of that click leaves it open for the next click; the
+// press dragged onto a row and released there picks the row. Opened
+// without a press, a release picks nothing.
+TEST_F(UPopupSelectorTest, TheReleaseOfTheOpeningPressPicksOnlyAfterADrag)
+{
+    struct Case
+    {
+        const char* what;
+        bool openedByPress;
+        int32 releaseV;  // the pointer is dragged there first
+        bool picked;
+    };
+    const Case cases[] = {
+        {"the click's release", true, 106, false},
+        {"a release after a drag onto row 3", true, 150, true},
+        {"a release without the opening press", false, 150, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        list->deselectAll();
+        tp::HeadlessWindowing::setPointer(Script::point(110, 105), c.openedByPress ? 1 : 0, 0);  // on row 0
+        Script script;
+        bool stillOpen = false;
+        script.at(0.1, [&] { Script::mouse(tp::kEventMouseDragged, 111, c.releaseV); });
+        script.at(0.2, [&] { Script::mouse(tp::kEventMouseUp, 111, c.releaseV); });
+        script.at(0.4, [&] {
+            stillOpen = UPopupSelector::isOpen();
+            Script::key(kEscapeCode, 0x1B);
+        });
+        Watchdog watchdog(*controller, nullptr, 5000);
+        int32 row = -1;
+        int32 column = -1;
+        EXPECT_EQ(selector().popup(UPoint(100, 100), &row, &column, 0), c.picked);
+        EXPECT_EQ(stillOpen, !c.picked);
+        if (c.picked)
+            EXPECT_EQ(row, 3);
+        EXPECT_FALSE(UPopupSelector::isOpen());
+    }
+}
+
 TEST_F(UPopupSelectorTest, ReturnPicksTheSelectionAndASecondPopupIsRefused)
 {
     list->selectRow(5);
