@@ -1,6 +1,5 @@
 #include "gui/controls/UPopupSelector.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -230,7 +229,7 @@ bool UPopupSelectorWindow::onMouseMove(const UPoint& where)
     {
         UPoint global(where);
         localToGlobal(global);
-        dragged = std::abs(global.h - pressedAt.h) > kClickSlop || std::abs(global.v - pressedAt.v) > kClickSlop;
+        dragged = UMouseTracking::isDrag(pressedAt, global);
     }
     UPoint inWindow(where);
     localToWindow(inWindow);

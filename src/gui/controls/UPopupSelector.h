@@ -72,10 +72,6 @@ private:
 class UPopupSelectorWindow : public UPopupWindow
 {
 public:
-    // How far the pointer may move, with the opening press held, for its
-    // release still to end a click.
-    static constexpr int32 kClickSlop = 4;
-
     UPopupSelectorWindow(UPopupSelector* selector, uint32 windowStyle, UView* content, const URect& frame,
                          int32* row, int32* column, bool* result);
 

@@ -2,6 +2,9 @@
 // line length, the pop-up's choice and the option controls that use it.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/FMessage.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UPopupWindowControl.h"
@@ -75,6 +78,43 @@ private:
 public:
     UView* palette = nullptr;
     bool insideDesktop = false;
+};
+
+// The pointer and the buttons as the window system reports them, one step
+// (a global point and the buttons held) per timer tick.
+class PointerSteps : public CmObject
+{
+public:
+    struct Step
+    {
+        UPoint where;
+        uint16 buttons;
+    };
+    PointerSteps(UController& controller, std::vector<Step> steps)
+        : controller(controller), steps(std::move(steps)), timer(controller.createTimer(this, 1, 20))
+    {
+    }
+    ~PointerSteps() override { controller.destroyTimer(timer); }
+    PointerSteps(const PointerSteps&) = delete;
+    PointerSteps& operator=(const PointerSteps&) = delete;
+    CmObject* clone() const override { return nullptr; }
+    int32 notify(FMessage* message) override
+    {
+        if (!message->is("Timer"))
+            return 0;
+        if (next < steps.size())
+        {
+            MouseSteps::hold(steps[next].where, steps[next].buttons);
+            ++next;
+        }
+        return 1;
+    }
+
+private:
+    UController& controller;
+    std::vector<Step> steps;
+    size_t next = 0;
+    UTimer* timer;
 };
 
 // An option popup that counts its pop-ups.
@@ -157,6 +197,39 @@ TEST_F(USubRectPopupTest, TheCellUnderThePointerAtReleaseIsTheChoice)
     MouseSteps::hold(at, 1);
     MouseSteps outside(*controller, UPoint(at.h + 500, at.v + 500));
     EXPECT_EQ(USubRectView::trackPopup(palette, at), -1);
+    controller->setMouseButtons(0, 0);
+    palette->release();
+}
+
+// Opened by a click, the palette stays up after the click's release, with
+// the pointer still, slowly or at once; the next press picks the cell under
+// it. A press dragged a little, within a click's slop, is a click too.
+TEST_F(USubRectPopupTest, AClickLeavesThePaletteUpAndTheNextPressPicks)
+{
+    auto* palette = new RecordingPalette(4, 12);
+    const URect& desktop = UDesktop::getDesktopRect();
+    const UPoint at(desktop.left + 100, desktop.top + 100);
+    const UPoint cell5(at.h + 15, at.v + 12);
+    const UPoint nudged(at.h + 2, at.v + 1);
+    struct Case
+    {
+        const char* what;
+        std::vector<PointerSteps::Step> steps;
+    };
+    const Case cases[] = {
+        {"a slow click", {{at, 1}, {at, 1}, {at, 0}, {cell5, 0}, {cell5, 1}}},
+        {"a click nudged within the slop", {{nudged, 1}, {nudged, 0}, {cell5, 0}, {cell5, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller->setMouseButtons(1, 1);
+        MouseSteps::hold(at, 1);
+        PointerSteps steps(*controller, c.steps);
+        Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_EQ(USubRectView::trackPopup(palette, at), 5);
+        MouseSteps::hold(at, 0);
+    }
     controller->setMouseButtons(0, 0);
     palette->release();
 }

@@ -4,9 +4,10 @@
 // refused, a paste of UTF-8 text another X client owns, a pop-up closed by a
 // click outside every window of the program and holding the pointer again
 // after a menu, an option menu's list staying open after a click and
-// picking on a drag's release, the set-up dialog's controls as the server
-// shows them, and the text editor typing, copying to and pasting from
-// other clients. Without Xvfb the tests skip.
+// picking on a drag's release, a palette staying up after a click and
+// taking the next click for itself, the set-up dialog's controls as the
+// server shows them, and the text editor typing, copying to and pasting
+// from other clients. Without Xvfb the tests skip.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -25,9 +26,11 @@
 #include "gui/controls/SetupDialogControls.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UPopupWindow.h"
+#include "gui/controls/UPopupWindowControl.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorView.h"
+#include "gui/controls/USubRectView.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UCarbonEventHandler.h"
@@ -471,6 +474,96 @@ TEST_F(X11Controls, AListPopUpStaysOpenAfterAClickAndPicksOnADragsRelease)
         EXPECT_TRUE(closed) << "the list stayed open";
         EXPECT_EQ(value->getValue(), gesture.row);
     }
+}
+
+namespace {
+
+// A palette of 4 x 3 cells of 20 x 16 that paints nothing.
+class BlankPalette : public USubRectView
+{
+public:
+    BlankPalette() : USubRectView(4, 12, 20, 16, 0) {}
+    CmObject* clone() const override { return nullptr; }
+    void drawSubRect(int16, bool) override {}
+};
+
+// A view that counts the presses that reach it.
+class PressCounter : public UView
+{
+public:
+    explicit PressCounter(const URect& frame) : UView(frame) {}
+    CmObject* clone() const override { return nullptr; }
+    bool onMouseDown(const UPoint&) override
+    {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
+
+}  // namespace
+
+// A palette popped up by a click stays up after the click's release; the
+// next press picks the cell under it, and that click goes no further than
+// the palette: the view below it hears nothing of it.
+TEST_F(X11Controls, APaletteOpenedByAClickStaysUpAndTheNextClickPicksACell)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 400, 400));
+    auto* below = new PressCounter(URect(20, 40, 140, 120));
+    window->addSubView(below);
+    auto* value = new UIntValue(0, 11);
+    auto* control = new UPopupWindowControl(URect(20, 20, 140, 40), "", new BlankPalette, value);
+    value->release();
+    window->addSubView(control);
+    runLoop();
+    UPoint on(60, 8);
+    control->localToGlobal(on);
+    // Cell 5, the second of the second row, in the palette below the control.
+    UPoint cell5(30, UPopupWindowControl::kPopupOffset + 24);
+    control->localToGlobal(cell5);
+
+    std::atomic<bool> shown{false};
+    std::atomic<bool> closed{false};
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        Display* own = XOpenDisplay(server->displayName().c_str());
+        if (own == nullptr)
+        {
+            done = true;
+            return;
+        }
+        const auto clickAt = [&](const UPoint& at) {
+            XTestFakeMotionEvent(own, -1, at.h, at.v, CurrentTime);
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+        };
+        clickAt(on);
+        shown = tw::test::waitUntil([&] { return placedWindows(own) >= 1; });
+        clickAt(cell5);
+        closed = tw::test::waitUntil([&] { return placedWindows(own) == 0; });
+        if (!closed)
+        {
+            // A palette that missed the quick click ends on a held press,
+            // so that the test goes on.
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            XSync(own, False);
+            tw::test::waitUntil([&] { return placedWindows(own) == 0; });
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+        }
+        XCloseDisplay(own);
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + 3 * tw::test::kNoProgress;
+    while (!done && std::chrono::steady_clock::now() < end)
+        glue->runEventLoopPass();
+    user.join();
+    runLoop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(value->getValue(), 5);
+    EXPECT_EQ(below->presses, 0) << "the click on the palette went through it";
 }
 
 TEST_F(X11Controls, TheSetupDialogsControlsShowOnTheDisplayAsTheyAreDrawn)
