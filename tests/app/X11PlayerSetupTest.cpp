@@ -76,6 +76,35 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
         return dialog;
     }
+    // A start after the first with the tests' instrument (no set-up dialog
+    // of its own), traced afresh: its editor window once it runs, the
+    // pointer over it; 0 when none shows.
+    Window startAgainOnTheEditor()
+    {
+        makeContents(Instrument::TestInstrument);
+        EXPECT_EQ(runAndStop(), 0) << standardError();
+        fs::remove(root / "trace");
+        start();
+        EXPECT_TRUE(waitForTrace("running")) << standardError();
+        const Window editor = waitForStripWindow();
+        if (editor)
+            pointAtTheMiddle(editor);
+        return editor;
+    }
+    // The keyboard follows the pointer (no window manager gives focus).
+    void pointAtTheMiddle(Window window)
+    {
+        const Box box = geometry(window);
+        moveTo(window, box.width / 2, box.height / 2);
+    }
+    // Ctrl+Q over the editor: the alert that asks first, 0 when none comes.
+    Window askToQuit(Window editor)
+    {
+        pointAtTheMiddle(editor);
+        const std::vector<Window> before = topLevelWindows();
+        pressKey(XK_q, ControlMask);
+        return waitForNewWindow(before);
+    }
     // Closes the dialog by its Close button.
     void closeDialog(Window dialog)
     {
@@ -214,17 +243,8 @@ TEST_F(X11PlayerSetup, SigintDuringTheSplashWaitEndsTheRun)
 // menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
 TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
 {
-    makeContents(Instrument::TestInstrument);
-    ASSERT_EQ(runAndStop(), 0) << standardError();
-    // A start after the first (no dialog of its own), traced afresh.
-    fs::remove(root / "trace");
-    start();
-    ASSERT_TRUE(waitForTrace("running")) << standardError();
-    const Window editor = waitForStripWindow();
+    const Window editor = startAgainOnTheEditor();
     ASSERT_NE(editor, 0u) << standardError();
-    // The keyboard follows the pointer (no window manager gives focus).
-    const Box box = geometry(editor);
-    moveTo(editor, box.width / 2, box.height / 2);
 
     // Written again at the quit.
     fs::remove(settingsFile());
@@ -239,10 +259,7 @@ TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
     closeDialog(dialog);
 
     // Ctrl+Q asks first, as Quit from the menu does: Return confirms.
-    moveTo(editor, box.width / 2, box.height / 2);
-    const std::vector<Window> before = topLevelWindows();
-    pressKey(XK_q, ControlMask);
-    const Window alert = waitForNewWindow(before);
+    const Window alert = askToQuit(editor);
     ASSERT_NE(alert, 0u) << standardError();
     EXPECT_TRUE(waitForDrawn(alert));
     pressKey(XK_Return);
@@ -501,7 +518,7 @@ TEST_F(X11PlayerSetup, OnADisplayAnInstrumentWithoutAnEditorRectangleEndsTheRun)
     EXPECT_FALSE(traced("audio started"));
 }
 
-class X11PlayerAlert : public X11PlayerSession
+class X11PlayerAlert : public X11PlayerSetup
 {
 protected:
     // The bounding box of the pixels of one colour (empty without one).
@@ -524,19 +541,10 @@ protected:
 // at its size, and the application's name as its window's title.
 TEST_F(X11PlayerAlert, TheQuitAlertShowsTheWholeIconAndTheApplicationsName)
 {
-    makeContents(Instrument::TestInstrument);
-    ASSERT_EQ(runAndStop(), 0) << standardError();
-    // A start after the first: no set-up dialog over the alert.
-    start();
-    ASSERT_TRUE(waitForTrace("running")) << standardError();
-    const Window editor = waitForStripWindow();
+    // No set-up dialog over the alert.
+    const Window editor = startAgainOnTheEditor();
     ASSERT_NE(editor, 0u) << standardError();
-    // The keyboard follows the pointer (no window manager gives focus).
-    const Box box = geometry(editor);
-    moveTo(editor, box.width / 2, box.height / 2);
-    const std::vector<Window> before = topLevelWindows();
-    pressKey(XK_q, ControlMask);
-    const Window alert = waitForNewWindow(before);
+    const Window alert = askToQuit(editor);
     ASSERT_NE(alert, 0u) << standardError();
     // The bundle's name, "ToneWright", and " Standalone".
     EXPECT_EQ(windowTitle(alert), "ToneWright Standalone");

@@ -29,59 +29,10 @@ public:
     std::vector<std::string> painted;
 };
 
-// Moves the pointer to a global point and then lets the button go, one step
-// per timer tick, as a user does while a palette is up. Only the window
-// system knows of it: no mouse event is posted, as none is handled while the
-// palette tracks.
-class MouseSteps : public CmObject
-{
-public:
-    MouseSteps(UController& controller, const UPoint& over)
-        : controller(controller), over(over), timer(controller.createTimer(this, 1, 20))
-    {
-    }
-    ~MouseSteps() override { controller.destroyTimer(timer); }
-    MouseSteps(const MouseSteps&) = delete;
-    MouseSteps& operator=(const MouseSteps&) = delete;
-    CmObject* clone() const override { return nullptr; }
-    int32 notify(FMessage* message) override
-    {
-        if (!message->is("Timer"))
-            return 0;
-        ++ticks;
-        if (ticks == 1 && palette)
-        {
-            // A point given in the palette's own coordinates, wherever it
-            // opened.
-            palette->localToGlobal(over);
-            URect opened(over.h - 35, over.v - 20, over.h + 5, over.v + 4);
-            insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
-        }
-        if (ticks == 1)
-            hold(over, 1);
-        else if (ticks == 3)
-            hold(over, 0);
-        return 1;
-    }
-    // The button held (1) or let go (0) at a global point, as the window
-    // system reports it.
-    static void hold(const UPoint& where, uint16 buttons)
-    {
-        tw::platform::HeadlessWindowing::setPointer(tw::platform::ShortPoint{int16(where.v), int16(where.h)}, buttons, 0);
-    }
-
-private:
-    UController& controller;
-    UPoint over;
-    UTimer* timer;
-    int ticks = 0;
-public:
-    UView* palette = nullptr;
-    bool insideDesktop = false;
-};
-
 // The pointer and the buttons as the window system reports them, one step
-// (a global point and the buttons held) per timer tick.
+// (a point and the buttons held) per timer tick, as a user moves while a
+// palette is up. Only the window system knows of it: no mouse event is
+// posted, as none is handled while the palette tracks.
 class PointerSteps : public CmObject
 {
 public:
@@ -104,17 +55,52 @@ public:
             return 0;
         if (next < steps.size())
         {
-            MouseSteps::hold(steps[next].where, steps[next].buttons);
+            hold(place(steps[next].where), steps[next].buttons);
             ++next;
         }
         return 1;
     }
+    // The button held (1) or let go (0) at a global point, as the window
+    // system reports it.
+    static void hold(const UPoint& where, uint16 buttons)
+    {
+        tw::platform::HeadlessWindowing::setPointer(tw::platform::ShortPoint{int16(where.v), int16(where.h)}, buttons, 0);
+    }
+
+protected:
+    // The global point of a step's point.
+    virtual UPoint place(const UPoint& where) { return where; }
 
 private:
     UController& controller;
     std::vector<Step> steps;
     size_t next = 0;
     UTimer* timer;
+};
+
+// Moves the pointer to a point with the button held and then lets the
+// button go there. With a palette, the point is in the palette's own
+// coordinates, wherever it opened.
+class MouseSteps : public PointerSteps
+{
+public:
+    MouseSteps(UController& controller, const UPoint& over) : PointerSteps(controller, {{over, 1}, {over, 1}, {over, 0}})
+    {
+    }
+    UView* palette = nullptr;
+    bool insideDesktop = false;
+
+protected:
+    UPoint place(const UPoint& where) override
+    {
+        if (!palette)
+            return where;
+        UPoint global(where);
+        palette->localToGlobal(global);
+        URect opened(global.h - 35, global.v - 20, global.h + 5, global.v + 4);
+        insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
+        return global;
+    }
 };
 
 // An option popup that counts its pop-ups.
