@@ -2,9 +2,11 @@
 // dialog driven through XTest as a user would: the points clicked are the
 // dialog's own layout (its template sizes its controls), relative to the
 // dialog window. The player runs the tests' instrument, which logs the
-// block sizes, the switches on and off and the time info it sees.
+// block sizes, the switches on and off and the time info it sees. Beside
+// it, the alert that asks before quitting, as the screen shows it.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "RealInstrument.h"
@@ -28,6 +30,11 @@ constexpr int kControlPanelX = 65, kControlPanelY = 150;
 constexpr int kSecondRouteX = 200, kSecondRouteY = 75, kRowHeight = 13;
 constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
 constexpr int kTempoUpX = 80, kTempoUpY = 274;
+constexpr int kMidiMenuX = 100, kMidiMenuY = 211;
+// An empty place of the dialog, beside the control panel's button.
+constexpr int kEmptyX = 250, kEmptyY = 141;
+// The height of a row of a pop-up menu, inside its frame of 1.
+constexpr int kMenuRowHeight = 20;
 constexpr int kCloseX = 258, kCloseY = 311;
 // Places in the control panel: its buffer-size menu and OK.
 constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
@@ -72,11 +79,63 @@ protected:
         return dialog;
     }
     void expectFailedStart(const std::string& said, bool overSplash, const char* step);
+    // A start after the first with the tests' instrument (no set-up dialog
+    // of its own), traced afresh: its editor window once it runs, the
+    // pointer over it; 0 when none shows.
+    Window startAgainOnTheEditor()
+    {
+        makeContents(Instrument::TestInstrument);
+        EXPECT_EQ(runAndStop(), 0) << standardError();
+        fs::remove(root / "trace");
+        start();
+        EXPECT_TRUE(waitForTrace("running")) << standardError();
+        const Window editor = waitForStripWindow();
+        if (editor)
+            pointAtTheMiddle(editor);
+        return editor;
+    }
+    // The keyboard follows the pointer (no window manager gives focus).
+    void pointAtTheMiddle(Window window)
+    {
+        const Box box = geometry(window);
+        moveTo(window, box.width / 2, box.height / 2);
+    }
+    // Ctrl+Q over the editor: the alert that asks first, 0 when none comes.
+    Window askToQuit(Window editor)
+    {
+        pointAtTheMiddle(editor);
+        const std::vector<Window> before = topLevelWindows();
+        pressKey(XK_q, ControlMask);
+        return waitForNewWindow(before);
+    }
     // Closes the dialog by its Close button.
     void closeDialog(Window dialog)
     {
         clickContent(dialog, kCloseX, kCloseY);
         ASSERT_TRUE(waitForWindowGone(dialog)) << standardError();
+    }
+    // Clicks the pop-up at a point of the dialog's content and moves the
+    // pointer over the first or the last row of the menu that opens: the
+    // menu, once it shows the row highlighted after the click's release;
+    // 0 when none stays open.
+    Window openByClick(Window dialog, int x, int y, bool lastRow)
+    {
+        const std::vector<Window> before = topLevelWindows();
+        clickContent(dialog, x, y);
+        const Window menu = waitForNewWindow(before);
+        if (!menu || !waitForDrawn(menu))
+            return 0;
+        const Image shown = grab(menu);
+        moveTo(menu, geometry(menu).width / 2, rowMiddle(menu, lastRow));
+        const bool highlighted = waitUntil([&] {
+            const Image now = grab(menu);
+            return !now.empty() && now != shown;
+        });
+        return highlighted ? menu : 0;
+    }
+    int rowMiddle(Window menu, bool lastRow)
+    {
+        return lastRow ? geometry(menu).height - 1 - kMenuRowHeight / 2 : 1 + kMenuRowHeight / 2;
     }
     // Ends the player with SIGINT; its exit status.
     int stop()
@@ -215,17 +274,8 @@ TEST_F(X11PlayerSetup, SigintDuringTheSplashWaitEndsTheRun)
 // menu: Ctrl+F1 opens the set-up dialog, Ctrl+Q quits and saves the settings.
 TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
 {
-    makeContents(Instrument::TestInstrument);
-    ASSERT_EQ(runAndStop(), 0) << standardError();
-    // A start after the first (no dialog of its own), traced afresh.
-    fs::remove(root / "trace");
-    start();
-    ASSERT_TRUE(waitForTrace("running")) << standardError();
-    const Window editor = waitForStripWindow();
+    const Window editor = startAgainOnTheEditor();
     ASSERT_NE(editor, 0u) << standardError();
-    // The keyboard follows the pointer (no window manager gives focus).
-    const Box box = geometry(editor);
-    moveTo(editor, box.width / 2, box.height / 2);
 
     // Written again at the quit.
     fs::remove(settingsFile());
@@ -240,14 +290,11 @@ TEST_F(X11PlayerSetup, CtrlF1OpensTheSetupDialogAndCtrlQQuitsSavingTheSettings)
     closeDialog(dialog);
 
     // Ctrl+Q asks first, as Quit from the menu does: Return confirms.
-    moveTo(editor, box.width / 2, box.height / 2);
-    const std::vector<Window> before = topLevelWindows();
-    pressKey(XK_q, ControlMask);
-    const Window alert = waitForNewWindow(before);
+    const Window alert = askToQuit(editor);
     ASSERT_NE(alert, 0u) << standardError();
     EXPECT_TRUE(waitForDrawn(alert));
     pressKey(XK_Return);
-    ASSERT_EQ(waitForExit(std::chrono::seconds(30)), 0) << standardError() << readFile(root / "trace");
+    ASSERT_EQ(waitForExit(), 0) << standardError() << readFile(root / "trace");
     EXPECT_TRUE(traced("settings saved")) << readFile(root / "trace");
     EXPECT_NE(settings().find("ToneWrightMidi"), std::string::npos) << settings();
 }
@@ -286,6 +333,59 @@ TEST_F(X11PlayerSetup, AFailingDriverShowsTheAlertWithItsNameAndTheOldDriverRuns
     // The null device ran only because nothing else opened: no choice of
     // the user's to store.
     EXPECT_EQ(storedValue("ToneWrightAudio", "string", "ASIO Driver"), "") << settings();
+}
+
+// A click on the MIDI input's or the driver's pop-up opens its menu and
+// leaves it open: a click on a row chooses it, Escape or a click outside
+// closes it without a choice, whichever row the pointer is over.
+TEST_F(X11PlayerSetup, AClickOpensAPopUpUntilARowIsClickedOrEscapeOrAClickOutsideClosesIt)
+{
+    // Test-only: the null backend offers "Broken Output", whose choice shows an alert.
+    const Window dialog = startWithDialog({"TONEWRIGHT_TEST_FAILING_AUDIO=Broken Output"});
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(waitForLog("mains 1"));
+    const std::function<void(Window)> closings[] = {
+        [&](Window) { pressKey(XK_Escape); },
+        [&](Window) { clickContent(dialog, kEmptyX, kEmptyY); },
+    };
+
+    // The MIDI input: "Not Connected", then "All MIDI Inputs", chosen; the
+    // closings over "Not Connected" keep it.
+    Window menu = openByClick(dialog, kMidiMenuX, kMidiMenuY, true);
+    ASSERT_NE(menu, 0u) << "the MIDI input's menu did not stay open\n" << standardError();
+    click(menu, geometry(menu).width / 2, rowMiddle(menu, true));
+    ASSERT_TRUE(waitForWindowGone(menu));
+    for (const auto& close : closings) {
+        menu = openByClick(dialog, kMidiMenuX, kMidiMenuY, false);
+        ASSERT_NE(menu, 0u) << "the MIDI input's menu did not stay open\n" << standardError();
+        close(menu);
+        ASSERT_TRUE(waitForWindowGone(menu));
+    }
+
+    // The driver: "Null Output", then "Broken Output"; closed over "Broken
+    // Output" without trying it, then chosen.
+    for (const auto& close : closings) {
+        menu = openByClick(dialog, kDriverMenuX, kDriverMenuY, true);
+        ASSERT_NE(menu, 0u) << "the driver's menu did not stay open\n" << standardError();
+        close(menu);
+        ASSERT_TRUE(waitForWindowGone(menu));
+    }
+    menu = openByClick(dialog, kDriverMenuX, kDriverMenuY, true);
+    ASSERT_NE(menu, 0u) << "the driver's menu did not stay open\n" << standardError();
+    const std::vector<Window> before = topLevelWindows();
+    click(menu, geometry(menu).width / 2, rowMiddle(menu, true));
+    const Window alert = waitForNewWindow(before);
+    ASSERT_NE(alert, 0u) << standardError();
+    EXPECT_TRUE(waitForDrawn(alert));
+    const Lines lines = trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "alert Failed to open ASIO Device \"Broken Output\"!"), 1)
+        << readFile(root / "trace");
+    pressKey(XK_Return);
+    ASSERT_TRUE(waitForWindowGone(alert)) << standardError();
+
+    closeDialog(dialog);
+    ASSERT_EQ(stop(), 0) << standardError();
+    EXPECT_EQ(storedValue("ToneWrightMidi", "string", "MIDI Port"), "All MIDI Inputs") << settings();
 }
 
 TEST_F(X11PlayerSetup, TheControlPanelAndTheTempoReachTheRunningInstrumentAndARestartBringsThemBack)
@@ -490,6 +590,71 @@ TEST_F(X11PlayerSetup, KarsWithoutAnEditorToEmbedSaysSoOnceAndEndsWithOne)
     fs::copy_file(kKars.path, root / "Contents" / "plugin.vst");
     start({withoutLeakCheck()});
     expectFailedStart("Failed to open Plugin Editor!", false, "no editor");
+}
+
+class X11PlayerAlert : public X11PlayerSetup
+{
+protected:
+    // The bounding box of the pixels of one colour (empty without one).
+    static Box boundsOf(const Image& image, uint32_t colour)
+    {
+        int left = image.width, top = image.height, right = -1, bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) == colour) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
+// The alert that asks before quitting shows the application's icon whole,
+// at its size, and the application's name as its window's title.
+TEST_F(X11PlayerAlert, TheQuitAlertShowsTheWholeIconAndTheApplicationsName)
+{
+    // No set-up dialog over the alert.
+    const Window editor = startAgainOnTheEditor();
+    ASSERT_NE(editor, 0u) << standardError();
+    const Window alert = askToQuit(editor);
+    ASSERT_NE(alert, 0u) << standardError();
+    // The bundle's name, "ToneWright", and " Standalone".
+    EXPECT_EQ(windowTitle(alert), "ToneWright Standalone");
+
+    // The bundle's icon, 64 x 64: a blue disc 60 pixels across, 2 in from
+    // the picture's edges, with a yellow wave across it.
+    constexpr uint32_t kDisc = 0x1E3278, kWave = 0xF0C850;
+    Image shown;
+    Box disc;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = grab(alert);
+        disc = boundsOf(shown, kDisc);
+        return disc.width > 0;
+    })) << "no icon";
+    const int left = disc.x - 2, top = disc.y - 2;
+    struct Spot
+    {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {32, 3, kDisc, "the disc's top"},     {3, 32, kDisc, "the disc's left"},
+        {60, 32, kDisc, "the disc's right"},  {32, 60, kDisc, "the disc's bottom"},
+        {8, 44, kWave, "the wave's trough"},  {56, 19, kWave, "the wave's crest on the right"},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(shown.at(left + spot.x, top + spot.y), spot.colour) << spot.what;
+    // The picture's corners outside the disc show the alert behind it.
+    const uint32_t corner = shown.at(left + 62, top + 62);
+    EXPECT_NE(corner, kDisc);
+    EXPECT_NE(corner, kWave);
+    EXPECT_EQ(corner, shown.at(left + 1, top + 1));
+
+    pressKey(XK_Return);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
 }  // namespace

@@ -226,13 +226,14 @@ TEST_F(X11PlayerWindows, NoStripOverTheSplashBehindTheNotFoundAlert)
     start();
     const Window splash = waitForClient(kSplashTitle);
     ASSERT_NE(splash, 0u) << standardError();
-    // The alert is the other window that is drawn: a window shown for a
-    // moment and gone again (the list is read before it goes) is passed over.
+    // The alert is the other window that is drawn (titled with the
+    // application's name, as the splash is): a window shown for a moment
+    // and gone again (the list is read before it goes) is passed over.
     Window alert = 0;
     ASSERT_TRUE(waitUntil(
         [&] {
             for (Window window : topLevelWindows())
-                if (window != splash && windowTitle(window) != kSplashTitle && grab(window).colours() > 1)
+                if (window != splash && grab(window).colours() > 1)
                     return (alert = window) != 0;
             return false;
         },

@@ -2,8 +2,9 @@
 // bar as a strip at the top of the front document window, above its
 // content; a menu opened by a click on its title (XTest) in a window of its
 // own; an item chosen there reaching its target as "MenuSelect"; a pop-up
-// asked for at the screen's bottom kept on the screen; a shortcut chosen
-// from the keyboard without a menu opening; the strip coming to a window
+// asked for at the screen's bottom kept on the screen; a pop-up opened by a
+// click staying open for the next click, a drag's release choosing; a
+// shortcut chosen from the keyboard without a menu opening; the strip coming to a window
 // shown after the bar, a child another program made in the window before
 // the bar staying in sight, the handle for another program's window (the
 // content's own window, below a strip that comes later), a window another
@@ -387,6 +388,110 @@ TEST_F(X11Menu, APopUpAtTheBottomStaysOnTheScreen)
     EXPECT_EQ(place.x, 300);
     EXPECT_EQ(place.y + place.height, screenHeight - 6);
     EXPECT_TRUE(choices.tags.empty());
+}
+
+// A button that pops its menu up below itself on a press, as an option
+// menu does; it keeps what each pop-up answered.
+class PopUpButton : public UView
+{
+public:
+    PopUpButton(const URect& frame, UMenu* shown) : UView(frame), menu(shown) {}
+    CmObject* clone() const override { return nullptr; }
+    bool onMouseDown(const UPoint&) override
+    {
+        UPoint below(0, getHeight());
+        localToGlobal(below);
+        answers.push_back(menu->popup(below, -1, nullptr, UMenu::kNoPreselect));
+        return true;
+    }
+    UMenu* menu;
+    std::vector<int32> answers;
+};
+
+// A pop-up opened by a click stays open: the release of the click is not
+// taken for a choice, nor for a click outside. Then a click on a row
+// chooses it, a click outside or Escape closes it without a choice; a
+// press dragged to a row and released there chooses in one gesture.
+TEST_F(X11Menu, APopUpOpenedByAClickStaysOpenUntilARowIsClickedOrItIsClosed)
+{
+    UMenu menu("Pop");
+    for (const char* title : {"One", "Two", "Three"})
+        menu.appendItem(title, 1, &choices, nullptr, 0);
+    auto* button = new PopUpButton(URect(20, 20, 120, 40), &menu);
+    window->addSubView(button);
+    runLoop();
+    UPoint at(50, 10);
+    button->localToGlobal(at);
+    // Rows are 20 pixels high inside a frame of 1; "Two" is the second.
+    constexpr int kSecondRow = 1 + 20 + 10;
+
+    enum class Opening { Click, Press };
+    struct Ending
+    {
+        const char* what;
+        Opening opening;
+        std::function<void(Display*, const XWindowAttributes&)> act;
+        int32 answer;
+    };
+    const auto key = [](Display* user, KeySym symbol) {
+        XTestFakeKeyEvent(user, XKeysymToKeycode(user, symbol), True, CurrentTime);
+        XTestFakeKeyEvent(user, XKeysymToKeycode(user, symbol), False, CurrentTime);
+        XSync(user, False);
+    };
+    const Ending endings[] = {
+        {"a click on a row", Opening::Click,
+         [&](Display* user, const XWindowAttributes& place) { click(user, place.x + 30, place.y + kSecondRow); }, 1},
+        {"a click outside", Opening::Click, [&](Display* user, const XWindowAttributes&) { click(user, 5, 5); }, -1},
+        {"Escape", Opening::Click, [&](Display* user, const XWindowAttributes&) { key(user, XK_Escape); }, -1},
+        {"a release after a drag", Opening::Press,
+         [&](Display* user, const XWindowAttributes&) {
+             XTestFakeButtonEvent(user, 1, False, CurrentTime);
+             XSync(user, False);
+         },
+         1},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        button->answers.clear();
+        std::atomic<bool> shown{false};
+        std::atomic<bool> stayed{false};
+        std::thread user([&] {
+            Display* own = XOpenDisplay(server->displayName().c_str());
+            ASSERT_NE(own, nullptr);
+            const Window rootWindow = DefaultRootWindow(own);
+            XTestFakeMotionEvent(own, 0, at.h, at.v, CurrentTime);
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            if (ending.opening == Opening::Click)
+                XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+            XWindowAttributes place{};
+            if (waitForMenu(own, rootWindow, place)) {
+                shown = true;
+                // Over "Two": the menu highlights it only while it runs,
+                // after the opening press's release.
+                const std::vector<uint8> before = shoot(own, rootWindow, place.x, place.y + 21, place.width, 20);
+                XTestFakeMotionEvent(own, 0, place.x + 30, place.y + kSecondRow, CurrentTime);
+                XSync(own, False);
+                stayed = tw::test::waitUntil([&] {
+                    const std::vector<uint8> now = shoot(own, rootWindow, place.x, place.y + 21, place.width, 20);
+                    return !now.empty() && now != before && !shownMenus(own, rootWindow).empty();
+                });
+                ending.act(own, place);
+            } else if (ending.opening == Opening::Press) {
+                XTestFakeButtonEvent(own, 1, False, CurrentTime);
+                XSync(own, False);
+            }
+            XCloseDisplay(own);
+        });
+        const bool answered = runUntil([&] { return !button->answers.empty(); });
+        user.join();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(stayed) << "the menu closed before the pointer reached a row";
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(button->answers, std::vector<int32>{ending.answer});
+        runUntil([&] { return shownMenus(client, root).empty(); });
+        EXPECT_TRUE(shownMenus(client, root).empty()) << "the menu went";
+    }
 }
 
 TEST_F(X11Menu, AShortcutFiresWithoutAMenuOpening)

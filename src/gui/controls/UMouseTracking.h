@@ -10,9 +10,15 @@ class UMouseTracking
 {
 public:
     static constexpr int32 kPollMilliseconds = 10;
+    // How far the pointer may move with a button held for the release still
+    // to end a click rather than a drag (pop-ups opened by a press tell the
+    // two apart).
+    static constexpr int32 kClickSlop = 4;
 
     // A mouse button is held now.
     static bool isButtonDown();
+    // Whether the pointer went farther from `from` to `to` than a click allows.
+    static bool isDrag(const UPoint& from, const UPoint& to);
     // The pointer now, in global coordinates.
     static UPoint getGlobalMouse();
     // One idle step, then kPollMilliseconds on the event clock.

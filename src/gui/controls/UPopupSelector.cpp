@@ -1,6 +1,7 @@
 #include "gui/controls/UPopupSelector.h"
 
 #include <cstring>
+#include <utility>
 
 #include "containers/CmArray.h"
 #include "editing/GTreeView.h"
@@ -46,6 +47,8 @@ bool UPopupSelector::popup(const UPoint& anchor, int32* row, int32* column, int3
 
     bool result = false;
     auto* window = new UPopupSelectorWindow(this, uint32(windowStyle), view, rect, row, column, &result);
+    if (UMouseTracking::isButtonDown())
+        window->setOpeningPress(UMouseTracking::getGlobalMouse());
     openSelectorWindow = window;
     window->show();
     UController* app = UController::getController();
@@ -213,11 +216,48 @@ void UPopupSelectorWindow::hover(const UPoint& windowPoint)
         selector->select(r, c, true);
 }
 
+void UPopupSelectorWindow::setOpeningPress(const UPoint& global)
+{
+    openingPress = true;
+    dragged = false;
+    pressedAt = global;
+}
+
 bool UPopupSelectorWindow::onMouseMove(const UPoint& where)
 {
+    if (openingPress && !dragged)
+    {
+        UPoint global(where);
+        localToGlobal(global);
+        dragged = UMouseTracking::isDrag(pressedAt, global);
+    }
     UPoint inWindow(where);
     localToWindow(inWindow);
     hover(inWindow);
+    return true;
+}
+
+bool UPopupSelectorWindow::onMouseUp(const UPoint& where)
+{
+    // The release of the press that opened the pop-up: after a click it
+    // leaves the pop-up open for the next click, after a drag it picks the
+    // row under it. A press in the pop-up tracks its own release.
+    if (!std::exchange(openingPress, false) || !dragged)
+        return true;
+    UView* content = getContent();
+    if (!content)
+        return true;
+    UPoint inWindow(where);
+    localToWindow(inWindow);
+    UPoint inContent(inWindow);
+    content->windowToLocal(inContent);
+    URect local;
+    content->getLocalRect(local);
+    if (local.pointInside(inContent))
+    {
+        hover(inWindow);
+        finish(true);
+    }
     return true;
 }
 
@@ -236,6 +276,7 @@ int32 UPopupSelectorWindow::scrollInterval(int32 distance)
 
 bool UPopupSelectorWindow::onMouseDown(const UPoint& where)
 {
+    openingPress = false;
     UView* content = getContent();
     if (!content)
         return true;

@@ -11,8 +11,10 @@ class UView;
 // pop-up: popup shows the view at a point of the screen and runs a modal
 // loop until the user picks (a release over a row, Return), cancels (Esc,
 // a click outside, the application's deactivation) and answers whether a
-// row was picked; *row and *column hold the highlighted pair. One pop-up
-// selector at a time: a second popup answers false at once. Main thread.
+// row was picked; *row and *column hold the highlighted pair. Opened by a
+// press, the pop-up stays open after that click's release; a press dragged
+// onto a row and released there picks it. One pop-up selector at a time: a
+// second popup answers false at once. Main thread.
 class UPopupSelector
 {
 public:
@@ -65,7 +67,8 @@ private:
 
 // The pop-up window of a selector: tracks the mouse over the content,
 // scrolls a scroll view while the mouse is held beyond its edges, and ends
-// on a pick, Esc, Return with a selection or any deactivation.
+// on a pick, Esc, Return with a selection or any deactivation. The release
+// of the press that opened it picks only after a drag.
 class UPopupSelectorWindow : public UPopupWindow
 {
 public:
@@ -76,8 +79,12 @@ public:
     bool isA(const char* name) const override;
     bool isKindOf(const char* name) const override;
 
+    // The button of the press that opens the pop-up is held, pressed at a
+    // global point: its release picks the row under it after a drag.
+    void setOpeningPress(const UPoint& global);
+
     bool onMouseDown(const UPoint& where) override;
-    bool onMouseUp(const UPoint&) override { return true; }
+    bool onMouseUp(const UPoint& where) override;
     bool onMouseMove(const UPoint& where) override;
     bool onMouseEnter() override;
     bool onMouseLeave() override { return true; }
@@ -98,6 +105,9 @@ private:
     bool offerKey(UView* view, const UKeyCode& key);
 
     UScrollView* scrollView = nullptr;
+    bool openingPress = false;
+    bool dragged = false;
+    UPoint pressedAt;
     UPopupSelector* selector;
     int32* row;
     int32* column;

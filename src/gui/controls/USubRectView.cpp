@@ -9,11 +9,19 @@
 #include "gui/graphics/UBrush.h"
 #include "gui/graphics/UDrawPort.h"
 #include "gui/views/UDesktop.h"
+#include "platform/window/EventCodes.h"
+#include "platform/window/EventManager.h"
+#include "platform/window/WindowGeometry.h"
+
+namespace tp = tw::platform;
 
 namespace {
 
 constexpr int32 kPaletteBackColor = 1;
 constexpr int32 kPaletteTrackingDelay = 100;
+constexpr tp::EventTypeSpec kMouseClicks[] = {{tp::kEventClassMouse, tp::kEventMouseDown},
+                                              {tp::kEventClassMouse, tp::kEventMouseUp}};
+constexpr tp::EventTypeSpec kPress[] = {{tp::kEventClassMouse, tp::kEventMouseDown}};
 
 }  // namespace
 
@@ -111,14 +119,36 @@ int16 USubRectView::trackPopup(USubRectView* view, const UPoint& point)
     window->show();
     UController::sleep(kPaletteTrackingDelay);
 
-    const int32 buttons = UController::getCurrentMouseButtons();
-    int16 chosen = -1;
     // No mouse event is handled while the palette is up: the buttons and the
     // pointer are asked of the window system on every pass, or a release
-    // would never be seen.
-    while (UController::updateMouseButtons() == buttons && UController::updateModifiers() != 0)
+    // would never be seen. The press that opened the palette may still be
+    // held: released after a drag it picks the cell under the pointer; after
+    // a click the palette stays up, and the next press picks, also one too
+    // quick for a pass to see held: its event waits in the queue.
+    const UPoint opened = UMouseTracking::getGlobalMouse();
+    int32 buttons = UController::updateMouseButtons();
+    bool dragged = false;
+    int16 chosen = -1;
+    for (;;)
     {
+        const int32 now = UController::updateMouseButtons();
+        if (now != buttons && (buttons == 0 || now != 0 || dragged))
+            break;
+        buttons = now;
+        tp::EventRef press = nullptr;
+        tp::FloatPoint pressedAt;
+        if (tp::receiveNextEvent(kPress, 0, tp::EventPull::LeaveInQueue, &press) == tp::noErr && press &&
+            press->get(tp::kEventParamMouseLocation, tp::typeHIPoint, pressedAt) == tp::noErr)
+        {
+            UPoint where(int32(pressedAt.x), int32(pressedAt.y));
+            view->globalToLocal(where);
+            chosen = view->findSubRect(where);
+            break;
+        }
+        if (UController::updateModifiers() == 0)
+            break;
         UPoint where = UMouseTracking::getGlobalMouse();
+        dragged = dragged || UMouseTracking::isDrag(opened, where);
         view->globalToLocal(where);
         const int16 cell = view->findSubRect(where);
         if (cell == chosen)
@@ -130,6 +160,8 @@ int16 USubRectView::trackPopup(USubRectView* view, const UPoint& point)
     }
     window->hide();
     window->close();
+    // The clicks were the palette's, not the windows' below it.
+    tp::flushEventsMatchingListFromQueue(kMouseClicks);
     UController::processEvents();
     return chosen;
 }

@@ -29,7 +29,8 @@ protected:
 
 // A palette of cells that pops up under the mouse: while the button is
 // held the cell under the pointer is highlighted, and the one under it at
-// release is the choice. A subclass paints one cell at a time. Main thread.
+// release is the choice; opened by a click, it stays up until the next
+// press, which chooses. A subclass paints one cell at a time. Main thread.
 class USubRectView : public UView, public USubRects
 {
 public:
@@ -52,6 +53,7 @@ public:
     int16 findSubRect(const UPoint& point) const;
     // Pops the palette up at the global point (moved inside the desktop),
     // tracks the mouse until its buttons change and answers the cell under
-    // the pointer then, or -1.
+    // the pointer then, or -1. The release of a click that opened it is no
+    // change: the palette stays up for the next press.
     static int16 trackPopup(USubRectView* view, const UPoint& point);
 };

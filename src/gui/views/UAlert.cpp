@@ -349,7 +349,9 @@ int32 UAlert::countAlerts()
 
 UAlert::UAlert(int32* resultOut, const char* text, const char* first, const char* second, const char* third,
                bool* checkBoxOut, uint32 styleFlags)
-    : UModalDialog(URect(150, 150, 450, 300), styleFlags | kAlertStyle, ""),
+    // Titled with the application's name: the window manager and the task
+    // lists show whose question it is.
+    : UModalDialog(URect(150, 150, 450, 300), styleFlags | kAlertStyle, UController::getApplicationTitle().text()),
       result(resultOut),
       message(text),
       button1(first ? first : textOK.getText()),
@@ -515,11 +517,13 @@ void UAlert::calcTextRect(UView*, const char* text, const UFont& font, URect& re
 
 void UAlert::addIcon(const URect& rect, bool caution)
 {
-    // The application's own icon, else the system's alert icon.
+    // The application's own icon, else the system's alert icon, at the
+    // icon's size: the image view draws its bitmap unscaled.
+    const UPoint size(rect.getWidth(), rect.getHeight());
     UIconBitmap* icon = nullptr;
     if (const FNPath& bundle = UController::getBundleFolder(); !bundle.getDirectory().isEmpty())
     {
-        icon = new UIconBitmap(bundle);
+        icon = new UIconBitmap(size, bundle);
         if (!icon->hasImage())
         {
             icon->release();
@@ -527,7 +531,7 @@ void UAlert::addIcon(const URect& rect, bool caution)
         }
     }
     if (!icon)
-        icon = new UIconBitmap(caution ? iconCode("caut") : iconCode("stop"));
+        icon = new UIconBitmap(size, caution ? iconCode("caut") : iconCode("stop"));
     auto* image = new UImage(rect, icon);
     icon->release();
     insertSubView(0, image);

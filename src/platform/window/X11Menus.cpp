@@ -5,9 +5,14 @@
 // sub-menus (and between the strip's menus), Return chooses, Escape or a
 // click elsewhere closes, a letter chooses the item of that mnemonic. The
 // strip is drawn at the top of the window that shows the bar; a press on
-// one of its titles opens that menu.
+// one of its titles opens that menu. A menu opened by a press (a strip's
+// title, a pop-up button) takes the press's release as the end of a click
+// when the pointer stayed where it was pressed: the menu stays open for the
+// next click. Dragged away first, the release chooses the item under it, or
+// closes the menu outside it, in one gesture.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/window/MenuInternals.h"
 
@@ -24,9 +29,25 @@ constexpr uint32 kRightKey = 124;
 constexpr uint32 kDownKey = 125;
 constexpr uint32 kUpKey = 126;
 
+// How far the pointer may move, with the button that opened a menu held,
+// for the release still to end a click rather than a drag.
+constexpr int32 kClickSlop = 4;
+
 bool choosable(const MenuRow& row)
 {
     return !row.separator && row.enabled && row.subMenu == nullptr;
+}
+
+// Whether the press that opens a menu now is still on: its button is held,
+// or its release waits in the queue, since a quick click is read whole
+// before the program handles its press.
+bool openingPressIsOn()
+{
+    if (windowBackend().buttonState() != 0)
+        return true;
+    static constexpr EventTypeSpec kRelease[] = {{kEventClassMouse, kEventMouseUp}};
+    EventRef waiting = nullptr;
+    return receiveNextEvent(kRelease, 0, EventPull::LeaveInQueue, &waiting) == noErr && waiting != nullptr;
 }
 
 // One run of the menus: the open menus from the first to the deepest.
@@ -178,8 +199,9 @@ public:
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].item == wanted && menu->preselected != 0)
                 preselected = int32(i);
+        const bool pressed = openingPressIsOn();
         tracker.open(menu, {top, left}, preselected);
-        const MenuTracker::Choice choice = track(tracker, nullptr, false);
+        const MenuTracker::Choice choice = track(tracker, nullptr, pressed, windowBackend().globalMouse());
         if (!choice.chosen || choice.row.standardCommand != 0)
             return 0;
         return (int32(getMenuID(choice.menu)) << 16) | int32(choice.row.item);
@@ -253,24 +275,25 @@ private:
         MenuRef menu = stripTitleAt(place, point);
         if (!menu || !menu->enabled)
             return place.window && place.bounds.contains(point) ? noErr : eventNotHandledErr;
-        static_cast<X11MenuBackend*>(self)->trackStrip(menu, place);
+        static_cast<X11MenuBackend*>(self)->trackStrip(menu, place, point);
         return noErr;
     }
 
-    void trackStrip(MenuRef menu, const StripPlace& place)
+    void trackStrip(MenuRef menu, const StripPlace& place, ShortPoint pressedAt)
     {
         MenuTracker tracker;
         tracker.open(menu, belowTitle(place, menu), -1);
         paintStrip(menu);
-        const MenuTracker::Choice choice = track(tracker, &place, true);
+        const MenuTracker::Choice choice = track(tracker, &place, true, pressedAt);
         tracker.closeFrom(0);
         paintStrip(nullptr);
         if (choice.chosen)
             sendMenuCommand(choice.menu, choice.row);
     }
 
-    // Runs the open menus until an item is chosen or they are closed.
-    MenuTracker::Choice track(MenuTracker& tracker, const StripPlace* strip, bool pressed)
+    // Runs the open menus until an item is chosen or they are closed;
+    // pressed: the button that opened them is held, pressed at pressedAt.
+    MenuTracker::Choice track(MenuTracker& tracker, const StripPlace* strip, bool pressed, ShortPoint pressedAt)
     {
         static constexpr EventTypeSpec kInput[] = {
             {kEventClassMouse, kEventMouseDown},     {kEventClassMouse, kEventMouseUp},
@@ -281,7 +304,7 @@ private:
         if (tracker.levels.empty() || !tracker.levels.front().window)
             return choice;
         windowBackend().grabInput(tracker.levels.front().window);
-        bool moved = false;  // since the press that opened the menu
+        bool dragged = false;  // beyond the slop since the press that opened the menu
         bool done = false;
         while (!done && !tracker.levels.empty())
         {
@@ -297,7 +320,9 @@ private:
                 const int32 depth = tracker.levelAt(point);
                 if (kind == kEventMouseMoved || kind == kEventMouseDragged)
                 {
-                    moved = true;
+                    if (pressed && (std::abs(point.h - pressedAt.h) > kClickSlop ||
+                                    std::abs(point.v - pressedAt.v) > kClickSlop))
+                        dragged = true;
                     if (depth >= 0)
                     {
                         MenuTracker::Level& level = tracker.levels[size_t(depth)];
@@ -318,6 +343,12 @@ private:
                     // open title too).
                     done = true;
                 }
+                else if (kind == kEventMouseUp && pressed && !dragged)
+                {
+                    // The end of the click that opened the menus: they stay
+                    // open for the next click.
+                    pressed = false;
+                }
                 else if (kind == kEventMouseUp)
                 {
                     if (depth >= 0)
@@ -330,7 +361,7 @@ private:
                             done = true;
                         }
                     }
-                    else if (!pressed || moved)
+                    else
                     {
                         done = !(strip && strip->bounds.contains(point));
                     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,30 @@ protected:
     }
     // The pop-up's window while it is open.
     UWindow* openWindow() { return static_cast<UWindow*>(desktop->getPopupPlane()->getFirstSubView()); }
+
+    // What a pop-up at (100, 100) answered to two mouse events, at 0.1 and
+    // 0.2 s, and whether it was still open for the Esc that follows at 0.4 s.
+    struct Run
+    {
+        bool picked = false;
+        int32 row = -1;
+        bool openForEscape = false;
+    };
+    Run popUpWith(const std::function<void()>& first, const std::function<void()>& second)
+    {
+        Run run;
+        Script script;
+        script.at(0.1, first);
+        script.at(0.2, second);
+        script.at(0.4, [&] {
+            run.openForEscape = UPopupSelector::isOpen();
+            Script::key(kEscapeCode, 0x1B);
+        });
+        Watchdog watchdog(*controller, nullptr, 5000);
+        int32 column = -1;
+        run.picked = selector().popup(UPoint(100, 100), &run.row, &column, 0);
+        return run;
+    }
     UStringList* list = nullptr;
     std::unique_ptr<UMatrixPopupSelector> selectorOwned;
     UMatrixPopupSelector& selector() { return *selectorOwned; }
@@ -77,19 +102,43 @@ TEST_F(UPopupSelectorTest, AReleaseOverARowPicksIt)
 
 TEST_F(UPopupSelectorTest, AReleaseOutsideTheListKeepsItOpenAndEscCancels)
 {
-    Script script;
-    bool stillOpen = false;
-    script.at(0.1, [] { Script::mouse(tp::kEventMouseDown, 110, 110); });
-    script.at(0.2, [] { Script::mouse(tp::kEventMouseUp, 400, 400); });
-    script.at(0.4, [&] {
-        stillOpen = UPopupSelector::isOpen();
-        Script::key(kEscapeCode, 0x1B);
-    });
-    Watchdog watchdog(*controller, nullptr, 5000);
-    int32 row = -1;
-    int32 column = -1;
-    EXPECT_FALSE(selector().popup(UPoint(100, 100), &row, &column, 0));
-    EXPECT_TRUE(stillOpen);
+    const Run run = popUpWith([] { Script::mouse(tp::kEventMouseDown, 110, 110); },
+                              [] { Script::mouse(tp::kEventMouseUp, 400, 400); });
+    EXPECT_FALSE(run.picked);
+    EXPECT_TRUE(run.openForEscape);
+}
+
+// The pop-up opened by a press under the pointer, as a list that covers its
+// button: the release of that click leaves it open for the next click; the
+// press dragged onto a row and released there picks the row. Opened
+// without a press, a release picks nothing.
+TEST_F(UPopupSelectorTest, TheReleaseOfTheOpeningPressPicksOnlyAfterADrag)
+{
+    struct Case
+    {
+        const char* what;
+        bool openedByPress;
+        int32 releaseV;  // the pointer is dragged there first
+        bool picked;
+    };
+    const Case cases[] = {
+        {"the click's release", true, 106, false},
+        {"a release after a drag onto row 3", true, 150, true},
+        {"a release without the opening press", false, 150, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        list->deselectAll();
+        tp::HeadlessWindowing::setPointer(Script::point(110, 105), c.openedByPress ? 1 : 0, 0);  // on row 0
+        const Run run = popUpWith([&] { Script::mouse(tp::kEventMouseDragged, 111, c.releaseV); },
+                                  [&] { Script::mouse(tp::kEventMouseUp, 111, c.releaseV); });
+        EXPECT_EQ(run.picked, c.picked);
+        EXPECT_EQ(run.openForEscape, !c.picked);
+        if (c.picked)
+            EXPECT_EQ(run.row, 3);
+        EXPECT_FALSE(UPopupSelector::isOpen());
+    }
 }
 
 TEST_F(UPopupSelectorTest, ReturnPicksTheSelectionAndASecondPopupIsRefused)

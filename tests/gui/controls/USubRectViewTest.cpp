@@ -2,6 +2,9 @@
 // line length, the pop-up's choice and the option controls that use it.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/FMessage.h"
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UPopupWindowControl.h"
@@ -26,38 +29,35 @@ public:
     std::vector<std::string> painted;
 };
 
-// Moves the pointer to a global point and then lets the button go, one step
-// per timer tick, as a user does while a palette is up. Only the window
-// system knows of it: no mouse event is posted, as none is handled while the
-// palette tracks.
-class MouseSteps : public CmObject
+// The pointer and the buttons as the window system reports them, one step
+// (a point and the buttons held) per timer tick, as a user moves while a
+// palette is up. Only the window system knows of it: no mouse event is
+// posted, as none is handled while the palette tracks.
+class PointerSteps : public CmObject
 {
 public:
-    MouseSteps(UController& controller, const UPoint& over)
-        : controller(controller), over(over), timer(controller.createTimer(this, 1, 20))
+    struct Step
+    {
+        UPoint where;
+        uint16 buttons;
+    };
+    PointerSteps(UController& controller, std::vector<Step> steps)
+        : controller(controller), steps(std::move(steps)), timer(controller.createTimer(this, 1, 20))
     {
     }
-    ~MouseSteps() override { controller.destroyTimer(timer); }
-    MouseSteps(const MouseSteps&) = delete;
-    MouseSteps& operator=(const MouseSteps&) = delete;
+    ~PointerSteps() override { controller.destroyTimer(timer); }
+    PointerSteps(const PointerSteps&) = delete;
+    PointerSteps& operator=(const PointerSteps&) = delete;
     CmObject* clone() const override { return nullptr; }
     int32 notify(FMessage* message) override
     {
         if (!message->is("Timer"))
             return 0;
-        ++ticks;
-        if (ticks == 1 && palette)
+        if (next < steps.size())
         {
-            // A point given in the palette's own coordinates, wherever it
-            // opened.
-            palette->localToGlobal(over);
-            URect opened(over.h - 35, over.v - 20, over.h + 5, over.v + 4);
-            insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
+            hold(place(steps[next].where), steps[next].buttons);
+            ++next;
         }
-        if (ticks == 1)
-            hold(over, 1);
-        else if (ticks == 3)
-            hold(over, 0);
         return 1;
     }
     // The button held (1) or let go (0) at a global point, as the window
@@ -67,14 +67,40 @@ public:
         tw::platform::HeadlessWindowing::setPointer(tw::platform::ShortPoint{int16(where.v), int16(where.h)}, buttons, 0);
     }
 
+protected:
+    // The global point of a step's point.
+    virtual UPoint place(const UPoint& where) { return where; }
+
 private:
     UController& controller;
-    UPoint over;
+    std::vector<Step> steps;
+    size_t next = 0;
     UTimer* timer;
-    int ticks = 0;
+};
+
+// Moves the pointer to a point with the button held and then lets the
+// button go there. With a palette, the point is in the palette's own
+// coordinates, wherever it opened.
+class MouseSteps : public PointerSteps
+{
 public:
+    MouseSteps(UController& controller, const UPoint& over) : PointerSteps(controller, {{over, 1}, {over, 1}, {over, 0}})
+    {
+    }
     UView* palette = nullptr;
     bool insideDesktop = false;
+
+protected:
+    UPoint place(const UPoint& where) override
+    {
+        if (!palette)
+            return where;
+        UPoint global(where);
+        palette->localToGlobal(global);
+        URect opened(global.h - 35, global.v - 20, global.h + 5, global.v + 4);
+        insideDesktop = UDesktop::getDesktopRect().rectInside(opened);
+        return global;
+    }
 };
 
 // An option popup that counts its pop-ups.
@@ -157,6 +183,39 @@ TEST_F(USubRectPopupTest, TheCellUnderThePointerAtReleaseIsTheChoice)
     MouseSteps::hold(at, 1);
     MouseSteps outside(*controller, UPoint(at.h + 500, at.v + 500));
     EXPECT_EQ(USubRectView::trackPopup(palette, at), -1);
+    controller->setMouseButtons(0, 0);
+    palette->release();
+}
+
+// Opened by a click, the palette stays up after the click's release, with
+// the pointer still, slowly or at once; the next press picks the cell under
+// it. A press dragged a little, within a click's slop, is a click too.
+TEST_F(USubRectPopupTest, AClickLeavesThePaletteUpAndTheNextPressPicks)
+{
+    auto* palette = new RecordingPalette(4, 12);
+    const URect& desktop = UDesktop::getDesktopRect();
+    const UPoint at(desktop.left + 100, desktop.top + 100);
+    const UPoint cell5(at.h + 15, at.v + 12);
+    const UPoint nudged(at.h + 2, at.v + 1);
+    struct Case
+    {
+        const char* what;
+        std::vector<PointerSteps::Step> steps;
+    };
+    const Case cases[] = {
+        {"a slow click", {{at, 1}, {at, 1}, {at, 0}, {cell5, 0}, {cell5, 1}}},
+        {"a click nudged within the slop", {{nudged, 1}, {nudged, 0}, {cell5, 0}, {cell5, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller->setMouseButtons(1, 1);
+        MouseSteps::hold(at, 1);
+        PointerSteps steps(*controller, c.steps);
+        Watchdog watchdog(*controller, nullptr, 5000);
+        EXPECT_EQ(USubRectView::trackPopup(palette, at), 5);
+        MouseSteps::hold(at, 0);
+    }
     controller->setMouseButtons(0, 0);
     palette->release();
 }

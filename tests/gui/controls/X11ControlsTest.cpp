@@ -3,9 +3,11 @@
 // Roman 0x8E in the field), characters the framework's encoding cannot hold
 // refused, a paste of UTF-8 text another X client owns, a pop-up closed by a
 // click outside every window of the program and holding the pointer again
-// after a menu, the set-up dialog's controls as the server shows them, and
-// the text editor typing, copying to and pasting from other clients.
-// Without Xvfb the tests skip.
+// after a menu, an option menu's list staying open after a click and
+// picking on a drag's release, a palette staying up after a click and
+// taking the next click for itself, the set-up dialog's controls as the
+// server shows them, and the text editor typing, copying to and pasting
+// from other clients. Without Xvfb the tests skip.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -22,11 +24,15 @@
 #include "frame/UMenu.h"
 #include "gui/WindowTestSupport.h"
 #include "gui/controls/SetupDialogControls.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UPopupWindow.h"
+#include "gui/controls/UPopupWindowControl.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UTextEditorBuffer.h"
 #include "gui/controls/UTextEditorView.h"
+#include "gui/controls/USubRectView.h"
 #include "gui/graphics/UScheme.h"
+#include "gui/values/UIntValue.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
 #include "gui/views/UWindowEventHandler.h"
@@ -400,6 +406,164 @@ TEST_F(X11Controls, AMenuOverAPopupTakesThePointerAndGivesItBack)
         << "the pop-up holds the pointer again";
     message->close();
     runLoop();
+}
+
+// An option menu that pops up a list: a click on it opens the list and
+// leaves it open until a row is clicked; a press dragged onto a row and
+// released there picks it in one gesture.
+TEST_F(X11Controls, AListPopUpStaysOpenAfterAClickAndPicksOnADragsRelease)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 400, 400));
+    auto* value = new UIntValue(0, 9);
+    auto* control = new UOptionMenu(URect(20, 20, 140, 40), UOptionMenu::kPopupSelect, value, "", 0);
+    value->release();
+    window->addSubView(control);
+    runLoop();
+    UPoint on(60, 10);
+    control->localToGlobal(on);
+    UPoint below(0, control->getHeight());
+    control->localToGlobal(below);
+    const int32 rowHeight = UScheme::getScheme()->getMetric(UScheme::kListRowHeight);
+    // The middle of a row of the list, which opens below the control.
+    const auto rowPoint = [&](int32 row) { return UPoint(below.h + 30, below.v + row * rowHeight + rowHeight / 2); };
+
+    struct Gesture
+    {
+        const char* what;
+        bool click;
+        int32 row;
+    };
+    for (const Gesture& gesture : {Gesture{"a click, then a click on a row", true, 2},
+                                   Gesture{"a press dragged onto a row and released", false, 3}})
+    {
+        SCOPED_TRACE(gesture.what);
+        std::atomic<bool> shown{false};
+        std::atomic<bool> closed{false};
+        std::thread user([&] {
+            Display* own = XOpenDisplay(server->displayName().c_str());
+            if (own == nullptr)
+                return;
+            const auto move = [&](const UPoint& to) { XTestFakeMotionEvent(own, -1, to.h, to.v, CurrentTime); };
+            move(on);
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            if (gesture.click)
+                XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+            shown = tw::test::waitUntil([&] { return placedWindows(own) >= 1; });
+            move(rowPoint(gesture.row));
+            if (gesture.click)
+                XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+            // A list left open ends with Escape, so that the test goes on.
+            closed = tw::test::waitUntil([&] { return placedWindows(own) == 0; });
+            if (!closed)
+            {
+                XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), True, CurrentTime);
+                XTestFakeKeyEvent(own, XKeysymToKeycode(own, XK_Escape), False, CurrentTime);
+                XSync(own, False);
+            }
+            XCloseDisplay(own);
+        });
+        const auto end = std::chrono::steady_clock::now() + tw::test::kNoProgress;
+        while (value->getValue() != gesture.row && std::chrono::steady_clock::now() < end && !closed)
+            glue->runEventLoopPass();
+        user.join();
+        runLoop();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(closed) << "the list stayed open";
+        EXPECT_EQ(value->getValue(), gesture.row);
+    }
+}
+
+namespace {
+
+// A palette of 4 x 3 cells of 20 x 16 that paints nothing.
+class BlankPalette : public USubRectView
+{
+public:
+    BlankPalette() : USubRectView(4, 12, 20, 16, 0) {}
+    CmObject* clone() const override { return nullptr; }
+    void drawSubRect(int16, bool) override {}
+};
+
+// A view that counts the presses that reach it.
+class PressCounter : public UView
+{
+public:
+    explicit PressCounter(const URect& frame) : UView(frame) {}
+    CmObject* clone() const override { return nullptr; }
+    bool onMouseDown(const UPoint&) override
+    {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
+
+}  // namespace
+
+// A palette popped up by a click stays up after the click's release; the
+// next press picks the cell under it, and that click goes no further than
+// the palette: the view below it hears nothing of it.
+TEST_F(X11Controls, APaletteOpenedByAClickStaysUpAndTheNextClickPicksACell)
+{
+    DocWindow* window = makeWindow(URect(100, 100, 400, 400));
+    auto* below = new PressCounter(URect(20, 40, 140, 120));
+    window->addSubView(below);
+    auto* value = new UIntValue(0, 11);
+    auto* control = new UPopupWindowControl(URect(20, 20, 140, 40), "", new BlankPalette, value);
+    value->release();
+    window->addSubView(control);
+    runLoop();
+    UPoint on(60, 8);
+    control->localToGlobal(on);
+    // Cell 5, the second of the second row, in the palette below the control.
+    UPoint cell5(30, UPopupWindowControl::kPopupOffset + 24);
+    control->localToGlobal(cell5);
+
+    std::atomic<bool> shown{false};
+    std::atomic<bool> closed{false};
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        Display* own = XOpenDisplay(server->displayName().c_str());
+        if (own == nullptr)
+        {
+            done = true;
+            return;
+        }
+        const auto clickAt = [&](const UPoint& at) {
+            XTestFakeMotionEvent(own, -1, at.h, at.v, CurrentTime);
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+        };
+        clickAt(on);
+        shown = tw::test::waitUntil([&] { return placedWindows(own) >= 1; });
+        clickAt(cell5);
+        closed = tw::test::waitUntil([&] { return placedWindows(own) == 0; });
+        if (!closed)
+        {
+            // A palette that missed the quick click ends on a held press,
+            // so that the test goes on.
+            XTestFakeButtonEvent(own, 1, True, CurrentTime);
+            XSync(own, False);
+            tw::test::waitUntil([&] { return placedWindows(own) == 0; });
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+            XSync(own, False);
+        }
+        XCloseDisplay(own);
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + 3 * tw::test::kNoProgress;
+    while (!done && std::chrono::steady_clock::now() < end)
+        glue->runEventLoopPass();
+    user.join();
+    runLoop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(value->getValue(), 5);
+    EXPECT_EQ(below->presses, 0) << "the click on the palette went through it";
 }
 
 TEST_F(X11Controls, TheSetupDialogsControlsShowOnTheDisplayAsTheyAreDrawn)
