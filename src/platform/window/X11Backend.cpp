@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -56,8 +57,44 @@ namespace {
 std::mutex gErrorLock;
 std::string gProtocolError;
 
+// Xlib has one protocol error handler and one I/O error handler for the
+// whole process, whatever the connection. Ours take the errors of the
+// backend's own connection. A library that installs its own after ours (a
+// plug-in's toolkit, which may end the process on any error of any
+// connection) is put behind ours at the backend's next chance
+// (takeBackErrorHandlers) and gets the errors of every other connection, its
+// own among them, as it expects.
+std::atomic<Display*> gOwnDisplay{nullptr};
+// Null for none, or for Xlib's own, which end the process.
+std::atomic<XErrorHandler> gOtherErrors{nullptr};
+std::atomic<XIOErrorHandler> gOtherIOErrors{nullptr};
+// A handler we passed an error on to that hands it back to us (as the one
+// it replaced) is not handed it again.
+thread_local bool tPassingOn = false;
+
+template <typename Handler, typename... Arguments>
+int passOn(Handler handler, Arguments... arguments)
+{
+    if (handler == nullptr || tPassingOn)
+        return 0;
+    tPassingOn = true;
+    const int result = handler(arguments...);
+    tPassingOn = false;
+    return result;
+}
+
+// Xlib's own handler of the kind (what setting none puts in place).
+template <typename Handler>
+Handler xlibHandler(Handler (*set)(Handler))
+{
+    const Handler current = set(nullptr);
+    return set(current);
+}
+
 int onProtocolError(Display* display, XErrorEvent* error)
 {
+    if (display != gOwnDisplay.load())
+        return passOn(gOtherErrors.load(), display, error);
     char text[128] = {};
     XGetErrorText(display, error->error_code, text, int(sizeof(text)));
     std::lock_guard<std::mutex> hold(gErrorLock);
@@ -74,6 +111,19 @@ X11Backend* gBackend = nullptr;
 // display, and the backend makes no further call on it.
 int onIOError(Display*);
 void onIOErrorExit(Display*, void*);
+
+// Ours become the process's handlers again; those they replace get the
+// errors of the other connections. Swaps two pointers, asks nothing of the
+// server.
+void takeBackErrorHandlers()
+{
+    static const XErrorHandler xlibErrors = xlibHandler(XSetErrorHandler);
+    static const XIOErrorHandler xlibIOErrors = xlibHandler(XSetIOErrorHandler);
+    if (const XErrorHandler replaced = XSetErrorHandler(onProtocolError); replaced != onProtocolError)
+        gOtherErrors = replaced == xlibErrors ? nullptr : replaced;
+    if (const XIOErrorHandler replaced = XSetIOErrorHandler(onIOError); replaced != onIOError)
+        gOtherIOErrors = replaced == xlibIOErrors ? nullptr : replaced;
+}
 
 FloatPoint toFloat(ShortPoint p)
 {
@@ -142,8 +192,7 @@ public:
         struct sigaction pipeAction = {};
         if (::sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL)
             ::signal(SIGPIPE, SIG_IGN);
-        XSetErrorHandler(onProtocolError);
-        XSetIOErrorHandler(onIOError);
+        takeBackErrorHandlers();
         display = XOpenDisplay(nullptr);
         if (display == nullptr)
         {
@@ -151,6 +200,7 @@ public:
             error = std::string("cannot open display \"") + (name ? name : "") + "\"";
             return false;
         }
+        gOwnDisplay = display;
         dead = false;
         quitPending = false;
         error.clear();
@@ -205,6 +255,7 @@ public:
         presenter.disconnect(false);
         overlays.disconnect(false);
         display = nullptr;
+        gOwnDisplay = nullptr;
         records.clear();
         windowsById.clear();
         foreignViews.clear();
@@ -300,6 +351,7 @@ public:
 
     void pollEvents() override
     {
+        takeBackErrorHandlers();
         if (live() && !inPoll)
         {
             inPoll = true;
@@ -556,6 +608,8 @@ public:
             break;
         }
     }
+
+    void foreignCodeReturned() override { takeBackErrorHandlers(); }
 
     // The content's own server window, made now when the window has none:
     // another program's window made in it stays below a strip that comes
@@ -2392,8 +2446,10 @@ private:
     uint32 clickCount = 0;
 };
 
-int onIOError(Display*)
+int onIOError(Display* display)
 {
+    if (display != gOwnDisplay.load())
+        return passOn(gOtherIOErrors.load(), display);
     if (gBackend != nullptr)
         gBackend->markDead("the connection to the display was lost");
     return 0;
