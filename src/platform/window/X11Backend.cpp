@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <cairo.h>
@@ -852,19 +853,26 @@ private:
     std::vector<Window> clientWindows()
     {
         const std::vector<long> listed = longsProperty(root, atoms.clientList, XA_WINDOW, 4096);
-        std::vector<Window> windows(listed.begin(), listed.end());
-        if (!windows.empty())
-            return windows;
-        Window rootReturn = 0;
-        Window parent = 0;
+        const std::vector<Window> windows(listed.begin(), listed.end());
+        return !windows.empty() ? windows : childrenOf(root);
+    }
+
+    // The window's children, bottom to top, and its parent (none, and 0,
+    // when the server has no such window).
+    std::vector<Window> childrenOf(Window window, Window* parent = nullptr)
+    {
+        std::vector<Window> found;
+        Window rootOfTree = 0;
+        Window parentOfWindow = 0;
         Window* children = nullptr;
-        unsigned int childCount = 0;
-        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) != 0 && children != nullptr)
-        {
-            windows.assign(children, children + childCount);
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &rootOfTree, &parentOfWindow, &children, &count) && children != nullptr)
+            found.assign(children, children + count);
+        if (children != nullptr)
             XFree(children);
-        }
-        return windows;
+        if (parent != nullptr)
+            *parent = parentOfWindow;
+        return found;
     }
 
     // Asks the window manager to add (1) or remove (0) a state of a window.
@@ -1198,18 +1206,22 @@ private:
     // The server's stacking follows the layer's front-to-back order (in which
     // a layer-together group already stands as one block). Managed windows
     // are restacked among themselves, which a window manager receives as
-    // requests it may grant; once a reparenting manager framed them they are
-    // no siblings any more, and the front one is only asked to be raised.
+    // requests it may grant; once a reparenting manager framed one of them
+    // they are no siblings any more, and the front one is only asked to be
+    // raised. A manager frames a window any time after it was mapped, before
+    // we hear of it: which windows are still the root's children is read
+    // with the server held, so that every window named as a sibling is one.
     // Unmanaged ones (overlays, help tags, pop-ups) we place ourselves.
     void restack()
     {
+        const std::unordered_set<Window> topLevel = holdServer();
         std::vector<Window> managed;
         bool framed = false;
         for (WindowRef w : windowsFrontToBack())
             if (const Record* record = recordOf(w); record != nullptr && !record->lost && !record->overrideRedirect)
             {
                 managed.push_back(record->id);
-                framed = framed || record->frame != 0;
+                framed = framed || !topLevel.contains(record->id);
             }
         if (framed)
         {
@@ -1220,14 +1232,59 @@ private:
         }
         else if (managed.size() > 1)
             XRestackWindows(display, managed.data(), int(managed.size()));
-        restackUnmanaged();
+        placeUnmanaged(topLevel);
+        releaseServer();
+    }
+
+    void restackUnmanaged()
+    {
+        const bool placing = std::any_of(records.begin(), records.end(), [](const auto& entry) {
+            return entry.second.overrideRedirect && !entry.second.lost;
+        });
+        if (!placing)
+            return;
+        placeUnmanaged(holdServer());
+        releaseServer();
+    }
+
+    // No other client's request is handled until releaseServer(): the root's
+    // children (answered) stay what they are while requests are made from
+    // them.
+    std::unordered_set<Window> holdServer()
+    {
+        XGrabServer(display);
+        const std::vector<Window> children = childrenOf(root);
+        return {children.begin(), children.end()};
+    }
+
+    void releaseServer()
+    {
+        XUngrabServer(display);
+        XFlush(display);
+    }
+
+    // The window's ancestor that is a child of the root: a window manager's
+    // frame round it, or the window itself (0 when the server has no such
+    // window).
+    Window topLevelAncestor(Window id)
+    {
+        for (Window top = id; top != 0;)
+        {
+            Window parent = 0;
+            childrenOf(top, &parent);
+            if (parent == root)
+                return top;
+            top = parent;
+        }
+        return 0;
     }
 
     // Each unmanaged window directly above the nearest window behind it in
-    // the order (above that window's frame under a reparenting manager). A
-    // help tag or pop-up that no shown window of ours is in front of goes on
-    // top of the screen; an overlay only ever stays with its host.
-    void restackUnmanaged()
+    // the order (above that window's frame under a reparenting manager),
+    // given the root's children with the server held. A help tag or pop-up
+    // that no shown window of ours is in front of goes on top of the screen;
+    // an overlay only ever stays with its host.
+    void placeUnmanaged(const std::unordered_set<Window>& topLevel)
     {
         const std::vector<WindowRef> windows = windowsFrontToBack();
         for (size_t i = windows.size(); i-- > 0;)
@@ -1248,10 +1305,15 @@ private:
                     below = behind;
             if (below == nullptr)
                 continue;
+            // The frame we know of may have gone with the window's last
+            // showing, and a new one may have come that we have not heard of.
             XWindowChanges changes{};
-            changes.sibling = below->frame != 0 ? below->frame : below->id;
+            changes.sibling = topLevel.contains(below->id)      ? below->id
+                              : topLevel.contains(below->frame) ? below->frame
+                                                                : topLevelAncestor(below->id);
             changes.stack_mode = Above;
-            XConfigureWindow(display, record->id, CWSibling | CWStackMode, &changes);
+            if (changes.sibling != 0)
+                XConfigureWindow(display, record->id, CWSibling | CWStackMode, &changes);
         }
     }
 
@@ -1487,22 +1549,8 @@ private:
         Record* record = w != nullptr ? recordOf(w) : nullptr;
         if (record == nullptr || reparent.event != reparent.window)
             return;
-        Window top = reparent.parent;
-        while (top != root && top != 0)
-        {
-            Window rootOfTree = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(display, top, &rootOfTree, &parent, &children, &count))
-                break;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == root)
-                break;
-            top = parent;
-        }
-        record->frame = top == root ? 0 : top;
+        const Window top = topLevelAncestor(reparent.window);
+        record->frame = top == reparent.window ? 0 : top;
         // The manager restacks its frames on its own (a click that raises
         // one): the frame's configure events let overlays follow.
         if (record->frame != 0)
