@@ -12,7 +12,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${EXE} failed (${status}): ${errors}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
-foreach(entry IN ITEMS FDefaultPoolKillTest=170 FDefaultPoolFileTest=20 X11PlayerWindows=25 X11PlayerModalWindows=20 Orders/CmTBTreeRandom=36 X11PlayerFileMenu=23
+foreach(entry IN ITEMS FDefaultPoolKillTest=170 FDefaultPoolFileTest=20 X11PlayerWindows=28 X11PlayerModalWindows=20 Orders/CmTBTreeRandom=36 X11PlayerFileMenu=23
                        ToneWrightMidiJackRealtime=22 X11PlayerSetup=20 ControlPicturesTest=20
                        CompressionStreamTest=17 PlayerSettings=15 GFolderViewerTest=15 JackMidiTest=14
                        ApplicationProcess=12 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11 X11InstrumentEditors=11

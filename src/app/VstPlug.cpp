@@ -64,6 +64,24 @@ void pinName(VstPlug& plug, int32 opcode, const char* fallback, FString& text, i
 constexpr int32 kWindowOnlyWidth = 400;
 constexpr int32 kWindowOnlyHeight = 200;
 
+// The calls that run the plug-in's editor, or hand it the window's input (the
+// wheel comes as a vendor-specific call); the main thread makes them all.
+bool runsTheEditor(int32 opcode)
+{
+    switch (opcode) {
+    case effEditGetRect:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+    case effEditKeyDown:
+    case effEditKeyUp:
+    case effVendorSpecific:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 VstPlug::VstPlug(const char* text)
@@ -105,7 +123,13 @@ intptr_t VstPlug::dispatcher(int32 opcode, int32 index, intptr_t value, void* pt
 {
     if (!effect || !effect->dispatcher)
         return 0;
-    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    const intptr_t answer = effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    // An editor's toolkit may have taken process-wide state the window
+    // layer relies on (its display's error handlers, put in place of the
+    // layer's): the layer takes it back before it makes requests again.
+    if (runsTheEditor(opcode))
+        tw::platform::foreignCodeReturned();
+    return answer;
 }
 
 intptr_t VstPlug::guardedDispatcher(int32 opcode, int32 index, intptr_t value, void* ptr, float opt, bool* threw)

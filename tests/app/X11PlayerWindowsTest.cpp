@@ -60,6 +60,16 @@ protected:
         X11PlayerSession::TearDown();
         manager.stop();
     }
+    // The real instrument as plugin.vst, for the rest of the test, which
+    // skips without it.
+    void useInstrument(const RealInstrument& instrument)
+    {
+        if (const std::string why = realInstrumentMissing(instrument); !why.empty())
+            GTEST_SKIP() << why;
+        makeContents(Instrument::None);
+        fs::copy_file(instrument.path, root / "Contents" / "plugin.vst");
+        environmentAdded.push_back(withoutLeakCheck());
+    }
 
     // The shown client window of that title, at the top level or inside a
     // window manager's frame; 0 when none comes in time.
@@ -416,6 +426,29 @@ TEST_F(X11PlayerWindows, MenuKeysWorkWhileThePointerIsOverAnEditorThatTakesKeys)
     XSync(client, False);
 }
 
+// amsynth's editor is made through a toolkit whose X error handler ends the
+// process on any error of any connection, the player's own among them. At
+// the first start under a window manager the set-up dialog opens beside the
+// editor: both come up, and SIGINT ends the player with status 0.
+TEST_F(X11PlayerWindows, AmsynthsFirstStartShowsTheEditorAndTheSetupDialogAndEndsCleanly)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    useInstrument(kAmsynth);
+    if (IsSkipped())
+        return;
+    start();
+    const Window editor = waitForClient("amsynth");
+    ASSERT_NE(editor, 0u) << standardError();
+    const Window dialog = waitForClient(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << "the set-up dialog is blank";
+    EXPECT_TRUE(waitForDrawn(editor)) << "the editor is blank";
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
 // The player's modal windows with a real instrument (Nekobi), whose editor
 // draws through a window of its own: each opens above the window it belongs
 // to with the keyboard, under a window manager and without one, gives the
@@ -425,14 +458,10 @@ class X11PlayerModalWindows : public X11PlayerWindows
 protected:
     void SetUp() override
     {
-        if (const std::string why = realInstrumentMissing(kNekobi); !why.empty())
-            GTEST_SKIP() << why;
         X11PlayerWindows::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        makeContents(Instrument::None);
-        fs::copy_file(kNekobi.path, root / "Contents" / "plugin.vst");
-        environmentAdded.push_back(withoutLeakCheck());
+        useInstrument(kNekobi);
     }
 
     // The player started, its editor drawn; at the first start the set-up
@@ -707,11 +736,9 @@ protected:
     // without it.
     void startWith(const RealInstrument& instrument)
     {
-        if (const std::string why = realInstrumentMissing(instrument); !why.empty())
-            GTEST_SKIP() << why;
-        makeContents(Instrument::None);
-        fs::copy_file(instrument.path, root / "Contents" / "plugin.vst");
-        environmentAdded.push_back(withoutLeakCheck());
+        useInstrument(instrument);
+        if (IsSkipped())
+            return;
         startWithEditor();
     }
 

@@ -89,6 +89,8 @@ public:
         display = XOpenDisplay(displayName.c_str());
         if (display == nullptr)
             return;
+        noting = display;
+        replaced = XSetErrorHandler(noteError);
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(display, window, PropertyChangeMask);
         clipboard = XInternAtom(display, "CLIPBOARD", False);
@@ -98,8 +100,11 @@ public:
     }
     ~OtherClient()
     {
-        if (display != nullptr)
-            XCloseDisplay(display);
+        if (display == nullptr)
+            return;
+        XSetErrorHandler(replaced);
+        noting = nullptr;
+        XCloseDisplay(display);
     }
     OtherClient(const OtherClient&) = delete;
     OtherClient& operator=(const OtherClient&) = delete;
@@ -205,6 +210,22 @@ public:
     std::atomic<bool> transferEndedByRequestor{false};
 
 private:
+    // The errors of this client's own requests (a write to a requestor's
+    // window that is gone) come to a handler of its own, as a library's do;
+    // those of other connections go on to the handler it replaced.
+    static int noteError(Display* errorDisplay, XErrorEvent* error)
+    {
+        if (errorDisplay == noting.load())
+        {
+            lastError = error->error_code;
+            return 0;
+        }
+        return replaced != nullptr ? replaced(errorDisplay, error) : 0;
+    }
+    static inline std::atomic<Display*> noting{nullptr};
+    static inline std::atomic<int> lastError{0};
+    static inline XErrorHandler replaced = nullptr;
+
     template <class Predicate>
     bool next(Clock::time_point deadline, XEvent& event, Predicate wanted)
     {
@@ -313,7 +334,7 @@ private:
             // Longer than the requestor waits for a chunk; then the next one,
             // which tells whether the requestor still takes it.
             std::this_thread::sleep_for(1500ms);
-            tp::X11Windowing::takeProtocolError();
+            lastError = 0;
         }
         const size_t chunk = std::min(kChunk, offered.size() - transfer.offset);
         XChangeProperty(display, transfer.requestor, transfer.property, atom("UTF8_STRING"), 8, PropModeReplace,
@@ -327,7 +348,7 @@ private:
             // An error for the write means the requestor's window is gone:
             // the transfer is over for us, nothing left to wait for.
             XSync(display, False);
-            if (tp::X11Windowing::takeProtocolError().find("BadWindow") != std::string::npos)
+            if (lastError.exchange(0) == BadWindow)
             {
                 transfer.active = false;
                 transferEndedByRequestor = true;

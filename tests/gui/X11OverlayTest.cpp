@@ -139,23 +139,6 @@ protected:
         return {attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
     }
 
-    // Where a window stands among the root's children, bottom first.
-    int stackingIndex(Window window)
-    {
-        Window rootOfTree = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        int index = -1;
-        if (XQueryTree(client, root, &rootOfTree, &parent, &children, &count))
-            for (unsigned int i = 0; i < count; ++i)
-                if (children[i] == window)
-                    index = int(i);
-        if (children != nullptr)
-            XFree(children);
-        return index;
-    }
-
     // Feedback drawn on an overlay over `window`: a filled block at (10, 10,
     // 50, 40) of the window's content.
     static UTransparentWindow* drawFeedback(UOverlayDrawing& drawing, UDocWindow* window)

@@ -5,7 +5,8 @@
 //   the window system on the X11 backend for each test (skipping it, with the
 //   reason, where no Xvfb can run); a derived fixture calls its SetUp first
 //   and returns when that skipped or failed, and calls its TearDown last.
-// - XvfbClientSuite: the same with a client of the test's own (`client`).
+// - XvfbClientSuite: the same with a client of the test's own (`client`),
+//   which also tells where a window stands among the root's children.
 // - XvfbApplicationSuite: the same with the framework's application objects
 //   over the X11 backend (ApplicationObjects: controller, desktop, event
 //   glue, default scheme).
@@ -116,6 +117,24 @@ protected:
         if (client != nullptr)
             XCloseDisplay(client);
         client = nullptr;
+    }
+
+    // Where a window stands among the root's children, bottom first (-1:
+    // not among them).
+    int stackingIndex(Window window)
+    {
+        Window rootOfTree = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        int index = -1;
+        if (XQueryTree(client, DefaultRootWindow(client), &rootOfTree, &parent, &children, &count))
+            for (unsigned int i = 0; i < count; ++i)
+                if (children[i] == window)
+                    index = int(i);
+        if (children != nullptr)
+            XFree(children);
+        return index;
     }
 
     Display* client = nullptr;

@@ -7,8 +7,9 @@
 // lost connection, presenting only changed areas through shared memory or
 // the socket, the hints that tie a dialog to the window it opens above, the
 // keyboard handed back when it goes, moves a window manager carries out
-// late, and under a window manager (openbox) the title bars on the screen
-// and an alert above the other windows. Without Xvfb (or openbox) those
+// late, and under a window manager (openbox) the title bars on the screen,
+// an alert above the other windows and a window shown before the backend
+// heard of another one's frame in its place. Without Xvfb (or openbox) those
 // tests skip.
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -1023,6 +1024,55 @@ TEST_F(X11ManagedWindows, AnAlertOpensAboveTheOtherWindowsWithTheKeyboardAndGive
     tp::disposeWindow(panel);
     tp::disposeWindow(document);
     settle();
+}
+
+// A window shown after openbox framed another one, before the backend heard
+// of the frame (it has not looked at its events since): it stands where it
+// belongs, and no request named a window that is no sibling any more.
+TEST_F(X11ManagedWindows, AWindowShownBeforeTheBackendHeardOfAFrameStandsInPlaceWithoutAnError)
+{
+    const struct
+    {
+        const char* what;
+        tp::WindowClass windowClass;
+        tp::WindowAttributes attributes;
+        // Where it belongs, given the other window's frame.
+        std::function<bool(Window shown, Window frame)> inPlace;
+    } cases[] = {
+        {"a dialog, on top of the manager's stack", tp::kMovableModalWindowClass, 0,
+         [&](Window shown, Window) {
+             const std::vector<long> stack = longsProperty(DefaultRootWindow(client), "_NET_CLIENT_LIST_STACKING");
+             return !stack.empty() && Window(stack.back()) == shown;
+         }},
+        {"an overlay that lets clicks through, right above the frame", tp::kOverlayWindowClass,
+         tp::kWindowIgnoreClicksAttribute | tp::kWindowNoActivatesAttribute | tp::kWindowDoesNotCycleAttribute,
+         [&](Window shown, Window frame) { return stackingIndex(shown) == stackingIndex(frame) + 1; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {300, 300, 500, 700}, "document");
+        const Window documentId = tp::X11Windowing::windowId(document);
+        tp::showWindow(document);
+        // The map goes out; what the server sends back stays unread.
+        XFlush(backendDisplay());
+        ASSERT_TRUE(tw::test::waitUntil([&] { return frameOf(documentId) != 0; }));
+
+        tp::WindowRef shown = nullptr;
+        ASSERT_EQ(tp::createNewWindow(c.windowClass, c.attributes, {320, 320, 420, 600}, &shown), tp::noErr);
+        const Window shownId = tp::X11Windowing::windowId(shown);
+        tp::showWindow(shown);
+        settle();
+        EXPECT_EQ(tp::X11Windowing::takeProtocolError(), "");
+        EXPECT_TRUE(tw::test::waitUntil([&] {
+            settle();
+            handleQueuedEvents();
+            return c.inPlace(shownId, frameOf(documentId));
+        }));
+        tp::disposeWindow(shown);
+        tp::disposeWindow(document);
+        settle();
+    }
 }
 
 // --- The framework's windows on the display ---

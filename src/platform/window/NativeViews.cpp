@@ -452,6 +452,11 @@ uint64 getEmbeddingHandle(WindowRef window)
     return window != nullptr && window->valid ? windowBackend().embeddingHandle(window) : 0;
 }
 
+void foreignCodeReturned()
+{
+    windowBackend().foreignCodeReturned();
+}
+
 void retainView(NativeView* view)
 {
     if (view != nullptr)

@@ -70,6 +70,12 @@ uint64 getForeignHandle(NativeView* view);
 // stays below a strip of menu titles however late the strip comes; the
 // native window handle elsewhere. 0 for no window.
 uint64 getEmbeddingHandle(WindowRef window);
+// Code of another program that was handed such a window (a plug-in's
+// editor) ran on the main thread and returned. It may have taken
+// process-wide state the window layer relies on (on X11 the error handlers,
+// which an editor's toolkit may replace by ones that end the process on any
+// error): that state is taken back. Cheap enough for every call.
+void foreignCodeReturned();
 
 void retainView(NativeView* view);
 void releaseView(NativeView* view);  // the last release sends destruct

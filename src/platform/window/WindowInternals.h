@@ -270,6 +270,9 @@ public:
     // The handle another program makes its window in, to be embedded in the
     // content (getEmbeddingHandle).
     virtual uint64 embeddingHandle(WindowRef window) { return nativeHandle(window); }
+    // That program's code ran in this process and returned
+    // (foreignCodeReturned).
+    virtual void foreignCodeReturned() {}
     // Pixel memory for a window's port: a backend that shares it with its
     // display server answers a new cleared CAIRO_FORMAT_ARGB32 image surface
     // of width × height over that memory (null: the port allocates its own),

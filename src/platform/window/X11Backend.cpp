@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <cairo.h>
@@ -56,8 +58,44 @@ namespace {
 std::mutex gErrorLock;
 std::string gProtocolError;
 
+// Xlib has one protocol error handler and one I/O error handler for the
+// whole process, whatever the connection. Ours take the errors of the
+// backend's own connection. A library that installs its own after ours (a
+// plug-in's toolkit, which may end the process on any error of any
+// connection) is put behind ours at the backend's next chance
+// (takeBackErrorHandlers) and gets the errors of every other connection, its
+// own among them, as it expects.
+std::atomic<Display*> gOwnDisplay{nullptr};
+// Null for none, or for Xlib's own, which end the process.
+std::atomic<XErrorHandler> gOtherErrors{nullptr};
+std::atomic<XIOErrorHandler> gOtherIOErrors{nullptr};
+// A handler we passed an error on to that hands it back to us (as the one
+// it replaced) is not handed it again.
+thread_local bool tPassingOn = false;
+
+template <typename Handler, typename... Arguments>
+int passOn(Handler handler, Arguments... arguments)
+{
+    if (handler == nullptr || tPassingOn)
+        return 0;
+    tPassingOn = true;
+    const int result = handler(arguments...);
+    tPassingOn = false;
+    return result;
+}
+
+// Xlib's own handler of the kind (what setting none puts in place).
+template <typename Handler>
+Handler xlibHandler(Handler (*set)(Handler))
+{
+    const Handler current = set(nullptr);
+    return set(current);
+}
+
 int onProtocolError(Display* display, XErrorEvent* error)
 {
+    if (display != gOwnDisplay.load())
+        return passOn(gOtherErrors.load(), display, error);
     char text[128] = {};
     XGetErrorText(display, error->error_code, text, int(sizeof(text)));
     std::lock_guard<std::mutex> hold(gErrorLock);
@@ -74,6 +112,19 @@ X11Backend* gBackend = nullptr;
 // display, and the backend makes no further call on it.
 int onIOError(Display*);
 void onIOErrorExit(Display*, void*);
+
+// Ours become the process's handlers again; those they replace get the
+// errors of the other connections. Swaps two pointers, asks nothing of the
+// server.
+void takeBackErrorHandlers()
+{
+    static const XErrorHandler xlibErrors = xlibHandler(XSetErrorHandler);
+    static const XIOErrorHandler xlibIOErrors = xlibHandler(XSetIOErrorHandler);
+    if (const XErrorHandler replaced = XSetErrorHandler(onProtocolError); replaced != onProtocolError)
+        gOtherErrors = replaced == xlibErrors ? nullptr : replaced;
+    if (const XIOErrorHandler replaced = XSetIOErrorHandler(onIOError); replaced != onIOError)
+        gOtherIOErrors = replaced == xlibIOErrors ? nullptr : replaced;
+}
 
 FloatPoint toFloat(ShortPoint p)
 {
@@ -142,8 +193,7 @@ public:
         struct sigaction pipeAction = {};
         if (::sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL)
             ::signal(SIGPIPE, SIG_IGN);
-        XSetErrorHandler(onProtocolError);
-        XSetIOErrorHandler(onIOError);
+        takeBackErrorHandlers();
         display = XOpenDisplay(nullptr);
         if (display == nullptr)
         {
@@ -151,6 +201,7 @@ public:
             error = std::string("cannot open display \"") + (name ? name : "") + "\"";
             return false;
         }
+        gOwnDisplay = display;
         dead = false;
         quitPending = false;
         error.clear();
@@ -205,6 +256,7 @@ public:
         presenter.disconnect(false);
         overlays.disconnect(false);
         display = nullptr;
+        gOwnDisplay = nullptr;
         records.clear();
         windowsById.clear();
         foreignViews.clear();
@@ -300,6 +352,7 @@ public:
 
     void pollEvents() override
     {
+        takeBackErrorHandlers();
         if (live() && !inPoll)
         {
             inPoll = true;
@@ -557,6 +610,8 @@ public:
         }
     }
 
+    void foreignCodeReturned() override { takeBackErrorHandlers(); }
+
     // The content's own server window, made now when the window has none:
     // another program's window made in it stays below a strip that comes
     // later, where the strip's window (the window itself) would have it
@@ -798,19 +853,26 @@ private:
     std::vector<Window> clientWindows()
     {
         const std::vector<long> listed = longsProperty(root, atoms.clientList, XA_WINDOW, 4096);
-        std::vector<Window> windows(listed.begin(), listed.end());
-        if (!windows.empty())
-            return windows;
-        Window rootReturn = 0;
-        Window parent = 0;
+        const std::vector<Window> windows(listed.begin(), listed.end());
+        return !windows.empty() ? windows : childrenOf(root);
+    }
+
+    // The window's children, bottom to top, and its parent (none, and 0,
+    // when the server has no such window).
+    std::vector<Window> childrenOf(Window window, Window* parent = nullptr)
+    {
+        std::vector<Window> found;
+        Window rootOfTree = 0;
+        Window parentOfWindow = 0;
         Window* children = nullptr;
-        unsigned int childCount = 0;
-        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) != 0 && children != nullptr)
-        {
-            windows.assign(children, children + childCount);
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &rootOfTree, &parentOfWindow, &children, &count) && children != nullptr)
+            found.assign(children, children + count);
+        if (children != nullptr)
             XFree(children);
-        }
-        return windows;
+        if (parent != nullptr)
+            *parent = parentOfWindow;
+        return found;
     }
 
     // Asks the window manager to add (1) or remove (0) a state of a window.
@@ -1144,18 +1206,22 @@ private:
     // The server's stacking follows the layer's front-to-back order (in which
     // a layer-together group already stands as one block). Managed windows
     // are restacked among themselves, which a window manager receives as
-    // requests it may grant; once a reparenting manager framed them they are
-    // no siblings any more, and the front one is only asked to be raised.
+    // requests it may grant; once a reparenting manager framed one of them
+    // they are no siblings any more, and the front one is only asked to be
+    // raised. A manager frames a window any time after it was mapped, before
+    // we hear of it: which windows are still the root's children is read
+    // with the server held, so that every window named as a sibling is one.
     // Unmanaged ones (overlays, help tags, pop-ups) we place ourselves.
     void restack()
     {
+        const std::unordered_set<Window> topLevel = holdServer();
         std::vector<Window> managed;
         bool framed = false;
         for (WindowRef w : windowsFrontToBack())
             if (const Record* record = recordOf(w); record != nullptr && !record->lost && !record->overrideRedirect)
             {
                 managed.push_back(record->id);
-                framed = framed || record->frame != 0;
+                framed = framed || !topLevel.contains(record->id);
             }
         if (framed)
         {
@@ -1166,14 +1232,59 @@ private:
         }
         else if (managed.size() > 1)
             XRestackWindows(display, managed.data(), int(managed.size()));
-        restackUnmanaged();
+        placeUnmanaged(topLevel);
+        releaseServer();
+    }
+
+    void restackUnmanaged()
+    {
+        const bool placing = std::any_of(records.begin(), records.end(), [](const auto& entry) {
+            return entry.second.overrideRedirect && !entry.second.lost;
+        });
+        if (!placing)
+            return;
+        placeUnmanaged(holdServer());
+        releaseServer();
+    }
+
+    // No other client's request is handled until releaseServer(): the root's
+    // children (answered) stay what they are while requests are made from
+    // them.
+    std::unordered_set<Window> holdServer()
+    {
+        XGrabServer(display);
+        const std::vector<Window> children = childrenOf(root);
+        return {children.begin(), children.end()};
+    }
+
+    void releaseServer()
+    {
+        XUngrabServer(display);
+        XFlush(display);
+    }
+
+    // The window's ancestor that is a child of the root: a window manager's
+    // frame round it, or the window itself (0 when the server has no such
+    // window).
+    Window topLevelAncestor(Window id)
+    {
+        for (Window top = id; top != 0;)
+        {
+            Window parent = 0;
+            childrenOf(top, &parent);
+            if (parent == root)
+                return top;
+            top = parent;
+        }
+        return 0;
     }
 
     // Each unmanaged window directly above the nearest window behind it in
-    // the order (above that window's frame under a reparenting manager). A
-    // help tag or pop-up that no shown window of ours is in front of goes on
-    // top of the screen; an overlay only ever stays with its host.
-    void restackUnmanaged()
+    // the order (above that window's frame under a reparenting manager),
+    // given the root's children with the server held. A help tag or pop-up
+    // that no shown window of ours is in front of goes on top of the screen;
+    // an overlay only ever stays with its host.
+    void placeUnmanaged(const std::unordered_set<Window>& topLevel)
     {
         const std::vector<WindowRef> windows = windowsFrontToBack();
         for (size_t i = windows.size(); i-- > 0;)
@@ -1194,10 +1305,15 @@ private:
                     below = behind;
             if (below == nullptr)
                 continue;
+            // The frame we know of may have gone with the window's last
+            // showing, and a new one may have come that we have not heard of.
             XWindowChanges changes{};
-            changes.sibling = below->frame != 0 ? below->frame : below->id;
+            changes.sibling = topLevel.contains(below->id)      ? below->id
+                              : topLevel.contains(below->frame) ? below->frame
+                                                                : topLevelAncestor(below->id);
             changes.stack_mode = Above;
-            XConfigureWindow(display, record->id, CWSibling | CWStackMode, &changes);
+            if (changes.sibling != 0)
+                XConfigureWindow(display, record->id, CWSibling | CWStackMode, &changes);
         }
     }
 
@@ -1433,22 +1549,8 @@ private:
         Record* record = w != nullptr ? recordOf(w) : nullptr;
         if (record == nullptr || reparent.event != reparent.window)
             return;
-        Window top = reparent.parent;
-        while (top != root && top != 0)
-        {
-            Window rootOfTree = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(display, top, &rootOfTree, &parent, &children, &count))
-                break;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == root)
-                break;
-            top = parent;
-        }
-        record->frame = top == root ? 0 : top;
+        const Window top = topLevelAncestor(reparent.window);
+        record->frame = top == reparent.window ? 0 : top;
         // The manager restacks its frames on its own (a click that raises
         // one): the frame's configure events let overlays follow.
         if (record->frame != 0)
@@ -2392,8 +2494,10 @@ private:
     uint32 clickCount = 0;
 };
 
-int onIOError(Display*)
+int onIOError(Display* display)
 {
+    if (display != gOwnDisplay.load())
+        return passOn(gOtherIOErrors.load(), display);
     if (gBackend != nullptr)
         gBackend->markDead("the connection to the display was lost");
     return 0;

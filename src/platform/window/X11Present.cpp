@@ -23,11 +23,17 @@ namespace {
 // How long a segment may stay with the server before we give up on it.
 constexpr auto kCompletionTimeout = std::chrono::seconds(2);
 
-// Set by the error handler that is in place while a segment is attached.
+// The handler in place while a segment is attached notes the failure of the
+// attach, on the connection that attaches; the errors of every other
+// connection go to the handler it stands in for.
 bool gAttachFailed = false;
+Display* gAttaching = nullptr;
+XErrorHandler gBeforeAttach = nullptr;
 
-int onAttachError(Display*, XErrorEvent*)
+int onAttachError(Display* display, XErrorEvent* error)
 {
+    if (display != gAttaching)
+        return gBeforeAttach != nullptr ? gBeforeAttach(display, error) : 0;
     gAttachFailed = true;
     return 0;
 }
@@ -165,10 +171,12 @@ _cairo_surface* X11Presenter::createSurface(Window window, int width, int height
     // The attach is checked once, with a round trip, when the segment is made.
     XSync(display, False);
     gAttachFailed = false;
-    auto* previous = XSetErrorHandler(onAttachError);
+    gAttaching = display;
+    gBeforeAttach = XSetErrorHandler(onAttachError);
     const Status sent = XShmAttach(display, &made->info);
     XSync(display, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(gBeforeAttach);
+    gAttaching = nullptr;
     // Both sides hold it now (or never will): nobody else can find it, and it
     // goes with the last detach, even when this process dies.
     shmctl(made->info.shmid, IPC_RMID, nullptr);

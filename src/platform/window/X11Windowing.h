@@ -24,8 +24,10 @@ public:
     static bool isConnected();
     // Why the connection failed or was lost; empty while it is fine.
     static std::string connectionError();
-    // The last X protocol error the server reported (a request about a
-    // vanished window, for example), as "code request", or the news that
+    // The last X protocol error the server reported about one of the
+    // backend's requests (a request about a vanished window, for example;
+    // the errors of the process's other connections go to the handler
+    // another library installed, if any), as "code request", or the news that
     // another client destroyed one of our server windows (its record stays,
     // off screen, and nothing is asked of that window again); empty when
     // none. Reading it clears it.
