@@ -921,6 +921,34 @@ bool sendAll(NSocket& socket, const Bytes& bytes, size_t from, size_t to)
     return true;
 }
 
+// A peer that has sent the first half of a frame ("Half") to a receiver
+// started with the given frame time-out; peer is null when that failed.
+struct HalfFrame
+{
+    uint16 port = 0;
+    Bytes frame;
+    NSocket* peer = nullptr;
+};
+
+HalfFrame sendHalfAFrame(NMessenger* receiver, int32 frameTimeout)
+{
+    HalfFrame half;
+    receiver->setFrameTimeout(frameTimeout);
+    if (!receiver->start())
+        return half;
+    receiver->allowReceiver(kTestReceiver);
+    half.port = receiver->getPort();
+    auto* message = new FMessage("Half");
+    half.frame = frameOf(kTestReceiver, message);
+    message->release();
+    half.peer = connectTo(half.port);
+    if (half.peer && !sendAll(*half.peer, half.frame, 0, half.frame.size() / 2)) {
+        half.peer->release();
+        half.peer = nullptr;
+    }
+    return half;
+}
+
 // Sends a good frame from a new peer; the milliseconds until it reached the
 // receiver, or -1.
 double sendAndTime(uint16 port, const char* id, Recorder& recorder)
@@ -1149,50 +1177,30 @@ TEST_F(NMessengerTest, AHalfFrameHoldsUpNobody)
 {
     // A receiver that waited for the rest of the half frame would hold the
     // good one up for longer than any test waits.
-    NMessenger* receiver = make();
-    receiver->setFrameTimeout(kNeverWithinATest);
-    ASSERT_TRUE(receiver->start());
-    receiver->allowReceiver(kTestReceiver);
-    const uint16 port = receiver->getPort();
+    const HalfFrame half = sendHalfAFrame(make(), kNeverWithinATest);
+    ASSERT_NE(half.peer, nullptr);
 
-    auto* message = new FMessage("Half");
-    const Bytes half = frameOf(kTestReceiver, message);
-    message->release();
-    NSocket* slow = connectTo(port);
-    ASSERT_NE(slow, nullptr);
-    ASSERT_TRUE(sendAll(*slow, half, 0, half.size() / 2));
-
-    EXPECT_GE(sendAndTime(port, "Meanwhile", *recorder), 0) << "the half frame held the good one up";
+    EXPECT_GE(sendAndTime(half.port, "Meanwhile", *recorder), 0) << "the half frame held the good one up";
     // The slow peer is still served: the rest of its frame counts.
-    ASSERT_TRUE(sendAll(*slow, half, half.size() / 2, half.size()));
+    ASSERT_TRUE(sendAll(*half.peer, half.frame, half.frame.size() / 2, half.frame.size()));
     EXPECT_TRUE(deliverUntil([&] { return recorder->count("Half") == 1; }));
-    slow->release();
+    half.peer->release();
 }
 
 TEST_F(NMessengerTest, AHalfFrameTimesOut)
 {
     constexpr int32 kTimeout = 1000;
-    NMessenger* receiver = make();
-    receiver->setFrameTimeout(kTimeout);
-    ASSERT_TRUE(receiver->start());
-    receiver->allowReceiver(kTestReceiver);
-    const uint16 port = receiver->getPort();
-
-    auto* message = new FMessage("Half");
-    const Bytes half = frameOf(kTestReceiver, message);
-    message->release();
-    NSocket* slow = connectTo(port);
-    ASSERT_NE(slow, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(sendAll(*slow, half, 0, half.size() / 2));
+    const HalfFrame half = sendHalfAFrame(make(), kTimeout);
+    ASSERT_NE(half.peer, nullptr);
 
     // The receiver ends the slow connection at its time-out, not before: the
     // peer then reads the end.
-    ASSERT_TRUE(slow->wait(NSocket::kWaitReadable, int32(tw::test::kNoProgress.count())));
+    ASSERT_TRUE(half.peer->wait(NSocket::kWaitReadable, int32(tw::test::kNoProgress.count())));
     uint8 byte = 0;
-    EXPECT_EQ(slow->receive(&byte, 1), 0);
+    EXPECT_EQ(half.peer->receive(&byte, 1), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kTimeout - 50));
-    sendAll(*slow, half, half.size() / 2, half.size());
+    sendAll(*half.peer, half.frame, half.frame.size() / 2, half.frame.size());
     EXPECT_FALSE(deliverUntil([&] { return recorder->count("Half") > 0; }, 200)) << "a frame that came late counts";
-    slow->release();
+    half.peer->release();
 }
