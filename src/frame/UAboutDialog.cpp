@@ -114,7 +114,10 @@ void UAboutDialog::setStatusText(const char* text)
 
 bool UAboutDialog::onMouseDown(const UPoint& point)
 {
-    if (UModalDialog::onMouseDown(point))
+    // Only the contents are asked first: the window's own fallback would
+    // start a move of this window (it is moved by its contents) on every
+    // press whose button is still down, and a click would never close it.
+    if (UView::onMouseDown(point))
         return true;
     UController* controller = UController::getController();
     UWindowMover* mover = UWindowMover::getMover();

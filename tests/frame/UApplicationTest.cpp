@@ -266,6 +266,37 @@ TEST_F(UAboutWindow, AClickClosesADragMoves)
     mover->release();
 }
 
+// A click is handled while its button is still down, as it is when a user
+// clicks: the release is yet to come. It closes the about box all the same.
+TEST_F(UAboutWindow, AClickClosesTheAboutBoxBeforeItsButtonComesUp)
+{
+    auto* mover = new UWindowMover;
+    UWindowMover::setMover(mover);
+    auto* about = new UAboutDialog(false, "Trace", int16(4711), false);
+    ASSERT_TRUE(about->getStyle() & UWindow::kMovedByContent);
+    about->show();
+    UPoint origin;
+    about->getPosition(origin);
+    const UPoint down(origin.h + 20, origin.v + 20);
+    controller->setMouseLocation(down);
+    tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, {int16(down.v), int16(down.h)}, 1, 0);
+    tp::EventRef pressed = nullptr;  // the press is being handled
+    tp::receiveNextEvent({}, 0, tp::EventPull::Remove, &pressed);
+    pressed->release();
+    tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, {int16(down.v), int16(down.h)}, 1, 0);
+    controller->setMouseButtons(1, 1);  // the press's button, still held
+    EXPECT_TRUE(about->onMouseDown(UPoint(20, 20)));
+    controller->setMouseButtons(0, 0);
+    EXPECT_TRUE(about->isClosed());
+    UPoint after;
+    about->getPosition(after);
+    EXPECT_EQ(origin, after);
+    tp::flushEventQueue();
+    about->release();
+    UWindowMover::setMover(nullptr);
+    mover->release();
+}
+
 // ---- the splash wait of a run ------------------------------------------------------------------
 
 // Opens a splash in showAbout, as the program's application does.
