@@ -4,6 +4,7 @@
 // own; an item chosen there reaching its target as "MenuSelect"; a pop-up
 // asked for at the screen's bottom kept on the screen; a pop-up opened by a
 // click staying open for the next click, a drag's release choosing; a
+// press on a window in front of the strip reaching that window; a
 // shortcut chosen from the keyboard without a menu opening; the strip coming to a window
 // shown after the bar, a child another program made in the window before
 // the bar staying in sight, the handle for another program's window (the
@@ -26,6 +27,7 @@
 #include "frame/UController.h"
 #include "frame/UMenu.h"
 #include "frame/UMenuBar.h"
+#include "gui/dialogs/UModalDialog.h"
 #include "gui/graphics/UPoint.h"
 #include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UDesktop.h"
@@ -61,6 +63,19 @@ public:
     }
     std::atomic<int32> last{0};
     std::vector<int32> tags;
+};
+
+// A dialog that counts the presses that reach it.
+class PressedDialog : public UModalDialog
+{
+public:
+    explicit PressedDialog(const URect& frame) : UModalDialog(frame, 0, "In front") {}
+    bool onMouseDown(const UPoint&) override
+    {
+        ++presses;
+        return true;
+    }
+    std::atomic<int32> presses{0};
 };
 
 class X11Menu : public tw::test::XvfbClientSuite
@@ -358,6 +373,48 @@ TEST_F(X11Menu, AClickOpensAMenuAndAnItemIsChosen)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(choices.tags, std::vector<int32>{4});
     EXPECT_TRUE(shownMenus(client, root).empty());  // the menu went again
+}
+
+// A press on a window in front of the strip (a dialog over the editor) is
+// that window's: the strip's menu does not open under it.
+TEST_F(X11Menu, APressOnAWindowInFrontOfTheStripIsThatWindows)
+{
+    tp::ShortRect title;
+    ASSERT_TRUE(tp::getMenuTitleBounds(tp::getMenuHandle(tp::MenuID(file->getPlatformMenuId())), title));
+    auto* front = new PressedDialog(URect(title.left - 40, title.top - 20, title.left + 160, title.top + 100));
+    UWindowEventHandler::installWindowHandler(front);
+    front->show();
+    runLoop();
+    ASSERT_EQ(tp::getMenuBarWindow(), window->getWindowRef()) << "the strip moved to the window in front";
+    std::atomic<bool> menuShown{false};
+    std::thread user([&] {
+        Display* own = XOpenDisplay(server->displayName().c_str());
+        ASSERT_NE(own, nullptr);
+        click(own, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+        // A menu that opened under the window is closed again, so that the
+        // test ends.
+        const auto end = std::chrono::steady_clock::now() + tw::test::kNoProgress;
+        while (front->presses == 0 && !menuShown && std::chrono::steady_clock::now() < end) {
+            if (!shownMenus(own, DefaultRootWindow(own)).empty()) {
+                menuShown = true;
+                const KeyCode escape = XKeysymToKeycode(own, XK_Escape);
+                XTestFakeKeyEvent(own, escape, True, CurrentTime);
+                XTestFakeKeyEvent(own, escape, False, CurrentTime);
+                XSync(own, False);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XCloseDisplay(own);
+    });
+    const bool pressed = runUntil([&] { return front->presses > 0 || menuShown; });
+    user.join();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(front->presses, 1);
+    EXPECT_FALSE(menuShown) << "the strip's menu opened under the window in front";
+    EXPECT_TRUE(choices.tags.empty());
+    front->hide();
+    front->close();
+    front->release();
 }
 
 }  // namespace

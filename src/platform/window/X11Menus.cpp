@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/window/MenuInternals.h"
+#include "platform/window/NativeWindows.h"
 
 namespace tw::platform {
 
@@ -272,9 +273,14 @@ private:
             return eventNotHandledErr;
         const ShortPoint point{int16(where.y), int16(where.x)};
         const StripPlace place = stripPlace();
+        // A window in front of the strip (a dialog over the editor) takes
+        // the presses on it itself.
+        WindowRef hit = nullptr;
+        if (!place.window || findWindow(point, &hit) != inMenuBar || hit != place.window)
+            return eventNotHandledErr;
         MenuRef menu = stripTitleAt(place, point);
         if (!menu || !menu->enabled)
-            return place.window && place.bounds.contains(point) ? noErr : eventNotHandledErr;
+            return noErr;
         static_cast<X11MenuBackend*>(self)->trackStrip(menu, place, point);
         return noErr;
     }
