@@ -282,11 +282,15 @@ int JackDevice::xrun(void* self)
 void JackDevice::shutdown(void* self)
 {
     auto& device = *static_cast<JackDevice*>(self);
-    device.serverGone.store(true);
+    JackBackend& backend = device.backend;
     device.alive.store(false);
     device.post(AudioDirection::Output, kAudioPropertyAlive);
     device.post(AudioDirection::Input, kAudioPropertyAlive);
-    device.backend.rescanRequested.store(true);
+    // Last of all: once it reads as gone, the notification thread's next
+    // scan may take the device off the list and free it (a poll needs no
+    // wake-up), so nothing here touches it after.
+    device.serverGone.store(true);
+    backend.rescanRequested.store(true);
     wakeAudioNotifications();
 }
 
