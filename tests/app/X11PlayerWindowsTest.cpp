@@ -595,8 +595,9 @@ protected:
 
     // The quit question, the open dialog and the alert of a file that
     // cannot be loaded (the open dialog's last row, chosen with Return),
-    // each above the editor with the keyboard, which goes back to the
-    // editor when they close.
+    // then the set-up dialog opened again and its control panel, each
+    // above the window it belongs to with the keyboard, which goes back to
+    // that window when they close.
     void checkEachOpensInFront()
     {
         ASSERT_NO_FATAL_FAILURE(startWithEditor());
@@ -624,6 +625,28 @@ protected:
         const Window alert = ownWindowIn(waitForNewWindow(before));
         checkInFront(alert, "the alert of a file that cannot be loaded");
         checkClosesBackToEditor(alert, XK_Return, "the alert");
+
+        // The set-up dialog opened again from its key, now that an alert
+        // gave the keyboard back to the editor (the editor, made active
+        // again, once took the keyboard back from it); the keys typed reach
+        // it (Tab moves its focus ring).
+        const Window again = openWith(XK_F1, ControlMask);
+        checkInFront(again, "the set-up dialog opened again", {{20, 300}, {160, 305}, {210, 170}});
+        const Image unfocused = grab(again);
+        EXPECT_TRUE(keyUntil(XK_Tab, [&] { return grab(again) != unfocused; }))
+            << "the set-up dialog opened again: Tab did not reach it";
+        // Its control panel above it, which gives the keyboard back to it.
+        const std::vector<Window> beforePanel = topLevelWindows();
+        clickContent(again, kControlPanelX, kControlPanelY);
+        const Window panel = ownWindowIn(waitForNewWindow(beforePanel));
+        checkInFront(panel, "the control panel");
+        EXPECT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(panel) && !shownIn(ownTopOf(panel)); }))
+            << "the control panel";
+        EXPECT_TRUE(waitUntil([&] { return hasFocus(again); }))
+            << "the control panel: the keyboard is not back on the set-up dialog";
+        clickContent(again, kCloseX, kCloseY);
+        EXPECT_TRUE(waitUntil([&] { return !shownIn(ownTopOf(again)) && hasFocus(editor); }))
+            << "the set-up dialog opened again: the keyboard is not back on the editor";
     }
 
     Window editor = 0;

@@ -601,6 +601,8 @@ public:
                             setOwnerHints(member);
             break;
         case WindowChange::Activation:
+            if (w->active)
+                ++activations;
             if (w->active && record->mapped && !record->overrideRedirect && focusId != record->id)
                 askFocus(record->id);
             break;
@@ -2388,8 +2390,12 @@ private:
             // window active (a window shown, then an alert over it before the
             // server answered): old news too, which must not bring the first
             // window back over the one now active. The keyboard goes on to
-            // that one (once it is mapped, its map asks for it).
+            // that one (once it is mapped, its map asks for it). A window
+            // that takes the keyboard without being made active (a panel in
+            // front of the document windows) keeps what it asked for while
+            // no window was made active since.
             const bool ours = focusAsked != 0 && focusAsked == focus.window;
+            const bool overtaken = activations != focusAskedActivations;
             // The focus handed on from a window that went: the window that
             // has it becomes the active one, unless the program made another
             // one active since (an alert shown right after a dialog closed).
@@ -2401,7 +2407,7 @@ private:
                 });
             focusAsked = 0;
             focusHandedOn = 0;
-            if (ours && !w->active && !handedOn)
+            if (ours && !w->active && !handedOn && overtaken)
             {
                 for (auto& [other, record] : records)
                     if (other->active && other->valid && record.mapped && !record.lost && !record.overrideRedirect &&
@@ -2428,6 +2434,7 @@ private:
         focusAsked = id;
         focusHandedOn = 0;
         focusAskedSerial = NextRequest(display);
+        focusAskedActivations = activations;
         XSetInputFocus(display, id, RevertToParent, CurrentTime);
     }
 
@@ -2472,6 +2479,8 @@ private:
     Window focusAsked = 0;  // the window whose focus request the server has not answered yet
     unsigned long focusAskedSerial = 0;  // that request's serial number
     Window focusHandedOn = 0;  // that window takes the focus from one that went
+    unsigned long activations = 0;  // how many times a window of ours was made active
+    unsigned long focusAskedActivations = 0;  // that count when the focus was asked for
     Time lastUserTime = 0;  // the server time of the user's latest key or button press (0: none yet)
 
     std::unordered_map<WindowRef, Record> records;
