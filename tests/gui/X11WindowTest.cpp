@@ -516,6 +516,54 @@ TEST_F(X11Backend, TheKeyboardGoesBackToTheOwnerWhenADialogGoes)
     }
 }
 
+// A panel shown over the active document window takes the keyboard and
+// keeps it: the program never makes a panel the active window, and the
+// document window, active all along, does not take the keyboard back when
+// the panel's focus arrives. Once more after an alert over the document
+// window went, which made the document window active again.
+TEST_F(X11Backend, APanelShownOverTheActiveWindowKeepsTheKeyboard)
+{
+    tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400}, "document");
+    const Window documentId = tp::X11Windowing::windowId(document);
+    const auto focusOn = [&](Window id) {
+        return tw::test::waitUntil([&] {
+            settle();
+            return inputFocus() == id;
+        });
+    };
+    tp::showWindow(document);
+    tp::selectWindow(document);
+    ASSERT_TRUE(focusOn(documentId));
+    for (const bool afterAlert : {false, true})
+    {
+        const char* what = afterAlert ? "after an alert" : "at first";
+        if (afterAlert)
+        {
+            tp::WindowRef alert = makeWindow(tp::kMovableAlertWindowClass, {150, 150, 250, 350}, "alert");
+            tp::showWindow(alert);
+            tp::selectWindow(alert);
+            ASSERT_TRUE(focusOn(tp::X11Windowing::windowId(alert))) << what;
+            tp::disposeWindow(alert);
+            ASSERT_TRUE(focusOn(documentId)) << what;
+        }
+        tp::WindowRef panel = makeWindow(tp::kFloatingWindowClass, {120, 320, 220, 520}, "panel");
+        const Window panelId = tp::X11Windowing::windowId(panel);
+        tp::showWindow(panel);
+        tp::bringToFront(panel);
+        ASSERT_TRUE(focusOn(panelId)) << what << ": the focus is on 0x" << std::hex << inputFocus();
+        // The backend has handled the panel's focus and made the requests
+        // that follow from it.
+        settle();
+        settle();
+        EXPECT_EQ(inputFocus(), panelId) << what << ": the focus went on to 0x" << std::hex << inputFocus();
+        EXPECT_TRUE(tp::isWindowActive(document)) << what;
+        tp::disposeWindow(panel);
+        EXPECT_TRUE(focusOn(documentId)) << what << ": the keyboard is not back on the document window";
+    }
+    tp::disposeWindow(document);
+    settle();
+}
+
 // A window manager carries out the moves of a window it has not framed yet
 // on its own time, after the program asked for several: the server's notices
 // of the earlier ones come after the latest request and are old news all the
