@@ -71,12 +71,24 @@ void clearPlayerSettings()
 class ToneWrightEndToEnd : public tw::platform::test::HeadlessWindowTest
 {
 protected:
+    // The test's JACK server, started and made the default; "" or why it
+    // cannot run. The fixture holds it so that the player always leaves it
+    // before it stops (TearDown).
+    std::string useServer(const char* name)
+    {
+        server = std::make_unique<tw::test::JackTestServer>(name, kRate, kPeriod);
+        std::string why = server->start();
+        if (why.empty())
+            server->makeDefault();
+        return why;
+    }
+
     // The player's start-up against the server, once the other client is
     // there: settings of earlier tests gone, the server's devices and MIDI
     // ports known, the instrument loaded, and as the stored choices of the
     // last run the source of that client's keys (by its system name, the
     // endpoint's ID) and the server's driver; the MIDI input opened on them.
-    void startPlayer(const tw::test::JackTestServer& server)
+    void startPlayer()
     {
         environment.set("TONEWRIGHT_PLATFORM", nullptr);
         clearPlayerSettings();
@@ -95,7 +107,7 @@ protected:
         PPort* keys = miditest::findMidiSource("tw-keys:keys");
         ASSERT_NE(keys, nullptr);
         keysId = keys->getSystemName().text();
-        driver = "JACK " + server.name();
+        driver = "JACK " + server->name();
         FDefaultPool::instance()->setString("ToneWrightMidi", "MIDI Port", keysId.c_str());
         FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", driver.c_str());
         midi = new ToneWrightMidi;
@@ -115,6 +127,9 @@ protected:
 
     void TearDown() override
     {
+        // Opened before the player lets go of its clients (see
+        // JackTestServer::waitUntilNoPorts).
+        jack_client_t* watcher = server ? server->openClient("tw-watch") : nullptr;
         quitPlayer();
         delete host;
         host = nullptr;
@@ -130,10 +145,18 @@ protected:
         FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
         setenv("TONEWRIGHT_PLATFORM", "headless", 1);
         tw::platform::rescanAudioDevices();
+        // The server stops once the player's clients have left it.
+        if (watcher) {
+            EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(watcher, "^ToneWright"))
+                << "the player's clients stayed on the server";
+            jack_client_close(watcher);
+        }
+        server.reset();
         HeadlessWindowTest::TearDown();
     }
 
     EnvironmentScope environment;
+    std::unique_ptr<tw::test::JackTestServer> server;
     PStudio* studio = nullptr;
     std::unique_ptr<ContentsFolder> contents;
     VstHost* host = nullptr;
@@ -166,13 +189,11 @@ std::string describePlayerPorts(jack_client_t* client)
 
 TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
 {
-    tw::test::JackTestServer server("tw-player", kRate, kPeriod);
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = useServer("tw-player"); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
     KeysAndEars player(kRate, 16);
-    ASSERT_TRUE(player.open(server));
-    ASSERT_NO_FATAL_FAILURE(startPlayer(server));
+    ASSERT_TRUE(player.open(*server));
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1) << "the stored port was not found";
     EXPECT_STREQ(midi->getInputPort()->getConnection(0)->getSystemName().text(), keysId.c_str());
     EXPECT_EQ(jack_port_connected(player.keys), 1);
@@ -235,19 +256,17 @@ bool outputJoinedTo(jack_client_t* client, const char* ourPort, const char* thei
 
 TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerThatDiesAndComesBack)
 {
-    tw::test::JackTestServer server("tw-faults", kRate, kPeriod);
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = useServer("tw-faults"); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
     // The keys and ears of the server's first life: the client of a server
     // that died is only forgotten (closing it could crash inside libjack),
     // and its thread may still be in a cycle when the server goes, so it is
     // kept to the end.
     std::unique_ptr<KeysAndEars> gone;
     auto player = std::make_unique<KeysAndEars>(kRate);
-    ASSERT_TRUE(player->open(server));
+    ASSERT_TRUE(player->open(*server));
     UController controller;
-    ASSERT_NO_FATAL_FAILURE(startPlayer(server));
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
     ASSERT_TRUE(startAudio(plug));
 
     // The main thread's loop: MIDI set-up changes and idle steps, until what
@@ -278,16 +297,36 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     // sends, a quarter of a second of it measured from a tenth after it began.
     auto expectSound = [&](KeysAndEars& ears, const char* when) {
         SCOPED_TRACE(when);
-        ears.rewind();
-        const long on = ears.send(0x90, 69, 100);
-        ASSERT_GE(on, 0);
         const size_t length = size_t(kRate / 4);
         const size_t settled = size_t(kRate / 10);
+        // A key that reaches the player while it opens its driver anew (the
+        // server's size changed, or the server came back) may be lost with
+        // the block it fell in: when a second of the recording passes
+        // without sound, the key is let go and pressed again, as a player
+        // would. A path that stays broken stays silent every time.
+        long on = -1;
         size_t start = 0;
+        for (int press = 0; press < 5 && start == 0; ++press) {
+            if (press > 0)
+                ASSERT_GE(ears.send(0x80, 69, 0), 0);
+            ears.rewind();
+            on = ears.send(0x90, 69, 100);
+            ASSERT_GE(on, 0);
+            // No second of recording at all: the server stands still, and
+            // pressing again would not help.
+            if (!idleUntil([&] {
+                    start = ears.soundFrom(size_t(on));
+                    return start != 0 || ears.recorded.load() >= size_t(on) + kRate;
+                }))
+                break;
+        }
         EXPECT_TRUE(idleUntil([&] {
             start = ears.soundFrom(size_t(on));
             return start != 0 && ears.recorded.load() >= start + settled + length;
-        })) << "no sound came";
+        })) << "no sound came in " << ears.recorded.load() - size_t(on) << " samples recorded since the key; the keys "
+            << (jack_port_connected(ears.keys) ? "joined" : "not joined") << "; the driver "
+            << (AsioSetup::getInstance()->isRunning() ? "running" : "stopped") << ", "
+            << midi->countPendingEvents() << " MIDI events waiting; " << describePlayerPorts(ears.jack.client);
         const size_t from = start + settled;
         EXPECT_GT(rms(ears.leftSamples, from, from + length), 0.02);
         EXPECT_NEAR(frequencyOf(ears.leftSamples, from, from + length, kRate), 440.0, 4.4);
@@ -316,7 +355,7 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
 
     // The server dies: one report, no crash, the player goes on without it.
     testing::internal::CaptureStderr();
-    server.stop();
+    server->stop();
     player->abandon();
     gone = std::move(player);
     const bool wentOn = idleUntil([&] {
@@ -341,12 +380,14 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
     EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());
 
-    // It comes back: the player rejoins it, and its MIDI source too.
-    ASSERT_EQ(server.start(), "");
+    // It comes back: the player rejoins it, and its MIDI source too. What
+    // shows the MIDI side's rejoin is the server's joint from the new keys
+    // to the player (the input's connection count can read 1 before it):
+    // a key sent before the joint is lost.
+    ASSERT_EQ(server->start(), "");
     player = std::make_unique<KeysAndEars>(kRate);
-    ASSERT_TRUE(player->open(server));
-    EXPECT_TRUE(idleUntil(
-        [&] { return currentDriver() == driver && midi->getInputPort()->getConnectionCount() != 0; }));
+    ASSERT_TRUE(player->open(*server));
+    EXPECT_TRUE(idleUntil([&] { return currentDriver() == driver && jack_port_connected(player->keys) > 0; }));
     ASSERT_EQ(currentDriver(), driver);
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
     ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));

@@ -397,10 +397,12 @@ TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllo
     FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
     studio->removeAllDevices();
     delete studio;
-    flood.close();
     FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
     setenv("TONEWRIGHT_PLATFORM", "headless", 1);
     tw::platform::rescanAudioDevices();
+    EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(flood.jack.client, "^ToneWright"))
+        << "the player's clients stayed on the server";
+    flood.close();
 }
 
 }  // namespace

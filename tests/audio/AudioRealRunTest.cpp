@@ -144,11 +144,12 @@ TEST_F(AudioRealRunTest, SignalRenderedThroughJackArrivesAtAnotherClient)
         setup.stop();
     }
     jack_deactivate(checker.client);
-    jack_client_close(checker.client);
     // The hardware layer lets go of its JACK client while the server lives.
     setenv("TONEWRIGHT_PLATFORM", "headless", 1);
     tw::platform::rescanAudioDevices();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(checker.client, "^ToneWright"))
+        << "the hardware layer's client stayed on the server";
+    jack_client_close(checker.client);
 
     EXPECT_GT(processor.blocks.load(), 100);
     EXPECT_TRUE(processor.positionsContinuous.load());

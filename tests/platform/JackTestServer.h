@@ -183,6 +183,24 @@ public:
                                 serverName.c_str());
     }
 
+    // Waits until the server, as the watcher (a client of it) sees it, lists
+    // no port whose name matches the pattern: the clients the program let go
+    // have left. A test lets the program's clients leave before it stops the
+    // server, as they leave when the program ends: libjack may hang closing a
+    // client whose server was killed a moment before and has not told the
+    // client yet. The watcher is a client the test opened before it let the
+    // program's clients go, so that no client joins while they close.
+    static bool waitUntilNoPorts(jack_client_t* watcher, const char* pattern)
+    {
+        return tw::test::waitUntil([&] {
+            const char** ports = jack_get_ports(watcher, pattern, nullptr, 0);
+            const bool none = ports == nullptr || ports[0] == nullptr;
+            if (ports)
+                jack_free(ports);
+            return none;
+        });
+    }
+
 private:
     // The prefix with the first slot number no other process holds; lock
     // keeps the slot's lock file open (and locked) until the destructor. With
