@@ -223,6 +223,15 @@ protected:
         XGetInputFocus(client, &focus, &revert);
         return focus;
     }
+
+    // Waits until the server gives the window the keyboard.
+    bool focusReaches(Window id)
+    {
+        return tw::test::waitUntil([&] {
+            settle();
+            return inputFocus() == id;
+        });
+    }
 };
 
 using X11Backend = X11ClientSuite;
@@ -488,10 +497,7 @@ TEST_F(X11Backend, TheKeyboardGoesBackToTheOwnerWhenADialogGoes)
     const auto select = [&](tp::WindowRef window) {
         tp::showWindow(window);
         tp::selectWindow(window);
-        return tw::test::waitUntil([&] {
-            settle();
-            return inputFocus() == tp::X11Windowing::windowId(window);
-        });
+        return focusReaches(tp::X11Windowing::windowId(window));
     };
     for (const bool disposed : {true, false})
     {
@@ -525,15 +531,9 @@ TEST_F(X11Backend, APanelShownOverTheActiveWindowKeepsTheKeyboard)
 {
     tp::WindowRef document = makeWindow(tp::kDocumentWindowClass, {100, 100, 300, 400}, "document");
     const Window documentId = tp::X11Windowing::windowId(document);
-    const auto focusOn = [&](Window id) {
-        return tw::test::waitUntil([&] {
-            settle();
-            return inputFocus() == id;
-        });
-    };
     tp::showWindow(document);
     tp::selectWindow(document);
-    ASSERT_TRUE(focusOn(documentId));
+    ASSERT_TRUE(focusReaches(documentId));
     for (const bool afterAlert : {false, true})
     {
         const char* what = afterAlert ? "after an alert" : "at first";
@@ -542,15 +542,15 @@ TEST_F(X11Backend, APanelShownOverTheActiveWindowKeepsTheKeyboard)
             tp::WindowRef alert = makeWindow(tp::kMovableAlertWindowClass, {150, 150, 250, 350}, "alert");
             tp::showWindow(alert);
             tp::selectWindow(alert);
-            ASSERT_TRUE(focusOn(tp::X11Windowing::windowId(alert))) << what;
+            ASSERT_TRUE(focusReaches(tp::X11Windowing::windowId(alert))) << what;
             tp::disposeWindow(alert);
-            ASSERT_TRUE(focusOn(documentId)) << what;
+            ASSERT_TRUE(focusReaches(documentId)) << what;
         }
         tp::WindowRef panel = makeWindow(tp::kFloatingWindowClass, {120, 320, 220, 520}, "panel");
         const Window panelId = tp::X11Windowing::windowId(panel);
         tp::showWindow(panel);
         tp::bringToFront(panel);
-        ASSERT_TRUE(focusOn(panelId)) << what << ": the focus is on 0x" << std::hex << inputFocus();
+        ASSERT_TRUE(focusReaches(panelId)) << what << ": the focus is on 0x" << std::hex << inputFocus();
         // The backend has handled the panel's focus and made the requests
         // that follow from it.
         settle();
@@ -558,7 +558,7 @@ TEST_F(X11Backend, APanelShownOverTheActiveWindowKeepsTheKeyboard)
         EXPECT_EQ(inputFocus(), panelId) << what << ": the focus went on to 0x" << std::hex << inputFocus();
         EXPECT_TRUE(tp::isWindowActive(document)) << what;
         tp::disposeWindow(panel);
-        EXPECT_TRUE(focusOn(documentId)) << what << ": the keyboard is not back on the document window";
+        EXPECT_TRUE(focusReaches(documentId)) << what << ": the keyboard is not back on the document window";
     }
     tp::disposeWindow(document);
     settle();
