@@ -224,6 +224,36 @@ protected:
         return focus;
     }
 
+    // The moves and resizes the program asked of the window manager (the
+    // test's client, which redirects the root's children) since the last
+    // call, once the server has them.
+    std::vector<XConfigureRequestEvent> configureRequests()
+    {
+        XSync(client, False);
+        std::vector<XConfigureRequestEvent> requests;
+        while (XPending(client) > 0)
+        {
+            XEvent event;
+            XNextEvent(client, &event);
+            if (event.type == ConfigureRequest)
+                requests.push_back(event.xconfigurerequest);
+        }
+        return requests;
+    }
+    // Carries one of them out, as a window manager that grants it.
+    void carryOut(const XConfigureRequestEvent& request)
+    {
+        XWindowChanges changes{};
+        changes.x = request.x;
+        changes.y = request.y;
+        changes.width = request.width;
+        changes.height = request.height;
+        changes.border_width = request.border_width;
+        changes.sibling = request.above;
+        changes.stack_mode = request.detail;
+        XConfigureWindow(client, request.window, unsigned(request.value_mask), &changes);
+    }
+
     // Waits until the server gives the window the keyboard.
     bool focusReaches(Window id)
     {
@@ -581,22 +611,9 @@ TEST_F(X11Backend, MovesAWindowManagerCarriesOutLateEndAtTheLast)
     tp::X11Windowing::sync();
     XSync(client, False);
     int carried = 0;
-    while (XPending(client) > 0)
+    for (const XConfigureRequestEvent& request : configureRequests())
     {
-        XEvent event;
-        XNextEvent(client, &event);
-        if (event.type != ConfigureRequest)
-            continue;
-        const XConfigureRequestEvent& request = event.xconfigurerequest;
-        XWindowChanges changes{};
-        changes.x = request.x;
-        changes.y = request.y;
-        changes.width = request.width;
-        changes.height = request.height;
-        changes.border_width = request.border_width;
-        changes.sibling = request.above;
-        changes.stack_mode = request.detail;
-        XConfigureWindow(client, request.window, unsigned(request.value_mask), &changes);
+        carryOut(request);
         ++carried;
     }
     XSelectInput(client, root, NoEventMask);
@@ -607,6 +624,60 @@ TEST_F(X11Backend, MovesAWindowManagerCarriesOutLateEndAtTheLast)
     tp::ShortRect bounds;
     tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
     EXPECT_EQ(bounds, (tp::ShortRect{427, 401, 597, 879}));
+    tp::disposeWindow(window);
+    settle();
+}
+
+// The program moves a window to the top twice, with the window put back
+// lower by its manager in between; the manager keeps each move's title bar
+// on the screen and carries out only the first (the second asks for where
+// the window then stands). The window's bounds follow it there.
+TEST_F(X11Backend, AWindowAskedTwiceToOnePlaceHasItsBoundsWhenItIsToldOnce)
+{
+    const Window root = DefaultRootWindow(client);
+    XSelectInput(client, root, SubstructureRedirectMask);
+    XSync(client, False);
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {150, 100, 350, 400}, "moved");
+    ASSERT_NE(window, nullptr);
+    const Window id = tp::X11Windowing::windowId(window);
+    // The manager's title bar: 20 pixels above the window.
+    const long extents[] = {0, 0, 20, 0};
+    XChangeProperty(client, id, XInternAtom(client, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    settle();
+    configureRequests();
+
+    // Up to the top: the window is asked to stand 20 pixels lower.
+    tp::moveWindow(window, 100, 2, false);
+    tp::X11Windowing::sync();
+    const std::vector<XConfigureRequestEvent> first = configureRequests();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].y, 20);
+    // The manager puts the window back where it stood, which the program
+    // hears as the user's move.
+    XMoveWindow(client, id, 100, 300);
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        settle();
+        return handledUserBounds();
+    })) << "the window put back was not heard of";
+    tp::ShortRect bounds;
+    tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+    ASSERT_EQ(bounds.top, 300);
+    // Up again, and the manager carries out the first move only.
+    tp::moveWindow(window, 100, 2, false);
+    tp::X11Windowing::sync();
+    ASSERT_EQ(configureRequests().size(), 1u);
+    carryOut(first[0]);
+    XSelectInput(client, root, NoEventMask);
+    XSync(client, False);
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        settle();
+        handledUserBounds();
+        tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+        return bounds.top == 20;
+    })) << "the window stands at 20, its bounds' top is " << bounds.top;
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.height(), 200);
     tp::disposeWindow(window);
     settle();
 }
@@ -938,6 +1009,7 @@ protected:
             top = topOnScreen(id);
             tp::ShortRect bounds;
             tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
+            lastBoundsTop = bounds.top;
             return frameOf(id) != 0 && above >= 0 && top == expected(above) && bounds.top == top + strip;
         });
     }
@@ -956,6 +1028,7 @@ protected:
 
     static inline tw::test::WindowManagerProcess* manager = nullptr;
     static inline std::filesystem::path home;
+    int lastBoundsTop = 0;
 };
 
 // The screen's top is the frame's: a window the program places at the top,
@@ -1020,7 +1093,7 @@ TEST_F(X11ManagedWindows, AWindowMovedToTheTopKeepsItsTitleBarOnTheScreen)
                                return std::max(2, frame);
                            },
                            top, above))
-        << "the window's top is at " << top << ", its frame reaches " << above << " above it";
+        << "the window's top is at " << top << ", its frame reaches " << above << " above it; the bounds' top " << lastBoundsTop;
     tp::ShortRect bounds;
     tp::getWindowBounds(window, tp::kWindowContentRgn, bounds);
     EXPECT_EQ(bounds.left, 100);

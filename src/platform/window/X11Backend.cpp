@@ -1924,10 +1924,13 @@ private:
         const ShortRect now{clampShort(y + record->strip), clampShort(x), clampShort(y + configure.height),
                             clampShort(x + configure.width)};
         // The notice of a place we asked for before the latest is old news,
-        // which would take the window back there.
+        // which would take the window back there. One the latest asks for
+        // too is not: a window asked to the same place twice may be told of
+        // it only once (the second ask, to where it stands, can go
+        // unanswered, or its notice leave before the server has the ask).
         if (const auto echo = std::find(record->asked.begin(), record->asked.end(), now); echo != record->asked.end())
         {
-            const bool latest = std::next(echo) == record->asked.end();
+            const bool latest = now == record->asked.back();
             record->asked.erase(record->asked.begin(), std::next(echo));
             if (!latest)
                 return;
