@@ -43,9 +43,12 @@ foreach(line IN LISTS lines)
     # Suites that start JACK servers take turns: JACK keeps machine-wide
     # state (a table of eight servers, one metadata database) that servers
     # and clients of parallel tests contend for, and a player under test
-    # then misses its notes. The suites with a real instrument take turns
-    # with them too: they start JACK servers, or a player that looks for one.
-    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun|RealInstrument")
+    # then misses its notes. The suites that start the player take turns
+    # with them too: they start JACK servers, or a player that looks for one,
+    # and a player looking for a server while another suite's server runs
+    # can leave that server's clients without their cycles (the server
+    # reports "Process error" from then on, and no note arrives).
+    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun|RealInstrument|^X11Player|^X11InstrumentEditors$|^PlayerProcess$|^PlayerSettings$|^ReWire(Player)?EndToEnd$")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RESOURCE_LOCK jack)\n")
     endif()
   endif()
