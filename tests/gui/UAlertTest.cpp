@@ -9,6 +9,7 @@
 
 #include "AlertTestSupport.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UFormatString.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextView.h"
 #include "gui/dialogs/UModalDialog.h"
@@ -246,6 +247,103 @@ TEST_F(UAlertTest, MessageWidthIsWrappedOnlyInTheMiddleBand)
         EXPECT_EQ(rect.left, 2 * m + 64);
         EXPECT_EQ(rect.top, m);
         EXPECT_GE(rect.getHeight(), 64);
+        alert->release();
+    }
+}
+
+// A message with lines wider than the screen (the path of an instrument that
+// does not load, twice) wraps: the alert, its text and its OK button lie on
+// the screen, every line the text view draws fits it, and the lines break at
+// spaces, inside a word only where the word (the path) is wider than a line.
+TEST_F(UAlertTest, ALongMessageWrapsSoThatTheAlertFitsTheScreen)
+{
+    const std::string path =
+        "/home/somebody/instruments/" + std::string(160, 'x') + "/ToneWright.app/Contents/plugin.vst";
+    const std::string message = "Plugin \"plugin.vst\" not found!\nPlugin \"" + path +
+                                "\" cannot be loaded: it is not a loadable library (" + path + ": file too short)";
+    const UFont font = messageFont();
+    ASSERT_GT(UFont::getStringWidth(font, path.c_str()), 1280);
+    for (const int32 screenWidth : {1280, 640})
+    {
+        tp::HeadlessWindowing::setScreens({{{0, 0, screenWidth, 1024}, {0, 22, screenWidth, 1024}}});
+        int32 result = 0;
+        auto* alert = new UAlert(&result, message.c_str(), nullptr, nullptr, nullptr, nullptr, 0);
+        UPoint position;
+        alert->getPosition(position);
+        EXPECT_GE(position.h, 0) << screenWidth;
+        EXPECT_LE(position.h + alert->getWidth(), screenWidth) << screenWidth;
+        EXPECT_NEAR(position.h + alert->getWidth() / 2, screenWidth / 2, 1) << screenWidth << " centred";
+        UControl* ok = button(alert, 1);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_GE(position.h + ok->getFrame().left, 0) << screenWidth;
+        EXPECT_LE(position.h + ok->getFrame().right, screenWidth) << screenWidth;
+
+        UView* container = alert->getNextSubView(alert->getFirstSubView());
+        ASSERT_TRUE(container->getFirstSubView()->isKindOf("UTextView"));
+        auto* text = static_cast<UTextView*>(container->getFirstSubView());
+        EXPECT_LE(container->getFrame().right, alert->getWidth()) << screenWidth;
+        // The lines the text view draws: its own layout of its own width.
+        ASSERT_NE(text->getStyle() & UTextView::kBreakLongWords, 0);
+        const int32 width = text->getWidth();
+        UFormatString layout(message.c_str(), URect(0, 0, width, text->getHeight()), font,
+                             UFormatString::kBreakLongWords);
+        EXPECT_GT(layout.getLineCount(), 3) << screenWidth;
+        // No wider than the widest line needs (the margins of an unwrapped one).
+        EXPECT_LE(width, 3 * metric("margin") + layout.getMaxWidth()) << screenWidth;
+        EXPECT_LE(layout.getTextHeight(), text->getHeight()) << screenWidth;
+        size_t at = 0;
+        for (int32 i = 0; i < layout.getLineCount(); ++i)
+        {
+            const std::string& line = layout.getLine(i);
+            // Drawn a pixel in from the view's left, as the layout draws lines.
+            EXPECT_LT(UFont::getStringWidth(font, line.c_str()), width) << screenWidth << ": " << line;
+            at = message.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line;
+            const size_t end = at + line.size();
+            if (end < message.size() && message[end] != ' ' && message[end] != '\n' && message[end - 1] != ' ')
+            {
+                const size_t first = message.find_last_of(" \n", end - 1) + 1;
+                const std::string word = message.substr(first, message.find_first_of(" \n", end) - first);
+                EXPECT_GT(UFont::getStringWidth(font, word.c_str()), width) << screenWidth << ": broken in " << word;
+            }
+            at = end;
+        }
+        alert->release();
+    }
+}
+
+// An alert comes up where the last one was left; one that would reach past
+// the screen's edge there (a wider message) is moved onto the screen.
+TEST_F(UAlertTest, AnAlertComesUpWhereTheLastWasLeftButWhollyOnTheScreen)
+{
+    const URect screen = UDesktop::getMainScreenRect();
+    const std::string wide = "Plugin \"" + std::string(150, 'x') + "\" cannot be loaded: it is not a loadable library";
+    struct Case
+    {
+        const char* what;
+        const char* message;
+        bool stays;  // at the place the last one was left
+    };
+    const Case cases[] = {{"as wide as the last", "Short.", true}, {"wider than the room left", wide.c_str(), false}};
+    for (const Case& c : cases)
+    {
+        int32 result = 0;
+        auto* last = new UAlert(&result, "Short.", nullptr, nullptr, nullptr, nullptr, 0);
+        last->show();
+        const UPoint left(screen.right - last->getWidth() - 10, screen.top + 100);
+        last->setPosition(left);
+        last->close();  // where it was is kept
+        last->release();
+
+        auto* alert = new UAlert(&result, c.message, nullptr, nullptr, nullptr, nullptr, 0);
+        alert->show();
+        UPoint position;
+        alert->getPosition(position);
+        EXPECT_EQ(position.h == left.h && position.v == left.v, c.stays) << c.what;
+        EXPECT_GE(position.h, screen.left) << c.what;
+        EXPECT_LE(position.h + alert->getWidth(), screen.right) << c.what;
+        EXPECT_EQ(position.v, left.v) << c.what;
+        alert->close();
         alert->release();
     }
 }

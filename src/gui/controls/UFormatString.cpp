@@ -11,6 +11,8 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr const char* kTabAsSpaces = "     ";
+// Lines are drawn this far in from the rectangle's side.
+constexpr int32 kLineMargin = 1;
 
 // Where the break state machine stands after a line: the line ended for lack
 // of width, at a CR, at an LF, or at a completed pair (CR LF or LF CR).
@@ -130,12 +132,16 @@ bool truncateFormatText(FString& text, int32 width, int32 mode, const TextWidth&
 
 }  // namespace
 
-UFormatString::UFormatString(const char* text, const URect& area, const UFont& textFont) : font(textFont), rect(area)
+UFormatString::UFormatString(const char* text, const URect& area, const UFont& textFont, int32 flags)
+    : font(textFont), rect(area), layoutFlags(flags)
 {
     layout(text);
 }
 
-UFormatString::UFormatString(const URect& area, const UFont& textFont) : font(textFont), rect(area) {}
+UFormatString::UFormatString(const URect& area, const UFont& textFont, int32 flags)
+    : font(textFont), rect(area), layoutFlags(flags)
+{
+}
 
 UFormatString::~UFormatString() = default;
 
@@ -169,7 +175,8 @@ void UFormatString::layout(const char* text)
     if (isDoubleByteLanguage(language))
         layoutDoubleByte(source, width, 2, language);
     else
-        layoutSingleByte(source, width, 1);
+        // Lines that must fit as drawn leave room for the drawing margin.
+        layoutSingleByte(source, layoutFlags & kBreakLongWords ? width - kLineMargin : width, 1);
 }
 
 void UFormatString::emitLine(const std::string& text, size_t start, size_t end, int32 leading)
@@ -194,7 +201,10 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
 {
     auto addEmpty = [this] { lines.emplace_back(); };
     // The collected line is measured as the sum of its words and separators,
-    // each measured once, so a long line costs as much as its words.
+    // each measured once, so a long line costs as much as its words. Lines
+    // that must fit as drawn (kBreakLongWords) are measured whole, as they
+    // are drawn: the sum of the parts can come out a few pixels short.
+    const bool asDrawn = (layoutFlags & kBreakLongWords) != 0;
     const int32 spaceWidth = getTextWidth(" ");
     const int32 tabWidth = getTextWidth(kTabAsSpaces);
     size_t lineStart = 0;
@@ -212,14 +222,28 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
                 ++pos;
                 continue;
             }
+            int32 wordWidth = 0;
             if (pos > wordStart)
-                collected += getTextWidth(text.substr(wordStart, pos - wordStart).c_str());
+                wordWidth = getTextWidth(text.substr(wordStart, pos - wordStart).c_str());
+            collected += wordWidth;
+            if (asDrawn && pos > lineStart)
+                collected = measureLine(text, lineStart, pos);
             // A separator at the line's very start always fits, so every line
             // holds something and the layout moves on.
             if (collected > width && pos > lineStart)
             {
                 // Back to the last separator that still fitted, else this one
-                // (a word wider than the line stays whole).
+                // (a word wider than the line stays whole unless asked to break).
+                if (lastFit == std::string::npos && asDrawn && pos > wordStart)
+                {
+                    const size_t cut = breakInWord(text, lineStart, wordStart, pos, width);
+                    if (cut < pos)
+                    {
+                        emitLine(text, lineStart, cut, leading);
+                        lineStart = cut;
+                        break;
+                    }
+                }
                 const size_t end = lastFit != std::string::npos ? lastFit : pos;
                 emitLine(text, lineStart, end, leading);
                 size_t next = end;
@@ -248,6 +272,38 @@ void UFormatString::layoutSingleByte(const std::string& text, int32 width, int32
             wordStart = pos;
         }
     }
+}
+
+int32 UFormatString::measureLine(const std::string& text, size_t start, size_t end)
+{
+    std::string line;
+    for (size_t pos = start; pos < end; ++pos)
+        if (text[pos] == '\t')
+            line += kTabAsSpaces;
+        else
+            line += text[pos];
+    return getTextWidth(line.c_str());
+}
+
+size_t UFormatString::breakInWord(const std::string& text, size_t lineStart, size_t wordStart, size_t wordEnd,
+                                  int32 width)
+{
+    // The longest head of the word that fits, found by halving: a long path
+    // costs a few measurements per line, not one per character.
+    size_t fits = 0;
+    size_t tooLong = wordEnd - wordStart;
+    while (tooLong - fits > 1)
+    {
+        const size_t middle = fits + (tooLong - fits) / 2;
+        if (measureLine(text, lineStart, wordStart + middle) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    // A line holds at least one character, so the layout moves on.
+    if (fits == 0 && wordStart == lineStart)
+        fits = 1;
+    return wordStart + fits;
 }
 
 void UFormatString::layoutDoubleByte(const std::string& text, int32 width, int32 leading, int32 language)
@@ -305,7 +361,6 @@ void UFormatString::draw(UDrawDevice* port, int32 flags)
     int32 alignment = flags & kAlignmentBits;
     if (alignment == 3)
         alignment = 0;
-    constexpr int32 kLineMargin = 1;
     // Lines that the port's clip leaves no pixel of need no drawing; the
     // lines themselves are not clipped.
     URect clip;
@@ -342,15 +397,15 @@ bool UFormatString::measure(const char* text, const UFont& font, UPoint& size)
     return size.h != 0 && size.v != 0;
 }
 
-int32 UFormatString::measureHeight(const char* text, int32 width, const UFont& font)
+int32 UFormatString::measureHeight(const char* text, int32 width, const UFont& font, int32 flags)
 {
-    UFormatString layout(text, URect(0, 0, width, 10), font);
+    UFormatString layout(text, URect(0, 0, width, 10), font, flags);
     return layout.getTextHeight();
 }
 
 int32 UFormatString::drawText(UDrawDevice* port, const char* text, const URect& rect, const UFont& font, int32 flags)
 {
-    UFormatString layout(text, rect, font);
+    UFormatString layout(text, rect, font, flags);
     layout.draw(port, flags);
     return layout.getTextHeight();
 }

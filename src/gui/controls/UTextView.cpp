@@ -17,6 +17,7 @@ namespace {
 UTranslatableString textViewCopyText("Copy");
 UTranslatableString textViewEditTitle("Edit");
 constexpr int32 kTextViewCopyTag = 1;
+static_assert(UTextView::kBreakLongWords == UFormatString::kBreakLongWords, "the view hands the flag to the layout");
 
 }  // namespace
 

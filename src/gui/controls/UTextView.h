@@ -22,6 +22,9 @@ public:
     // it vertically).
     static constexpr int32 kEditable = 0x1000;
     static constexpr int32 kShortened = 0x2000;
+    // A word wider than the view is broken where the width ends instead of
+    // running past it (the layout's own flag of that name).
+    static constexpr int32 kBreakLongWords = 0x10000;
 
     // The view takes a reference to the value (may be null) and shows its
     // text at once.
@@ -51,8 +54,9 @@ public:
     UValue* getValue() const { return value; }
 
 private:
-    // The flags the layout takes: the low 16 bits without kEditable.
-    int32 getLayoutFlags() const { return style & 0xFFFF & ~kEditable; }
+    // The flags the layout takes: the low 16 bits without kEditable, and
+    // kBreakLongWords.
+    int32 getLayoutFlags() const { return style & (0xFFFF | kBreakLongWords) & ~kEditable; }
 
     UFont font;
     int32 style = 0;

@@ -421,7 +421,7 @@ void UAlert::build(bool caution)
 
     auto* container = new UView(URect(4 * m + 64, 3 * m, w + 6 * m + 64, t + 7 * m));
     container->setSizeMode(kAttachLeft | kAttachRight);
-    auto* textView = new UTextView(URect(0, 0, w, t), message, 1, nullptr);
+    auto* textView = new UTextView(URect(0, 0, w, t), message, 1 | UTextView::kBreakLongWords, nullptr);
     textView->setFont(font);
     textView->setSizeMode(kAttachAll);
     container->addSubView(textView);
@@ -510,7 +510,17 @@ void UAlert::calcTextRect(UView*, const char* text, const UFont& font, URect& re
     if (isDoubleByteLanguage(ULanguageInfo::getLanguage()))
         w = std::min(w, 450);
     w = std::max(w, getButtonRowWidth());
-    const int32 f = UFormatString::measureHeight(buffer.c_str(), w - 10, font);
+    // However long its lines, the message leaves the alert, buttons and all,
+    // on the screen with a margin beside it: the text wraps instead, a word
+    // too long for a line (a path) broken where the line ends, and the alert
+    // is as wide as its widest wrapped line needs.
+    const int32 room = UDesktop::getMainScreenRect().getWidth() - 12 * m - 64;
+    if (room > 0 && w > room)
+    {
+        UFormatString wrapped(buffer.c_str(), URect(0, 0, room - 10, 10), font, UFormatString::kBreakLongWords);
+        w = std::max(std::min(room, 3 * m + wrapped.getMaxWidth()), getButtonRowWidth());
+    }
+    const int32 f = UFormatString::measureHeight(buffer.c_str(), w - 10, font, UFormatString::kBreakLongWords);
     const int32 t = std::max(f + 3 * m, 64);
     rect = URect(2 * m + 64, m, w + 2 * m + 64, t + m);
 }
@@ -545,6 +555,21 @@ void UAlert::placeOnScreen()
     URect rect(UPoint(150, 150), getWidth(), getHeight());
     desktop->fitRectToScreen(rect);
     setPosition(UPoint(rect.left, rect.top));
+}
+
+bool UAlert::show()
+{
+    if (!(getState() & kStateRestored) && getWindowRef())
+    {
+        restoreStoredState();
+        setStateRestored(true);
+        UPoint at;
+        getPosition(at);
+        URect placed(at, getWidth(), getHeight());
+        if (placed.moveInside(UDesktop::getMainScreenRect()) && (placed.left != at.h || placed.top != at.v))
+            setPosition(UPoint(placed.left, placed.top));
+    }
+    return UModalDialog::show();
 }
 
 void UAlert::update(CmObject* changedObject, int32 code)

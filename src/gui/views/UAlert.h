@@ -62,8 +62,10 @@ public:
     bool key(const UKeyCode& key) override;
     bool onModalPass() override;
 
-    // The window's own show stays reachable beside the static alert entry.
-    using UModalDialog::show;
+    // The window's own show: the alert comes up where the last one was left
+    // (its stored location), moved onto the screen where this one, wider or
+    // taller, would reach past the screen's edge there.
+    bool show() override;
     static int32 show(const char* message, const char* button1 = nullptr, const char* button2 = nullptr,
                       const char* button3 = nullptr, bool* dontShowAgain = nullptr);
     static int32 askSaveChanges(const char* message, const char* button1, const char* button2,
@@ -77,7 +79,9 @@ public:
     void adoptTemplateView(UView* templateView);
 
     // Layout: the button widths (stored per button) and the row width, at
-    // least 350; the message's rectangle in the font; the icon.
+    // least 350; the message's rectangle in the font, never so wide that the
+    // alert would not fit the screen (the text wraps, long words broken);
+    // the icon.
     int32 getButtonRowWidth();
     void calcTextRect(UView* view, const char* text, const UFont& font, URect& rect);
     void addIcon(const URect& rect, bool caution);

@@ -15,7 +15,11 @@ namespace {
 class TenPixelFormat : public UFormatString
 {
 public:
-    TenPixelFormat(const char* text, const URect& rect) : UFormatString(rect, UFont()) { layout(text); }
+    TenPixelFormat(const char* text, const URect& rect, int32 layoutFlags = 0)
+        : UFormatString(rect, UFont(), layoutFlags)
+    {
+        layout(text);
+    }
     int32 getTextWidth(const char* text) override { return int32(std::string(text).size()) * 10; }
     void getTextRect(const char* text, URect& rect) override { rect = URect(0, 0, getTextWidth(text), 11); }
     void drawLine(UDrawDevice*, const char* text, const URect& rect, int32 alignment, int32 margin) override
@@ -59,15 +63,20 @@ using Lines = std::vector<std::string>;
 
 }  // namespace
 
+// Asked to (kBreakLongWords), the layout breaks a word wider than the width
+// (a path) where the line ends, and every line fits with the pixel of margin
+// it is drawn with; words that fit still wrap whole at the spaces.
 TEST(UFormatString, LinesBreakAtWordsAndLineBreaks)
 {
     LanguageScope english(ULanguageInfo::english);
+    constexpr int32 kBreak = UFormatString::kBreakLongWords;
     struct Case
     {
         const char* what;
         const char* text;
         int32 width;
         Lines lines;
+        int32 flags = 0;
     };
     const Case cases[] = {
         {"wraps before the word that does not fit", "one two three", 75, {"one two", "three"}},
@@ -86,10 +95,21 @@ TEST(UFormatString, LinesBreakAtWordsAndLineBreaks)
         {"a null text has no lines", nullptr, 100, {}},
         {"a wrapped tab and a word wider than the line", "ab\tcdefgh ij", 30, {"ab", "     cdefgh", "ij"}},
         {"no width at all: a word a line", "ab cd", -10, {"ab", "cd"}},
+        {"asked to break: words that fit wrap whole", "one two three", 76, {"one two", "three"}, kBreak},
+        {"asked to break: the margin counts", "one two three", 70, {"one", "two", "three"}, kBreak},
+        {"the long word starts a line and fills each", "a verylongword b", 51, {"a", "veryl", "ongwo", "rd b"}, kBreak},
+        {"a path between words", "see /usr/lib/vst/x.so now", 81, {"see", "/usr/lib", "/vst/x.s", "o now"}, kBreak},
+        {"a long word after a line break", "ab\nabcdefgh", 31, {"ab", "abc", "def", "gh"}, kBreak},
+        {"a long word beside a leading tab", "\tabcdefgh", 81, {"     abc", "defgh"}, kBreak},
+        {"a line narrower than a character still moves on", "abc", 5, {"a", "b", "c"}, kBreak},
     };
     for (const Case& c : cases) {
-        TenPixelFormat format(c.text, URect(0, 0, c.width, 10));
+        TenPixelFormat format(c.text, URect(0, 0, c.width, 10), c.flags);
         EXPECT_EQ(format.lines(), c.lines) << c.what;
+        for (int32 i = 0; c.flags != 0 && i < format.getLineCount(); ++i)
+            if (format.getLine(i).size() > 1)
+                EXPECT_LT(format.getTextWidth(format.getLine(i).c_str()), c.width)
+                    << c.what << ": " << format.getLine(i);
     }
 }
 
@@ -215,5 +235,9 @@ TEST(UFormatString, StaticMeasuresFollowTheLayout)
     const int32 line = size.v / 2;
     EXPECT_GT(line, 0);
     EXPECT_EQ(UFormatString::measureHeight("one two three", 40, font), 2 * line);
+    // With the flag too: 24 letters of 5 pixels in 31 pixels are four lines.
+    const char* word = "abcdefghijklmnopqrstuvwx";
+    EXPECT_EQ(UFormatString::measureHeight(word, 31, font), line);
+    EXPECT_EQ(UFormatString::measureHeight(word, 31, font, UFormatString::kBreakLongWords), 4 * line);
     EXPECT_FALSE(UFormatString::measure("", font, size));
 }
