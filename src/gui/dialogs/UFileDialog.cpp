@@ -11,6 +11,7 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/dialogs/UAddedWindow.h"
+#include "gui/graphics/UDrawDevice.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
@@ -142,6 +143,9 @@ void UFileDialog::layout()
     if (request.kind == tp::FileDialogKind::PutFile) {
         nameField = new UTextEdit(URect(m, top, w - m, top + kFileFieldHeight), 1, "", textSaveAs.getText(),
                                   w - 2 * m - kFileLabelWidth);
+        // The name stays where it was typed: the open field writes from the
+        // left, and so does the field once it has let the keyboard go.
+        nameField->setAlignment(UDrawDevice::kAlignLeft);
         addSubView(nameField);
         top += kFileFieldHeight + m;
     }

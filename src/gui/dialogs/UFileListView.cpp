@@ -15,7 +15,6 @@
 namespace {
 constexpr int32 kIconSize = UFileListView::kIconSize;
 constexpr int32 kTextMargin = 4;
-constexpr int32 kFallbackRowHeight = 18;
 
 // Length of the UTF-8 sequence starting at bytes[i], 0 when it is not one.
 size_t sequenceLength(const std::string& bytes, size_t i)
@@ -115,7 +114,9 @@ int32 UFileListView::getRowHeight() const
 {
     UScheme* scheme = UScheme::getCurrentScheme();
     const int32 height = scheme ? scheme->getMetric(UScheme::getMetricId("listrowheight")) : 0;
-    return height > 0 ? height : kFallbackRowHeight;
+    // A row holds its icon whole, with a pixel above and below: the scheme's
+    // list rows (14 by default) are made for text alone.
+    return std::max(height, kIconSize + 2);
 }
 
 int32 UFileListView::countVisibleRows() const

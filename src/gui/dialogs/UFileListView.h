@@ -56,6 +56,8 @@ public:
     // The first row whose name is exactly the text, -1 when none.
     int32 findRow(const char* name) const;
     int32 getTopRow() const { return topRow; }
+    // The scheme's list row height, at least the icon's side and a pixel
+    // above and below it.
     int32 getRowHeight() const;
     int32 countVisibleRows() const;
     // Rows drawn by the last draw (the benchmark reads it).

@@ -4,6 +4,7 @@
 // dialog through XTest and pressing Return saves.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -107,56 +108,113 @@ TEST_F(X11Dialogs, AProgressDialogShowsItsBar)
     dialog->close();
 }
 
+// The left-most column of the rectangle (window coordinates) that holds a
+// dark pixel (text, the caret), -1 when none does.
+int32 firstInkColumn(const Shot& picture, const URect& rect)
+{
+    for (int32 x = rect.left; x < rect.right; ++x)
+        for (int32 y = rect.top; y < rect.bottom; ++y)
+            if (const uint32 pixel = picture.at(x, y);
+                ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80)
+                return x;
+    return -1;
+}
+
+// Handles the server's events until the condition holds (kNoProgress bounds it).
+bool loopUntil(Host& host, const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + tw::test::kNoProgress;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        host.runLoop();
+    }
+    return true;
+}
+
+void pressKeys(Display* client, std::initializer_list<KeySym> keys)
+{
+    for (KeySym key : keys) {
+        XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), True, CurrentTime);
+        XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), False, CurrentTime);
+    }
+    XSync(client, False);
+}
+
+// The action runs on the file dialog once it has shown and is drawn on the
+// server (the shot's timer, from the dialog's own loop).
+void whenTheFileDialogShows(Host& host, OneShot& shot, const std::function<void(UFileDialog*)>& action)
+{
+    UModalDialog::setBeginHook([&host, &shot, action](UModalDialog* dialog) {
+        if (!dialog->isKindOf("UFileDialog"))
+            return;
+        auto* files = static_cast<UFileDialog*>(dialog);
+        shot.action = [&host, &shot, action, files] {
+            shot.timer = nullptr;
+            host.runLoop();
+            tp::X11Windowing::present();
+            host.runLoop();
+            action(files);
+        };
+        shot.after(0.3);
+    });
+}
+
+// A save dialog for programs (".fxp") that starts in a folder of its own,
+// removed afterwards.
+struct ProgramSaving
+{
+    ProgramSaving() : root(makeFolder()), start((root + "/").c_str(), FPath::kFolder)
+    {
+        types.setOwnership(CmContainer::kOwned);
+        types.append(new FFileType("Program", "FPch", "fxp", "fxp", nullptr));
+    }
+    ~ProgramSaving() { fs::remove_all(root); }
+    ProgramSaving(const ProgramSaving&) = delete;
+    ProgramSaving& operator=(const ProgramSaving&) = delete;
+
+    static std::string makeFolder()
+    {
+        char pattern[] = "/tmp/tw-x11-save-XXXXXX";
+        return mkdtemp(pattern);
+    }
+
+    std::string root;
+    CmLinkedList types;
+    FNPath start;
+    UFileSelector selector{UFileSelector::kSave, "Save Program", &types, 0, &start};
+};
+
 TEST_F(X11Dialogs, TypingANameAndReturnSaves)
 {
     Host host;
     if (setUpStopped())
         return;
-    char pattern[] = "/tmp/tw-x11-save-XXXXXX";
-    const std::string root = mkdtemp(pattern);
-    CmLinkedList types;
-    types.setOwnership(CmContainer::kOwned);
-    types.append(new FFileType("Program", "FPch", "fxp", "fxp", nullptr));
-    FNPath start((root + "/").c_str(), FPath::kFolder);
-    UFileSelector selector(UFileSelector::kSave, "Save Program", &types, 0, &start);
+    ProgramSaving saving;
+    UFileSelector& selector = saving.selector;
     bool viewable = false;
     uint32 listPixel = 0;
     OneShot type;
     OneShot giveUp;
-    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
-        if (!dialog->isKindOf("UFileDialog"))
-            return;
-        auto* files = static_cast<UFileDialog*>(dialog);
-        type.action = [&, files] {
-            type.timer = nullptr;
-            host.runLoop();
-            tp::X11Windowing::present();
-            host.runLoop();
-            Shot picture(client, files, "x11-file-dialog");
-            viewable = picture.viewable;
-            UPoint inList(20, 5);
-            files->getList()->frameToWindow(inList);
-            listPixel = picture.at(inList.h, inList.v);
-            const Window id = tp::X11Windowing::windowId(files->getWindowRef());
-            XSetInputFocus(client, id, RevertToParent, CurrentTime);
-            // A click into the name field, as the user gives it the keys.
-            UPoint field(30, 5);
-            files->getNameField()->localToGlobal(field);
-            XTestFakeMotionEvent(client, 0, field.h, field.v, CurrentTime);
-            XTestFakeButtonEvent(client, 1, True, CurrentTime);
-            XTestFakeButtonEvent(client, 1, False, CurrentTime);
-            XSync(client, False);
-            host.runLoop();
-            for (KeySym key : {XK_l, XK_e, XK_a, XK_d, XK_Return}) {
-                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), True, CurrentTime);
-                XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), False, CurrentTime);
-            }
-            XSync(client, False);
-        };
-        type.after(0.3);
+    whenTheFileDialogShows(host, type, [&](UFileDialog* files) {
+        Shot picture(client, files, "x11-file-dialog");
+        viewable = picture.viewable;
+        UPoint inList(20, 5);
+        files->getList()->frameToWindow(inList);
+        listPixel = picture.at(inList.h, inList.v);
+        const Window id = tp::X11Windowing::windowId(files->getWindowRef());
+        XSetInputFocus(client, id, RevertToParent, CurrentTime);
+        // A click into the name field, as the user gives it the keys.
+        UPoint field(30, 5);
+        files->getNameField()->localToGlobal(field);
+        XTestFakeMotionEvent(client, 0, field.h, field.v, CurrentTime);
+        XTestFakeButtonEvent(client, 1, True, CurrentTime);
+        XTestFakeButtonEvent(client, 1, False, CurrentTime);
+        XSync(client, False);
+        host.runLoop();
+        pressKeys(client, {XK_l, XK_e, XK_a, XK_d, XK_Return});
         giveUp.action = [&, files] {
             giveUp.timer = nullptr;
-
             files->cancel();
         };
         giveUp.after(10.0);
@@ -167,15 +225,16 @@ TEST_F(X11Dialogs, TypingANameAndReturnSaves)
     if (selector.countSelectedPaths() == 1) {
         FString chosen;
         selector.getSelectedPath(0)->getFullPath(chosen);
-        EXPECT_EQ(std::string(chosen.text()), root + "/lead.fxp");
+        EXPECT_EQ(std::string(chosen.text()), saving.root + "/lead.fxp");
     }
-    fs::remove_all(root);
 }
 
 // Each item of the file list shows its icon from the desktop's icon theme:
 // the folder icon, the icon of a document's type, and the generic
-// document's for a type the theme has no icon of.
-TEST_F(X11Dialogs, TheFileListShowsEachItemsIconFromTheIconTheme)
+// document's for a type the theme has no icon of. Each icon shows whole in
+// its row: all of its lines, the top and bottom ones too, none cut by the
+// list's edge or by the next row's icon.
+TEST_F(X11Dialogs, TheFileListShowsEachItemsIconFromTheIconThemeWholeInItsRow)
 {
     IconThemeFolder desktop;
     Host host;
@@ -208,32 +267,79 @@ TEST_F(X11Dialogs, TheFileListShowsEachItemsIconFromTheIconTheme)
     FNPath start((root + "/").c_str(), FPath::kFolder);
     UFileSelector selector(UFileSelector::kOpen, "Open", &start);
     std::vector<uint32> shown;
+    std::vector<int32> iconLines;
     OneShot look;
-    UModalDialog::setBeginHook([&](UModalDialog* dialog) {
-        if (!dialog->isKindOf("UFileDialog"))
-            return;
-        auto* files = static_cast<UFileDialog*>(dialog);
-        look.action = [&, files] {
-            look.timer = nullptr;
-            host.runLoop();
-            tp::X11Windowing::present();
-            host.runLoop();
-            Shot picture(client, files, "x11-file-dialog-icons");
-            UFileListView* list = files->getList();
-            for (const Case& c : cases) {
-                const int32 row = list->findRow(c.item);
-                UPoint middle(4 + UFileListView::kIconSize / 2, row * list->getRowHeight() + list->getRowHeight() / 2);
-                list->frameToWindow(middle);
-                shown.push_back(row < 0 ? 0u : picture.at(middle.h, middle.v));
+    whenTheFileDialogShows(host, look, [&](UFileDialog* files) {
+        Shot picture(client, files, "x11-file-dialog-icons");
+        UFileListView* list = files->getList();
+        for (const Case& c : cases) {
+            const int32 row = list->findRow(c.item);
+            UPoint middle(4 + UFileListView::kIconSize / 2, row * list->getRowHeight() + list->getRowHeight() / 2);
+            list->frameToWindow(middle);
+            shown.push_back(row < 0 ? 0u : picture.at(middle.h, middle.v));
+            // Down the icon's middle column, over the row's band.
+            int32 lines = 0;
+            for (int32 y = row * list->getRowHeight(); row >= 0 && y < (row + 1) * list->getRowHeight(); ++y) {
+                UPoint at(4 + UFileListView::kIconSize / 2, y);
+                list->frameToWindow(at);
+                lines += picture.at(at.h, at.v) == c.rgb ? 1 : 0;
             }
-            files->cancel();
-        };
-        look.after(0.3);
+            iconLines.push_back(lines);
+        }
+        files->cancel();
     });
     selector.run();
     ASSERT_EQ(shown.size(), std::size(cases));
-    for (size_t i = 0; i < shown.size(); ++i)
+    ASSERT_EQ(iconLines.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i], cases[i].rgb) << cases[i].item;
+        EXPECT_EQ(iconLines[i], UFileListView::kIconSize) << cases[i].item << ": lines of its icon in its row";
+    }
+}
+
+// The name typed into the save dialog stays where it was typed once the field
+// lets the keyboard go (Tab to the list): left, not centred.
+TEST_F(X11Dialogs, TheTypedNameStaysWhereItWasTypedWhenTheFieldLetsTheKeysGo)
+{
+    Host host;
+    if (setUpStopped())
+        return;
+    ProgramSaving saving;
+    int32 whileTyping = -1;
+    int32 afterwards = -1;
+    bool typed = false;
+    bool letGo = false;
+    OneShot look;
+    whenTheFileDialogShows(host, look, [&](UFileDialog* files) {
+        UTextEdit* field = files->getNameField();
+        UPoint topLeft(0, 0);
+        UPoint bottomRight(field->getWidth(), field->getHeight());
+        field->localToWindow(topLeft);
+        field->localToWindow(bottomRight);
+        // The field's inside, left of its title.
+        const URect inside(topLeft.h + 1, topLeft.v + 1, bottomRight.h - 1, bottomRight.v - 1);
+        XSetInputFocus(client, tp::X11Windowing::windowId(files->getWindowRef()), RevertToParent, CurrentTime);
+        pressKeys(client, {XK_l, XK_e, XK_a, XK_d});
+        typed = loopUntil(host, [&] {
+            FString name;
+            files->getNameText(name);
+            return field->getCell().isOpen() && std::string(name.text()) == "lead";
+        });
+        tp::X11Windowing::present();
+        host.runLoop();
+        whileTyping = firstInkColumn(Shot(client, files, "x11-file-dialog-name-typed"), inside);
+        pressKeys(client, {XK_Tab});
+        letGo = loopUntil(host, [&] { return !field->getCell().isOpen(); });
+        tp::X11Windowing::present();
+        host.runLoop();
+        afterwards = firstInkColumn(Shot(client, files, "x11-file-dialog-name-left"), inside);
+        files->cancel();
+    });
+    saving.selector.run();
+    ASSERT_TRUE(typed) << "the name field did not take the keys";
+    ASSERT_TRUE(letGo) << "Tab did not take the keyboard from the name field";
+    ASSERT_GE(whileTyping, 0) << "nothing drawn in the field while typing";
+    EXPECT_EQ(afterwards, whileTyping) << "the name moved when the field let the keys go";
 }
 
 // The colour dialog on the server, beside its headless twin
