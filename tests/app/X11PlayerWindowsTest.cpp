@@ -157,6 +157,96 @@ protected:
             checkPopUpShows(dialog, popUp.x, popUp.y, popUp.what);
     }
 
+    // Our window that is the top-level window or, under a window manager,
+    // the one inside its frame (each of ours names the player's process).
+    Window ownWindowIn(Window top)
+    {
+        const Atom pid = XInternAtom(client, "_NET_WM_PID", False);
+        const auto named = [&](Window window) {
+            int count = 0;
+            Atom* properties = XListProperties(client, window, &count);
+            const bool found = properties && std::find(properties, properties + count, pid) != properties + count;
+            if (properties)
+                XFree(properties);
+            return found;
+        };
+        if (named(top))
+            return top;
+        for (Window child : childrenOf(top))
+            if (named(child))
+                return child;
+        return 0;
+    }
+    // The window the keys opened (the keys pressed again while none opens:
+    // a key pressed before the editor took the keyboard went elsewhere).
+    Window openWith(KeySym key, unsigned modifiers)
+    {
+        std::vector<Window> before = topLevelWindows();
+        Window opened = 0;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            pressKey(key, modifiers);
+            opened = ownWindowIn(waitForNewWindow(before, std::chrono::seconds(attempt < 4 ? 5 : 60)));
+        }
+        return opened;
+    }
+    // Whether the keyboard focus is in the window (or in a window inside
+    // it: the instrument's own in the editor).
+    bool hasFocus(Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        for (Window at = focus; at != 0 && at != DefaultRootWindow(client);) {
+            if (at == window)
+                return true;
+            Window rootWindow = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(client, at, &rootWindow, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return false;
+    }
+    // The 32-bit values of a window's property of that type (none without it).
+    std::vector<long> longsProperty(Window window, const char* name, Atom type)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False, type, &actual,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32)
+            values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        if (data)
+            XFree(data);
+        return values;
+    }
+    // Whether the window is the top one: of the window manager's stack, or
+    // of the shown top-level windows without one.
+    bool onTop(Window window)
+    {
+        if (managed) {
+            const std::vector<long> stack =
+                longsProperty(DefaultRootWindow(client), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+            return !stack.empty() && Window(stack.back()) == window;
+        }
+        const std::vector<Window> shown = topLevelWindows();
+        return !shown.empty() && shown.back() == window;
+    }
+    // The top-level window that holds ours (the frame under a window manager).
+    Window ownTopOf(Window window)
+    {
+        for (Window top : topLevelWindows())
+            if (top == window || ownWindowIn(top) == window)
+                return top;
+        return window;
+    }
+
     WindowManagerProcess manager;
     bool managed = false;  // the window manager runs
 };
@@ -323,6 +413,86 @@ TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
+// While a modal window runs (the quit question, a file dialog, the alert of
+// a file that cannot be loaded, the about box, the driver's control panel),
+// the key commands and the strip's menus of the windows below it do
+// nothing: nothing opens over it, and its own key closes it as before.
+TEST_F(X11PlayerWindows, AModalWindowHoldsBackTheKeysAndMenusOfTheWindowsBelowIt)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+    writeFile(root / "zz.fxp", "not a program");
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(editor));
+    const int strip = menuStripHeight(editor);
+    Window setup = 0;  // the set-up dialog the control panel belongs to
+    const auto openFrom = [&](const std::function<void()>& act) {
+        const std::vector<Window> before = topLevelWindows();
+        act();
+        return ownWindowIn(waitForNewWindow(before));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<Window()> open;
+        KeySym answer;  // the modal window's own key that closes it
+    } cases[] = {
+        {"the quit question", [&] { return openWith(XK_q, ControlMask); }, XK_Escape},
+        {"the open dialog", [&] { return openWith(XK_o, ControlMask); }, XK_Escape},
+        {"the alert of a file that cannot be loaded",
+         [&] {
+             const Window dialog = openWith(XK_o, ControlMask);
+             if (!dialog || !waitForDrawn(dialog))
+                 return Window(0);
+             return openFrom([&] {
+                 pressKey(XK_End);  // its last row, the file
+                 keyUntil(XK_Return, [&] { return !shownIn(dialog); });
+             });
+         },
+         XK_Return},
+        {"the about box", [&] { return openFrom([&] { pickMenuItem(editor, 0, 0); }); }, XK_Escape},
+        {"the driver's control panel",
+         [&] {
+             setup = openWith(XK_F1, ControlMask);
+             if (!setup || !waitUntil([&] { return grab(setup).colours() > 8; }))
+                 return Window(0);
+             return openFrom([&] { clickContent(setup, kControlPanelX, kControlPanelY); });
+         },
+         XK_Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Window modal = c.open();
+        ASSERT_NE(modal, 0u) << "it did not open\n" << standardError();
+        ASSERT_TRUE(waitUntil([&] { return hasFocus(modal) && grab(modal).colours() > 8; }));
+        const std::vector<Window> shown = topLevelWindows();
+        // The File menu's keys and a press on the strip's first title.
+        for (const KeySym key : {XK_o, XK_s, XK_q, XK_F1})
+            pressKey(key, ControlMask);
+        const Box panel = geometry(modal);
+        const Box strips = geometry(editor);
+        const bool stripCovered = strips.x + 8 >= panel.x && strips.x + 8 < panel.x + panel.width &&
+                                  strips.y + strip / 2 >= panel.y && strips.y + strip / 2 < panel.y + panel.height;
+        if (!stripCovered)
+            click(editor, 8, strip / 2);
+        // Its own key, after them: what they opened would stand over it.
+        pressKey(c.answer);
+        EXPECT_TRUE(waitForWindowGone(ownTopOf(modal))) << "its own key did not close it";
+        std::vector<Window> left = shown;
+        std::erase(left, ownTopOf(modal));
+        ASSERT_TRUE(waitUntil([&] { return topLevelWindows() == left; }))
+            << topLevelWindows().size() << " windows shown, " << left.size() << " before it opened\n"
+            << standardError();
+        if (setup && shownIn(setup)) {
+            clickContent(setup, kCloseX, kCloseY);
+            ASSERT_TRUE(waitForWindowGone(setup));
+        }
+    }
+    EXPECT_TRUE(running());
+}
+
 TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)
 {
     manageWindows();
@@ -474,81 +644,6 @@ protected:
         ASSERT_TRUE(waitForDrawn(editor));
     }
 
-    // Our window that is the top-level window or, under a window manager,
-    // the one inside its frame (each of ours names the player's process).
-    Window ownWindowIn(Window top)
-    {
-        const Atom pid = XInternAtom(client, "_NET_WM_PID", False);
-        const auto named = [&](Window window) {
-            int count = 0;
-            Atom* properties = XListProperties(client, window, &count);
-            const bool found = properties && std::find(properties, properties + count, pid) != properties + count;
-            if (properties)
-                XFree(properties);
-            return found;
-        };
-        if (named(top))
-            return top;
-        for (Window child : childrenOf(top))
-            if (named(child))
-                return child;
-        return 0;
-    }
-    // The window the keys opened (the keys pressed again while none opens:
-    // a key pressed before the editor took the keyboard went elsewhere).
-    Window openWith(KeySym key, unsigned modifiers)
-    {
-        std::vector<Window> before = topLevelWindows();
-        Window opened = 0;
-        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-            pressKey(key, modifiers);
-            opened = ownWindowIn(waitForNewWindow(before, std::chrono::seconds(attempt < 4 ? 5 : 60)));
-        }
-        return opened;
-    }
-    // Whether the keyboard focus is in the window (or in a window inside
-    // it: the instrument's own in the editor).
-    bool hasFocus(Window window)
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(client, &focus, &revert);
-        for (Window at = focus; at != 0 && at != DefaultRootWindow(client);) {
-            if (at == window)
-                return true;
-            Window rootWindow = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(client, at, &rootWindow, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            at = parent;
-        }
-        return false;
-    }
-    // Whether the window is the top one: of the window manager's stack, or
-    // of the shown top-level windows without one.
-    bool onTop(Window window)
-    {
-        if (managed) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            bool top = false;
-            if (XGetWindowProperty(client, DefaultRootWindow(client),
-                                   XInternAtom(client, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False,
-                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                data && format == 32 && count > 0)
-                top = Window(reinterpret_cast<const long*>(data)[count - 1]) == window;
-            if (data)
-                XFree(data);
-            return top;
-        }
-        const std::vector<Window> shown = topLevelWindows();
-        return !shown.empty() && shown.back() == window;
-    }
     // Whether the screen shows the dialog's background at points of the
     // window (none given: its inner corners), over the editor or not.
     using Points = std::vector<std::pair<int, int>>;
@@ -584,15 +679,6 @@ protected:
         EXPECT_TRUE(keyUntil(key, [&] { return !shownIn(window) && !shownIn(ownTopOf(window)); })) << what;
         EXPECT_TRUE(waitUntil([&] { return hasFocus(editor); })) << what << ": the keyboard is not back on the editor";
     }
-    // The top-level window that holds ours (the frame under a window manager).
-    Window ownTopOf(Window window)
-    {
-        for (Window top : topLevelWindows())
-            if (top == window || ownWindowIn(top) == window)
-                return top;
-        return window;
-    }
-
     // The quit question, the open dialog and the alert of a file that
     // cannot be loaded (the open dialog's last row, chosen with Return),
     // then the set-up dialog opened again and its control panel, each
