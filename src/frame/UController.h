@@ -226,6 +226,9 @@ public:
     static int32 parseModifierText(const char* text);
     static bool isUserCancel();
     static void waitForKey(UKeyCode& key);
+    // A click of the user's since the last look, however short: its press
+    // (and its release, when queued) taken out of the event queue.
+    static bool takeClick();
 
     // The cursor: the caller hands over one reference (null: the arrow;
     // kRestoreCursor: the current one again). Answers 1, 0 for a resource

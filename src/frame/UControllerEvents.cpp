@@ -238,6 +238,11 @@ bool UController::isUserCancel()
     return tp::checkEventQueueForUserCancel();
 }
 
+bool UController::takeClick()
+{
+    return tp::checkEventQueueForMouseDown();
+}
+
 void UController::waitForKey(UKeyCode& key)
 {
     if (UCarbonEventHandler* handler = UCarbonEventHandler::getHandler())

@@ -413,6 +413,23 @@ TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
+// A click ends the splash wait however short it is: a touchpad's tap, whose
+// press and release both fall between two of the wait's looks at the
+// buttons held.
+TEST_F(X11PlayerWindows, AShortClickOnTheSplashEndsTheWait)
+{
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(splash));
+    const Box box = geometry(splash);
+    click(splash, box.width / 2, box.height / 2);  // pressed and released at once
+    EXPECT_TRUE(waitForTrace("startup")) << "the wait went on after the tap";
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
 // While a modal window runs (the quit question, a file dialog, the alert of
 // a file that cannot be loaded, the about box, the driver's control panel),
 // the key commands and the strip's menus of the windows below it do

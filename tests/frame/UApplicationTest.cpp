@@ -398,6 +398,27 @@ TEST_P(UApplicationRunHeld, EndsTheSplashWait)
     EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
 }
 
+// A click too short for any poll to see its button held (a tap: press and
+// release both between two polls) ends the wait too.
+TEST_F(UApplicationRun, AShortClickEndsTheSplashWait)
+{
+    SplashApplication application(trace);
+    constexpr tp::EventTime kTapAfter = 1.0;
+    tp::EventLoopTimerRef tap = nullptr;
+    ASSERT_EQ(tp::noErr, tp::installEventLoopTimer(
+                             kTapAfter, 0,
+                             [](tp::EventLoopTimerRef, void*) {
+                                 tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, {300, 400}, 1, 0);
+                                 tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, {300, 400}, 1, 0);
+                             },
+                             nullptr, &tap));
+    const uint32 spent = runAndQuit(application);
+    tp::removeEventLoopTimer(tap);
+    EXPECT_GE(spent, 1000u);
+    EXPECT_LT(spent, 1100u) << "the wait went on after the tap";
+    EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Input, UApplicationRunHeld,
                          ::testing::Values(HeldInput{"primary", 1, 0}, HeldInput{"secondary", 2, 0},
                                            HeldInput{"third", 4, 0}, HeldInput{"shift", 0, tp::shiftKey},
