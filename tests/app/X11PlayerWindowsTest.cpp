@@ -430,6 +430,54 @@ TEST_F(X11PlayerWindows, AShortClickOnTheSplashEndsTheWait)
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
+// Keys typed during the splash are no answer to the alert that follows:
+// with Kars (no editor the player can embed), Return pressed while the
+// splash waits leaves "Failed to open Plugin Editor!" up, drawn, until the
+// user answers it.
+TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
+{
+    useInstrument(kKars);
+    if (IsSkipped())
+        return;
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(splash));
+    const Box box = geometry(splash);
+    moveTo(splash, box.width / 2, box.height / 2);  // the keys go to the window under the pointer
+    pressKey(XK_Return);
+    // A modifier held ends the wait; the start goes on to the alert.
+    const KeyCode control = XKeysymToKeycode(client, XK_Control_L);
+    XTestFakeKeyEvent(client, control, True, CurrentTime);
+    XSync(client, False);
+    const bool waitEnded = waitForTrace("startup");
+    XTestFakeKeyEvent(client, control, False, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(waitEnded) << standardError();
+
+    // The alert is drawn only once the keys read before it were handled: a
+    // Return handed to it would have closed it undrawn.
+    Window alert = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (window != splash && windowTitle(window) == kSplashTitle)
+                return (alert = window) != 0;
+        return false;
+    })) << standardError();
+    const auto drawn = [&] {
+        const Image shown = grab(alert);
+        return !shown.empty() && shown.at(4, 4) == kDialogBackground &&
+               shown.at(shown.width - 5, shown.height - 5) == kDialogBackground && shown.colours() > 8;
+    };
+    EXPECT_TRUE(waitUntil([&] { return drawn() || !shownIn(alert); })) << standardError();
+    EXPECT_TRUE(drawn()) << "the alert closed before it was drawn";
+    EXPECT_TRUE(running());
+    pressKey(XK_Return);  // the user's answer
+    EXPECT_EQ(waitForExit(), 1) << standardError();
+    EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+}
+
 // While a modal window runs (the quit question, a file dialog, the alert of
 // a file that cannot be loaded, the about box, the driver's control panel),
 // the key commands and the strip's menus of the windows below it do

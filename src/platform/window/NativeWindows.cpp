@@ -1067,7 +1067,15 @@ EventStatus routeDispatchedEvent(EventRef event)
     }
     case kEventClassKeyboard:
         if (WindowRef focus = getUserFocusWindow())
+        {
+            // A window acts only on keys pressed after it showed: one typed
+            // for what stood there before (a splash, the window below) and
+            // read only now is dropped, its repeats and release with it
+            // (the modifiers it changed still count).
+            if (windowBackend().keyPrecedesWindow(focus, event))
+                return noErr;
             destination = &focus->target;
+        }
         break;
     case kEventClassWindow: {
         WindowRef window = nullptr;
