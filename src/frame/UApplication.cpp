@@ -551,11 +551,15 @@ int32 UApplication::notify(FMessage* message)
     }
     if (message->is("AppStartedTwice")) {
         // Only the controller's second-start path may say so: a message that
-        // came from anywhere else (a network peer) opens nothing.
+        // came from anywhere else (a network peer) opens and shows nothing.
         UController* controller = UController::getController();
-        CmObject* origin = message->getObjectAttr("Origin");
+        if (!controller || message->getObjectAttr("Origin") != controller)
+            return 1;
+        // Who started the program again wants to see it, as single-instance
+        // programs on every desktop show themselves.
+        controller->showMainWindow();
         CmObject* commandLine = message->getObjectAttr("CommandLine");
-        if (controller && origin == controller && commandLine && commandLine->isKindOf("CmString")) {
+        if (commandLine && commandLine->isKindOf("CmString")) {
             FString text(static_cast<CmString*>(commandLine)->text());
             text.trim();
             text.removeChar('"');

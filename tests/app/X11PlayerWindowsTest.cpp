@@ -4,9 +4,12 @@
 // editor window whole and the set-up dialog's title bar on the screen under a
 // window manager; with a real instrument, the dialogs and alerts above the
 // editor with the keyboard, which goes back to the editor when they close,
-// each in the middle of the screen every time; instruments' editors (the
-// tests' own and real ones) shown whole below the drawn strip, at the size
-// they say. What the screen shows is read from the root window's pixels at
+// each in the middle of the screen every time; while a modal window runs,
+// the keys and the strip of the windows below it doing nothing; a tap on
+// the splash ending its wait, keys typed during it no answer to the alert
+// that follows; a second start showing the minimised player; instruments'
+// editors (the tests' own and real ones) shown whole below the drawn strip,
+// at the size they say. What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
 
@@ -476,6 +479,97 @@ TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
     pressKey(XK_Return);  // the user's answer
     EXPECT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+}
+
+// A second start shows the running player: its editor window, minimised,
+// comes back on top with the keyboard, and the second start ends with
+// status 0. Under a window manager the window is asked to be made active
+// (_NET_ACTIVE_WINDOW): it is no longer iconic, stands on top of the
+// manager's stack and is the active window; without one it is mapped,
+// raised and focused.
+class X11PlayerSecondStart : public X11PlayerWindows
+{
+protected:
+    // The window's ICCCM state (1 normal, 3 iconic; -1 none).
+    long wmState(Window window)
+    {
+        const std::vector<long> state = longsProperty(window, "WM_STATE", XInternAtom(client, "WM_STATE", False));
+        return state.empty() ? -1 : state.front();
+    }
+    Window activeWindow()
+    {
+        const std::vector<long> active = longsProperty(DefaultRootWindow(client), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : Window(active.front());
+    }
+    bool viewable(Window window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(client, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    void checkASecondStartShowsTheMinimisedPlayer()
+    {
+        ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+        start();
+        ASSERT_TRUE(waitForTrace("running")) << standardError();
+        const Window editor = waitForClient(kEditorTitle);
+        ASSERT_NE(editor, 0u) << standardError();
+        ASSERT_TRUE(waitForDrawn(editor));
+        // Minimised as the user does it: the window manager asked; without
+        // one, taken off the screen by another client.
+        constexpr long kIconic = 3, kNormal = 1;
+        if (managed) {
+            XIconifyWindow(client, editor, DefaultScreen(client));
+            XSync(client, False);
+            ASSERT_TRUE(waitUntil([&] { return wmState(editor) == kIconic && !viewable(editor); }));
+        } else {
+            XUnmapWindow(client, editor);
+            XSync(client, False);
+            ASSERT_TRUE(waitUntil([&] { return !viewable(editor); }));
+        }
+
+        const pid_t first = child;
+        child = -1;
+        start();
+        const int status = waitForExit();
+        child = first;
+        EXPECT_EQ(status, 0) << standardError();
+
+        std::string seen;
+        const bool shown = waitUntil([&] {
+            if (!viewable(editor)) {
+                seen = "not on the screen";
+            } else if (managed && wmState(editor) != kNormal) {
+                seen = "iconic";
+            } else if (!onTop(editor)) {
+                seen = "not on top";
+            } else if (managed && activeWindow() != editor) {
+                seen = "not the active window";
+            } else if (!hasFocus(editor)) {
+                seen = "without the keyboard";
+            } else {
+                return true;
+            }
+            return false;
+        });
+        if (!shown)
+            keepScreen("second-start");
+        EXPECT_TRUE(shown) << "the editor window is " << seen;
+        EXPECT_TRUE(running());
+    }
+};
+
+TEST_F(X11PlayerSecondStart, ShowsTheMinimisedPlayerUnderAWindowManager)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    checkASecondStartShowsTheMinimisedPlayer();
+}
+
+TEST_F(X11PlayerSecondStart, ShowsTheMinimisedPlayerWithoutAWindowManager)
+{
+    checkASecondStartShowsTheMinimisedPlayer();
 }
 
 // While a modal window runs (the quit question, a file dialog, the alert of

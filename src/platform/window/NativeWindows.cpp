@@ -659,6 +659,18 @@ void activateWindow(WindowRef window, bool active)
     sendWindowEvent(window, active ? kEventWindowActivated : kEventWindowDeactivated);
 }
 
+void presentWindow(WindowRef window)
+{
+    if (!usable(window))
+        return;
+    if (window->collapsed)
+        collapseWindow(window, false);
+    if (!usable(window) || !window->visible)
+        return;
+    selectWindow(window);
+    windowBackend().presentWindow(window);
+}
+
 void selectWindow(WindowRef window)
 {
     if (!usable(window))

@@ -406,6 +406,38 @@ public:
         return record->shownAt != 0 && int32(down - uint32(record->shownAt)) < 0;
     }
 
+    void presentWindow(WindowRef w) override
+    {
+        Record* record = recordOf(w);
+        if (record == nullptr || !live() || record->lost || record->overrideRedirect)
+            return;
+        if (windowManagerRuns())
+        {
+            // The manager de-iconifies, raises and focuses it. Source 1: a
+            // request of the application itself; no user time of this
+            // request is known (the second start's input went to another
+            // process), which managers take as now.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = record->id;
+            event.xclient.message_type = atoms.activeWindow;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 1;
+            event.xclient.data.l[1] = CurrentTime;
+            event.xclient.data.l[2] = long(focusId);
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        }
+        else
+        {
+            // Nobody else stacks: above every window on the screen. An
+            // unmapped window asks for the keyboard once its map arrives.
+            XMapRaised(display, record->id);
+            if (record->mapped && focusId != record->id)
+                askFocus(record->id);
+        }
+        XFlush(display);
+    }
+
     bool activateProgramWindows(int32 processId) override
     {
         if (!live())
