@@ -245,11 +245,14 @@ void UApplication::run()
     // Its time is up once that much has passed: a time of 0 waits for no
     // tick of the clock and no poll. No event is handled before start-up,
     // so the buttons and modifiers held are asked of the system, and a
-    // process told to stop waits no longer.
+    // process told to stop waits no longer. A click too short for any poll
+    // to see its button held (a tap) is a press in the queue. The splash
+    // takes the press it ends on: it reaches no window the start opens.
     while (aboutWindow) {
+        const bool clicked = UController::takeClick();
         UController::updateMouseButtons();
         UController::updateKeyModifiers();
-        if (UController::quitOnStopSignal() || UController::getMouseButtons() != 0 ||
+        if (UController::quitOnStopSignal() || clicked || UController::getMouseButtons() != 0 ||
             UController::getKeyModifiers() != 0 || UController::getCurrentTicks() - started >= uint32(splashTime))
             break;
         // A window manager shows the splash only after it was first drawn:
@@ -548,11 +551,15 @@ int32 UApplication::notify(FMessage* message)
     }
     if (message->is("AppStartedTwice")) {
         // Only the controller's second-start path may say so: a message that
-        // came from anywhere else (a network peer) opens nothing.
+        // came from anywhere else (a network peer) opens and shows nothing.
         UController* controller = UController::getController();
-        CmObject* origin = message->getObjectAttr("Origin");
+        if (!controller || message->getObjectAttr("Origin") != controller)
+            return 1;
+        // Who started the program again wants to see it, as single-instance
+        // programs on every desktop show themselves.
+        controller->showMainWindow();
         CmObject* commandLine = message->getObjectAttr("CommandLine");
-        if (controller && origin == controller && commandLine && commandLine->isKindOf("CmString")) {
+        if (commandLine && commandLine->isKindOf("CmString")) {
             FString text(static_cast<CmString*>(commandLine)->text());
             text.trim();
             text.removeChar('"');

@@ -143,6 +143,11 @@ public:
     void endBlockingWindow(UWindow* window);
     UWindow* getBlockingWindow() const { return blockingWindow; }
     void selectWindow(UWindow* window);
+    // The program's main window (the front document window) shown to the
+    // user who asked for the program again: out of the dock, in front of
+    // every program's windows and active. A modal window that runs stays in
+    // front of it and keeps the keyboard.
+    void showMainWindow();
     bool removeWindow(UWindow* window);
     bool showDocumentWindow(UWindow* window);
     bool showDialog(UWindow* window) { return showDocumentWindow(window); }
@@ -226,6 +231,9 @@ public:
     static int32 parseModifierText(const char* text);
     static bool isUserCancel();
     static void waitForKey(UKeyCode& key);
+    // A click of the user's since the last look, however short: its press
+    // (and its release, when queued) taken out of the event queue.
+    static bool takeClick();
 
     // The cursor: the caller hands over one reference (null: the arrow;
     // kRestoreCursor: the current one again). Answers 1, 0 for a resource
@@ -302,10 +310,10 @@ public:
     void removeEventHandlers();
     // The Apple events: the handlers of the platform's process messages.
     int32 onOpenDocumentsEvent(const std::vector<FString>& paths);
-    // A later start of the program handed over arguments that name no
-    // document: the application hears of them as "AppStartedTwice" with
-    // the "CommandLine" (each argument quoted), from this path only (the
-    // message carries the controller as its "Origin").
+    // A later start of the program handed over: the application hears of
+    // it as "AppStartedTwice" with the "CommandLine" of the arguments that
+    // name no document (each quoted; empty when there are none), from this
+    // path only (the message carries the controller as its "Origin").
     void announceSecondStart(const std::vector<FString>& arguments);
     int32 onQuitEvent(bool forced);
     int32 onPreferencesEvent();

@@ -98,8 +98,12 @@ bool UController::dispatchKeyDown(const UKeyCode& key)
         return true;
     if (blockingWindow)
         return true;  // keys go nowhere while a window blocks the application
-    if (modalLoopActive && application)
-        return application->handleShortcut(key);
+    // While a modal window runs, what it and its views left goes nowhere:
+    // the windows below it, the application's menus and its key commands
+    // wait until it is answered (a File command would open its dialog over
+    // the one the user must answer first).
+    if (modalLoopActive)
+        return false;
     if (front) {
         if (front->onKeyDown(key))
             return true;
@@ -232,6 +236,11 @@ int32 UController::updateKeyModifiers()
 bool UController::isUserCancel()
 {
     return tp::checkEventQueueForUserCancel();
+}
+
+bool UController::takeClick()
+{
+    return tp::checkEventQueueForMouseDown();
 }
 
 void UController::waitForKey(UKeyCode& key)

@@ -128,8 +128,8 @@ uint32 readSystemVersion()
 }
 
 // Each later start of the application: its documents arrive like the
-// desktop's, on the main thread; what is no document goes to the
-// application as "AppStartedTwice".
+// desktop's, on the main thread; the application hears of the start as
+// "AppStartedTwice" with what is no document.
 void onSecondStart(const std::vector<std::string>& arguments, void*)
 {
     tp::EventRef event = tp::createAppleEvent(tp::kCoreEventClass, tp::kAEOpenDocuments);
@@ -156,7 +156,8 @@ tp::EventStatus onDocumentsAppleEvent(tp::EventRef event, void* userData)
     uint32 secondStart = 0;
     event->get(kEventParamFromSecondStart, tp::typeUInt32, secondStart);
     if (secondStart) {
-        // What names no document the application may still understand.
+        // The start itself is news (the user asked for the program again),
+        // and what names no document the application may still understand.
         std::vector<FString> others;
         FNFileSystem* files = FNFileSystem::getInstance();
         for (const FString& text : paths) {
@@ -164,8 +165,7 @@ tp::EventStatus onDocumentsAppleEvent(tp::EventRef event, void* userData)
             if (!files || !files->fileExists(&path))
                 others.push_back(text);
         }
-        if (!others.empty())
-            controller->announceSecondStart(others);
+        controller->announceSecondStart(others);
     }
     return controller->onOpenDocumentsEvent(paths);
 }

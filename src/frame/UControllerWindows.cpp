@@ -291,6 +291,25 @@ void UController::selectWindow(UWindow* window)
         activateWindow(window);
 }
 
+void UController::showMainWindow()
+{
+    UDesktop* theDesktop = UDesktop::getDesktop();
+    UWindow* main = theDesktop ? theDesktop->getFrontDocumentWindow() : nullptr;
+    if (!main)
+        main = activeDocumentWindow;
+    UWindow* modal = theDesktop ? theDesktop->getModalWindow() : nullptr;
+    if (main && !modal) {
+        selectWindow(main);  // out of the dock, in front and active among ours
+    } else if (WindowRef native = main ? main->getWindowRef() : nullptr; native && tp::isWindowCollapsed(native)) {
+        tp::collapseWindow(native, false);
+    }
+    // In front of the other programs' windows too, with the keyboard: the
+    // window system decides that (a window manager is asked).
+    UWindow* shown = modal ? modal : main;
+    if (WindowRef native = shown ? shown->getWindowRef() : nullptr)
+        tp::presentWindow(native);
+}
+
 bool UController::removeWindow(UWindow* window)
 {
     UDesktop* theDesktop = UDesktop::getDesktop();

@@ -4,9 +4,12 @@
 // editor window whole and the set-up dialog's title bar on the screen under a
 // window manager; with a real instrument, the dialogs and alerts above the
 // editor with the keyboard, which goes back to the editor when they close,
-// each in the middle of the screen every time; instruments' editors (the
-// tests' own and real ones) shown whole below the drawn strip, at the size
-// they say. What the screen shows is read from the root window's pixels at
+// each in the middle of the screen every time; while a modal window runs,
+// the keys and the strip of the windows below it doing nothing; a tap on
+// the splash ending its wait, keys typed during it no answer to the alert
+// that follows; a second start showing the minimised player; instruments'
+// editors (the tests' own and real ones) shown whole below the drawn strip,
+// at the size they say. What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
 
@@ -155,6 +158,96 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
         for (const PopUp& popUp : kDialogPopUps)
             checkPopUpShows(dialog, popUp.x, popUp.y, popUp.what);
+    }
+
+    // Our window that is the top-level window or, under a window manager,
+    // the one inside its frame (each of ours names the player's process).
+    Window ownWindowIn(Window top)
+    {
+        const Atom pid = XInternAtom(client, "_NET_WM_PID", False);
+        const auto named = [&](Window window) {
+            int count = 0;
+            Atom* properties = XListProperties(client, window, &count);
+            const bool found = properties && std::find(properties, properties + count, pid) != properties + count;
+            if (properties)
+                XFree(properties);
+            return found;
+        };
+        if (named(top))
+            return top;
+        for (Window child : childrenOf(top))
+            if (named(child))
+                return child;
+        return 0;
+    }
+    // The window the keys opened (the keys pressed again while none opens:
+    // a key pressed before the editor took the keyboard went elsewhere).
+    Window openWith(KeySym key, unsigned modifiers)
+    {
+        std::vector<Window> before = topLevelWindows();
+        Window opened = 0;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            pressKey(key, modifiers);
+            opened = ownWindowIn(waitForNewWindow(before, std::chrono::seconds(attempt < 4 ? 5 : 60)));
+        }
+        return opened;
+    }
+    // Whether the keyboard focus is in the window (or in a window inside
+    // it: the instrument's own in the editor).
+    bool hasFocus(Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        for (Window at = focus; at != 0 && at != DefaultRootWindow(client);) {
+            if (at == window)
+                return true;
+            Window rootWindow = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(client, at, &rootWindow, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return false;
+    }
+    // The 32-bit values of a window's property of that type (none without it).
+    std::vector<long> longsProperty(Window window, const char* name, Atom type)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False, type, &actual,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32)
+            values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+        if (data)
+            XFree(data);
+        return values;
+    }
+    // Whether the window is the top one: of the window manager's stack, or
+    // of the shown top-level windows without one.
+    bool onTop(Window window)
+    {
+        if (managed) {
+            const std::vector<long> stack =
+                longsProperty(DefaultRootWindow(client), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+            return !stack.empty() && Window(stack.back()) == window;
+        }
+        const std::vector<Window> shown = topLevelWindows();
+        return !shown.empty() && shown.back() == window;
+    }
+    // The top-level window that holds ours (the frame under a window manager).
+    Window ownTopOf(Window window)
+    {
+        for (Window top : topLevelWindows())
+            if (top == window || ownWindowIn(top) == window)
+                return top;
+        return window;
     }
 
     WindowManagerProcess manager;
@@ -323,6 +416,242 @@ TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
+// A click ends the splash wait however short it is: a touchpad's tap, whose
+// press and release both fall between two of the wait's looks at the
+// buttons held.
+TEST_F(X11PlayerWindows, AShortClickOnTheSplashEndsTheWait)
+{
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(splash));
+    const Box box = geometry(splash);
+    click(splash, box.width / 2, box.height / 2);  // pressed and released at once
+    EXPECT_TRUE(waitForTrace("startup")) << "the wait went on after the tap";
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
+// Keys typed during the splash are no answer to the alert that follows:
+// with Kars (no editor the player can embed), Return pressed while the
+// splash waits leaves "Failed to open Plugin Editor!" up, drawn, until the
+// user answers it.
+TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
+{
+    useInstrument(kKars);
+    if (IsSkipped())
+        return;
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(splash));
+    const Box box = geometry(splash);
+    moveTo(splash, box.width / 2, box.height / 2);  // the keys go to the window under the pointer
+    pressKey(XK_Return);
+    // A modifier held ends the wait; the start goes on to the alert.
+    const KeyCode control = XKeysymToKeycode(client, XK_Control_L);
+    XTestFakeKeyEvent(client, control, True, CurrentTime);
+    XSync(client, False);
+    const bool waitEnded = waitForTrace("startup");
+    XTestFakeKeyEvent(client, control, False, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(waitEnded) << standardError();
+
+    // The alert is drawn only once the keys read before it were handled: a
+    // Return handed to it would have closed it undrawn.
+    Window alert = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Window window : topLevelWindows())
+            if (window != splash && windowTitle(window) == kSplashTitle)
+                return (alert = window) != 0;
+        return false;
+    })) << standardError();
+    const auto drawn = [&] {
+        const Image shown = grab(alert);
+        return !shown.empty() && shown.at(4, 4) == kDialogBackground &&
+               shown.at(shown.width - 5, shown.height - 5) == kDialogBackground && shown.colours() > 8;
+    };
+    EXPECT_TRUE(waitUntil([&] { return drawn() || !shownIn(alert); })) << standardError();
+    EXPECT_TRUE(drawn()) << "the alert closed before it was drawn";
+    EXPECT_TRUE(running());
+    pressKey(XK_Return);  // the user's answer
+    EXPECT_EQ(waitForExit(), 1) << standardError();
+    EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+}
+
+// A second start shows the running player: its editor window, minimised,
+// comes back on top with the keyboard, and the second start ends with
+// status 0. Under a window manager the window is asked to be made active
+// (_NET_ACTIVE_WINDOW): it is no longer iconic, stands on top of the
+// manager's stack and is the active window; without one it is mapped,
+// raised and focused.
+class X11PlayerSecondStart : public X11PlayerWindows
+{
+protected:
+    // The window's ICCCM state (1 normal, 3 iconic; -1 none).
+    long wmState(Window window)
+    {
+        const std::vector<long> state = longsProperty(window, "WM_STATE", XInternAtom(client, "WM_STATE", False));
+        return state.empty() ? -1 : state.front();
+    }
+    Window activeWindow()
+    {
+        const std::vector<long> active = longsProperty(DefaultRootWindow(client), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : Window(active.front());
+    }
+    bool viewable(Window window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(client, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    void checkASecondStartShowsTheMinimisedPlayer()
+    {
+        ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+        start();
+        ASSERT_TRUE(waitForTrace("running")) << standardError();
+        const Window editor = waitForClient(kEditorTitle);
+        ASSERT_NE(editor, 0u) << standardError();
+        ASSERT_TRUE(waitForDrawn(editor));
+        // Minimised as the user does it: the window manager asked; without
+        // one, taken off the screen by another client.
+        constexpr long kIconic = 3, kNormal = 1;
+        if (managed) {
+            XIconifyWindow(client, editor, DefaultScreen(client));
+            XSync(client, False);
+            ASSERT_TRUE(waitUntil([&] { return wmState(editor) == kIconic && !viewable(editor); }));
+        } else {
+            XUnmapWindow(client, editor);
+            XSync(client, False);
+            ASSERT_TRUE(waitUntil([&] { return !viewable(editor); }));
+        }
+
+        const pid_t first = child;
+        child = -1;
+        start();
+        const int status = waitForExit();
+        child = first;
+        EXPECT_EQ(status, 0) << standardError();
+
+        std::string seen;
+        const bool shown = waitUntil([&] {
+            if (!viewable(editor)) {
+                seen = "not on the screen";
+            } else if (managed && wmState(editor) != kNormal) {
+                seen = "iconic";
+            } else if (!onTop(editor)) {
+                seen = "not on top";
+            } else if (managed && activeWindow() != editor) {
+                seen = "not the active window";
+            } else if (!hasFocus(editor)) {
+                seen = "without the keyboard";
+            } else {
+                return true;
+            }
+            return false;
+        });
+        if (!shown)
+            keepScreen("second-start");
+        EXPECT_TRUE(shown) << "the editor window is " << seen;
+        EXPECT_TRUE(running());
+    }
+};
+
+TEST_F(X11PlayerSecondStart, ShowsTheMinimisedPlayerUnderAWindowManager)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    checkASecondStartShowsTheMinimisedPlayer();
+}
+
+TEST_F(X11PlayerSecondStart, ShowsTheMinimisedPlayerWithoutAWindowManager)
+{
+    checkASecondStartShowsTheMinimisedPlayer();
+}
+
+// While a modal window runs (the quit question, a file dialog, the alert of
+// a file that cannot be loaded, the about box, the driver's control panel),
+// the key commands and the strip's menus of the windows below it do
+// nothing: nothing opens over it, and its own key closes it as before.
+TEST_F(X11PlayerWindows, AModalWindowHoldsBackTheKeysAndMenusOfTheWindowsBelowIt)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+    writeFile(root / "zz.fxp", "not a program");
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(editor));
+    const int strip = menuStripHeight(editor);
+    Window setup = 0;  // the set-up dialog the control panel belongs to
+    const auto openFrom = [&](const std::function<void()>& act) {
+        const std::vector<Window> before = topLevelWindows();
+        act();
+        return ownWindowIn(waitForNewWindow(before));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<Window()> open;
+        KeySym answer;  // the modal window's own key that closes it
+    } cases[] = {
+        {"the quit question", [&] { return openWith(XK_q, ControlMask); }, XK_Escape},
+        {"the open dialog", [&] { return openWith(XK_o, ControlMask); }, XK_Escape},
+        {"the alert of a file that cannot be loaded",
+         [&] {
+             const Window dialog = openWith(XK_o, ControlMask);
+             if (!dialog || !waitForDrawn(dialog))
+                 return Window(0);
+             return openFrom([&] {
+                 pressKey(XK_End);  // its last row, the file
+                 keyUntil(XK_Return, [&] { return !shownIn(dialog); });
+             });
+         },
+         XK_Return},
+        {"the about box", [&] { return openFrom([&] { pickMenuItem(editor, 0, 0); }); }, XK_Escape},
+        {"the driver's control panel",
+         [&] {
+             setup = openWith(XK_F1, ControlMask);
+             if (!setup || !waitUntil([&] { return grab(setup).colours() > 8; }))
+                 return Window(0);
+             return openFrom([&] { clickContent(setup, kControlPanelX, kControlPanelY); });
+         },
+         XK_Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Window modal = c.open();
+        ASSERT_NE(modal, 0u) << "it did not open\n" << standardError();
+        ASSERT_TRUE(waitUntil([&] { return hasFocus(modal) && grab(modal).colours() > 8; }));
+        const std::vector<Window> shown = topLevelWindows();
+        // The File menu's keys and a press on the strip's first title.
+        for (const KeySym key : {XK_o, XK_s, XK_q, XK_F1})
+            pressKey(key, ControlMask);
+        const Box panel = geometry(modal);
+        const Box strips = geometry(editor);
+        const bool stripCovered = strips.x + 8 >= panel.x && strips.x + 8 < panel.x + panel.width &&
+                                  strips.y + strip / 2 >= panel.y && strips.y + strip / 2 < panel.y + panel.height;
+        if (!stripCovered)
+            click(editor, 8, strip / 2);
+        // Its own key, after them: what they opened would stand over it.
+        pressKey(c.answer);
+        EXPECT_TRUE(waitForWindowGone(ownTopOf(modal))) << "its own key did not close it";
+        std::vector<Window> left = shown;
+        std::erase(left, ownTopOf(modal));
+        ASSERT_TRUE(waitUntil([&] { return topLevelWindows() == left; }))
+            << topLevelWindows().size() << " windows shown, " << left.size() << " before it opened\n"
+            << standardError();
+        if (setup && shownIn(setup)) {
+            clickContent(setup, kCloseX, kCloseY);
+            ASSERT_TRUE(waitForWindowGone(setup));
+        }
+    }
+    EXPECT_TRUE(running());
+}
+
 TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)
 {
     manageWindows();
@@ -474,81 +803,6 @@ protected:
         ASSERT_TRUE(waitForDrawn(editor));
     }
 
-    // Our window that is the top-level window or, under a window manager,
-    // the one inside its frame (each of ours names the player's process).
-    Window ownWindowIn(Window top)
-    {
-        const Atom pid = XInternAtom(client, "_NET_WM_PID", False);
-        const auto named = [&](Window window) {
-            int count = 0;
-            Atom* properties = XListProperties(client, window, &count);
-            const bool found = properties && std::find(properties, properties + count, pid) != properties + count;
-            if (properties)
-                XFree(properties);
-            return found;
-        };
-        if (named(top))
-            return top;
-        for (Window child : childrenOf(top))
-            if (named(child))
-                return child;
-        return 0;
-    }
-    // The window the keys opened (the keys pressed again while none opens:
-    // a key pressed before the editor took the keyboard went elsewhere).
-    Window openWith(KeySym key, unsigned modifiers)
-    {
-        std::vector<Window> before = topLevelWindows();
-        Window opened = 0;
-        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-            pressKey(key, modifiers);
-            opened = ownWindowIn(waitForNewWindow(before, std::chrono::seconds(attempt < 4 ? 5 : 60)));
-        }
-        return opened;
-    }
-    // Whether the keyboard focus is in the window (or in a window inside
-    // it: the instrument's own in the editor).
-    bool hasFocus(Window window)
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(client, &focus, &revert);
-        for (Window at = focus; at != 0 && at != DefaultRootWindow(client);) {
-            if (at == window)
-                return true;
-            Window rootWindow = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(client, at, &rootWindow, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            at = parent;
-        }
-        return false;
-    }
-    // Whether the window is the top one: of the window manager's stack, or
-    // of the shown top-level windows without one.
-    bool onTop(Window window)
-    {
-        if (managed) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            bool top = false;
-            if (XGetWindowProperty(client, DefaultRootWindow(client),
-                                   XInternAtom(client, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False,
-                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                data && format == 32 && count > 0)
-                top = Window(reinterpret_cast<const long*>(data)[count - 1]) == window;
-            if (data)
-                XFree(data);
-            return top;
-        }
-        const std::vector<Window> shown = topLevelWindows();
-        return !shown.empty() && shown.back() == window;
-    }
     // Whether the screen shows the dialog's background at points of the
     // window (none given: its inner corners), over the editor or not.
     using Points = std::vector<std::pair<int, int>>;
@@ -584,15 +838,6 @@ protected:
         EXPECT_TRUE(keyUntil(key, [&] { return !shownIn(window) && !shownIn(ownTopOf(window)); })) << what;
         EXPECT_TRUE(waitUntil([&] { return hasFocus(editor); })) << what << ": the keyboard is not back on the editor";
     }
-    // The top-level window that holds ours (the frame under a window manager).
-    Window ownTopOf(Window window)
-    {
-        for (Window top : topLevelWindows())
-            if (top == window || ownWindowIn(top) == window)
-                return top;
-        return window;
-    }
-
     // The quit question, the open dialog and the alert of a file that
     // cannot be loaded (the open dialog's last row, chosen with Return),
     // then the set-up dialog opened again and its control panel, each

@@ -13,6 +13,7 @@
 #include "frame/UAboutDialog.h"
 #include "frame/UMenu.h"
 #include "gui/WindowEventsTestSupport.h"
+#include "gui/WindowTestSupport.h"
 #include "gui/bitmaps/UDIBitmap.h"
 #include "gui/layout/UWindowMover.h"
 #include "gui/graphics/UColor.h"
@@ -130,6 +131,37 @@ TEST_F(UApplicationObject, ASecondStartsCommandLineOpensTheFileNamedInQuotes)
     controller->announceSecondStart({FString("/songs/other.fxb")});
     FMessenger::instance()->processMessages();
     EXPECT_EQ(trace, (Trace{"open other.fxb"}));
+    controller->setApplication(nullptr);
+}
+
+// Who starts the program again wants to see it: the main window, minimised
+// behind another one, comes out of the dock in front and active, whether
+// the start named documents or not.
+TEST_F(UApplicationObject, ASecondStartShowsTheMainWindow)
+{
+    TraceApplication application(trace);
+    controller->setApplication(&application);
+    auto* main = new DocWindow(URect(100, 100, 400, 300), 0x10, "main");
+    UDesktop::getDesktop()->getDocumentPlane()->addSubView(main);
+    main->show();
+    controller->selectWindow(main);
+    tp::WindowRef native = main->getWindowRef();
+    ASSERT_EQ(tp::noErr, tp::collapseWindow(native, true));
+    tp::WindowRef other = nullptr;
+    ASSERT_EQ(tp::noErr, tp::createNewWindow(tp::kDocumentWindowClass, 0, {50, 50, 150, 250}, &other));
+    tp::showWindow(other);
+    tp::selectWindow(other);
+    ASSERT_FALSE(tp::isWindowActive(native));
+
+    controller->announceSecondStart({});
+    FMessenger::instance()->processMessages();
+    EXPECT_FALSE(tp::isWindowCollapsed(native));
+    EXPECT_TRUE(tp::isWindowActive(native));
+    EXPECT_EQ(native, tp::frontNonFloatingWindow());
+    EXPECT_TRUE(trace.empty()) << "an empty command line opens nothing";
+
+    tp::disposeWindow(other);
+    main->close();
     controller->setApplication(nullptr);
 }
 
@@ -395,6 +427,27 @@ TEST_P(UApplicationRunHeld, EndsTheSplashWait)
     tp::HeadlessWindowing::setPointer({300, 400}, GetParam().buttons, GetParam().modifiers);
     SplashApplication application(trace);
     EXPECT_LT(runAndQuit(application), 100u);
+    EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
+}
+
+// A click too short for any poll to see its button held (a tap: press and
+// release both between two polls) ends the wait too.
+TEST_F(UApplicationRun, AShortClickEndsTheSplashWait)
+{
+    SplashApplication application(trace);
+    constexpr tp::EventTime kTapAfter = 1.0;
+    tp::EventLoopTimerRef tap = nullptr;
+    ASSERT_EQ(tp::noErr, tp::installEventLoopTimer(
+                             kTapAfter, 0,
+                             [](tp::EventLoopTimerRef, void*) {
+                                 tp::HeadlessWindowing::postMouse(tp::kEventMouseDown, {300, 400}, 1, 0);
+                                 tp::HeadlessWindowing::postMouse(tp::kEventMouseUp, {300, 400}, 1, 0);
+                             },
+                             nullptr, &tap));
+    const uint32 spent = runAndQuit(application);
+    tp::removeEventLoopTimer(tap);
+    EXPECT_GE(spent, 1000u);
+    EXPECT_LT(spent, 1100u) << "the wait went on after the tap";
     EXPECT_EQ(trace, (Trace{"splash shown", "quit", "startup"}));
 }
 

@@ -144,9 +144,14 @@ TEST_F(UControllerKeys, AKeyIsOfferedInTheNineStepsOrder)
     const Case cases[] = {
         {"the focus view takes it", [&] { field->takesKeys = true; }, {"field down"}, true},
         {"the modal window takes it", [&] { modal->takesKeys = true; }, {"field down", "modal down"}, true},
-        {"a modal loop: the application's answer",
-         [&] { controller->setModalLoopRunning(true); },
-         {"field down", "modal down", "application shortcut"},
+        // The application would take it (a key command of its menus): while
+        // a modal loop runs it is not asked.
+        {"a modal loop: no further than the modal window",
+         [&] {
+             controller->setModalLoopRunning(true);
+             application->takesShortcuts = true;
+         },
+         {"field down", "modal down"},
          false},
         {"the application takes it", [&] { application->takesShortcuts = true; },
          {"field down", "modal down", "document down", "bar shortcut", "full screen down", "application shortcut"},

@@ -1,7 +1,8 @@
 // The X11 window backend under an Xvfb server of the test's own: keysyms and
 // modifier state in the Mac vocabulary, window records mirrored onto server
 // windows (classes, titles, mapping, bounds both ways, close requests),
-// screens, input through XTest reaching the controller as key codes, a
+// screens, input through XTest reaching the controller as key codes (none
+// typed before the window that would take it showed), a
 // window's screenshot against the headless rendering of the same tree,
 // foreign child windows as views, waking the wait from another thread, a
 // lost connection, presenting only changed areas through shared memory or
@@ -1542,6 +1543,41 @@ TEST_F(X11Windows, KeysTypedOnTheDisplayReachTheControllerAsKeyCodes)
     for (size_t i = 0; i + 1 < held.size(); ++i)
         EXPECT_EQ(held[i], "down 146 0");
     EXPECT_EQ(held.back(), "up 146 0");
+}
+
+// A window acts only on keys pressed after it showed: a key typed while
+// another window had the keyboard (the splash of a start, the window below)
+// and read only once a new window stands in front is not handed to it, nor
+// is its release; the next key is.
+TEST_F(X11Windows, AKeyTypedBeforeAWindowShowedIsNotHandedToIt)
+{
+    Application app;
+    app.runLoop();
+    ASSERT_TRUE(focusReaches(tp::X11Windowing::windowId(app.window->getWindowRef())));
+    const auto type = [&](KeySym sym) {
+        const KeyCode code = XKeysymToKeycode(client, sym);
+        XTestFakeKeyEvent(client, code, True, CurrentTime);
+        XTestFakeKeyEvent(client, code, False, CurrentTime);
+        XSync(client, False);
+    };
+    app.controller->keys.clear();
+    type(XK_a);  // the server has it; the program reads it only later
+
+    auto* second = new UDocWindow(URect(120, 140, 320, 260), 0x10, "second");
+    UWindowEventHandler::installWindowHandler(second);
+    second->show();
+    app.controller->selectWindow(second);
+    app.runLoop();
+    ASSERT_TRUE(focusReaches(tp::X11Windowing::windowId(second->getWindowRef())));
+    app.runLoop();
+    type(XK_b);
+    app.runLoop();
+
+    std::vector<std::string> seen;
+    for (const auto& key : app.controller->keys)
+        seen.push_back(std::string(key.down ? "down " : "up ") + std::to_string(key.code.virtualKey));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 146", "up 146"})) << "145 is the a typed before";
+    second->close();
 }
 
 // --- A lost connection ---

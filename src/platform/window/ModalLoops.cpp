@@ -137,4 +137,26 @@ bool checkEventQueueForUserCancel()
     return cancel;
 }
 
+bool checkEventQueueForMouseDown()
+{
+    static constexpr EventTypeSpec kPresses[] = {{kEventClassMouse, kEventMouseDown}};
+    EventRef press = nullptr;
+    if (receiveNextEvent(kPresses, kEventDurationNoWait, EventPull::Remove, &press) != noErr || !press)
+        return false;
+    uint16 button = 0;
+    press->get(kEventParamMouseButton, typeMouseButton, button);
+    press->release();
+    // The first release of that button after it (the queue is in order).
+    bool taken = false;
+    flushEventsFromQueue([button, &taken](EventRef event) {
+        uint16 released = 0;
+        if (taken || event->getClass() != kEventClassMouse || event->getKind() != kEventMouseUp ||
+            event->get(kEventParamMouseButton, typeMouseButton, released) != noErr || released != button)
+            return false;
+        taken = true;
+        return true;
+    });
+    return true;
+}
+
 }  // namespace tw::platform

@@ -30,4 +30,10 @@ bool isOutsideAppModalWindow(WindowRef window);
 // of "." with the command key. It is taken out of the queue.
 bool checkEventQueueForUserCancel();
 
+// A press of a mouse button that came since the last look, however short
+// the click (its release may be queued behind it already): the window
+// system's input is read first, without waiting. The press is taken out of
+// the queue, and its release when that is queued too.
+bool checkEventQueueForMouseDown();
+
 }  // namespace tw::platform

@@ -659,6 +659,18 @@ void activateWindow(WindowRef window, bool active)
     sendWindowEvent(window, active ? kEventWindowActivated : kEventWindowDeactivated);
 }
 
+void presentWindow(WindowRef window)
+{
+    if (!usable(window))
+        return;
+    if (window->collapsed)
+        collapseWindow(window, false);
+    if (!usable(window) || !window->visible)
+        return;
+    selectWindow(window);
+    windowBackend().presentWindow(window);
+}
+
 void selectWindow(WindowRef window)
 {
     if (!usable(window))
@@ -1067,7 +1079,15 @@ EventStatus routeDispatchedEvent(EventRef event)
     }
     case kEventClassKeyboard:
         if (WindowRef focus = getUserFocusWindow())
+        {
+            // A window acts only on keys pressed after it showed: one typed
+            // for what stood there before (a splash, the window below) and
+            // read only now is dropped, its repeats and release with it
+            // (the modifiers it changed still count).
+            if (windowBackend().keyPrecedesWindow(focus, event))
+                return noErr;
             destination = &focus->target;
+        }
         break;
     case kEventClassWindow: {
         WindowRef window = nullptr;

@@ -118,6 +118,12 @@ void bringToFront(WindowRef window);
 void sendBehind(WindowRef window, WindowRef behind);  // null behind: to the back of its layer
 void selectWindow(WindowRef window);                  // to the front and active
 void activateWindow(WindowRef window, bool active);
+// Shows the window to the user as the desktop shows a program the user
+// picked: out of the dock, in front of every program's windows (selected
+// among ours) and with the keyboard. Where a window manager runs it is
+// asked (_NET_ACTIVE_WINDOW on X11); without one the window is mapped,
+// raised and given the focus.
+void presentWindow(WindowRef window);
 bool isWindowActive(WindowRef window);
 WindowRef frontWindow();             // front-most visible window
 WindowRef frontNonFloatingWindow();  // front-most visible document-layer window

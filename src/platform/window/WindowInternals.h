@@ -284,6 +284,12 @@ public:
     // The user's attention asked for on the application's windows, or no
     // longer (UserAttention.h).
     virtual void requestAttention(bool /*on*/) {}
+    // Whether the key of a keyboard event went down before the window was
+    // last shown (it was typed for what stood there before).
+    virtual bool keyPrecedesWindow(WindowRef, EventRef) { return false; }
+    // The window shown to the user in front of every program's windows,
+    // with the keyboard (presentWindow).
+    virtual void presentWindow(WindowRef) {}
     // Brings the windows of another running program to the front
     // (ProgramWindows.h); false when the backend reaches none of them.
     virtual bool activateProgramWindows(int32 /*processId*/) { return false; }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -69,6 +70,10 @@ std::atomic<Display*> gOwnDisplay{nullptr};
 // Null for none, or for Xlib's own, which end the process.
 std::atomic<XErrorHandler> gOtherErrors{nullptr};
 std::atomic<XIOErrorHandler> gOtherIOErrors{nullptr};
+
+// On a key event: the server time of the press its key went down with (a
+// repeat's and a release's too), read back when the event is dispatched.
+constexpr EventParamName kEventParamKeyDownServerTime = fourCharCode("xkdt");
 // A handler we passed an error on to that hands it back to us (as the one
 // it replaced) is not handed it again.
 thread_local bool tPassingOn = false;
@@ -389,6 +394,50 @@ public:
         XFlush(display);
     }
 
+    bool keyPrecedesWindow(WindowRef w, EventRef key) override
+    {
+        const Record* record = recordOf(w);
+        uint32 down = 0;
+        if (record == nullptr || key->get(kEventParamKeyDownServerTime, typeUInt32, down) != noErr)
+            return false;
+        if (record->shownStampsAsked > 0)
+            return true;  // the notice of its showing is still to come: the key came before
+        // Server times wrap around after 49 days.
+        return record->shownAt != 0 && int32(down - uint32(record->shownAt)) < 0;
+    }
+
+    void presentWindow(WindowRef w) override
+    {
+        Record* record = recordOf(w);
+        if (record == nullptr || !live() || record->lost || record->overrideRedirect)
+            return;
+        if (windowManagerRuns())
+        {
+            // The manager de-iconifies, raises and focuses it. Source 1: a
+            // request of the application itself; no user time of this
+            // request is known (the second start's input went to another
+            // process), which managers take as now.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = record->id;
+            event.xclient.message_type = atoms.activeWindow;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 1;
+            event.xclient.data.l[1] = CurrentTime;
+            event.xclient.data.l[2] = long(focusId);
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        }
+        else
+        {
+            // Nobody else stacks: above every window on the screen. An
+            // unmapped window asks for the keyboard once its map arrives.
+            XMapRaised(display, record->id);
+            if (record->mapped && focusId != record->id)
+                askFocus(record->id);
+        }
+        XFlush(display);
+    }
+
     bool activateProgramWindows(int32 processId) override
     {
         if (!live())
@@ -535,6 +584,7 @@ public:
                 setUserTime(*record);
                 keepTitleBarOnScreen(w, *record);
                 XMapWindow(display, record->id);
+                stampShown(*record);
                 restack();
             }
             else if (!w->visible)
@@ -579,6 +629,7 @@ public:
             {
                 record->iconic = false;
                 XMapWindow(display, record->id);
+                stampShown(*record);
             }
             break;
         case WindowChange::Alpha: {
@@ -778,6 +829,10 @@ private:
         bool takesWheel = false;  // the wheel's buttons and the command keys grabbed over the whole window
         bool sizeAskedAgain = false;  // a window manager's other size refused once
         Window handedOut = 0;     // the last handle given, known to the server
+        // The server time the window was last shown at (see stampShown),
+        // and how many of the stamps asked for have not come back yet.
+        Time shownAt = 0;
+        int32 shownStampsAsked = 0;
         // The window the content's pixels go to, and other programs' windows in.
         Window drawId() const { return content != 0 ? content : id; }
     };
@@ -814,6 +869,7 @@ private:
         Atom supportingCheck = 0;
         Atom frameExtents = 0;
         Atom userTime = 0;
+        Atom shownStamp = 0;
     } atoms;
 
     // A window manager that follows the desktop conventions names its check
@@ -926,7 +982,8 @@ private:
                                "_NET_CLIENT_LIST",
                                "_NET_SUPPORTING_WM_CHECK",
                                "_NET_FRAME_EXTENTS",
-                               "_NET_WM_USER_TIME"};
+                               "_NET_WM_USER_TIME",
+                               "_TONEWRIGHT_SHOWN"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
@@ -934,7 +991,7 @@ private:
                           &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
                           &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck,
-                          &atoms.frameExtents, &atoms.userTime};
+                          &atoms.frameExtents, &atoms.userTime, &atoms.shownStamp};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
@@ -1169,6 +1226,27 @@ private:
         const long time = long(lastUserTime);
         XChangeProperty(display, record.id, atoms.userTime, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
+    }
+
+    // The moment the window shows, in the server's time, which no reply
+    // carries: an empty append to a property of its own comes back as a
+    // notice with the time the server made the change (the map asked for
+    // just before it). Events come in the order the server made them, so a
+    // key read before that notice was pressed before the window showed.
+    void stampShown(Record& record)
+    {
+        ++record.shownStampsAsked;
+        XChangeProperty(display, record.id, atoms.shownStamp, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    }
+
+    void onShownStamp(const XPropertyEvent& stamp)
+    {
+        WindowRef w = windowOfId(stamp.window);
+        Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr || stamp.window != record->id || record->shownStampsAsked == 0)
+            return;
+        --record->shownStampsAsked;
+        record->shownAt = stamp.time;
     }
 
     // The window with the keyboard focus goes (hidden or disposed of): the
@@ -1832,6 +1910,8 @@ private:
                 screensValid = false;
             else if (event.xproperty.atom == atoms.frameExtents)
                 onFrameExtents(event.xproperty.window);
+            else if (event.xproperty.atom == atoms.shownStamp)
+                onShownStamp(event.xproperty);
             break;
         case MappingNotify:
             if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
@@ -2168,7 +2248,7 @@ private:
     // Characters the input method committed on their own (the end of a
     // compose sequence): a key down and up each, with no key of their own.
     // Those outside Mac Roman, and control characters, are refused.
-    void postCommittedText(const std::u32string& text, uint32 modifiers)
+    void postCommittedText(const std::u32string& text, uint32 modifiers, Time typedAt)
     {
         for (const char32_t c : text)
         {
@@ -2181,6 +2261,7 @@ private:
                 event->set(kEventParamKeyCode, typeUInt32, x11keys::kUnknownMacKey);
                 event->set(kEventParamKeyMacCharCodes, typeChar, character);
                 event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+                event->set(kEventParamKeyDownServerTime, typeUInt32, uint32(typedAt));
                 post(event);
             }
         }
@@ -2318,7 +2399,7 @@ private:
                 if (key.keycode == 0 || text.size() > 1)
                 {
                     // Text of the method's own rather than of this key.
-                    postCommittedText(text, modifiers);
+                    postCommittedText(text, modifiers, key.time);
                     if (key.keycode != 0)
                         takenKeys.insert(key.keycode);
                     return;
@@ -2342,14 +2423,18 @@ private:
             return;
 
         EventKind kind = kEventRawKeyUp;
+        Time downAt = key.time;  // a release of a key held since before a focus change: its own time
         if (press)
         {
-            kind = keysDown.insert(key.keycode).second ? kEventRawKeyDown : kEventRawKeyRepeat;
-            if (!detectableRepeat && kind == kEventRawKeyRepeat)
-                kind = kEventRawKeyRepeat;
+            const auto [held, first] = keysDown.try_emplace(key.keycode, key.time);
+            kind = first ? kEventRawKeyDown : kEventRawKeyRepeat;
+            downAt = held->second;
         }
-        else
-            keysDown.erase(key.keycode);
+        else if (auto held = keysDown.find(key.keycode); held != keysDown.end())
+        {
+            downAt = held->second;
+            keysDown.erase(held);
+        }
 
         // Otherwise the character comes from shift and lock alone: Control
         // is the command key, and a command key gives the plain character.
@@ -2370,6 +2455,7 @@ private:
         event->set(kEventParamKeyCode, typeUInt32, macKey);
         event->set(kEventParamKeyMacCharCodes, typeChar, character);
         event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
+        event->set(kEventParamKeyDownServerTime, typeUInt32, uint32(downAt));
         post(event);
     }
 
@@ -2492,7 +2578,7 @@ private:
     // type (_NET_WM_WINDOW_TYPE) it framed.
     std::unordered_map<Atom, int32> frameAboveOfType;
     std::unordered_map<Window, ForeignChild> foreignViews;
-    std::set<unsigned int> keysDown;
+    std::map<unsigned int, Time> keysDown;  // each with the server time it went down at
     std::set<unsigned int> takenKeys;  // pressed keys the input method took or whose character was refused
     X11InputMethod inputMethod;
     WindowRef outsideClickWindow = nullptr;  // the pointer is grabbed for it
