@@ -45,9 +45,11 @@ struct Start
     std::map<std::string, double> steps;  // step -> ms from fork
 };
 
-// Runs the program with the environment; answers the time to the first
-// block (negative when it never came) and the player's traced steps.
-Start startOnce(const std::vector<std::string>& argv, std::vector<std::string> environment, const fs::path& trace)
+// Runs the program with the environment, its standard error into errors;
+// answers the time to the first block (negative when it never came) and the
+// player's traced steps.
+Start startOnce(const std::vector<std::string>& argv, std::vector<std::string> environment, const fs::path& trace,
+                const fs::path& errors)
 {
     Start result;
     int marks[2];
@@ -67,8 +69,9 @@ Start startOnce(const std::vector<std::string>& argv, std::vector<std::string> e
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(marks[0]);
-        // What the player says about missing servers is not the benchmark's.
-        if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr); !quiet)
+        // Kept aside: what the player says about missing servers is not the
+        // benchmark's, but why a start failed is.
+        if (std::FILE* aside = std::freopen(errors.c_str(), "w", stderr); !aside)
             ::_exit(126);
         ::execve(args[0], args.data(), env.data());
         ::_exit(127);
@@ -98,6 +101,17 @@ Start startOnce(const std::vector<std::string>& argv, std::vector<std::string> e
             result.steps[step] = double(at - forked) / 1e6;
     }
     return result;
+}
+
+// The last line a failed start wrote to its standard error, as ": line".
+std::string lastLineOf(const fs::path& errors)
+{
+    std::ifstream in(errors);
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            last = line;
+    return last.empty() ? std::string() : ": " + last;
 }
 
 void BM_ColdStart(benchmark::State& state)
@@ -133,12 +147,17 @@ void BM_ColdStart(benchmark::State& state)
         std::map<std::string, std::vector<double>> steps;
         // A first start writes the settings; the measured ones are the user's
         // everyday starts.
-        startOnce({TW_PLAYER}, environment, trace);
+        const fs::path playerErrors = scratch / "player-errors";
+        const fs::path bareErrors = scratch / "bare-errors";
+        startOnce({TW_PLAYER}, environment, trace, playerErrors);
         for (int i = 0; i < kStarts; ++i) {
-            const Start ours = startOnce({TW_PLAYER}, environment, trace);
-            const Start theirs = startOnce({TW_BARE_START, instrument}, environment, scratch / "no-trace");
+            const Start ours = startOnce({TW_PLAYER}, environment, trace, playerErrors);
+            const Start theirs = startOnce({TW_BARE_START, instrument}, environment, scratch / "no-trace", bareErrors);
             if (ours.firstBlockMs < 0 || theirs.firstBlockMs < 0) {
-                state.SkipWithError("a start rendered no block within 30 s");
+                const std::string why = ours.firstBlockMs < 0
+                                            ? "the player rendered no block within 30 s" + lastLineOf(playerErrors)
+                                            : "the bare start rendered no block within 30 s" + lastLineOf(bareErrors);
+                state.SkipWithError(why.c_str());
                 break;
             }
             player.push_back(ours.firstBlockMs);

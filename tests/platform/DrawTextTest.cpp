@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -250,4 +254,184 @@ TEST_F(PangoTextTest, KeepsTheTextsUsedLastAndForgetsTheOldest)
     for (int i = 44; i < 298; i += 2)
         measure(*first, i);
     EXPECT_EQ(engine.textsLaidOut(), afterDrop) << "the first layout's texts stay";
+}
+
+namespace {
+
+// The texts as a PangoLayout lays them out on a context set up as the Pango
+// engine sets up its own (72 dpi, unhinted metrics and outlines, grey
+// antialiasing, unrounded glyph positions), in a font described as the
+// engine describes a listed face: the yardstick of what the engine draws.
+class ReferenceLayouts
+{
+public:
+    ReferenceLayouts() : fontMap_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(fontMap_))
+    {
+        pango_cairo_context_set_resolution(context_, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+    }
+    ~ReferenceLayouts()
+    {
+        g_object_unref(context_);
+        g_object_unref(fontMap_);
+    }
+    ReferenceLayouts(const ReferenceLayouts&) = delete;
+    ReferenceLayouts& operator=(const ReferenceLayouts&) = delete;
+
+    // A layout of the UTF-8 text in DejaVu Sans of the style; the caller unrefs it.
+    PangoLayout* layOut(const TextStyle& style, const std::string& text)
+    {
+        PangoLayout* layout = pango_layout_new(context_);
+        PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
+        pango_font_description_set_weight(description, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(description, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_absolute_size(description, style.size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+        if (style.underline)
+        {
+            PangoAttrList* attributes = pango_attr_list_new();
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            pango_layout_set_attributes(layout, attributes);
+            pango_attr_list_unref(attributes);
+        }
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        return layout;
+    }
+
+private:
+    PangoFontMap* fontMap_;
+    PangoContext* context_;
+};
+
+std::string utf8Of(const std::u16string& text)
+{
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80)
+            result += char(c);
+        else if (c < 0x800)
+            result += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            result += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        else
+            result += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                       char(0x80 | (c & 0x3F))};
+    }
+    return result;
+}
+
+}  // namespace
+
+// The engine lays most texts out itself rather than through a PangoLayout:
+// every kind of text it meets is measured, bounded and drawn, pixel for
+// pixel, as the layout of the same text is: scripts that fall back to other
+// faces, right-to-left runs amid left-to-right ones, combining marks,
+// characters no face has, and the texts that still go through a layout
+// (tab stops, line breaks, an underline). Each is drawn twice, laid out
+// anew and then found kept.
+TEST_F(PangoTextTest, DrawsAndMeasuresTextsAsTheirPangoLayoutsDo)
+{
+    struct Case
+    {
+        std::u16string text;
+        double size;
+        bool bold;
+        bool italic;
+        bool underline;
+    };
+    const Case cases[] = {
+        {u"Cutoff 440 Hz", 13, false, false, false},
+        {u"Gr\u00F6\u00DFe \u2022 \u00DCber", 12, false, false, false},
+        {u"e\u0301a\u0300o\u0308 fi ffl", 15, false, false, false},
+        {u"\u05E9\u05DC\u05D5\u05DD", 12, false, false, false},
+        {u"Gain \u05E9\u05DC\u05D5\u05DD 12 dB", 12, false, false, false},
+        {u"123 \u05D0\u05D1\u05D2 abc", 12, false, false, false},
+        {u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629", 14, false, false, false},
+        {u"Tokyo \u65E5\u672C\u8A9E", 12, false, false, false},
+        {u"\uF041\uF042 a\U0001F600b \u0007", 12, false, false, false},
+        {u"Bold italic", 11, true, true, false},
+        {u"Tab\tstop", 12, false, false, false},
+        {u"Line\nbreak\u2029end", 12, false, false, false},
+        {u"Underlined text", 12, false, false, true},
+        {u"Underlined \u05E9\u05DC\u05D5\u05DD", 12, false, false, true},
+    };
+    ReferenceLayouts reference;
+    constexpr int width = 240;
+    constexpr int height = 40;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(utf8Of(c.text));
+        TextStyle style = styleOf(engine, "DejaVu Sans", c.size);
+        style.bold = c.bold;
+        style.italic = c.italic;
+        style.underline = c.underline;
+        auto layout = engine.createLayout(style);
+        ASSERT_NE(layout, nullptr);
+        PangoLayout* theirs = reference.layOut(style, utf8Of(c.text));
+        PangoLayoutLine* line = pango_layout_get_line_readonly(theirs, 0);
+        PangoRectangle ink{};
+        PangoRectangle logical{};
+        pango_layout_line_get_extents(line, &ink, &logical);
+
+        const TextBounds bounds = layout->measure(c.text.data(), c.text.size());
+        EXPECT_EQ(bounds.before, double(logical.x) / PANGO_SCALE);
+        EXPECT_EQ(bounds.after, double(logical.x + logical.width) / PANGO_SCALE);
+        EXPECT_EQ(bounds.ascent, -double(logical.y) / PANGO_SCALE);
+        EXPECT_EQ(bounds.descent, -double(logical.y + logical.height) / PANGO_SCALE);
+        const TextBounds inked = layout->inkBounds(c.text.data(), c.text.size());
+        EXPECT_EQ(inked.before, double(ink.x) / PANGO_SCALE - 1);
+        EXPECT_EQ(inked.after, double(ink.x + ink.width) / PANGO_SCALE + 1);
+        EXPECT_EQ(inked.ascent, -double(ink.y) / PANGO_SCALE + 1);
+        EXPECT_EQ(inked.descent, -double(ink.y + ink.height) / PANGO_SCALE - 1);
+
+        cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(expected);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 6, 26);
+        pango_cairo_show_layout_line(cr, line);
+        cairo_destroy(cr);
+        cairo_surface_flush(expected);
+        g_object_unref(theirs);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            {
+                auto context = DrawContext::createSurfaceContext(drawn);
+                ASSERT_NE(context, nullptr);
+                context->translate(0, height);
+                context->scale(1, -1);
+                drawAt(*context, *layout, c.text, 6, 26);
+            }
+            cairo_surface_flush(drawn);
+            int differing = 0;
+            int inkedPixels = 0;
+            for (int y = 0; y < height; ++y)
+            {
+                const auto* ours = cairo_image_surface_get_data(drawn) + y * cairo_image_surface_get_stride(drawn);
+                const auto* wanted =
+                    cairo_image_surface_get_data(expected) + y * cairo_image_surface_get_stride(expected);
+                for (int x = 0; x < width * 4; x += 4)
+                {
+                    differing += std::memcmp(ours + x, wanted + x, 4) != 0 ? 1 : 0;
+                    inkedPixels += ours[x + 3] != 0 ? 1 : 0;
+                }
+            }
+            cairo_surface_destroy(drawn);
+            EXPECT_EQ(differing, 0) << "pass " << pass;
+            EXPECT_GT(inkedPixels, 20) << "pass " << pass;
+        }
+        cairo_surface_destroy(expected);
+    }
 }

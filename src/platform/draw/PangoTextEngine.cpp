@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,14 +110,232 @@ PangoFontDescription* describe(const Face& face, double size, const TextStyle* s
     return description;
 }
 
+// Whether Pango would start a new line within the text: at a line feed,
+// carriage return, vertical tab, form feed, next line (U+0085), line or
+// paragraph separator (U+2028, U+2029). Only such a text needs
+// single-paragraph mode to stay on one line, a mode that costs every layout
+// some work.
+bool breaksLines(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            return true;
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x85)
+            return true;
+        if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 || static_cast<unsigned char>(utf8[i + 2]) == 0xA9))
+            return true;
+    }
+    return false;
+}
+
+// How a style lays its texts out: the font description, the same as an
+// attribute list for itemizing, and the underline attribute when it has one.
+struct LineStyle
+{
+    PangoContext* context;
+    PangoFontDescription* description;
+    PangoAttrList* fontAttributes;
+    PangoAttrList* underline;  // null without underline
+};
+
+// One text laid out on one line, as a PangoLayout would lay it out: most
+// texts (one line, no tab, no underline) are itemized and shaped here
+// straight, their runs kept in visual order, which spares the line breaking,
+// the cursor attributes and the line bookkeeping a layout does for every
+// text; a text with tab stops, line breaks kept on one line or an underline
+// is laid out by a PangoLayout kept for it. Extents are measured once, when
+// first asked for. The runs' glyph strings are kept for the next text.
+class LaidOutLine
+{
+public:
+    LaidOutLine() = default;
+    ~LaidOutLine()
+    {
+        clearRuns();
+        for (PangoGlyphString* glyphs : spareGlyphs_)
+            pango_glyph_string_free(glyphs);
+        if (layout_)
+            g_object_unref(layout_);
+    }
+    LaidOutLine(const LaidOutLine&) = delete;
+    LaidOutLine& operator=(const LaidOutLine&) = delete;
+
+    void layOut(const LineStyle& style, std::string_view text)
+    {
+        clearRuns();
+        logicalKnown_ = inkKnown_ = false;
+        laidOutByLayout_ = text.empty() || style.underline || text.find('\t') != std::string_view::npos ||
+                           breaksLines(text);
+        if (laidOutByLayout_)
+        {
+            if (!layout_)
+                layout_ = pango_layout_new(style.context);
+            pango_layout_set_font_description(layout_, style.description);
+            pango_layout_set_attributes(layout_, style.underline);
+            pango_layout_set_single_paragraph_mode(layout_, breaksLines(text));
+            pango_layout_set_text(layout_, text.data(), int(text.size()));
+            return;
+        }
+        // The paragraph's direction as a layout finds it: from its first
+        // strong character, else left to right.
+        GList* items = pango_itemize_with_base_dir(style.context, PANGO_DIRECTION_WEAK_LTR, text.data(), 0,
+                                                   int(text.size()), style.fontAttributes, nullptr);
+        // Visual order: only embedding levels other than 0 reorder.
+        bool reorder = false;
+        for (GList* item = items; item; item = item->next)
+            reorder = reorder || static_cast<PangoItem*>(item->data)->analysis.level != 0;
+        if (reorder)
+        {
+            GList* visual = pango_reorder_items(items);
+            g_list_free(items);
+            items = visual;
+        }
+        for (GList* item = items; item; item = item->next)
+        {
+            PangoGlyphItem run{};
+            run.item = static_cast<PangoItem*>(item->data);
+            run.glyphs = spareGlyphString();
+            pango_shape_item(run.item, text.data(), int(text.size()), nullptr, run.glyphs, PANGO_SHAPE_NONE);
+            runs_.push_back(run);
+        }
+        g_list_free(items);
+    }
+
+    // The extents of the line from its baseline origin, as
+    // pango_layout_line_get_extents gives them; either may be null.
+    void extents(PangoRectangle* ink, PangoRectangle* logical)
+    {
+        if (laidOutByLayout_)
+        {
+            if (PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0))
+                pango_layout_line_get_extents(line, ink, logical);
+            return;
+        }
+        if ((ink && !inkKnown_) || (logical && !logicalKnown_))
+            measureRuns(ink != nullptr);
+        if (ink)
+            *ink = ink_;
+        if (logical)
+            *logical = logical_;
+    }
+
+    // Draws the line with its baseline origin at the current point of the
+    // context.
+    void draw(cairo_t* cr)
+    {
+        if (laidOutByLayout_)
+        {
+            if (PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0))
+                pango_cairo_show_layout_line(cr, line);
+            return;
+        }
+        // Every run is drawn from the line's origin with its glyphs moved by
+        // the widths of the runs before it, in Pango units, as a layout line
+        // places them (a current point moved there instead would be rounded
+        // to Cairo's 1/256 pixel).
+        int offset = 0;
+        for (const PangoGlyphItem& run : runs_)
+        {
+            moveGlyphs(run.glyphs, offset);
+            pango_cairo_show_glyph_string(cr, run.item->analysis.font, run.glyphs);
+            moveGlyphs(run.glyphs, -offset);
+            offset += pango_glyph_string_get_width(run.glyphs);
+        }
+    }
+
+private:
+    PangoGlyphString* spareGlyphString()
+    {
+        if (spareGlyphs_.empty())
+            return pango_glyph_string_new();
+        PangoGlyphString* glyphs = spareGlyphs_.back();
+        spareGlyphs_.pop_back();
+        return glyphs;
+    }
+
+    static void moveGlyphs(PangoGlyphString* glyphs, int by)
+    {
+        if (by != 0)
+            for (int i = 0; i < glyphs->num_glyphs; ++i)
+                glyphs->glyphs[i].geometry.x_offset += by;
+    }
+
+    void clearRuns()
+    {
+        for (PangoGlyphItem& run : runs_)
+        {
+            pango_item_free(run.item);
+            spareGlyphs_.push_back(run.glyphs);
+        }
+        runs_.clear();
+    }
+
+    // The runs' extents joined as a layout line joins them: side by side
+    // from the origin, logical heights and inks united.
+    void measureRuns(bool withInk)
+    {
+        PangoRectangle ink{};
+        PangoRectangle logical{};
+        int position = 0;
+        for (const PangoGlyphItem& run : runs_)
+        {
+            PangoRectangle runInk{};
+            PangoRectangle runLogical{};
+            pango_glyph_string_extents(run.glyphs, run.item->analysis.font, withInk ? &runInk : nullptr,
+                                       &runLogical);
+            if (withInk)
+            {
+                if (ink.width == 0 || ink.height == 0)
+                {
+                    ink = runInk;
+                    ink.x += position;
+                }
+                else if (runInk.width != 0 && runInk.height != 0)
+                    unite(ink, runInk, position);
+            }
+            unite(logical, runLogical, position);
+            position += runLogical.width;
+        }
+        logical_ = logical;
+        logicalKnown_ = true;
+        if (withInk)
+        {
+            ink_ = ink;
+            inkKnown_ = true;
+        }
+    }
+
+    static void unite(PangoRectangle& into, const PangoRectangle& run, int position)
+    {
+        const int left = std::min(into.x, position + run.x);
+        into.width = std::max(into.x + into.width, position + run.x + run.width) - left;
+        into.x = left;
+        const int top = std::min(into.y, run.y);
+        into.height = std::max(into.y + into.height, run.y + run.height) - top;
+        into.y = top;
+    }
+
+    std::vector<PangoGlyphItem> runs_;
+    std::vector<PangoGlyphString*> spareGlyphs_;
+    PangoLayout* layout_ = nullptr;
+    bool laidOutByLayout_ = false;
+    PangoRectangle ink_{};
+    PangoRectangle logical_{};
+    bool inkKnown_ = false;
+    bool logicalKnown_ = false;
+};
+
 // Texts laid out for every layout of the engine, most recently used first:
 // a label drawn again, or measured and then drawn, costs a look-up instead of
-// a layout. Bounded; when full, the text used longest ago gives its Pango
-// layout to the next new one. Keys are (the layout holder, the UTF-8 text).
-// The entries live in one array, chained in order of use, and are found
-// through an open-addressed table of their indices: a text laid out anew,
-// as every text that differs from the ones before is, allocates nothing
-// here (an entry's text keeps its capacity).
+// a layout. Bounded; when full, the text used longest ago gives its place,
+// and its line, to the next new one. Keys are (the layout holder, the UTF-8
+// text). The entries live in one array, chained in order of use, and are
+// found through an open-addressed table of their indices: a text laid out
+// anew, as every text that differs from the ones before is, allocates
+// nothing here (an entry keeps its text's capacity and its line).
 class LaidOutTexts
 {
 public:
@@ -131,7 +350,7 @@ public:
     LaidOutTexts(const LaidOutTexts&) = delete;
     LaidOutTexts& operator=(const LaidOutTexts&) = delete;
 
-    PangoLayout* find(const void* owner, std::string_view text)
+    LaidOutLine* find(const void* owner, std::string_view text)
     {
         const size_t hash = hashOf(owner, text);
         for (size_t slot = hash & kMask; slots_[slot] != kNone; slot = (slot + 1) & kMask)
@@ -141,45 +360,35 @@ public:
             {
                 unlink(slots_[slot]);
                 linkNewest(slots_[slot]);
-                return entry.layout;
+                return entry.line.get();
             }
         }
         return nullptr;
     }
 
-    // A layout the caller fills and then adds: the oldest entry's when the
-    // cache is full (taken out of it, with the holder it was laid out for),
-    // else none (the caller makes one).
-    PangoLayout* takeOldestWhenFull(const void*& owner)
-    {
-        if (!free_.empty())
-            return nullptr;
-        const int index = oldest_;
-        owner = entries_[size_t(index)].owner;
-        PangoLayout* layout = entries_[size_t(index)].layout;
-        remove(index);
-        return layout;
-    }
-
     uint64_t laidOut() const { return laidOut_; }
 
-    // Keeps a layout the caller made or took for the text; the cache must
-    // have room (the caller took the oldest layout when it was full).
-    void add(const void* owner, std::string_view text, PangoLayout* layout)
+    // The line for a text that is not kept, for the caller to lay the text
+    // out in: a free entry's, or the oldest entry's when the cache is full.
+    LaidOutLine& add(const void* owner, std::string_view text)
     {
         ++laidOut_;
+        if (free_.empty())
+            remove(oldest_);
         const int index = free_.back();
         free_.pop_back();
         Entry& entry = entries_[size_t(index)];
+        if (!entry.line)
+            entry.line = std::make_unique<LaidOutLine>();
         entry.owner = owner;
         entry.text.assign(text);
-        entry.layout = layout;
         entry.hash = hashOf(owner, text);
         size_t slot = entry.hash & kMask;
         while (slots_[slot] != kNone)
             slot = (slot + 1) & kMask;
         slots_[slot] = index;
         linkNewest(index);
+        return *entry.line;
     }
 
     void dropOwner(const void* owner)
@@ -188,21 +397,18 @@ public:
         {
             const int older = entries_[size_t(index)].older;
             if (entries_[size_t(index)].owner == owner)
-            {
-                g_object_unref(entries_[size_t(index)].layout);
                 remove(index);
-            }
             index = older;
         }
     }
 
+    // Forgets every text and frees every line (with the fonts its runs hold).
     void clear()
     {
         while (newest_ != kNone)
-        {
-            g_object_unref(entries_[size_t(newest_)].layout);
             remove(newest_);
-        }
+        for (Entry& entry : entries_)
+            entry.line.reset();
     }
 
 private:
@@ -215,7 +421,7 @@ private:
     {
         const void* owner = nullptr;
         std::string text;
-        PangoLayout* layout = nullptr;
+        std::unique_ptr<LaidOutLine> line;  // kept while the entry is free
         size_t hash = 0;
         int newer = kNone;
         int older = kNone;
@@ -252,7 +458,8 @@ private:
     }
 
     // Takes the entry out of the order and the table (closing the gap in
-    // its probe run, so that no later entry is lost), and frees it.
+    // its probe run, so that no later entry is lost), and frees it; its line
+    // waits for the next text.
     void remove(int index)
     {
         unlink(index);
@@ -272,7 +479,6 @@ private:
             }
         }
         slots_[hole] = kNone;
-        entries_[size_t(index)].layout = nullptr;
         free_.push_back(index);
     }
 
@@ -284,46 +490,28 @@ private:
     uint64_t laidOut_ = 0;
 };
 
-// Whether Pango would start a new line within the text: at a line feed,
-// carriage return, vertical tab, form feed, next line (U+0085), line or
-// paragraph separator (U+2028, U+2029). Only such a text needs
-// single-paragraph mode to stay on one line, a mode that costs every layout
-// some work.
-bool breaksLines(std::string_view utf8)
-{
-    for (size_t i = 0; i < utf8.size(); ++i)
-    {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
-            return true;
-        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x85)
-            return true;
-        if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 || static_cast<unsigned char>(utf8[i + 2]) == 0xA9))
-            return true;
-    }
-    return false;
-}
-
 class PangoLayoutHolder : public TextLayout
 {
 public:
     PangoLayoutHolder(PangoContext* context, LaidOutTexts& texts, const Face& face, const TextStyle& style)
-        : style_(style), context_(context), texts_(texts), description_(describe(face, style.size, &style))
+        : style_(style), context_(context), texts_(texts), description_(describe(face, style.size, &style)),
+          fontAttributes_(pango_attr_list_new())
     {
         g_object_ref(context_);
+        pango_attr_list_insert(fontAttributes_, pango_attr_font_desc_new(description_));
         if (style.underline)
         {
-            attributes_ = pango_attr_list_new();
-            pango_attr_list_insert(attributes_, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            underline_ = pango_attr_list_new();
+            pango_attr_list_insert(underline_, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         }
     }
 
     ~PangoLayoutHolder() override
     {
         texts_.dropOwner(this);
-        if (attributes_)
-            pango_attr_list_unref(attributes_);
+        if (underline_)
+            pango_attr_list_unref(underline_);
+        pango_attr_list_unref(fontAttributes_);
         pango_font_description_free(description_);
         g_object_unref(context_);
     }
@@ -332,15 +520,11 @@ public:
 
     const TextStyle& style() const override { return style_; }
 
-    // Both read the one line of the layout (single-paragraph mode where the
-    // text would break), whose extents are measured from its baseline: no
-    // iteration over the layout.
+    // Both read the extents of the text's one line from its baseline.
     TextBounds measure(const char16_t* text, size_t length) override
     {
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
         PangoRectangle logical{};
-        if (line)
-            pango_layout_line_get_extents(line, nullptr, &logical);
+        lineFor(text, length).extents(nullptr, &logical);
         TextBounds bounds;
         bounds.before = double(logical.x) / PANGO_SCALE;
         bounds.after = double(logical.x + logical.width) / PANGO_SCALE;
@@ -353,10 +537,8 @@ public:
     // a pixel more for antialiased edges.
     TextBounds inkBounds(const char16_t* text, size_t length) override
     {
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
         PangoRectangle ink{};
-        if (line)
-            pango_layout_line_get_extents(line, &ink, nullptr);
+        lineFor(text, length).extents(&ink, nullptr);
         TextBounds bounds;
         bounds.before = double(ink.x) / PANGO_SCALE - 1;
         bounds.after = double(ink.x + ink.width) / PANGO_SCALE + 1;
@@ -368,9 +550,7 @@ public:
     void drawInto(DrawContext& context, const char16_t* text, size_t length, double x, double y) override
     {
         DrawContext::Impl& d = context.impl();
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layoutFor(text, length), 0);
-        if (!line)
-            return;
+        LaidOutLine& line = lineFor(text, length);
         // Text stands upright in a v-up space; Pango lays out downward. The
         // transform and the colour go through the context's own bookkeeping
         // (no Cairo save and restore). The baseline origin is a point of the
@@ -382,7 +562,7 @@ public:
         d.applyColor({style_.red / 65535.0, style_.green / 65535.0, style_.blue / 65535.0, 1});
         cairo_new_path(d.cr);
         d.moveToIn(upright, x, -y);  // the line's baseline origin
-        pango_cairo_show_layout_line(d.cr, line);
+        line.draw(d.cr);
         cairo_new_path(d.cr);
         // Pango may have set a source of its own (a coloured run).
         d.sourceKnown = false;
@@ -390,41 +570,24 @@ public:
 
 private:
     // The text laid out in this style: a kept text, or one laid out now and
-    // kept (in the layout that makes room when the cache is full).
-    PangoLayout* layoutFor(const char16_t* text, size_t length)
+    // kept (in the line that makes room when the cache is full).
+    LaidOutLine& lineFor(const char16_t* text, size_t length)
     {
         utf16ToUtf8(text, text ? length : 0, utf8_);
-        if (PangoLayout* found = texts_.find(this, utf8_))
-            return found;
-        const void* owner = nullptr;
-        PangoLayout* layout = texts_.takeOldestWhenFull(owner);
-        if (!layout)
-            layout = newLayout();
-        else if (owner != this)
-        {
-            pango_layout_set_font_description(layout, description_);
-            pango_layout_set_attributes(layout, attributes_);
-        }
-        pango_layout_set_single_paragraph_mode(layout, breaksLines(utf8_));
-        pango_layout_set_text(layout, utf8_.data(), int(utf8_.size()));
-        texts_.add(this, utf8_, layout);
-        return layout;
-    }
-
-    PangoLayout* newLayout()
-    {
-        PangoLayout* layout = pango_layout_new(context_);
-        pango_layout_set_font_description(layout, description_);
-        pango_layout_set_attributes(layout, attributes_);
-        return layout;
+        if (LaidOutLine* found = texts_.find(this, utf8_))
+            return *found;
+        LaidOutLine& line = texts_.add(this, utf8_);
+        line.layOut({context_, description_, fontAttributes_, underline_}, utf8_);
+        return line;
     }
 
     TextStyle style_;
     PangoContext* context_;
     LaidOutTexts& texts_;
     PangoFontDescription* description_;
-    PangoAttrList* attributes_ = nullptr;
-    std::string utf8_;  // the text asked for last, converted
+    PangoAttrList* fontAttributes_;       // the description, for itemizing
+    PangoAttrList* underline_ = nullptr;  // null without underline
+    std::string utf8_;                    // the text asked for last, converted
 };
 
 class PangoTextEngine : public TextEngine
