@@ -71,9 +71,9 @@ std::atomic<Display*> gOwnDisplay{nullptr};
 std::atomic<XErrorHandler> gOtherErrors{nullptr};
 std::atomic<XIOErrorHandler> gOtherIOErrors{nullptr};
 
-// On a key event: the server time of the press its key went down with (a
+// On a key event: the serial of the press its key went down with (a
 // repeat's and a release's too), read back when the event is dispatched.
-constexpr EventParamName kEventParamKeyDownServerTime = fourCharCode("xkdt");
+constexpr EventParamName kEventParamKeyDownSerial = fourCharCode("xkds");
 // A handler we passed an error on to that hands it back to us (as the one
 // it replaced) is not handed it again.
 thread_local bool tPassingOn = false;
@@ -398,12 +398,10 @@ public:
     {
         const Record* record = recordOf(w);
         uint32 down = 0;
-        if (record == nullptr || key->get(kEventParamKeyDownServerTime, typeUInt32, down) != noErr)
+        if (record == nullptr || key->get(kEventParamKeyDownSerial, typeUInt32, down) != noErr)
             return false;
-        if (record->shownStampsAsked > 0)
-            return true;  // the notice of its showing is still to come: the key came before
-        // Server times wrap around after 49 days.
-        return record->shownAt != 0 && int32(down - uint32(record->shownAt)) < 0;
+        // Serials wrap around; no key is four thousand million requests old.
+        return record->shownSerial != 0 && int32(down - uint32(record->shownSerial)) < 0;
     }
 
     void presentWindow(WindowRef w) override
@@ -584,7 +582,7 @@ public:
                 setUserTime(*record);
                 keepTitleBarOnScreen(w, *record);
                 XMapWindow(display, record->id);
-                stampShown(*record);
+                noteShown(*record);
                 restack();
             }
             else if (!w->visible)
@@ -629,7 +627,7 @@ public:
             {
                 record->iconic = false;
                 XMapWindow(display, record->id);
-                stampShown(*record);
+                noteShown(*record);
             }
             break;
         case WindowChange::Alpha: {
@@ -829,10 +827,8 @@ private:
         bool takesWheel = false;  // the wheel's buttons and the command keys grabbed over the whole window
         bool sizeAskedAgain = false;  // a window manager's other size refused once
         Window handedOut = 0;     // the last handle given, known to the server
-        // The server time the window was last shown at (see stampShown),
-        // and how many of the stamps asked for have not come back yet.
-        Time shownAt = 0;
-        int32 shownStampsAsked = 0;
+        // The serial of the request that last showed the window (see noteShown).
+        unsigned long shownSerial = 0;
         // The window the content's pixels go to, and other programs' windows in.
         Window drawId() const { return content != 0 ? content : id; }
     };
@@ -869,7 +865,6 @@ private:
         Atom supportingCheck = 0;
         Atom frameExtents = 0;
         Atom userTime = 0;
-        Atom shownStamp = 0;
     } atoms;
 
     // A window manager that follows the desktop conventions names its check
@@ -982,8 +977,7 @@ private:
                                "_NET_CLIENT_LIST",
                                "_NET_SUPPORTING_WM_CHECK",
                                "_NET_FRAME_EXTENTS",
-                               "_NET_WM_USER_TIME",
-                               "_TONEWRIGHT_SHOWN"};
+                               "_NET_WM_USER_TIME"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
@@ -991,7 +985,7 @@ private:
                           &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
                           &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
                           &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck,
-                          &atoms.frameExtents, &atoms.userTime, &atoms.shownStamp};
+                          &atoms.frameExtents, &atoms.userTime};
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
@@ -1228,26 +1222,13 @@ private:
                         reinterpret_cast<const unsigned char*>(&time), 1);
     }
 
-    // The moment the window shows, in the server's time, which no reply
-    // carries: an empty append to a property of its own comes back as a
-    // notice with the time the server made the change (the map asked for
-    // just before it). Events come in the order the server made them, so a
-    // key read before that notice was pressed before the window showed.
-    void stampShown(Record& record)
-    {
-        ++record.shownStampsAsked;
-        XChangeProperty(display, record.id, atoms.shownStamp, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
-    }
-
-    void onShownStamp(const XPropertyEvent& stamp)
-    {
-        WindowRef w = windowOfId(stamp.window);
-        Record* record = w != nullptr ? recordOf(w) : nullptr;
-        if (record == nullptr || stamp.window != record->id || record->shownStampsAsked == 0)
-            return;
-        --record->shownStampsAsked;
-        record->shownAt = stamp.time;
-    }
+    // The moment the window shows, in the order of the server's work: every
+    // event carries the serial of the last of our requests the server had
+    // carried out when it made the event, so a key whose serial is below
+    // that of the map just asked for was pressed before the window showed.
+    // Server times would not do: a key and a map often fall in one
+    // millisecond.
+    void noteShown(Record& record) { record.shownSerial = NextRequest(display) - 1; }
 
     // The window with the keyboard focus goes (hidden or disposed of): the
     // focus goes to the window now active or, without one, to the window it
@@ -1910,8 +1891,6 @@ private:
                 screensValid = false;
             else if (event.xproperty.atom == atoms.frameExtents)
                 onFrameExtents(event.xproperty.window);
-            else if (event.xproperty.atom == atoms.shownStamp)
-                onShownStamp(event.xproperty);
             break;
         case MappingNotify:
             if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
@@ -2248,7 +2227,7 @@ private:
     // Characters the input method committed on their own (the end of a
     // compose sequence): a key down and up each, with no key of their own.
     // Those outside Mac Roman, and control characters, are refused.
-    void postCommittedText(const std::u32string& text, uint32 modifiers, Time typedAt)
+    void postCommittedText(const std::u32string& text, uint32 modifiers, unsigned long typedAt)
     {
         for (const char32_t c : text)
         {
@@ -2261,7 +2240,7 @@ private:
                 event->set(kEventParamKeyCode, typeUInt32, x11keys::kUnknownMacKey);
                 event->set(kEventParamKeyMacCharCodes, typeChar, character);
                 event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
-                event->set(kEventParamKeyDownServerTime, typeUInt32, uint32(typedAt));
+                event->set(kEventParamKeyDownSerial, typeUInt32, uint32(typedAt));
                 post(event);
             }
         }
@@ -2399,7 +2378,7 @@ private:
                 if (key.keycode == 0 || text.size() > 1)
                 {
                     // Text of the method's own rather than of this key.
-                    postCommittedText(text, modifiers, key.time);
+                    postCommittedText(text, modifiers, key.serial);
                     if (key.keycode != 0)
                         takenKeys.insert(key.keycode);
                     return;
@@ -2423,10 +2402,10 @@ private:
             return;
 
         EventKind kind = kEventRawKeyUp;
-        Time downAt = key.time;  // a release of a key held since before a focus change: its own time
+        unsigned long downAt = key.serial;  // a release of a key held since before a focus change: its own
         if (press)
         {
-            const auto [held, first] = keysDown.try_emplace(key.keycode, key.time);
+            const auto [held, first] = keysDown.try_emplace(key.keycode, key.serial);
             kind = first ? kEventRawKeyDown : kEventRawKeyRepeat;
             downAt = held->second;
         }
@@ -2455,7 +2434,7 @@ private:
         event->set(kEventParamKeyCode, typeUInt32, macKey);
         event->set(kEventParamKeyMacCharCodes, typeChar, character);
         event->set(kEventParamKeyModifiers, typeUInt32, modifiers);
-        event->set(kEventParamKeyDownServerTime, typeUInt32, uint32(downAt));
+        event->set(kEventParamKeyDownSerial, typeUInt32, uint32(downAt));
         post(event);
     }
 
@@ -2578,7 +2557,7 @@ private:
     // type (_NET_WM_WINDOW_TYPE) it framed.
     std::unordered_map<Atom, int32> frameAboveOfType;
     std::unordered_map<Window, ForeignChild> foreignViews;
-    std::map<unsigned int, Time> keysDown;  // each with the server time it went down at
+    std::map<unsigned int, unsigned long> keysDown;  // each with the serial of its press
     std::set<unsigned int> takenKeys;  // pressed keys the input method took or whose character was refused
     X11InputMethod inputMethod;
     WindowRef outsideClickWindow = nullptr;  // the pointer is grabbed for it
