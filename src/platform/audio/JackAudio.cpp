@@ -1,10 +1,13 @@
 // The JACK backend: the JACK server the process can reach (JACK_DEFAULT_SERVER
 // names it) appears as one device. Its streams are this client's ports, one
 // mono stream per port; its buffer size and sample rate are the server's and
-// cannot be changed from here. The I/O procedures run in JACK's process
+// cannot be changed from here; when the server changes either, the device
+// says so (a driver reset follows). The I/O procedures run in JACK's process
 // callback. No server: no device, and libjack's messages stay quiet. A
 // server that goes away takes the device with it; the backend then looks
-// for it about once a second and the server, once back, is a new device.
+// for it about once a second and the server, once back, is a new device. A
+// shutdown callback is checked with the server first: PipeWire's libjack
+// calls it when one of our requests failed while server and client go on.
 // Stopping the I/O (a driver reset after a buffer-size or rate change, or any
 // stop) remembers every connection of our ports, made by us, the user or
 // another program, and starting again restores them.
@@ -16,6 +19,8 @@
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/jack/JackCallbackContext.h"
+#include "platform/jack/JackServerProbe.h"
 #include "platform/system/HostTime.h"
 
 namespace tw::platform {
@@ -23,6 +28,7 @@ namespace tw::platform {
 namespace {
 
 constexpr uint32 jackMaxPorts = 32;
+constexpr const char* kProbeName = "ToneWright probe";
 
 void quiet(const char*) {}
 
@@ -56,9 +62,12 @@ uint32 portLatency(jack_client_t* client, const std::vector<std::string>& ports,
 
 class JackBackend;
 
-// Owns the JACK client. Process, buffer-size and xrun callbacks run on JACK's
-// threads and touch only atomics, port buffers and preallocated lists; a
-// server shutdown marks the device dead and asks for a rescan.
+// Owns the JACK client. Process, buffer-size, rate and xrun callbacks run on
+// JACK's threads and touch only atomics, port buffers and preallocated
+// lists; they reach the device through a context that outlives it when the
+// client is never closed. A shutdown callback asks for a rescan, which asks
+// the server whether it still has our client before the device counts as
+// dead.
 class JackDevice final : public AudioDevice
 {
 public:
@@ -68,13 +77,21 @@ public:
     bool startIo() override;
     void stopIo() override;
 
+    // Notification thread, at a rescan after the shutdown callback: whether
+    // the server went (then the device is marked dead and gone).
+    void checkShutdown();
+
     std::atomic<bool> serverGone{false};
+    std::atomic<bool> shutdownHeard{false};
 
 private:
-    static int process(jack_nframes_t frames, void* self);
-    static int bufferSizeChanged(jack_nframes_t frames, void* self);
-    static int xrun(void* self);
-    static void shutdown(void* self);
+    static int process(jack_nframes_t frames, void* data);
+    static int bufferSizeChanged(jack_nframes_t frames, void* data);
+    static int sampleRateChanged(jack_nframes_t rate, void* data);
+    static int xrun(void* data);
+    static void shutdown(void* data);
+    void processCycle(jack_nframes_t frames);
+    void markGone();
 
     void connectPhysicalPorts();
     // Every connection of our ports, by port, as full port names.
@@ -82,6 +99,8 @@ private:
     void restoreConnections();
 
     jack_client_t* client;
+    JackCallbackContext* context;
+    std::string ownName;
     JackBackend& backend;
     std::vector<jack_port_t*> inputPorts, outputPorts;
     std::vector<std::string> physicalCapture, physicalPlayback;
@@ -111,6 +130,8 @@ public:
         if (gone != devices.end())
             pollForDevices.store(true);  // it may come back
         devices.erase(gone, devices.end());
+        for (const std::shared_ptr<AudioDevice>& device : devices)
+            static_cast<JackDevice&>(*device).checkShutdown();
         if (!devices.empty())
             return;
         jack_status_t status{};
@@ -123,7 +144,11 @@ public:
 };
 
 JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
-    : AudioDevice(NotificationDelivery::NotificationThread), client(jackClient), backend(owner)
+    : AudioDevice(NotificationDelivery::NotificationThread),
+      client(jackClient),
+      context(new JackCallbackContext(this, jackClient)),
+      ownName(jack_get_client_name(jackClient)),
+      backend(owner)
 {
     name = "JACK " + serverName();
     manufacturer = "JACK";
@@ -160,20 +185,26 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     inputStorage.assign(audioIoBufferListSize(uint32(inputPorts.size())), 0);
     outputStorage.assign(audioIoBufferListSize(uint32(outputPorts.size())), 0);
 
-    jack_set_process_callback(client, &JackDevice::process, this);
-    jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, this);
-    jack_set_xrun_callback(client, &JackDevice::xrun, this);
-    jack_on_shutdown(client, &JackDevice::shutdown, this);
+    jack_set_process_callback(client, &JackDevice::process, context);
+    jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, context);
+    jack_set_sample_rate_callback(client, &JackDevice::sampleRateChanged, context);
+    jack_set_xrun_callback(client, &JackDevice::xrun, context);
+    jack_on_shutdown(client, &JackDevice::shutdown, context);
 }
 
 JackDevice::~JackDevice()
 {
     stopIo();
+    context->retire();
     // Closing a client whose server has shut down can crash inside libjack
     // (its client thread is still tearing down); such a client is left to
-    // the process's end instead.
-    if (!serverGone.load())
+    // the process's end instead, its callbacks quiet.
+    if (!serverGone.load()) {
         jack_client_close(client);
+        delete context;
+    } else {
+        JackCallbackContext::keepForGood(context);
+    }
 }
 
 bool JackDevice::startIo()
@@ -236,9 +267,17 @@ void JackDevice::stopIo()
     active = false;
 }
 
-int JackDevice::process(jack_nframes_t frames, void* self)
+int JackDevice::process(jack_nframes_t frames, void* data)
 {
-    auto& device = *static_cast<JackDevice*>(self);
+    JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
+        device.processCycle(frames);
+    });
+    return 0;
+}
+
+void JackDevice::processCycle(jack_nframes_t frames)
+{
+    JackDevice& device = *this;
     const uint64 now = currentHostTime();
     auto* input = reinterpret_cast<AudioIoBufferList*>(device.inputStorage.data());
     auto* output = reinterpret_cast<AudioIoBufferList*>(device.outputStorage.data());
@@ -255,41 +294,74 @@ int JackDevice::process(jack_nframes_t frames, void* self)
     device.stampBlock(now, frames, stampNow, inputTime, outputTime);
     device.runIoProcs(stampNow, input->count ? input : nullptr, inputTime, output->count ? output : nullptr,
                       outputTime);
-    return 0;
 }
 
-int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* self)
+int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* data)
 {
-    auto& device = *static_cast<JackDevice*>(self);
-    if (device.bufferFrameSize.exchange(frames) != frames) {
-        device.minBufferFrameSize.store(frames);
-        device.maxBufferFrameSize.store(frames);
-        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
-            device.post(d, kAudioPropertyBufferFrameSize);
-            device.post(d, kAudioPropertyBufferFrameSizeRange);
-            device.post(d, kAudioPropertyStreamConfiguration);
+    JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
+        if (device.bufferFrameSize.exchange(frames) != frames) {
+            device.minBufferFrameSize.store(frames);
+            device.maxBufferFrameSize.store(frames);
+            for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+                device.post(d, kAudioPropertyBufferFrameSize);
+                device.post(d, kAudioPropertyBufferFrameSizeRange);
+                device.post(d, kAudioPropertyStreamConfiguration);
+            }
         }
-    }
+    });
     return 0;
 }
 
-int JackDevice::xrun(void* self)
+// The server's rate is the device's only one. A change reaches the rate's
+// listeners, and those of the stream formats that carry it.
+int JackDevice::sampleRateChanged(jack_nframes_t rate, void* data)
 {
-    static_cast<JackDevice*>(self)->post(AudioDirection::Output, kAudioPropertyOverload);
+    JackCallbackContext::call<JackDevice>(data, [rate](JackDevice& device, jack_client_t*) {
+        if (device.sampleRate.exchange(double(rate)) == double(rate))
+            return;
+        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+            device.post(d, kAudioPropertyNominalSampleRate);
+            if (!device.direction(d).streams.empty()) {
+                device.post(d, kAudioPropertyStreamFormat);
+                device.post(d, kAudioPropertyPhysicalFormat);
+            }
+        }
+    });
     return 0;
 }
 
-void JackDevice::shutdown(void* self)
+int JackDevice::xrun(void* data)
 {
-    auto& device = *static_cast<JackDevice*>(self);
-    JackBackend& backend = device.backend;
-    device.alive.store(false);
-    device.post(AudioDirection::Output, kAudioPropertyAlive);
-    device.post(AudioDirection::Input, kAudioPropertyAlive);
+    JackCallbackContext::call<JackDevice>(
+        data, [](JackDevice& device, jack_client_t*) { device.post(AudioDirection::Output, kAudioPropertyOverload); });
+    return 0;
+}
+
+void JackDevice::shutdown(void* data)
+{
+    JackCallbackContext::call<JackDevice>(data, [](JackDevice& device, jack_client_t*) {
+        JackBackend& backend = device.backend;
+        device.shutdownHeard.store(true);
+        backend.rescanRequested.store(true);
+        wakeAudioNotifications();
+    });
+}
+
+void JackDevice::checkShutdown()
+{
+    if (!shutdownHeard.exchange(false) || serverGone.load() || jackServerKnowsClient(kProbeName, ownName))
+        return;
+    markGone();
+}
+
+void JackDevice::markGone()
+{
+    alive.store(false);
+    post(AudioDirection::Output, kAudioPropertyAlive);
+    post(AudioDirection::Input, kAudioPropertyAlive);
     // Last of all: once it reads as gone, the notification thread's next
-    // scan may take the device off the list and free it (a poll needs no
-    // wake-up), so nothing here touches it after.
-    device.serverGone.store(true);
+    // scan takes the device off the list and frees it.
+    serverGone.store(true);
     backend.rescanRequested.store(true);
     wakeAudioNotifications();
 }
