@@ -10,11 +10,16 @@
 // calls it when one of our requests failed while server and client go on.
 // Stopping the I/O (a driver reset after a buffer-size or rate change, or any
 // stop) remembers every connection of our ports, made by us, the user or
-// another program, and starting again restores them.
+// another program, and starting again restores them. The connections the
+// first device made to the physical ports are made again by the device of a
+// server that came back, as soon as both ports are there (PipeWire's sink
+// shows its ports only once the session manager has set it up).
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -80,9 +85,12 @@ public:
     // Notification thread, at a rescan after the shutdown callback: whether
     // the server went (then the device is marked dead and gone).
     void checkShutdown();
+    // Notification thread: takes the rate the server's callback told.
+    void followRate();
 
     std::atomic<bool> serverGone{false};
     std::atomic<bool> shutdownHeard{false};
+    std::atomic<jack_nframes_t> serverRate{0};  // the rate callback's last word
 
 private:
     static int process(jack_nframes_t frames, void* data);
@@ -97,6 +105,7 @@ private:
     // Every connection of our ports, by port, as full port names.
     void rememberConnections();
     void restoreConnections();
+    static void portRegistered(jack_port_id_t, int registered, void* data);
 
     jack_client_t* client;
     JackCallbackContext* context;
@@ -108,12 +117,27 @@ private:
     // What rememberConnections found: our port and the port it was joined to.
     std::vector<std::pair<jack_port_t*, std::string>> connections;
     bool connectionsKnown = false;  // false until the first stop: connect the physical ports
-    bool active = false;
+    std::atomic<bool> active{false};  // written on the main thread, read by connectPending too
+    // Connections made at the start of the first device that this one still
+    // has to make: our port's short name and the other port's full name.
+    std::mutex pendingLock;
+    std::vector<std::pair<std::string, std::string>> pending;
+    std::atomic<bool> anyPending{false};
+
+public:
+    // Makes those of the pending connections whose ports are there now.
+    // Notification thread (a rescan after a port came) or main thread.
+    void connectPending();
 };
 
 class JackBackend final : public AudioBackend
 {
 public:
+    // The connections the first device made to the physical ports, by our
+    // port's short name and the other port's full name; main thread.
+    std::vector<std::pair<std::string, std::string>> startConnections;
+    bool startConnectionsKnown = false;
+
     JackBackend()
     {
         jack_set_error_function(quiet);
@@ -130,8 +154,11 @@ public:
         if (gone != devices.end())
             pollForDevices.store(true);  // it may come back
         devices.erase(gone, devices.end());
-        for (const std::shared_ptr<AudioDevice>& device : devices)
+        for (const std::shared_ptr<AudioDevice>& device : devices) {
             static_cast<JackDevice&>(*device).checkShutdown();
+            static_cast<JackDevice&>(*device).followRate();
+            static_cast<JackDevice&>(*device).connectPending();
+        }
         if (!devices.empty())
             return;
         jack_status_t status{};
@@ -157,6 +184,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     const uint32 frames = jack_get_buffer_size(client);
     sampleRates = {rate};
     sampleRate.store(rate);
+    serverRate.store(jack_nframes_t(rate));
     bufferFrameSize.store(frames);
     minBufferFrameSize.store(frames);
     maxBufferFrameSize.store(frames);
@@ -189,6 +217,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, context);
     jack_set_sample_rate_callback(client, &JackDevice::sampleRateChanged, context);
     jack_set_xrun_callback(client, &JackDevice::xrun, context);
+    jack_set_port_registration_callback(client, &JackDevice::portRegistered, context);
     jack_on_shutdown(client, &JackDevice::shutdown, context);
 }
 
@@ -214,10 +243,20 @@ bool JackDevice::startIo()
     if (serverGone.load() || jack_activate(client) != 0)
         return false;
     active = true;
-    if (connectionsKnown)
+    if (connectionsKnown) {
         restoreConnections();
-    else
+    } else if (backend.startConnectionsKnown) {
+        // A server that came back: the connections made at the start, as
+        // their ports come.
+        {
+            std::lock_guard<std::mutex> held(pendingLock);
+            pending = backend.startConnections;
+            anyPending.store(!pending.empty());
+        }
+        connectPending();
+    } else {
         connectPhysicalPorts();
+    }
     return true;
 }
 
@@ -250,10 +289,47 @@ void JackDevice::restoreConnections()
 // feed ours: without a connection nothing would be heard.
 void JackDevice::connectPhysicalPorts()
 {
+    backend.startConnections.clear();
     for (size_t i = 0; i < outputPorts.size() && i < physicalPlayback.size(); ++i)
-        jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str());
+        if (jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str()) == 0)
+            backend.startConnections.emplace_back(jack_port_short_name(outputPorts[i]), physicalPlayback[i]);
     for (size_t i = 0; i < inputPorts.size() && i < physicalCapture.size(); ++i)
-        jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i]));
+        if (jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i])) == 0)
+            backend.startConnections.emplace_back(jack_port_short_name(inputPorts[i]), physicalCapture[i]);
+    backend.startConnectionsKnown = true;
+}
+
+void JackDevice::connectPending()
+{
+    if (!anyPending.load() || serverGone.load())
+        return;
+    std::lock_guard<std::mutex> held(pendingLock);
+    if (!active)
+        return;
+    const auto made = [this](const std::pair<std::string, std::string>& connection) {
+        const std::string ours = ownName + ":" + connection.first;
+        jack_port_t* port = jack_port_by_name(client, ours.c_str());
+        if (port == nullptr || jack_port_by_name(client, connection.second.c_str()) == nullptr)
+            return false;  // not (yet) there
+        const int result = (jack_port_flags(port) & JackPortIsOutput)
+                               ? jack_connect(client, ours.c_str(), connection.second.c_str())
+                               : jack_connect(client, connection.second.c_str(), ours.c_str());
+        return result == 0 || result == EEXIST;
+    };
+    pending.erase(std::remove_if(pending.begin(), pending.end(), made), pending.end());
+    anyPending.store(!pending.empty());
+}
+
+// A port that came may be one a pending connection waits for: the
+// notification thread's rescan makes it (no call into JACK from here).
+void JackDevice::portRegistered(jack_port_id_t, int registered, void* data)
+{
+    JackCallbackContext::call<JackDevice>(data, [registered](JackDevice& device, jack_client_t*) {
+        if (!registered || !device.anyPending.load())
+            return;
+        device.backend.rescanRequested.store(true);
+        wakeAudioNotifications();
+    });
 }
 
 void JackDevice::stopIo()
@@ -312,22 +388,40 @@ int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* data)
     return 0;
 }
 
-// The server's rate is the device's only one. A change reaches the rate's
-// listeners, and those of the stream formats that carry it.
+// The server's rate is the device's only one: the notification thread's
+// rescan makes the new one the device's (its list of rates is no atomic).
 int JackDevice::sampleRateChanged(jack_nframes_t rate, void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [rate](JackDevice& device, jack_client_t*) {
-        if (device.sampleRate.exchange(double(rate)) == double(rate))
+        if (device.serverRate.exchange(rate) == rate)
             return;
-        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
-            device.post(d, kAudioPropertyNominalSampleRate);
-            if (!device.direction(d).streams.empty()) {
-                device.post(d, kAudioPropertyStreamFormat);
-                device.post(d, kAudioPropertyPhysicalFormat);
-            }
-        }
+        device.backend.rescanRequested.store(true);
+        wakeAudioNotifications();
     });
     return 0;
+}
+
+// A change reaches the rate's listeners, and those of the stream formats
+// that carry it.
+void JackDevice::followRate()
+{
+    const double rate = double(serverRate.load());
+    lock.lock();
+    const bool changed = rate != sampleRate.load();
+    if (changed) {
+        sampleRates = {rate};
+        sampleRate.store(rate);
+    }
+    lock.unlock();
+    if (!changed)
+        return;
+    for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+        post(d, kAudioPropertyNominalSampleRate);
+        if (!direction(d).streams.empty()) {
+            post(d, kAudioPropertyStreamFormat);
+            post(d, kAudioPropertyPhysicalFormat);
+        }
+    }
 }
 
 int JackDevice::xrun(void* data)

@@ -1,0 +1,155 @@
+#pragma once
+// The player as the user runs it on a JACK server: the program of the bundle
+// in a process of its own (PlayerProcess, or X11PlayerSession on an X server
+// of the test's own), a server the test starts (JackTestServer's jackd, or
+// PipeWireTestServer's graph), and a client of the test's own that is both
+// the MIDI keyboard the user chose in the set-up dialog of an earlier run
+// (the stored "MIDI Port" and driver) and the ears that record the player's
+// two outputs (JackKeysAndEars).
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "JackKeysAndEars.h"
+#include "PlayerProcess.h"
+#include "platform/midi/MidiSystem.h"
+
+namespace tw::test {
+
+// The server (at the rate and period given), the test's client on it and the
+// settings that make the player use both, over a player fixture (without a
+// display, or on Xvfb).
+template <class Session, class Server, unsigned Rate, unsigned Period>
+class JackPlayer : public Session
+{
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
+            GTEST_SKIP() << why;
+        // The player finds the server through the environment it inherits,
+        // and whatever else the server's clients need.
+        server.makeDefault();
+        if constexpr (requires { server.childEnvironment(); })
+            for (const std::string& entry : server.childEnvironment())
+                this->environmentAdded.push_back(entry);
+        ASSERT_TRUE(ears.open(server, kKeysClient));
+    }
+    void TearDown() override
+    {
+        // A player still running is ended first and the server is stopped
+        // only once it has dropped the player's clients (after their time-out
+        // when a killed player's cycle was waiting for them): stopped with a
+        // client running or just gone, jackd can die of SIGPIPE and keep its
+        // entry in JACK's table of servers, which holds only a few for the
+        // whole machine.
+        if (this->child > 0) {
+            this->endChild();
+            if (ears.jack.client)
+                waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
+        }
+        ears.close();
+        server.stop();
+        Session::TearDown();
+    }
+
+    // The choices the set-up dialog leaves in the settings: the server's
+    // driver and the test's keys as the MIDI input (the endpoint's system
+    // name: the unique ID of its full JACK port name). A run that is not the
+    // first opens no preferences.
+    void storeChoices(bool firstStart)
+    {
+        const std::string driver = "JACK " + server.name();
+        const std::string port =
+            std::to_string(tw::platform::midiUniqueIdForName(std::string(kKeysClient) + ":keys"));
+        std::string groups = "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                             "<string name=\"ASIO Driver\" value=\"" + driver + "\"/></member></item>"
+                             "<item><string name=\"Group\" value=\"ToneWrightMidi\"/><member name=\"Values\">"
+                             "<string name=\"MIDI Port\" value=\"" + port + "\"/></member></item>";
+        if (!firstStart)
+            groups += "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                      "<int name=\"First Start\" value=\"1\"/></member></item>";
+        fs::create_directories(this->settingsFolder());
+        writeFile(this->settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">" + groups + "</list></Defaults>");
+        storedDriver = driver;
+        storedPort = port;
+    }
+
+    // Polls until the condition holds; false when the limit passed or the
+    // player ended first.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            int status = 0;
+            if (std::chrono::steady_clock::now() > giveUp ||
+                (this->child > 0 && ::waitpid(this->child, &status, WNOHANG) == this->child))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Starts the player on the stored choices and waits until its MIDI input
+    // listens to the keys and its outputs are joined to the ears.
+    void startPlaying()
+    {
+        this->start();
+        ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
+        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+            << "the player's MIDI input did not join the stored keys\n" << this->standardError();
+        ASSERT_TRUE(waitFor([&] {
+            return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
+        })) << this->standardError();
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        ears.rewind();
+    }
+    bool outputExists(const char* pattern)
+    {
+        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        const bool found = ports != nullptr && ports[0] != nullptr;
+        if (ports)
+            jack_free(ports);
+        return found;
+    }
+    // Whether the first output port whose name matches is joined to the
+    // port named.
+    bool outputJoined(const char* pattern, const char* theirs)
+    {
+        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        if (!ports)
+            return false;
+        jack_port_t* port = ports[0] ? jack_port_by_name(ears.jack.client, ports[0]) : nullptr;
+        jack_free(ports);
+        return port && jack_port_connected_to(port, theirs);
+    }
+    // Sends a message and answers the recorded sample count at which it
+    // left (the test fails when no cycle takes it).
+    size_t send(uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        const long at = ears.send(status, data1, data2, std::chrono::seconds(20));
+        EXPECT_GE(at, 0) << "no server cycle took the message";
+        return size_t(std::max(at, 0L));
+    }
+
+    static constexpr const char* kKeysClient = "tw-keys";
+    static size_t ms(double milliseconds) { return size_t(milliseconds * Rate / 1000.0); }
+
+    Server server{"tw-jack-player", Rate, Period};
+    JackKeysAndEars ears{Rate, 20};
+    std::string storedDriver;
+    std::string storedPort;
+};
+
+}  // namespace tw::test
