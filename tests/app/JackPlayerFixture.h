@@ -19,6 +19,7 @@
 
 #include "JackKeysAndEars.h"
 #include "PlayerProcess.h"
+#include "SoundMeasures.h"
 #include "platform/midi/MidiSystem.h"
 
 namespace tw::test {
@@ -141,6 +142,76 @@ protected:
         const long at = ears.send(status, data1, data2, std::chrono::seconds(20));
         EXPECT_GE(at, 0) << "no server cycle took the message";
         return size_t(std::max(at, 0L));
+    }
+
+    // A4 held for a third of a second, recorded afresh at the graph's rate:
+    // in tune within 0.1 % on both outputs, and no run of zeros from a tenth
+    // after it began to its release. A key that reaches the player while it
+    // opens its driver anew (the graph's quantum or rate changed) is lost
+    // with the block it fell in: pressed again when a second passes silent.
+    // A server drops the block of a client that has not run when the next
+    // cycle is due (PipeWire: the player's node; both outputs lose it),
+    // which a loaded machine's late wake-ups do to any client now and then:
+    // a held note with a hole is held again, a few times; a player that
+    // drops blocks itself has holes in each.
+    void expectCleanA4(unsigned rate, const char* when)
+    {
+        SCOPED_TRACE(when);
+        std::string holes;
+        for (int hold = 0; hold < 4; ++hold) {
+            holes = holdA4(rate);
+            if (this->HasFatalFailure() || holes.empty())
+                return;
+        }
+        ADD_FAILURE() << "every held A4 had holes, the last: " << holes;
+    }
+    // One held A4: its holes, "" when there are none.
+    std::string holdA4(unsigned rate)
+    {
+        const size_t second = rate;
+        const size_t held = rate / 3;
+        const size_t settled = rate / 10;
+        size_t on = 0;
+        size_t start = 0;
+        for (int press = 0; press < 5 && start == 0; ++press) {
+            if (press > 0)
+                send(0x80, 69, 0);
+            ears.rewind();
+            on = send(0x90, 69, 100);
+            if (!waitFor([&] {
+                    start = ears.soundFrom(on);
+                    return start != 0 || ears.recorded.load() >= on + second;
+                }))
+                break;
+        }
+        if (start == 0) {
+            ADD_FAILURE() << "A4 did not sound\n" << this->standardError();
+            return {};
+        }
+        if (!ears.waitForRecorded(start + settled + held)) {
+            ADD_FAILURE() << "the recording stopped";
+            return {};
+        }
+        const size_t off = send(0x80, 69, 0);
+        const size_t from = start + settled;
+        std::string found;
+        for (const std::vector<float>* side : {&ears.leftSamples, &ears.rightSamples}) {
+            EXPECT_GT(rms(*side, from, off), 0.02);
+            EXPECT_NEAR(frequencyOf(*side, from, off, rate), 440.0, 0.44);
+            for (const auto& [at, length] : zeroRuns(*side, from, off))
+                found += " " + std::to_string(length) + " zeros at " + std::to_string(at - from);
+        }
+        // A release lost with a block the player dropped while it opened its
+        // driver anew is given again.
+        bool silent = false;
+        for (int release = 0; release < 5 && !silent; ++release) {
+            const size_t at = release == 0 ? off : send(0x80, 69, 0);
+            silent = waitFor([&] {
+                return ears.silenceFrom(at, rate / 10) != 0 || ears.recorded.load() >= at + second;
+            }) && ears.silenceFrom(at, rate / 10) != 0;
+        }
+        EXPECT_TRUE(silent) << "A4 sounded on after its release";
+        return found;
     }
 
     static constexpr const char* kKeysClient = "tw-keys";

@@ -74,6 +74,46 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
         << settings();
 }
 
+// The server's size changes while the player runs: at each, A4 plays in
+// tune and without holes, as under PipeWire.
+class ToneWrightJackPlayerSizes : public JackPlayer<PlayerProcess>
+{
+};
+
+TEST_F(ToneWrightJackPlayerSizes, A4IsCleanAndInTuneAtEveryBufferSize)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    for (const jack_nframes_t frames : {64u, 128u, 256u, 1024u}) {
+        ASSERT_EQ(jack_set_buffer_size(ears.jack.client, frames), 0);
+        ASSERT_TRUE(waitFor([&] { return jack_get_buffer_size(ears.jack.client) == frames; }));
+        expectCleanA4(kRate, ("at " + std::to_string(frames) + " frames").c_str());
+    }
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+}
+
+// The server goes and comes back: the player's outputs are joined to the
+// physical outputs again, as it joined them at its start.
+TEST_F(ToneWrightJackPlayer, JoinsItsOutputsToThePhysicalOutputsAgainWhenTheServerComesBack)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const auto joinedToPlayback = [&] {
+        return outputJoined("^ToneWright[^:]*:out_1$", "system:playback_1") &&
+               outputJoined("^ToneWright[^:]*:out_2$", "system:playback_2");
+    };
+    ASSERT_TRUE(waitFor(joinedToPlayback)) << "the player did not join the physical outputs at its start";
+    // The keys of the server that goes are forgotten, not closed.
+    ears.abandon();
+    server.stop();
+    ASSERT_EQ(server.start(), "");
+    ASSERT_TRUE(ears.open(server, kKeysClient));
+    EXPECT_TRUE(waitFor(joinedToPlayback, std::chrono::seconds(60))) << standardError();
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+}
+
 class ToneWrightJackPlayerX11 : public JackPlayer<X11PlayerSession>
 {
 };

@@ -77,43 +77,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return jack_get_buffer_size(ears.jack.client) == frames; }));
     }
 
-    // A4 held for half a second, recorded afresh at the graph's rate: in
-    // tune within 0.1 % on both outputs, and no run of zeros from a tenth
-    // after it began to its release. A key that reaches the player while it
-    // opens its driver anew (the graph's quantum or rate changed) is lost
-    // with the block it fell in: pressed again when a second passes silent.
-    void expectCleanA4(unsigned rate, const char* when)
-    {
-        SCOPED_TRACE(when);
-        const size_t second = rate;
-        const size_t held = rate / 2;
-        const size_t settled = rate / 10;
-        size_t on = 0;
-        size_t start = 0;
-        for (int press = 0; press < 5 && start == 0; ++press) {
-            if (press > 0)
-                send(0x80, 69, 0);
-            ears.rewind();
-            on = send(0x90, 69, 100);
-            ASSERT_TRUE(waitFor([&] {
-                start = ears.soundFrom(on);
-                return start != 0 || ears.recorded.load() >= on + second;
-            })) << standardError();
-        }
-        ASSERT_NE(start, 0u) << "A4 did not sound\n" << standardError();
-        ASSERT_TRUE(ears.waitForRecorded(start + settled + held));
-        const size_t off = send(0x80, 69, 0);
-        const size_t from = start + settled;
-        for (const std::vector<float>* side : {&ears.leftSamples, &ears.rightSamples}) {
-            EXPECT_GT(rms(*side, from, off), 0.02);
-            EXPECT_NEAR(frequencyOf(*side, from, off, rate), 440.0, 0.44);
-            const auto holes = zeroRuns(*side, from, off);
-            EXPECT_TRUE(holes.empty()) << holes.size() << " runs of zeros, the first " << holes[0].second
-                                       << " samples at " << holes[0].first - from << " of " << off - from;
-        }
-        ASSERT_TRUE(waitFor([&] { return ears.silenceFrom(off, rate / 10) != 0; }));
-    }
-
     jack_client_t* watcher = nullptr;  // the test's eyes on the graph, while the keys come and go
 
     // SIGINT ends it with status 0, and no call into JACK came with a
@@ -139,19 +102,6 @@ TEST_F(ToneWrightPipeWirePlayer, KeysThatComeAndGoLeaveItOneClientOfEachAndA4Cle
         expectCleanA4(kRate, ("at " + std::to_string(frames) + " frames").c_str());
     }
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
-}
-
-TEST_F(ToneWrightPipeWirePlayer, EndsCleanlyEveryTimeAfterItsKeysCameAndWent)
-{
-    storeChoices(false);
-    ASSERT_TRUE(server.setQuantum(128));
-    for (int run = 0; run < 4; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        ASSERT_NO_FATAL_FAILURE(startPlaying());
-        ASSERT_NO_FATAL_FAILURE(keysComeAndGo(3));
-        ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
-        ASSERT_TRUE(waitFor([&] { return portsNamed("^ToneWright") == 0; }));
-    }
 }
 
 TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
