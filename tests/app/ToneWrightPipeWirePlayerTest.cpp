@@ -43,16 +43,7 @@ protected:
 
     // The ports the graph lists by that pattern: one per client of the
     // player that has such a port.
-    int portsNamed(const char* portPattern)
-    {
-        const char** ports = jack_get_ports(watcher, portPattern, nullptr, 0);
-        int count = 0;
-        for (; ports && ports[count]; ++count) {
-        }
-        if (ports)
-            jack_free(ports);
-        return count;
-    }
+    int portsNamed(const char* portPattern) { return PipeWireTestServer::portCount(watcher, portPattern); }
 
     // The keys (and ears) leave the graph and come back, as a keyboard
     // unplugged and plugged in again, a few times; each time the player

@@ -28,16 +28,9 @@ constexpr const char* kClient = "TW PipeWire MIDI";
 
 void ignore(const MidiPacketList*, void*, void*) {}
 
-// The graph's ports by that pattern.
 int ports(jack_client_t* watcher, const char* pattern)
 {
-    const char** found = jack_get_ports(watcher, pattern, nullptr, 0);
-    int count = 0;
-    for (; found && found[count]; ++count) {
-    }
-    if (found)
-        jack_free(found);
-    return count;
+    return tw::test::PipeWireTestServer::portCount(watcher, pattern);
 }
 
 class PipeWireJackMidi : public test::HeadlessWindowTest

@@ -173,6 +173,20 @@ public:
                                 socket.c_str());
     }
 
+    // How many ports the graph lists, as the client sees them, by that
+    // pattern (and type and flags).
+    static int portCount(jack_client_t* client, const char* pattern, const char* type = nullptr,
+                         unsigned long flags = 0)
+    {
+        const char** ports = jack_get_ports(client, pattern, type, flags);
+        int count = 0;
+        for (; ports && ports[count]; ++count) {
+        }
+        if (ports)
+            jack_free(ports);
+        return count;
+    }
+
     // Whether this process's libjack is PipeWire's.
     static bool jackIsPipeWire()
     {
@@ -333,13 +347,7 @@ private:
     static int sinkPorts(jack_client_t* probe)
     {
         const std::string pattern = std::string("^") + kSink + ":playback_";
-        const char** ports = jack_get_ports(probe, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
-        int count = 0;
-        for (; ports && ports[count]; ++count) {
-        }
-        if (ports)
-            jack_free(ports);
-        return count;
+        return portCount(probe, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
     }
 
     // The guard: a child of the first start that reads process groups from
