@@ -6,8 +6,9 @@
 // callback. No server: no device, and libjack's messages stay quiet. A
 // server that goes away takes the device with it; the backend then looks
 // for it about once a second and the server, once back, is a new device. A
-// shutdown callback is checked with the server first: PipeWire's libjack
-// calls it when one of our requests failed while server and client go on.
+// shutdown callback counts only once the client has stopped cycling:
+// PipeWire's libjack calls it when one of our requests failed while server
+// and client go on.
 // Stopping the I/O (a driver reset after a buffer-size or rate change, or any
 // stop) remembers every connection of our ports, made by us, the user or
 // another program, and starting again restores them. The connections the
@@ -25,7 +26,6 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/jack/JackCallbackContext.h"
-#include "platform/jack/JackServerProbe.h"
 #include "platform/system/HostTime.h"
 
 namespace tw::platform {
@@ -33,7 +33,6 @@ namespace tw::platform {
 namespace {
 
 constexpr uint32 jackMaxPorts = 32;
-constexpr const char* kProbeName = "ToneWright probe";
 
 void quiet(const char*) {}
 
@@ -70,9 +69,9 @@ class JackBackend;
 // Owns the JACK client. Process, buffer-size, rate and xrun callbacks run on
 // JACK's threads and touch only atomics, port buffers and preallocated
 // lists; they reach the device through a context that outlives it when the
-// client is never closed. A shutdown callback asks for a rescan, which asks
-// the server whether it still has our client before the device counts as
-// dead.
+// client is never closed. A shutdown callback asks for a rescan, which
+// looks whether the server still drives the client before the device
+// counts as dead.
 class JackDevice final : public AudioDevice
 {
 public:
@@ -91,6 +90,9 @@ public:
     std::atomic<bool> serverGone{false};
     std::atomic<bool> shutdownHeard{false};
     std::atomic<jack_nframes_t> serverRate{0};  // the rate callback's last word
+    std::atomic<uint64> cycles{0};              // process calls
+    std::atomic<uint64> cyclesAtShutdown{0};    // the count when the shutdown callback came
+    std::atomic<int> shutdownChecks{0};         // rescans that asked since
 
 private:
     static int process(jack_nframes_t frames, void* data);
@@ -154,6 +156,8 @@ public:
         if (gone != devices.end())
             pollForDevices.store(true);  // it may come back
         devices.erase(gone, devices.end());
+        if (!devices.empty())
+            pollForDevices.store(false);  // unless a device asks again below
         for (const std::shared_ptr<AudioDevice>& device : devices) {
             static_cast<JackDevice&>(*device).checkShutdown();
             static_cast<JackDevice&>(*device).followRate();
@@ -346,6 +350,7 @@ void JackDevice::stopIo()
 int JackDevice::process(jack_nframes_t frames, void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
+        device.cycles.fetch_add(1, std::memory_order_relaxed);
         device.processCycle(frames);
     });
     return 0;
@@ -435,16 +440,31 @@ void JackDevice::shutdown(void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [](JackDevice& device, jack_client_t*) {
         JackBackend& backend = device.backend;
+        device.cyclesAtShutdown.store(device.cycles.load());
+        device.shutdownChecks = 0;
         device.shutdownHeard.store(true);
         backend.rescanRequested.store(true);
         wakeAudioNotifications();
     });
 }
 
+// A client the server still drives did not lose its server. Until it shows
+// it is looked at again at the next rescan, about a second later; a client
+// that has not cycled by then (or is not running) counts as gone. The server
+// is not asked: a client opened on a jackd on its way out can hang.
 void JackDevice::checkShutdown()
 {
-    if (!shutdownHeard.exchange(false) || serverGone.load() || jackServerKnowsClient(kProbeName, ownName))
+    if (!shutdownHeard.load() || serverGone.load())
         return;
+    if (active.load() && cycles.load() > cyclesAtShutdown.load() + 2) {
+        shutdownHeard.store(false);
+        return;
+    }
+    if (++shutdownChecks < 2) {
+        backend.pollForDevices.store(true);
+        return;
+    }
+    shutdownHeard.store(false);
     markGone();
 }
 

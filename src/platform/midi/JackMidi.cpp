@@ -238,12 +238,13 @@ private:
     // Lets the open client go (main thread): once its callbacks are quiet it
     // is closed, unless its server is gone (closing such a client can crash
     // inside libjack): that one is left to the process's end. A shutdown
-    // callback alone does not make a server gone: the server is asked.
+    // callback alone does not make a server gone: a client that still
+    // cycles has one.
     void letGo()
     {
         JackCallbackContext* left = context;
         left->retire();
-        if (!serverGone.load() || jackServerKnowsClient(kProbeName, ownName)) {
+        if (!serverGone.load() || stillCycling()) {
             jack_deactivate(client);
             jack_client_close(client);
             delete left;
@@ -265,6 +266,9 @@ private:
                 jack_connect(client, tap.source.c_str(), jack_port_name(port));
         }
     }
+
+    // Whether the client cycled since the shutdown callback came.
+    bool stillCycling() const { return cycle.load() > cycleAtShutdown.load() + 2; }
 
     // Watches the server of the open client (see the file's comment). Main
     // thread starts and stops it.
@@ -310,9 +314,9 @@ private:
                 midiSetupChanged(this);
                 continue;
             }
-            // Told by the shutdown callback, or found above: a server that
-            // still has our client did not go, and the client goes on.
-            if (jackServerKnowsClient(kProbeName, watchedName)) {
+            // Told by the shutdown callback: a client the server still
+            // drives did not lose its server.
+            if (stillCycling()) {
                 serverGone.store(false);
                 midiSetupChanged(this);
                 continue;
@@ -523,14 +527,15 @@ private:
         JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) { midiSetupChanged(&backend); });
     }
 
-    // Called like a signal handler: flags, the layer's notification and a
-    // wake-up of the watcher, who asks the server whether it went.
+    // Called like a signal handler: flags and the layer's notification; the
+    // watcher's next look (within half a second, when a server on its way
+    // out has gone) tells whether the client still cycles.
     static void shutdown(void* data)
     {
         JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) {
+            backend.cycleAtShutdown.store(backend.cycle.load());
             backend.serverGone.store(true);
             midiSetupChanged(&backend);
-            backend.watchWake.signal();
         });
     }
 
@@ -547,6 +552,7 @@ private:
     std::atomic<bool> stopWatching{false};
     Semaphore watchWake{0};
     std::atomic<uint64> cycle{0};  // odd while the process callback runs
+    std::atomic<uint64> cycleAtShutdown{~uint64(0) >> 1};  // the count when the shutdown callback came
     int64 clockOffset = 0;         // host nanoseconds minus JACK nanoseconds
     TapPort taps[kMaxTaps];
     OutputPort outputs[kMaxOutputPorts];
