@@ -4,7 +4,9 @@
 # `ctest -R Suite` still picks one suite, and the program itself takes
 # --gtest_filter for a single case.
 #
-# Arguments (-D): EXE, the test program; OUT, the file to write; TIMEOUT.
+# Arguments (-D): EXE, the test program; OUT, the file to write; TIMEOUT;
+# ENVIRONMENT, variables (NAME=value) every suite of the program runs with
+# (the program's TW_TEST_ENVIRONMENT property; may be empty).
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status
                 ERROR_VARIABLE errors TIMEOUT 120)
@@ -15,7 +17,7 @@ string(REPLACE "\n" ";" lines "${listing}")
 foreach(entry IN ITEMS FDefaultPoolKillTest=170 FDefaultPoolFileTest=20 X11PlayerWindows=28 X11PlayerModalWindows=20 Orders/CmTBTreeRandom=36 X11PlayerFileMenu=23
                        ToneWrightMidiJackRealtime=22 X11PlayerSetup=20 ControlPicturesTest=20
                        CompressionStreamTest=17 PlayerSettings=15 GFolderViewerTest=15 JackMidiTest=14
-                       ApplicationProcess=12 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11 X11InstrumentEditors=11
+                       ApplicationProcess=12 ToneWrightPipeWirePlayer=30 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11 X11InstrumentEditors=11
                        PixelRegionGridTest=11 PlayerProcess=10 CmDateTest=10 ResourceArchiveTest=9)
   string(REPLACE "=" ";" pair "${entry}")
   list(GET pair 0 name)
@@ -37,6 +39,9 @@ foreach(line IN LISTS lines)
     # X11 suites run beside the others: each starts an X server of its own,
     # and the server takes the first display number whose lock file it can
     # create, so two never share a display.
+    if(ENVIRONMENT)
+      string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    endif()
     if(DEFINED "cost_${suite}")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES COST ${cost_${suite}})\n")
     endif()

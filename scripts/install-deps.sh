@@ -35,6 +35,10 @@ packages+=(openbox)
 # trigger (lsp-plugins-vst). Optional: when one cannot be installed the
 # script goes on and the tests with it skip, saying why.
 optional=(dpf-plugins-vst amsynth lsp-plugins-vst)
+# PipeWire with its JACK library, its tools, the session manager and the
+# session bus it needs: the tests that play the player on a PipeWire graph
+# of their own. Optional too: without them those tests skip, saying why.
+optional+=(pipewire pipewire-jack pipewire-bin wireplumber dbus)
 # The packages of the list that are not installed, in missing.
 find_missing() {
   missing=()

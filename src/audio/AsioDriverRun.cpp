@@ -271,11 +271,15 @@ ASIOError ASIOSetSampleRate(ASIOSampleRate rate)
     const bool wasRunning = s.running.load(std::memory_order_acquire);
     if (wasRunning)
         ASIOStop();
+    s.settingRate.store(true, std::memory_order_release);
     for (int32 i = 0; i < count; ++i) {
-        if (!s.devices[i]->setSampleRate(rate))
+        if (!s.devices[i]->setSampleRate(rate)) {
+            s.settingRate.store(false, std::memory_order_release);
             return ASE_NoClock;
+        }
     }
     s.sampleRate = rate;
+    s.settingRate.store(false, std::memory_order_release);
     s.time.timeInfo.sampleRate = rate;
     s.time.timeInfo.flags |= kSampleRateChanged;
     ASIOCallbacks* callbacks = s.callbacks.load(std::memory_order_acquire);

@@ -35,6 +35,9 @@ struct AsioDriverState
     std::atomic<bool> running{false};
     std::atomic<bool> timeInfoSupported{false};
     std::atomic<bool> resetGuard{false};
+    // Set while ASIOSetSampleRate changes the devices' rate: the devices'
+    // notices of it are the driver's own doing.
+    std::atomic<bool> settingRate{false};
 
     HALAudioDevice* devices[kMaxDevices] = {};
     std::atomic<int32> deviceCount{0};

@@ -479,6 +479,20 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
             requestDriverReset();
         break;
     }
+    case kAudioPropertyNominalSampleRate: {
+        // The device's clock was changed under the driver (a server whose
+        // graph runs at another rate now): the driver opens anew at it, and
+        // the host hears the rate as at start. A change the driver makes
+        // itself is no news.
+        double rate = 0;
+        uint32 rateSize = sizeof rate;
+        const AudioStatus status = getDeviceProperty(id, 0, isInput, code, &rateSize, &rate);
+        if (status != kAudioOk)
+            return status;
+        if (!s.settingRate.load(std::memory_order_acquire) && rate > 0 && rate != s.sampleRate)
+            requestDriverReset();
+        break;
+    }
     case kAudioPropertyRunning:
         if (getDeviceProperty(id, 0, isInput, code, &size, &value) == kAudioOk) {
             const uint32 bit = isInput ? 1u : 2u;

@@ -37,7 +37,8 @@ public:
     JackKeysAndEars(const JackKeysAndEars&) = delete;
     JackKeysAndEars& operator=(const JackKeysAndEars&) = delete;
 
-    bool open(const JackTestServer& server, const char* name = "tw-keys")
+    template <class Server>
+    bool open(const Server& server, const char* name = "tw-keys")
     {
         if (!jack.open(server, name))
             return false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace tw::test {
@@ -25,6 +26,26 @@ inline float peak(const std::vector<float>& samples, size_t from, size_t to)
     for (size_t k = from; k < to && k < samples.size(); ++k)
         most = std::max(most, std::fabs(samples[k]));
     return most;
+}
+
+// The runs of at least `length` samples that are exactly 0 (a block the
+// player or the server dropped; no note's wave holds so many), as pairs of
+// their first sample and their length.
+inline std::vector<std::pair<size_t, size_t>> zeroRuns(const std::vector<float>& samples, size_t from, size_t to,
+                                                       size_t length = 16)
+{
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t run = 0;
+    for (size_t k = from; k <= to && k <= samples.size(); ++k) {
+        if (k < to && k < samples.size() && samples[k] == 0.0f) {
+            ++run;
+            continue;
+        }
+        if (run >= length)
+            runs.emplace_back(k - run, run);
+        run = 0;
+    }
+    return runs;
 }
 
 // Crossings are placed between samples by linear interpolation; 0 when

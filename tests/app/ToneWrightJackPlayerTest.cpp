@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "JackKeysAndEars.h"
+#include "JackPlayerFixture.h"
 #include "RealInstrument.h"
 #include "SoundMeasures.h"
 #include "platform/midi/MidiSystem.h"
@@ -23,123 +23,10 @@ using namespace tw::test;
 
 constexpr unsigned kRate = 48000;
 constexpr unsigned kPeriod = 256;
-constexpr const char* kKeysClient = "tw-keys";
 
-size_t ms(double milliseconds)
-{
-    return size_t(milliseconds * kRate / 1000.0);
-}
-
-// The server (at the rate given), the test's client on it and the settings
-// that make the player use both, over a player fixture (without a display,
-// or on Xvfb).
+// The fixture on jackd's dummy driver.
 template <class Session, unsigned Rate = kRate>
-class JackPlayer : public Session
-{
-protected:
-    void SetUp() override
-    {
-        Session::SetUp();
-        if (this->HasFatalFailure() || this->IsSkipped())
-            return;
-        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
-            GTEST_SKIP() << why;
-        // The player finds the server through the environment it inherits.
-        server.makeDefault();
-        ASSERT_TRUE(ears.open(server, kKeysClient));
-    }
-    void TearDown() override
-    {
-        // A player still running is ended first and the server is stopped
-        // only once it has dropped the player's clients (after their time-out
-        // when a killed player's cycle was waiting for them): stopped with a
-        // client running or just gone, jackd can die of SIGPIPE and keep its
-        // entry in JACK's table of servers, which holds only a few for the
-        // whole machine.
-        if (this->child > 0) {
-            this->endChild();
-            if (ears.jack.client)
-                waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
-        }
-        ears.close();
-        server.stop();
-        Session::TearDown();
-    }
-
-    // The choices the set-up dialog leaves in the settings: the server's
-    // driver and the test's keys as the MIDI input (the endpoint's system
-    // name: the unique ID of its full JACK port name). A run that is not the
-    // first opens no preferences.
-    void storeChoices(bool firstStart)
-    {
-        const std::string driver = "JACK " + server.name();
-        const std::string port =
-            std::to_string(tw::platform::midiUniqueIdForName(std::string(kKeysClient) + ":keys"));
-        std::string groups = "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
-                             "<string name=\"ASIO Driver\" value=\"" + driver + "\"/></member></item>"
-                             "<item><string name=\"Group\" value=\"ToneWrightMidi\"/><member name=\"Values\">"
-                             "<string name=\"MIDI Port\" value=\"" + port + "\"/></member></item>";
-        if (!firstStart)
-            groups += "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
-                      "<int name=\"First Start\" value=\"1\"/></member></item>";
-        fs::create_directories(this->settingsFolder());
-        writeFile(this->settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">" + groups + "</list></Defaults>");
-        storedDriver = driver;
-        storedPort = port;
-    }
-
-    // Polls until the condition holds; false when the limit passed or the
-    // player ended first.
-    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
-    {
-        const auto giveUp = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            int status = 0;
-            if (std::chrono::steady_clock::now() > giveUp ||
-                (this->child > 0 && ::waitpid(this->child, &status, WNOHANG) == this->child))
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
-    // Starts the player on the stored choices and waits until its MIDI input
-    // listens to the keys and its outputs are joined to the ears.
-    void startPlaying()
-    {
-        this->start();
-        ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
-        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
-            << "the player's MIDI input did not join the stored keys\n" << this->standardError();
-        ASSERT_TRUE(waitFor([&] {
-            return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
-        })) << this->standardError();
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
-        ears.rewind();
-    }
-    bool outputExists(const char* pattern)
-    {
-        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-        const bool found = ports != nullptr && ports[0] != nullptr;
-        if (ports)
-            jack_free(ports);
-        return found;
-    }
-    // Sends a message and answers the recorded sample count at which it
-    // left (the test fails when no cycle takes it).
-    size_t send(uint8_t status, uint8_t data1, uint8_t data2)
-    {
-        const long at = ears.send(status, data1, data2, std::chrono::seconds(20));
-        EXPECT_GE(at, 0) << "no server cycle took the message";
-        return size_t(std::max(at, 0L));
-    }
-
-    JackTestServer server{"tw-jack-player", Rate, kPeriod};
-    JackKeysAndEars ears{Rate, 20};
-    std::string storedDriver;
-    std::string storedPort;
-};
+using JackPlayer = tw::test::JackPlayer<Session, JackTestServer, Rate, kPeriod>;
 
 class ToneWrightJackPlayer : public JackPlayer<PlayerProcess>
 {
@@ -185,6 +72,46 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
         << settings();
     EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos)
         << settings();
+}
+
+// The server's size changes while the player runs: at each, A4 plays in
+// tune and without holes, as under PipeWire.
+class ToneWrightJackPlayerSizes : public JackPlayer<PlayerProcess>
+{
+};
+
+TEST_F(ToneWrightJackPlayerSizes, A4IsCleanAndInTuneAtEveryBufferSize)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    for (const jack_nframes_t frames : {64u, 128u, 256u, 1024u}) {
+        ASSERT_EQ(jack_set_buffer_size(ears.jack.client, frames), 0);
+        ASSERT_TRUE(waitFor([&] { return jack_get_buffer_size(ears.jack.client) == frames; }));
+        expectCleanA4(kRate, ("at " + std::to_string(frames) + " frames").c_str());
+    }
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+}
+
+// The server goes and comes back: the player's outputs are joined to the
+// physical outputs again, as it joined them at its start.
+TEST_F(ToneWrightJackPlayer, JoinsItsOutputsToThePhysicalOutputsAgainWhenTheServerComesBack)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const auto joinedToPlayback = [&] {
+        return outputJoined("^ToneWright[^:]*:out_1$", "system:playback_1") &&
+               outputJoined("^ToneWright[^:]*:out_2$", "system:playback_2");
+    };
+    ASSERT_TRUE(waitFor(joinedToPlayback)) << "the player did not join the physical outputs at its start";
+    // The keys of the server that goes are forgotten, not closed.
+    ears.abandon();
+    server.stop();
+    ASSERT_EQ(server.start(), "");
+    ASSERT_TRUE(ears.open(server, kKeysClient));
+    EXPECT_TRUE(waitFor(joinedToPlayback, std::chrono::seconds(60))) << standardError();
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
 class ToneWrightJackPlayerX11 : public JackPlayer<X11PlayerSession>

@@ -1,5 +1,6 @@
 #pragma once
-// A raw JACK client of a JackTestServer, for tests that play another program
+// A raw JACK client of a JackTestServer (or of any test server that opens
+// clients, as PipeWireTestServer), for tests that play another program
 // on the server: open it, register its ports on `client`, then start it with
 // a process callback. The destructor closes it; abandon() forgets the client
 // of a server that went away instead (closing that could crash inside
@@ -18,7 +19,8 @@ public:
     JackTestClient(const JackTestClient&) = delete;
     JackTestClient& operator=(const JackTestClient&) = delete;
 
-    bool open(const JackTestServer& server, const char* name)
+    template <class Server>
+    bool open(const Server& server, const char* name)
     {
         client = server.openClient(name);
         return client != nullptr;

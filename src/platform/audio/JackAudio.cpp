@@ -1,21 +1,31 @@
 // The JACK backend: the JACK server the process can reach (JACK_DEFAULT_SERVER
 // names it) appears as one device. Its streams are this client's ports, one
 // mono stream per port; its buffer size and sample rate are the server's and
-// cannot be changed from here. The I/O procedures run in JACK's process
+// cannot be changed from here; when the server changes either, the device
+// says so (a driver reset follows). The I/O procedures run in JACK's process
 // callback. No server: no device, and libjack's messages stay quiet. A
 // server that goes away takes the device with it; the backend then looks
-// for it about once a second and the server, once back, is a new device.
+// for it about once a second and the server, once back, is a new device. A
+// shutdown callback counts only once the client has stopped cycling:
+// PipeWire's libjack calls it when one of our requests failed while server
+// and client go on.
 // Stopping the I/O (a driver reset after a buffer-size or rate change, or any
 // stop) remembers every connection of our ports, made by us, the user or
-// another program, and starting again restores them.
+// another program, and starting again restores them. The connections the
+// first device made to the physical ports are made again by the device of a
+// server that came back, as soon as both ports are there (PipeWire's sink
+// shows its ports only once the session manager has set it up).
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/jack/JackCallbackContext.h"
 #include "platform/system/HostTime.h"
 
 namespace tw::platform {
@@ -56,9 +66,12 @@ uint32 portLatency(jack_client_t* client, const std::vector<std::string>& ports,
 
 class JackBackend;
 
-// Owns the JACK client. Process, buffer-size and xrun callbacks run on JACK's
-// threads and touch only atomics, port buffers and preallocated lists; a
-// server shutdown marks the device dead and asks for a rescan.
+// Owns the JACK client. Process, buffer-size, rate and xrun callbacks run on
+// JACK's threads and touch only atomics, port buffers and preallocated
+// lists; they reach the device through a context that outlives it when the
+// client is never closed. A shutdown callback asks for a rescan, which
+// looks whether the server still drives the client before the device
+// counts as dead.
 class JackDevice final : public AudioDevice
 {
 public:
@@ -68,20 +81,37 @@ public:
     bool startIo() override;
     void stopIo() override;
 
+    // Notification thread, at a rescan after the shutdown callback: whether
+    // the server went (then the device is marked dead and gone).
+    void checkShutdown();
+    // Notification thread: takes the rate the server's callback told.
+    void followRate();
+
     std::atomic<bool> serverGone{false};
+    std::atomic<bool> shutdownHeard{false};
+    std::atomic<jack_nframes_t> serverRate{0};  // the rate callback's last word
+    std::atomic<uint64> cycles{0};              // process calls
+    std::atomic<uint64> cyclesAtShutdown{0};    // the count when the shutdown callback came
+    std::atomic<int> shutdownChecks{0};         // rescans that asked since
 
 private:
-    static int process(jack_nframes_t frames, void* self);
-    static int bufferSizeChanged(jack_nframes_t frames, void* self);
-    static int xrun(void* self);
-    static void shutdown(void* self);
+    static int process(jack_nframes_t frames, void* data);
+    static int bufferSizeChanged(jack_nframes_t frames, void* data);
+    static int sampleRateChanged(jack_nframes_t rate, void* data);
+    static int xrun(void* data);
+    static void shutdown(void* data);
+    void processCycle(jack_nframes_t frames);
+    void markGone();
 
     void connectPhysicalPorts();
     // Every connection of our ports, by port, as full port names.
     void rememberConnections();
     void restoreConnections();
+    static void portRegistered(jack_port_id_t, int registered, void* data);
 
     jack_client_t* client;
+    JackCallbackContext* context;
+    std::string ownName;
     JackBackend& backend;
     std::vector<jack_port_t*> inputPorts, outputPorts;
     std::vector<std::string> physicalCapture, physicalPlayback;
@@ -89,12 +119,27 @@ private:
     // What rememberConnections found: our port and the port it was joined to.
     std::vector<std::pair<jack_port_t*, std::string>> connections;
     bool connectionsKnown = false;  // false until the first stop: connect the physical ports
-    bool active = false;
+    std::atomic<bool> active{false};  // written on the main thread, read by connectPending too
+    // Connections made at the start of the first device that this one still
+    // has to make: our port's short name and the other port's full name.
+    std::mutex pendingLock;
+    std::vector<std::pair<std::string, std::string>> pending;
+    std::atomic<bool> anyPending{false};
+
+public:
+    // Makes those of the pending connections whose ports are there now.
+    // Notification thread (a rescan after a port came) or main thread.
+    void connectPending();
 };
 
 class JackBackend final : public AudioBackend
 {
 public:
+    // The connections the first device made to the physical ports, by our
+    // port's short name and the other port's full name; main thread.
+    std::vector<std::pair<std::string, std::string>> startConnections;
+    bool startConnectionsKnown = false;
+
     JackBackend()
     {
         jack_set_error_function(quiet);
@@ -112,6 +157,13 @@ public:
             pollForDevices.store(true);  // it may come back
         devices.erase(gone, devices.end());
         if (!devices.empty())
+            pollForDevices.store(false);  // unless a device asks again below
+        for (const std::shared_ptr<AudioDevice>& device : devices) {
+            static_cast<JackDevice&>(*device).checkShutdown();
+            static_cast<JackDevice&>(*device).followRate();
+            static_cast<JackDevice&>(*device).connectPending();
+        }
+        if (!devices.empty())
             return;
         jack_status_t status{};
         jack_client_t* client = jack_client_open("ToneWright", JackNoStartServer, &status);
@@ -123,7 +175,11 @@ public:
 };
 
 JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
-    : AudioDevice(NotificationDelivery::NotificationThread), client(jackClient), backend(owner)
+    : AudioDevice(NotificationDelivery::NotificationThread),
+      client(jackClient),
+      context(new JackCallbackContext(this, jackClient)),
+      ownName(jack_get_client_name(jackClient)),
+      backend(owner)
 {
     name = "JACK " + serverName();
     manufacturer = "JACK";
@@ -132,6 +188,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     const uint32 frames = jack_get_buffer_size(client);
     sampleRates = {rate};
     sampleRate.store(rate);
+    serverRate.store(jack_nframes_t(rate));
     bufferFrameSize.store(frames);
     minBufferFrameSize.store(frames);
     maxBufferFrameSize.store(frames);
@@ -160,20 +217,27 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     inputStorage.assign(audioIoBufferListSize(uint32(inputPorts.size())), 0);
     outputStorage.assign(audioIoBufferListSize(uint32(outputPorts.size())), 0);
 
-    jack_set_process_callback(client, &JackDevice::process, this);
-    jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, this);
-    jack_set_xrun_callback(client, &JackDevice::xrun, this);
-    jack_on_shutdown(client, &JackDevice::shutdown, this);
+    jack_set_process_callback(client, &JackDevice::process, context);
+    jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, context);
+    jack_set_sample_rate_callback(client, &JackDevice::sampleRateChanged, context);
+    jack_set_xrun_callback(client, &JackDevice::xrun, context);
+    jack_set_port_registration_callback(client, &JackDevice::portRegistered, context);
+    jack_on_shutdown(client, &JackDevice::shutdown, context);
 }
 
 JackDevice::~JackDevice()
 {
     stopIo();
+    context->retire();
     // Closing a client whose server has shut down can crash inside libjack
     // (its client thread is still tearing down); such a client is left to
-    // the process's end instead.
-    if (!serverGone.load())
+    // the process's end instead, its callbacks quiet.
+    if (!serverGone.load()) {
         jack_client_close(client);
+        delete context;
+    } else {
+        JackCallbackContext::keepForGood(context);
+    }
 }
 
 bool JackDevice::startIo()
@@ -183,10 +247,20 @@ bool JackDevice::startIo()
     if (serverGone.load() || jack_activate(client) != 0)
         return false;
     active = true;
-    if (connectionsKnown)
+    if (connectionsKnown) {
         restoreConnections();
-    else
+    } else if (backend.startConnectionsKnown) {
+        // A server that came back: the connections made at the start, as
+        // their ports come.
+        {
+            std::lock_guard<std::mutex> held(pendingLock);
+            pending = backend.startConnections;
+            anyPending.store(!pending.empty());
+        }
+        connectPending();
+    } else {
         connectPhysicalPorts();
+    }
     return true;
 }
 
@@ -219,10 +293,47 @@ void JackDevice::restoreConnections()
 // feed ours: without a connection nothing would be heard.
 void JackDevice::connectPhysicalPorts()
 {
+    backend.startConnections.clear();
     for (size_t i = 0; i < outputPorts.size() && i < physicalPlayback.size(); ++i)
-        jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str());
+        if (jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str()) == 0)
+            backend.startConnections.emplace_back(jack_port_short_name(outputPorts[i]), physicalPlayback[i]);
     for (size_t i = 0; i < inputPorts.size() && i < physicalCapture.size(); ++i)
-        jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i]));
+        if (jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i])) == 0)
+            backend.startConnections.emplace_back(jack_port_short_name(inputPorts[i]), physicalCapture[i]);
+    backend.startConnectionsKnown = true;
+}
+
+void JackDevice::connectPending()
+{
+    if (!anyPending.load() || serverGone.load())
+        return;
+    std::lock_guard<std::mutex> held(pendingLock);
+    if (!active)
+        return;
+    const auto made = [this](const std::pair<std::string, std::string>& connection) {
+        const std::string ours = ownName + ":" + connection.first;
+        jack_port_t* port = jack_port_by_name(client, ours.c_str());
+        if (port == nullptr || jack_port_by_name(client, connection.second.c_str()) == nullptr)
+            return false;  // not (yet) there
+        const int result = (jack_port_flags(port) & JackPortIsOutput)
+                               ? jack_connect(client, ours.c_str(), connection.second.c_str())
+                               : jack_connect(client, connection.second.c_str(), ours.c_str());
+        return result == 0 || result == EEXIST;
+    };
+    pending.erase(std::remove_if(pending.begin(), pending.end(), made), pending.end());
+    anyPending.store(!pending.empty());
+}
+
+// A port that came may be one a pending connection waits for: the
+// notification thread's rescan makes it (no call into JACK from here).
+void JackDevice::portRegistered(jack_port_id_t, int registered, void* data)
+{
+    JackCallbackContext::call<JackDevice>(data, [registered](JackDevice& device, jack_client_t*) {
+        if (!registered || !device.anyPending.load())
+            return;
+        device.backend.rescanRequested.store(true);
+        wakeAudioNotifications();
+    });
 }
 
 void JackDevice::stopIo()
@@ -236,9 +347,18 @@ void JackDevice::stopIo()
     active = false;
 }
 
-int JackDevice::process(jack_nframes_t frames, void* self)
+int JackDevice::process(jack_nframes_t frames, void* data)
 {
-    auto& device = *static_cast<JackDevice*>(self);
+    JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
+        device.cycles.fetch_add(1, std::memory_order_relaxed);
+        device.processCycle(frames);
+    });
+    return 0;
+}
+
+void JackDevice::processCycle(jack_nframes_t frames)
+{
+    JackDevice& device = *this;
     const uint64 now = currentHostTime();
     auto* input = reinterpret_cast<AudioIoBufferList*>(device.inputStorage.data());
     auto* output = reinterpret_cast<AudioIoBufferList*>(device.outputStorage.data());
@@ -255,41 +375,107 @@ int JackDevice::process(jack_nframes_t frames, void* self)
     device.stampBlock(now, frames, stampNow, inputTime, outputTime);
     device.runIoProcs(stampNow, input->count ? input : nullptr, inputTime, output->count ? output : nullptr,
                       outputTime);
+}
+
+int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* data)
+{
+    JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
+        if (device.bufferFrameSize.exchange(frames) != frames) {
+            device.minBufferFrameSize.store(frames);
+            device.maxBufferFrameSize.store(frames);
+            for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+                device.post(d, kAudioPropertyBufferFrameSize);
+                device.post(d, kAudioPropertyBufferFrameSizeRange);
+                device.post(d, kAudioPropertyStreamConfiguration);
+            }
+        }
+    });
     return 0;
 }
 
-int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* self)
+// The server's rate is the device's only one: the notification thread's
+// rescan makes the new one the device's (its list of rates is no atomic).
+int JackDevice::sampleRateChanged(jack_nframes_t rate, void* data)
 {
-    auto& device = *static_cast<JackDevice*>(self);
-    if (device.bufferFrameSize.exchange(frames) != frames) {
-        device.minBufferFrameSize.store(frames);
-        device.maxBufferFrameSize.store(frames);
-        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
-            device.post(d, kAudioPropertyBufferFrameSize);
-            device.post(d, kAudioPropertyBufferFrameSizeRange);
-            device.post(d, kAudioPropertyStreamConfiguration);
+    JackCallbackContext::call<JackDevice>(data, [rate](JackDevice& device, jack_client_t*) {
+        if (device.serverRate.exchange(rate) == rate)
+            return;
+        device.backend.rescanRequested.store(true);
+        wakeAudioNotifications();
+    });
+    return 0;
+}
+
+// A change reaches the rate's listeners, and those of the stream formats
+// that carry it.
+void JackDevice::followRate()
+{
+    const double rate = double(serverRate.load());
+    lock.lock();
+    const bool changed = rate != sampleRate.load();
+    if (changed) {
+        sampleRates = {rate};
+        sampleRate.store(rate);
+    }
+    lock.unlock();
+    if (!changed)
+        return;
+    for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+        post(d, kAudioPropertyNominalSampleRate);
+        if (!direction(d).streams.empty()) {
+            post(d, kAudioPropertyStreamFormat);
+            post(d, kAudioPropertyPhysicalFormat);
         }
     }
+}
+
+int JackDevice::xrun(void* data)
+{
+    JackCallbackContext::call<JackDevice>(
+        data, [](JackDevice& device, jack_client_t*) { device.post(AudioDirection::Output, kAudioPropertyOverload); });
     return 0;
 }
 
-int JackDevice::xrun(void* self)
+void JackDevice::shutdown(void* data)
 {
-    static_cast<JackDevice*>(self)->post(AudioDirection::Output, kAudioPropertyOverload);
-    return 0;
+    JackCallbackContext::call<JackDevice>(data, [](JackDevice& device, jack_client_t*) {
+        JackBackend& backend = device.backend;
+        device.cyclesAtShutdown.store(device.cycles.load());
+        device.shutdownChecks = 0;
+        device.shutdownHeard.store(true);
+        backend.rescanRequested.store(true);
+        wakeAudioNotifications();
+    });
 }
 
-void JackDevice::shutdown(void* self)
+// A client the server still drives did not lose its server. Until it shows
+// it is looked at again at the next rescan, about a second later; a client
+// that has not cycled by then (or is not running) counts as gone. The server
+// is not asked: a client opened on a jackd on its way out can hang.
+void JackDevice::checkShutdown()
 {
-    auto& device = *static_cast<JackDevice*>(self);
-    JackBackend& backend = device.backend;
-    device.alive.store(false);
-    device.post(AudioDirection::Output, kAudioPropertyAlive);
-    device.post(AudioDirection::Input, kAudioPropertyAlive);
+    if (!shutdownHeard.load() || serverGone.load())
+        return;
+    if (active.load() && cycles.load() > cyclesAtShutdown.load() + 2) {
+        shutdownHeard.store(false);
+        return;
+    }
+    if (++shutdownChecks < 2) {
+        backend.pollForDevices.store(true);
+        return;
+    }
+    shutdownHeard.store(false);
+    markGone();
+}
+
+void JackDevice::markGone()
+{
+    alive.store(false);
+    post(AudioDirection::Output, kAudioPropertyAlive);
+    post(AudioDirection::Input, kAudioPropertyAlive);
     // Last of all: once it reads as gone, the notification thread's next
-    // scan may take the device off the list and free it (a poll needs no
-    // wake-up), so nothing here touches it after.
-    device.serverGone.store(true);
+    // scan takes the device off the list and frees it.
+    serverGone.store(true);
     backend.rescanRequested.store(true);
     wakeAudioNotifications();
 }

@@ -23,6 +23,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/jack/JackCallbackContext.h"
+#include "platform/jack/JackServerProbe.h"
 #include "platform/midi/MidiBackend.h"
 #include "platform/system/HostTime.h"
 #include "platform/threads/Threads.h"
@@ -34,6 +36,7 @@ namespace {
 using namespace midi_internal;
 
 constexpr uint32 kMaxOutputPorts = 64;
+constexpr const char* kProbeName = "ToneWright MIDI probe";
 
 void quiet(const char*) {}
 
@@ -73,18 +76,22 @@ public:
         if (client == nullptr)
             return false;
         serverGone.store(false);
-        ownPrefix = std::string(jack_get_client_name(client)) + ":";
-        jack_set_process_callback(client, &JackMidiBackend::process, this);
-        jack_set_port_registration_callback(client, &JackMidiBackend::portRegistered, this);
-        jack_set_port_rename_callback(client, &JackMidiBackend::portRenamed, this);
-        jack_set_port_connect_callback(client, &JackMidiBackend::portConnected, this);
-        jack_set_client_registration_callback(client, &JackMidiBackend::clientRegistered, this);
-        jack_on_shutdown(client, &JackMidiBackend::shutdown, this);
+        ownName = jack_get_client_name(client);
+        ownPrefix = ownName + ":";
+        context = new JackCallbackContext(this, client);
+        jack_set_process_callback(client, &JackMidiBackend::process, context);
+        jack_set_port_registration_callback(client, &JackMidiBackend::portRegistered, context);
+        jack_set_port_rename_callback(client, &JackMidiBackend::portRenamed, context);
+        jack_set_port_connect_callback(client, &JackMidiBackend::portConnected, context);
+        jack_set_client_registration_callback(client, &JackMidiBackend::clientRegistered, context);
+        jack_on_shutdown(client, &JackMidiBackend::shutdown, context);
         calibrateClock();
         addMidiRing(&ring);
         if (jack_activate(client) != 0) {
             jack_client_close(client);
             client = nullptr;
+            delete context;
+            context = nullptr;
             return false;
         }
         startWatcher();
@@ -107,13 +114,7 @@ public:
                 output.destination.clear();
             }
         }
-        // Closing a client whose server has gone can crash inside libjack; it
-        // is left to the process's end instead.
-        if (!serverGone.load()) {
-            jack_deactivate(client);
-            jack_client_close(client);
-        }
-        client = nullptr;
+        letGo();
     }
 
     void list(std::vector<BackendEndpoint>& out) override
@@ -208,15 +209,22 @@ private:
                 output.destination.clear();
             }
         }
+        // The client of the server that went: its callbacks go quiet first.
         jack_client_t* left = client;
+        JackCallbackContext* leftContext = context;
+        leftContext->retire();
         client = nullptr;
+        context = nullptr;
         if (!open(clientName)) {
             // Gone again meanwhile: back to waiting for it.
             client = left;
+            context = leftContext;
+            context->reinstate();
             serverGone.store(true);
             startWatcher();
             return;
         }
+        JackCallbackContext::keepForGood(leftContext);
         for (uint32 tap = 0; tap < kMaxTaps; ++tap) {
             if (taps[tap].source.empty())
                 continue;
@@ -225,6 +233,26 @@ private:
                     jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0))
                 taps[tap].port.store(port, std::memory_order_release);
         }
+    }
+
+    // Lets the open client go (main thread): once its callbacks are quiet it
+    // is closed, unless its server is gone (closing such a client can crash
+    // inside libjack): that one is left to the process's end. A shutdown
+    // callback alone does not make a server gone: a client that still
+    // cycles has one.
+    void letGo()
+    {
+        JackCallbackContext* left = context;
+        left->retire();
+        if (!serverGone.load() || stillCycling()) {
+            jack_deactivate(client);
+            jack_client_close(client);
+            delete left;
+        } else {
+            JackCallbackContext::keepForGood(left);
+        }
+        context = nullptr;
+        client = nullptr;
     }
 
     // A tap whose source was not there when its port was made (a server
@@ -238,6 +266,9 @@ private:
                 jack_connect(client, tap.source.c_str(), jack_port_name(port));
         }
     }
+
+    // Whether the client cycled since the shutdown callback came.
+    bool stillCycling() const { return cycle.load() > cycleAtShutdown.load() + 2; }
 
     // Watches the server of the open client (see the file's comment). Main
     // thread starts and stops it.
@@ -277,44 +308,25 @@ private:
                 const uint64 now = cycle.load();
                 stalled = now == lastCycle && now != 0 ? stalled + 1 : 0;
                 lastCycle = now;
-                if (stalled < 2 || serverKnowsUs())
+                if (stalled < 2 || jackServerKnowsClient(kProbeName, watchedName))
                     continue;
                 serverGone.store(true);
                 midiSetupChanged(this);
                 continue;
             }
-            jack_status_t status{};
-            if (jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status)) {
-                jack_client_close(probe);
+            // Told by the shutdown callback: a client the server still
+            // drives did not lose its server.
+            if (stillCycling()) {
+                serverGone.store(false);
+                midiSetupChanged(this);
+                continue;
+            }
+            if (jackServerAnswers(kProbeName)) {
                 serverBack.store(true);
                 midiSetupChanged(this);
                 return;
             }
         }
-    }
-
-    // Whether a server is there and our client is one of its clients (a
-    // server started again does not know the client of the one before):
-    // by its UUID, or by a port of ours it lists.
-    bool serverKnowsUs()
-    {
-        jack_status_t status{};
-        jack_client_t* probe = jack_client_open("ToneWright MIDI probe", JackNoStartServer, &status);
-        if (probe == nullptr)
-            return false;
-        char* uuid = jack_get_uuid_for_client_name(probe, watchedName.c_str());
-        bool known = uuid != nullptr;
-        if (uuid != nullptr)
-            jack_free(uuid);
-        if (!known) {
-            const std::string ours = "^" + watchedName + ":";
-            const char** ports = jack_get_ports(probe, ours.c_str(), nullptr, 0);
-            known = ports != nullptr && ports[0] != nullptr;
-            if (ports != nullptr)
-                jack_free(ports);
-        }
-        jack_client_close(probe);
-        return known;
     }
 
     void collect(jack_client_t* lister, const std::string& skip, unsigned long flags, MidiEndpointKind kind,
@@ -400,24 +412,27 @@ private:
             sleepMilliseconds(1);
     }
 
-    static int process(jack_nframes_t frames, void* self)
+    static int process(jack_nframes_t frames, void* data)
     {
-        auto& backend = *static_cast<JackMidiBackend*>(self);
-        backend.cycle.fetch_add(1, std::memory_order_seq_cst);
-        backend.processCycle(frames);
-        backend.cycle.fetch_add(1, std::memory_order_seq_cst);
+        JackCallbackContext::call<JackMidiBackend>(data, [frames](JackMidiBackend& backend, jack_client_t* own) {
+            backend.cycle.fetch_add(1, std::memory_order_seq_cst);
+            backend.processCycle(own, frames);
+            backend.cycle.fetch_add(1, std::memory_order_seq_cst);
+        });
         return 0;
     }
 
-    void processCycle(jack_nframes_t frames)
+    // own: the client whose cycle this is (the member may already name
+    // another, or none).
+    void processCycle(jack_client_t* own, jack_nframes_t frames)
     {
         jack_nframes_t currentFrames = 0;
         jack_time_t currentUsecs = 0, nextUsecs = 0;
         float periodUsecs = 0;
-        if (jack_get_cycle_times(client, &currentFrames, &currentUsecs, &nextUsecs, &periodUsecs) != 0 ||
+        if (jack_get_cycle_times(own, &currentFrames, &currentUsecs, &nextUsecs, &periodUsecs) != 0 ||
             nextUsecs <= currentUsecs) {
             currentUsecs = jack_get_time();
-            nextUsecs = currentUsecs + uint64(frames) * 1000000u / std::max<jack_nframes_t>(1, jack_get_sample_rate(client));
+            nextUsecs = currentUsecs + uint64(frames) * 1000000u / std::max<jack_nframes_t>(1, jack_get_sample_rate(own));
         }
         const uint64 span = nextUsecs - currentUsecs;
         const int64 startNanos = int64(currentUsecs) * 1000 + clockOffset;
@@ -474,51 +489,60 @@ private:
             countDroppedMidiEvents(unsent);
     }
 
-    bool isOwnPort(jack_port_id_t id)
+    static bool isOwnPort(jack_client_t* own, jack_port_id_t id)
     {
-        jack_port_t* port = jack_port_by_id(client, id);
-        return port != nullptr && jack_port_is_mine(client, port);
+        jack_port_t* port = jack_port_by_id(own, id);
+        return port != nullptr && jack_port_is_mine(own, port);
     }
 
-    static void portRegistered(jack_port_id_t id, int, void* self)
+    static void portRegistered(jack_port_id_t id, int, void* data)
     {
-        auto& backend = *static_cast<JackMidiBackend*>(self);
-        if (!backend.isOwnPort(id))
+        JackCallbackContext::call<JackMidiBackend>(data, [id](JackMidiBackend& backend, jack_client_t* own) {
+            if (!isOwnPort(own, id))
+                midiSetupChanged(&backend);
+        });
+    }
+
+    static void portRenamed(jack_port_id_t, const char* oldName, const char* newName, void* data)
+    {
+        JackCallbackContext::call<JackMidiBackend>(data, [&](JackMidiBackend& backend, jack_client_t*) {
+            {
+                std::lock_guard<std::mutex> held(backend.renameLock);
+                backend.renames.push_back({oldName, newName});
+            }
             midiSetupChanged(&backend);
+        });
     }
 
-    static void portRenamed(jack_port_id_t, const char* oldName, const char* newName, void* self)
+    static void portConnected(jack_port_id_t a, jack_port_id_t b, int, void* data)
     {
-        auto& backend = *static_cast<JackMidiBackend*>(self);
-        {
-            std::lock_guard<std::mutex> held(backend.renameLock);
-            backend.renames.push_back({oldName, newName});
-        }
-        midiSetupChanged(&backend);
+        JackCallbackContext::call<JackMidiBackend>(data, [a, b](JackMidiBackend& backend, jack_client_t* own) {
+            if (!isOwnPort(own, a) && !isOwnPort(own, b))
+                midiSetupChanged(&backend);
+        });
     }
 
-    static void portConnected(jack_port_id_t a, jack_port_id_t b, int, void* self)
+    static void clientRegistered(const char*, int, void* data)
     {
-        auto& backend = *static_cast<JackMidiBackend*>(self);
-        if (!backend.isOwnPort(a) && !backend.isOwnPort(b))
+        JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) { midiSetupChanged(&backend); });
+    }
+
+    // Called like a signal handler: flags and the layer's notification; the
+    // watcher's next look (within half a second, when a server on its way
+    // out has gone) tells whether the client still cycles.
+    static void shutdown(void* data)
+    {
+        JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) {
+            backend.cycleAtShutdown.store(backend.cycle.load());
+            backend.serverGone.store(true);
             midiSetupChanged(&backend);
-    }
-
-    static void clientRegistered(const char*, int, void* self)
-    {
-        midiSetupChanged(static_cast<JackMidiBackend*>(self));
-    }
-
-    // Called like a signal handler: flags and the layer's notification only.
-    static void shutdown(void* self)
-    {
-        auto& backend = *static_cast<JackMidiBackend*>(self);
-        backend.serverGone.store(true);
-        midiSetupChanged(&backend);
+        });
     }
 
     jack_client_t* client = nullptr;  // main thread
+    JackCallbackContext* context = nullptr;  // the open client's callbacks'; main thread
     std::string clientName;
+    std::string ownName;
     std::string ownPrefix;
     std::atomic<bool> serverGone{false};
     std::atomic<bool> serverBack{false};  // the watcher found the server again
@@ -528,6 +552,7 @@ private:
     std::atomic<bool> stopWatching{false};
     Semaphore watchWake{0};
     std::atomic<uint64> cycle{0};  // odd while the process callback runs
+    std::atomic<uint64> cycleAtShutdown{~uint64(0) >> 1};  // the count when the shutdown callback came
     int64 clockOffset = 0;         // host nanoseconds minus JACK nanoseconds
     TapPort taps[kMaxTaps];
     OutputPort outputs[kMaxOutputPorts];

@@ -1,0 +1,233 @@
+#pragma once
+// The player as the user runs it on a JACK server: the program of the bundle
+// in a process of its own (PlayerProcess, or X11PlayerSession on an X server
+// of the test's own), a server the test starts (JackTestServer's jackd, or
+// PipeWireTestServer's graph), and a client of the test's own that is both
+// the MIDI keyboard the user chose in the set-up dialog of an earlier run
+// (the stored "MIDI Port" and driver) and the ears that record the player's
+// two outputs (JackKeysAndEars).
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "JackKeysAndEars.h"
+#include "PlayerProcess.h"
+#include "SoundMeasures.h"
+#include "platform/midi/MidiSystem.h"
+
+namespace tw::test {
+
+// The server (at the rate and period given), the test's client on it and the
+// settings that make the player use both, over a player fixture (without a
+// display, or on Xvfb).
+template <class Session, class Server, unsigned Rate, unsigned Period>
+class JackPlayer : public Session
+{
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
+            GTEST_SKIP() << why;
+        // The player finds the server through the environment it inherits,
+        // and whatever else the server's clients need.
+        server.makeDefault();
+        if constexpr (requires { server.childEnvironment(); })
+            for (const std::string& entry : server.childEnvironment())
+                this->environmentAdded.push_back(entry);
+        ASSERT_TRUE(ears.open(server, kKeysClient));
+    }
+    void TearDown() override
+    {
+        // A player still running is ended first and the server is stopped
+        // only once it has dropped the player's clients (after their time-out
+        // when a killed player's cycle was waiting for them): stopped with a
+        // client running or just gone, jackd can die of SIGPIPE and keep its
+        // entry in JACK's table of servers, which holds only a few for the
+        // whole machine.
+        if (this->child > 0) {
+            this->endChild();
+            if (ears.jack.client)
+                waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
+        }
+        ears.close();
+        server.stop();
+        Session::TearDown();
+    }
+
+    // The choices the set-up dialog leaves in the settings: the server's
+    // driver and the test's keys as the MIDI input (the endpoint's system
+    // name: the unique ID of its full JACK port name). A run that is not the
+    // first opens no preferences.
+    void storeChoices(bool firstStart)
+    {
+        const std::string driver = "JACK " + server.name();
+        const std::string port =
+            std::to_string(tw::platform::midiUniqueIdForName(std::string(kKeysClient) + ":keys"));
+        std::string groups = "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                             "<string name=\"ASIO Driver\" value=\"" + driver + "\"/></member></item>"
+                             "<item><string name=\"Group\" value=\"ToneWrightMidi\"/><member name=\"Values\">"
+                             "<string name=\"MIDI Port\" value=\"" + port + "\"/></member></item>";
+        if (!firstStart)
+            groups += "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                      "<int name=\"First Start\" value=\"1\"/></member></item>";
+        fs::create_directories(this->settingsFolder());
+        writeFile(this->settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">" + groups + "</list></Defaults>");
+        storedDriver = driver;
+        storedPort = port;
+    }
+
+    // Polls until the condition holds; false when the limit passed or the
+    // player ended first.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            int status = 0;
+            if (std::chrono::steady_clock::now() > giveUp ||
+                (this->child > 0 && ::waitpid(this->child, &status, WNOHANG) == this->child))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Starts the player on the stored choices and waits until its MIDI input
+    // listens to the keys and its outputs are joined to the ears.
+    void startPlaying()
+    {
+        this->start();
+        ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
+        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+            << "the player's MIDI input did not join the stored keys\n" << this->standardError();
+        ASSERT_TRUE(waitFor([&] {
+            return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
+        })) << this->standardError();
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
+        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        ears.rewind();
+    }
+    bool outputExists(const char* pattern)
+    {
+        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        const bool found = ports != nullptr && ports[0] != nullptr;
+        if (ports)
+            jack_free(ports);
+        return found;
+    }
+    // Whether the first output port whose name matches is joined to the
+    // port named.
+    bool outputJoined(const char* pattern, const char* theirs)
+    {
+        const char** ports = jack_get_ports(ears.jack.client, pattern, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        if (!ports)
+            return false;
+        jack_port_t* port = ports[0] ? jack_port_by_name(ears.jack.client, ports[0]) : nullptr;
+        jack_free(ports);
+        return port && jack_port_connected_to(port, theirs);
+    }
+    // Sends a message and answers the recorded sample count at which it
+    // left (the test fails when no cycle takes it).
+    size_t send(uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        const long at = ears.send(status, data1, data2, std::chrono::seconds(20));
+        EXPECT_GE(at, 0) << "no server cycle took the message";
+        return size_t(std::max(at, 0L));
+    }
+
+    // A4 held for a third of a second, recorded afresh at the server's rate:
+    // in tune within 0.1 % on both outputs, and no run of zeros from a tenth
+    // after it began to its release. A key that reaches the player while it
+    // opens its driver anew (the server's size or rate changed) is lost with
+    // the block it fell in: pressed again when a second passes silent. A
+    // server drops the block of a client that has not run when the next
+    // cycle is due, which a loaded machine's late wake-ups do to any client
+    // now and then: a held note with a hole is held again, a few times; a
+    // player that drops blocks itself has holes in each. PipeWire's graph
+    // has no waiting for a late client (jackd's clients hand their blocks
+    // on to each other within a cycle), and on a loaded virtual machine it
+    // drops blocks of the simplest client as often as the player's: there
+    // holesFail is false, and the holes are only told.
+    void expectCleanA4(unsigned rate, const char* when, bool holesFail = true)
+    {
+        SCOPED_TRACE(when);
+        std::string holes;
+        for (int hold = 0; hold < 4; ++hold) {
+            holes = holdA4(rate);
+            if (this->HasFatalFailure() || holes.empty())
+                return;
+        }
+        if (holesFail)
+            ADD_FAILURE() << "every held A4 had holes, the last: " << holes;
+        else
+            std::fprintf(stderr, "%s: the server dropped blocks of every held A4, the last:%s\n", when, holes.c_str());
+    }
+    // One held A4: its holes, "" when there are none.
+    std::string holdA4(unsigned rate)
+    {
+        const size_t second = rate;
+        const size_t held = rate / 3;
+        const size_t settled = rate / 10;
+        size_t on = 0;
+        size_t start = 0;
+        for (int press = 0; press < 5 && start == 0; ++press) {
+            if (press > 0)
+                send(0x80, 69, 0);
+            ears.rewind();
+            on = send(0x90, 69, 100);
+            if (!waitFor([&] {
+                    start = ears.soundFrom(on);
+                    return start != 0 || ears.recorded.load() >= on + second;
+                }))
+                break;
+        }
+        if (start == 0) {
+            ADD_FAILURE() << "A4 did not sound\n" << this->standardError();
+            return {};
+        }
+        if (!ears.waitForRecorded(start + settled + held)) {
+            ADD_FAILURE() << "the recording stopped";
+            return {};
+        }
+        const size_t off = send(0x80, 69, 0);
+        const size_t from = start + settled;
+        std::string found;
+        for (const std::vector<float>* side : {&ears.leftSamples, &ears.rightSamples}) {
+            EXPECT_GT(rms(*side, from, off), 0.02);
+            EXPECT_NEAR(frequencyOf(*side, from, off, rate), 440.0, 0.44);
+            for (const auto& [at, length] : zeroRuns(*side, from, off))
+                found += " " + std::to_string(length) + " zeros at " + std::to_string(at - from);
+        }
+        // A release lost with a block the player dropped while it opened its
+        // driver anew is given again.
+        bool silent = false;
+        for (int release = 0; release < 5 && !silent; ++release) {
+            const size_t at = release == 0 ? off : send(0x80, 69, 0);
+            silent = waitFor([&] {
+                return ears.silenceFrom(at, rate / 10) != 0 || ears.recorded.load() >= at + second;
+            }) && ears.silenceFrom(at, rate / 10) != 0;
+        }
+        EXPECT_TRUE(silent) << "A4 sounded on after its release";
+        return found;
+    }
+
+    static constexpr const char* kKeysClient = "tw-keys";
+    static size_t ms(double milliseconds) { return size_t(milliseconds * Rate / 1000.0); }
+
+    Server server{"tw-jack-player", Rate, Period};
+    JackKeysAndEars ears{Rate, 20};
+    std::string storedDriver;
+    std::string storedPort;
+};
+
+}  // namespace tw::test
