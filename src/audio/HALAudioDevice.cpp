@@ -153,6 +153,10 @@ bool HALAudioDevice::open()
         minimumFrames = 512;
         maximumFrames = 2048;
     }
+    uint32 shared = 0;
+    size = sizeof shared;
+    sizeShared = getDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSizeShared, &size, &shared) == kAudioOk &&
+                 shared != 0;
     size = sizeof currentClockSource;
     if (getDeviceProperty(deviceId, 0, true, kAudioPropertyClockSource, &size, &currentClockSource) != kAudioOk)
         currentClockSource = 0;
@@ -219,11 +223,32 @@ bool HALAudioDevice::setBufferFrameSize(int32 frames)
 {
     if (frames <= 0 || frames < minimumFrames || frames > maximumFrames)
         return false;
+    // Every client of the server runs its size: the driver follows it, and
+    // only the user's choice in the control panel asks for another.
+    if (sizeShared && frames != getHardwareFrameSize())
+        return false;
     bufferFrameSize = frames;
     // A direction that refuses the size would hand blocks of another length.
     const bool in = inputInfo && inputInfo->setBufferFrameSize(static_cast<uint32>(frames));
     const bool out = outputInfo && outputInfo->setBufferFrameSize(static_cast<uint32>(frames));
     return in && out;
+}
+
+int32 HALAudioDevice::getHardwareFrameSize() const
+{
+    uint32 frames = 0;
+    uint32 size = sizeof frames;
+    if (getDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSize, &size, &frames) != kAudioOk)
+        return 0;
+    return static_cast<int32>(frames);
+}
+
+bool HALAudioDevice::askHardwareFrameSize(int32 frames)
+{
+    if (frames <= 0 || frames < minimumFrames || frames > maximumFrames)
+        return false;
+    const uint32 wanted = static_cast<uint32>(frames);
+    return setDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSize, sizeof wanted, &wanted) == kAudioOk;
 }
 
 bool HALAudioDevice::allocateChannelBuffers(ASIOBufferInfo& info)

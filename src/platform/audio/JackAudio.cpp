@@ -1,18 +1,24 @@
 // The JACK backend: the JACK server the process can reach (JACK_DEFAULT_SERVER
 // names it) appears as one device. Its streams are this client's ports, one
-// mono stream per port; its buffer size and sample rate are the server's and
-// cannot be changed from here. The I/O procedures run in JACK's process
-// callback. No server: no device, and libjack's messages stay quiet. A
-// server that goes away takes the device with it; the backend then looks
-// for it about once a second and the server, once back, is a new device.
-// Stopping the I/O (a driver reset after a buffer-size or rate change, or any
-// stop) remembers every connection of our ports, made by us, the user or
-// another program, and starting again restores them.
+// mono stream per port; its sample rate is the server's. So is its buffer
+// size, which every client of the server runs at ('fssh'): writing it asks
+// the server for the size, as jack_bufsize does, and a size the server
+// changes from outside the device follows. The I/O procedures run in JACK's
+// process callback. No server: no device, and libjack's messages stay
+// quiet. A server that goes away takes the device with it; the backend then
+// looks for it about once a second and the server, once back, is a new
+// device. Stopping the I/O (a driver reset after a buffer-size or rate
+// change, or any stop) remembers every connection of our ports, made by us,
+// the user or another program, and starting again restores them; a stop
+// while the server waits for the driver to follow a new size keeps the
+// client active and its connections as they are.
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
@@ -23,6 +29,11 @@ namespace tw::platform {
 namespace {
 
 constexpr uint32 jackMaxPorts = 32;
+// The sizes a server can be asked for (JACK's own limit above).
+constexpr uint32 jackMinFrames = 16;
+constexpr uint32 jackMaxFrames = 8192;
+// How long the server's buffer-size call waits for the driver to follow.
+constexpr auto followLimit = std::chrono::milliseconds(500);
 
 void quiet(const char*) {}
 
@@ -56,9 +67,10 @@ uint32 portLatency(jack_client_t* client, const std::vector<std::string>& ports,
 
 class JackBackend;
 
-// Owns the JACK client. Process, buffer-size and xrun callbacks run on JACK's
-// threads and touch only atomics, port buffers and preallocated lists; a
-// server shutdown marks the device dead and asks for a rescan.
+// Owns the JACK client. Process and xrun callbacks run on JACK's threads and
+// touch only atomics, port buffers and preallocated lists; a server shutdown
+// marks the device dead and asks for a rescan. The buffer-size callback,
+// which JACK calls on a thread of its own, may wait for the driver (below).
 class JackDevice final : public AudioDevice
 {
 public:
@@ -67,6 +79,7 @@ public:
 
     bool startIo() override;
     void stopIo() override;
+    AudioStatus changeBufferFrameSize(uint32 frames) override;
 
     std::atomic<bool> serverGone{false};
 
@@ -90,6 +103,15 @@ private:
     std::vector<std::pair<jack_port_t*, std::string>> connections;
     bool connectionsKnown = false;  // false until the first stop: connect the physical ports
     bool active = false;
+    // Set while the device itself asks the server for a size, whose
+    // buffer-size call then comes from inside that request.
+    std::atomic<bool> askingServer{false};
+    // Set while the buffer-size call waits for the driver to follow a size
+    // the server changed from outside.
+    std::atomic<bool> followingSize{false};
+    std::atomic<bool> closing{false};
+    std::atomic<uint64> ioStarts{0};  // the I/O started (again)
+    std::atomic<uint64> cycles{0};    // process calls
 };
 
 class JackBackend final : public AudioBackend
@@ -133,8 +155,9 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     sampleRates = {rate};
     sampleRate.store(rate);
     bufferFrameSize.store(frames);
-    minBufferFrameSize.store(frames);
-    maxBufferFrameSize.store(frames);
+    minBufferFrameSize.store(std::min(frames, jackMinFrames));
+    maxBufferFrameSize.store(std::max(frames, jackMaxFrames));
+    sharedBufferFrameSize = true;
     physicalBits = {32};
 
     physicalCapture = physicalPorts(client, JackPortIsOutput);
@@ -168,6 +191,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
 
 JackDevice::~JackDevice()
 {
+    closing.store(true);
     stopIo();
     // Closing a client whose server has shut down can crash inside libjack
     // (its client thread is still tearing down); such a client is left to
@@ -178,15 +202,16 @@ JackDevice::~JackDevice()
 
 bool JackDevice::startIo()
 {
-    if (active)
-        return true;
-    if (serverGone.load() || jack_activate(client) != 0)
-        return false;
-    active = true;
-    if (connectionsKnown)
-        restoreConnections();
-    else
-        connectPhysicalPorts();
+    if (!active) {
+        if (serverGone.load() || jack_activate(client) != 0)
+            return false;
+        active = true;
+        if (connectionsKnown)
+            restoreConnections();
+        else
+            connectPhysicalPorts();
+    }
+    ioStarts.fetch_add(1);
     return true;
 }
 
@@ -227,6 +252,12 @@ void JackDevice::connectPhysicalPorts()
 
 void JackDevice::stopIo()
 {
+    // While the server waits for its clients to follow a new size, it takes
+    // no request: the client stays active, its cycles idle until the I/O
+    // starts again (the layer calls no I/O procedure meanwhile), and its
+    // connections stay as they are.
+    if (followingSize.load() && !closing.load())
+        return;
     // Deactivating drops every connection of our ports, and returns after the
     // process callback in flight has ended.
     if (active && !serverGone.load()) {
@@ -239,6 +270,7 @@ void JackDevice::stopIo()
 int JackDevice::process(jack_nframes_t frames, void* self)
 {
     auto& device = *static_cast<JackDevice*>(self);
+    device.cycles.fetch_add(1, std::memory_order_relaxed);
     const uint64 now = currentHostTime();
     auto* input = reinterpret_cast<AudioIoBufferList*>(device.inputStorage.data());
     auto* output = reinterpret_cast<AudioIoBufferList*>(device.outputStorage.data());
@@ -258,18 +290,47 @@ int JackDevice::process(jack_nframes_t frames, void* self)
     return 0;
 }
 
+// Asks the server, as jack_bufsize does. Its buffer-size call comes while the
+// request runs (on jackd), and waits for nothing then: the caller follows once
+// the request returns. A refusal, or a size other than the one asked, leaves
+// the size the server runs at.
+AudioStatus JackDevice::changeBufferFrameSize(uint32 frames)
+{
+    if (serverGone.load())
+        return kAudioBadDevice;
+    askingServer.store(true);
+    const int refused = jack_set_buffer_size(client, frames);
+    askingServer.store(false);
+    return refused == 0 && jack_get_buffer_size(client) == frames ? kAudioOk : kAudioUnspecifiedError;
+}
+
+// A size the server changed from outside (jack_bufsize, another client)
+// comes while jackd holds every cycle until its clients have answered this
+// call. While the I/O runs, the call waits (at most followLimit) until the
+// driver has followed, stopping and starting the I/O at the new size, so
+// that the first cycle at the new size already plays. A server that runs
+// its cycles meanwhile ends the wait at its next cycle.
 int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* self)
 {
     auto& device = *static_cast<JackDevice*>(self);
-    if (device.bufferFrameSize.exchange(frames) != frames) {
-        device.minBufferFrameSize.store(frames);
-        device.maxBufferFrameSize.store(frames);
-        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
-            device.post(d, kAudioPropertyBufferFrameSize);
-            device.post(d, kAudioPropertyBufferFrameSizeRange);
-            device.post(d, kAudioPropertyStreamConfiguration);
-        }
+    if (device.bufferFrameSize.exchange(frames) == frames)
+        return 0;
+    const bool follow = device.running.load() && !device.askingServer.load();
+    const uint64 starts = device.ioStarts.load();
+    const uint64 cycles = device.cycles.load();
+    if (follow)
+        device.followingSize.store(true);
+    for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+        device.post(d, kAudioPropertyBufferFrameSize);
+        device.post(d, kAudioPropertyStreamConfiguration);
     }
+    if (!follow)
+        return 0;
+    const auto giveUp = std::chrono::steady_clock::now() + followLimit;
+    while (device.ioStarts.load() == starts && device.cycles.load() == cycles && !device.closing.load() &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    device.followingSize.store(false);
     return 0;
 }
 
