@@ -285,27 +285,10 @@ void ToneWrightEndToEnd::expectSound(tw::test::JackKeysAndEars& ears, const char
     SCOPED_TRACE(when);
     const size_t length = size_t(kRate / 4);
     const size_t settled = size_t(kRate / 10);
-    // A key that reaches the player while it opens its driver anew (the
-    // server's size changed, or the server came back) may be lost with the
-    // block it fell in: when a second of the recording passes without
-    // sound, the key is let go and pressed again, as a player would. A path
-    // that stays broken stays silent every time.
-    long on = -1;
+    ears.rewind();
+    const long on = ears.send(0x90, 69, 100);
+    ASSERT_GE(on, 0);
     size_t start = 0;
-    for (int press = 0; press < 5 && start == 0; ++press) {
-        if (press > 0)
-            ASSERT_GE(ears.send(0x80, 69, 0), 0);
-        ears.rewind();
-        on = ears.send(0x90, 69, 100);
-        ASSERT_GE(on, 0);
-        // No second of recording at all: the server stands still, and
-        // pressing again would not help.
-        if (!idleUntil([&] {
-                start = ears.soundFrom(size_t(on));
-                return start != 0 || ears.recorded.load() >= size_t(on) + kRate;
-            }))
-            break;
-    }
     EXPECT_TRUE(idleUntil([&] {
         start = ears.soundFrom(size_t(on));
         return start != 0 && ears.recorded.load() >= start + settled + length;
