@@ -1,10 +1,14 @@
 #include "audio/HALAudioDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "audio/AsioDriverState.h"
+#include "core/FLock.h"
 #include "platform/text/UnicodeText.h"
 
 using namespace tw::platform;
@@ -35,6 +39,36 @@ bool isHighSurrogate(char16_t unit)
 bool isLowSurrogate(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The devices whose loss standard error told, by name, until the driver plays
+// on a device of that name again and tells that too. The notification thread
+// adds to them, the host's thread takes from them.
+FLock lostLock;
+std::vector<std::string>& lostDevices()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void reportLoss(const char* name)
+{
+    std::fprintf(stderr, "Audio: the device \"%s\" went away; playing on without it until it is back\n", name);
+    FLock::Holder hold(lostLock);
+    std::vector<std::string>& lost = lostDevices();
+    if (std::find(lost.begin(), lost.end(), name) == lost.end())
+        lost.emplace_back(name);
+}
+
+void reportReturn(const char* name)
+{
+    FLock::Holder hold(lostLock);
+    std::vector<std::string>& lost = lostDevices();
+    const auto found = std::find(lost.begin(), lost.end(), name);
+    if (found == lost.end())
+        return;
+    lost.erase(found);
+    std::fprintf(stderr, "Audio: the device \"%s\" is back; playing on it again\n", name);
 }
 
 }  // namespace
@@ -201,6 +235,7 @@ bool HALAudioDevice::start()
         started.store(false, std::memory_order_release);
         return false;
     }
+    reportReturn(name);
     return true;
 }
 
@@ -519,8 +554,7 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         if (status != kAudioOk || !value) {
             // Both directions tell: the loss is reported once.
             if (device->alive.exchange(0, std::memory_order_acq_rel) != 0)
-                std::fprintf(stderr, "Audio: the device \"%s\" went away; playing on without it until it is back\n",
-                             device->name);
+                reportLoss(device->name);
             requestDriverReset();
         }
         if (status != kAudioOk)

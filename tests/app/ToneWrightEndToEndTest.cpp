@@ -381,14 +381,23 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
     EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());
 
-    // It comes back: the player rejoins it, and its MIDI source too. What
-    // shows the MIDI side's rejoin is the server's joint from the new keys
-    // to the player (the input's connection count can read 1 before it):
-    // a key sent before the joint is lost.
+    // It comes back: the player rejoins it, and its MIDI source too, and
+    // standard error says once that it plays on it again. What shows the
+    // MIDI side's rejoin is the server's joint from the new keys to the
+    // player (the input's connection count can read 1 before it): a key sent
+    // before the joint is lost.
     ASSERT_EQ(server->start(), "");
     player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(*server));
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(idleUntil([&] { return currentDriver() == driver && jack_port_connected(player->keys) > 0; }));
+    for (int i = 0; i < 20; ++i)
+        idleOnce();
+    const std::string back = testing::internal::GetCapturedStderr();
+    const std::string backLine = "Audio: the device \"" + driver + "\" is back; playing on it again\n";
+    EXPECT_EQ(report.find("\" is back;"), std::string::npos) << report;
+    EXPECT_NE(back.find(backLine), std::string::npos) << back;
+    EXPECT_EQ(back.find(backLine, back.find(backLine) + 1), std::string::npos) << "said twice: " << back;
     ASSERT_EQ(currentDriver(), driver);
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
     ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
