@@ -116,8 +116,14 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
         })) << this->standardError();
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        // The server refuses a joint to a port of a client that is not
+        // active, as the player's is for a moment while it opens its driver
+        // anew: the joint is asked for until it is there.
+        const auto join = [&](const char* pattern, jack_port_t* port) {
+            return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
+        };
+        ASSERT_TRUE(join("^ToneWright[^:]*:out_1$", ears.left)) << this->standardError();
+        ASSERT_TRUE(join("^ToneWright[^:]*:out_2$", ears.right)) << this->standardError();
         ears.rewind();
     }
     bool outputExists(const char* pattern)
