@@ -281,7 +281,14 @@ void ToneWrightAudio::process()
         return;
     if (VstHost* host = VstHost::getInstance())
         host->updateTimeInfo(setup->getSamplePosition(), setup->getSystemTime(), -1.0, true);
-    sendMidiEvents();
+    // Once the driver asked to be opened anew, a block may not be heard (the
+    // device changed its size, or went away) and the instrument may be
+    // opened anew with the driver: the MIDI waits in the input's queue for
+    // the first block after.
+    if (setup->isResetRequested())
+        events->numEvents = 0;
+    else
+        sendMidiEvents();
     if (plug->canReplacing()) {
         plug->processReplacing(inputs, outputs, frames);
     } else {

@@ -311,6 +311,16 @@ ASIOError ASIOGetBufferSize(int32* minSize, int32* maxSize, int32* preferredSize
     if (const FStringIDAttribute* value =
             FAttributeList::find(preferences.getValues().cell(), kAsioBufferSizePreference))
         wanted = static_cast<int32>(value->getInt());
+    // A sound server's size is the one every client of it runs: the driver
+    // takes it as it is, and a size asked for in the control panel reaches
+    // the server itself (ASIOControlPanel).
+    for (int32 i = 0; i < s.deviceCount.load(); ++i) {
+        if (s.devices[i]->isBufferFrameSizeShared()) {
+            if (const int32 running = s.devices[i]->getHardwareFrameSize(); running > 0)
+                wanted = running;
+            break;
+        }
+    }
     const int32 clipped = wanted < maximum ? wanted : maximum;
     if (minSize)
         *minSize = minimum;
@@ -433,6 +443,14 @@ ASIOError ASIOControlPanel()
     FDefaults& preferences = currentApplicationPreferences();
     FAttributeList::setInt(preferences.getValues().cell(), kAsioBufferSizePreference, kAsioPanelSizes[chosen]);
     FDefaultPool::instance()->save(true);
+    // A server is asked for the size itself, as its own tool would; when it
+    // refuses, it goes on at its size, which the driver keeps and the next
+    // panel shows.
+    AsioDriverState& s = driverState();
+    for (int32 i = 0; i < s.deviceCount.load(); ++i) {
+        if (s.devices[i]->isBufferFrameSizeShared())
+            s.devices[i]->askHardwareFrameSize(kAsioPanelSizes[chosen]);
+    }
     // The host resets the driver, which then takes the new size.
     requestDriverReset();
     return ASE_OK;

@@ -1,10 +1,14 @@
 #include "audio/HALAudioDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "audio/AsioDriverState.h"
+#include "core/FLock.h"
 #include "platform/text/UnicodeText.h"
 
 using namespace tw::platform;
@@ -35,6 +39,36 @@ bool isHighSurrogate(char16_t unit)
 bool isLowSurrogate(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The devices whose loss standard error told, by name, until the driver plays
+// on a device of that name again and tells that too. The notification thread
+// adds to them, the host's thread takes from them.
+FLock lostLock;
+std::vector<std::string>& lostDevices()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void reportLoss(const char* name)
+{
+    std::fprintf(stderr, "Audio: the device \"%s\" went away; playing on without it until it is back\n", name);
+    FLock::Holder hold(lostLock);
+    std::vector<std::string>& lost = lostDevices();
+    if (std::find(lost.begin(), lost.end(), name) == lost.end())
+        lost.emplace_back(name);
+}
+
+void reportReturn(const char* name)
+{
+    FLock::Holder hold(lostLock);
+    std::vector<std::string>& lost = lostDevices();
+    const auto found = std::find(lost.begin(), lost.end(), name);
+    if (found == lost.end())
+        return;
+    lost.erase(found);
+    std::fprintf(stderr, "Audio: the device \"%s\" is back; playing on it again\n", name);
 }
 
 }  // namespace
@@ -153,6 +187,10 @@ bool HALAudioDevice::open()
         minimumFrames = 512;
         maximumFrames = 2048;
     }
+    uint32 shared = 0;
+    size = sizeof shared;
+    sizeShared = getDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSizeShared, &size, &shared) == kAudioOk &&
+                 shared != 0;
     size = sizeof currentClockSource;
     if (getDeviceProperty(deviceId, 0, true, kAudioPropertyClockSource, &size, &currentClockSource) != kAudioOk)
         currentClockSource = 0;
@@ -197,6 +235,7 @@ bool HALAudioDevice::start()
         started.store(false, std::memory_order_release);
         return false;
     }
+    reportReturn(name);
     return true;
 }
 
@@ -219,11 +258,32 @@ bool HALAudioDevice::setBufferFrameSize(int32 frames)
 {
     if (frames <= 0 || frames < minimumFrames || frames > maximumFrames)
         return false;
+    // Every client of the server runs its size: the driver follows it, and
+    // only the user's choice in the control panel asks for another.
+    if (sizeShared && frames != getHardwareFrameSize())
+        return false;
     bufferFrameSize = frames;
     // A direction that refuses the size would hand blocks of another length.
     const bool in = inputInfo && inputInfo->setBufferFrameSize(static_cast<uint32>(frames));
     const bool out = outputInfo && outputInfo->setBufferFrameSize(static_cast<uint32>(frames));
     return in && out;
+}
+
+int32 HALAudioDevice::getHardwareFrameSize() const
+{
+    uint32 frames = 0;
+    uint32 size = sizeof frames;
+    if (getDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSize, &size, &frames) != kAudioOk)
+        return 0;
+    return static_cast<int32>(frames);
+}
+
+bool HALAudioDevice::askHardwareFrameSize(int32 frames)
+{
+    if (frames <= 0 || frames < minimumFrames || frames > maximumFrames)
+        return false;
+    const uint32 wanted = static_cast<uint32>(frames);
+    return setDeviceProperty(deviceId, 0, false, kAudioPropertyBufferFrameSize, sizeof wanted, &wanted) == kAudioOk;
 }
 
 bool HALAudioDevice::allocateChannelBuffers(ASIOBufferInfo& info)
@@ -508,8 +568,7 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         if (status != kAudioOk || !value) {
             // Both directions tell: the loss is reported once.
             if (device->alive.exchange(0, std::memory_order_acq_rel) != 0)
-                std::fprintf(stderr, "Audio: the device \"%s\" went away; playing on without it until it is back\n",
-                             device->name);
+                reportLoss(device->name);
             requestDriverReset();
         }
         if (status != kAudioOk)

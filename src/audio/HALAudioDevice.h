@@ -65,7 +65,18 @@ public:
     bool stop();
 
     void getBufferSizeRange(int32* minimum, int32* maximum) const;
+    // The size for the double buffer. A device whose size is a server's
+    // ('fssh') is never asked for one here: it takes only the size it runs.
     bool setBufferFrameSize(int32 frames);
+    // Whether the buffer frame size is a sound server's, which every client
+    // of the server runs at and which changes from outside.
+    bool isBufferFrameSizeShared() const { return sizeShared; }
+    // The size the hardware runs at now ('fsiz'); 0 when it cannot be read.
+    int32 getHardwareFrameSize() const;
+    // Asks the hardware (the server, for a shared size) to run at the size;
+    // the double buffer keeps its size until the driver is reset. False when
+    // it refuses.
+    bool askHardwareFrameSize(int32 frames);
     bool allocateChannelBuffers(ASIOBufferInfo& info);
     void freeChannelBuffers();
     ASIOError getChannelInfo(ASIOChannelInfo& info) const;
@@ -144,6 +155,7 @@ private:
     int32 activeOutputs = 0;
     int32 minimumFrames = 512;
     int32 maximumFrames = 2048;
+    bool sizeShared = false;
     uint64 samplePosition = 0;
     HalBufferHalf halves[2];
 };

@@ -34,6 +34,8 @@ public:
         : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity)
     {
     }
+    // The client leaves before the stores its cycles write into go.
+    ~JackKeysAndEars() { close(); }
     JackKeysAndEars(const JackKeysAndEars&) = delete;
     JackKeysAndEars& operator=(const JackKeysAndEars&) = delete;
 

@@ -113,8 +113,14 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return outputExists("^ToneWright[^:]*:out_1$") && outputExists("^ToneWright[^:]*:out_2$");
         })) << this->standardError();
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
-        ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        // The server refuses a joint to a port of a client that is not
+        // active, as the player's is for a moment while it opens its driver
+        // anew: the joint is asked for until it is there.
+        const auto join = [&](const char* pattern, jack_port_t* port) {
+            return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
+        };
+        ASSERT_TRUE(join("^ToneWright[^:]*:out_1$", ears.left)) << this->standardError();
+        ASSERT_TRUE(join("^ToneWright[^:]*:out_2$", ears.right)) << this->standardError();
         ears.rewind();
     }
     bool outputExists(const char* pattern)
@@ -147,13 +153,12 @@ protected:
 
     // A4 held for a third of a second, recorded afresh at the server's rate:
     // in tune within 0.1 % on both outputs, and no run of zeros from a tenth
-    // after it began to its release. A key that reaches the player while it
-    // opens its driver anew (the server's size or rate changed) is lost with
-    // the block it fell in: pressed again when a second passes silent. A
-    // server drops the block of a client that has not run when the next
-    // cycle is due, which a loaded machine's late wake-ups do to any client
-    // now and then: a held note with a hole is held again, a few times; a
-    // player that drops blocks itself has holes in each. PipeWire's graph
+    // after it began to its release. A key the graph lost (a MIDI cycle it
+    // dropped) is pressed again when a second passes silent. A server drops
+    // the block of a client that has not run when the next cycle is due,
+    // which a loaded machine's late wake-ups do to any client now and then:
+    // a held note with a hole is held again, a few times; a player that
+    // drops blocks itself has holes in each. PipeWire's graph
     // has no waiting for a late client (jackd's clients hand their blocks
     // on to each other within a cycle), and on a loaded virtual machine it
     // drops blocks of the simplest client as often as the player's: there

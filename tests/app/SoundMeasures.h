@@ -1,9 +1,9 @@
 #pragma once
 // What the tests that listen to rendered audio measure: the level of a range
-// of samples (root mean square, peak) and its pitch from the rising zero
-// crossings. The pitch takes the median period and then the mean of the
-// periods near it, so that a block lost under load (silent, or cut) does not
-// count.
+// of samples (root mean square, peak), its longest silence and its pitch from
+// the rising zero crossings. The pitch takes the median period and then the
+// mean of the periods near it, so that a block lost under load (silent, or
+// cut) does not count.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -46,6 +46,20 @@ inline std::vector<std::pair<size_t, size_t>> zeroRuns(const std::vector<float>&
         run = 0;
     }
     return runs;
+}
+
+// The longest run of samples in [from, to) that are silent (below level) on
+// both channels: a hole in a note that should sound throughout.
+inline size_t longestSilence(const std::vector<float>& left, const std::vector<float>& right, size_t from, size_t to,
+                             float level = 1e-4f)
+{
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t k = from; k < to && k < left.size() && k < right.size(); ++k) {
+        run = std::fabs(left[k]) < level && std::fabs(right[k]) < level ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
 }
 
 // Crossings are placed between samples by linear interpolation; 0 when

@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
+#include "app/ContentsFolderScope.h"
+#include "app/InstrumentHook.h"
 #include "app/ToneWrightMidi.h"
 #include "app/VstHost.h"
 #include "core/FMessage.h"
 #include "devices/PMidiEvent.h"
 #include "devices/PMidiInput.h"
 #include "frame/UController.h"
-#include "io/FNPath.h"
 #include "platform/instrument/InstrumentBuilds.h"
 
 namespace {
@@ -271,7 +273,35 @@ protected:
         event->release();
     }
 
+    // The folder that holds the player's own instrument, for a Contents
+    // folder the host finds it in.
+    static std::string standInFolder()
+    {
+        return std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string();
+    }
+    // The instrument the host found, played through the processor on the
+    // headless device "Box" (256-frame blocks).
+    void startStandIn(VstHost& host, VstPlug*& instrument)
+    {
+        instrument = host.loadPlugin(0);
+        ASSERT_NE(instrument, nullptr);
+        box = addOutputDevice("Box", 2, 256);
+        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Box");
+        remember(std::string("VstPlugRouting\\") + instrument->getName() + "\\Box");
+        ASSERT_TRUE(startAudio(instrument));
+    }
+    // The loudest sample of the box's last block on either channel.
+    float lastPeak() const
+    {
+        float most = 0;
+        for (uint32 c = 0; c < 2; ++c)
+            for (float v : channelOf(box, 2, c))
+                most = std::max(most, std::fabs(v));
+        return most;
+    }
+
     ToneWrightMidi* midi = new ToneWrightMidi;
+    tw::platform::AudioObjectId box = 0;
 };
 
 TEST_F(ToneWrightAudioMidiTest, PendingEventsReachTheInstrumentAtTheNextBlockOnly)
@@ -349,50 +379,69 @@ TEST_F(ToneWrightAudioMidiTest, StartingAndStoppingForgetTheSoundingNotes)
 
 TEST_F(ToneWrightAudioMidiTest, TheStandInInstrumentSoundsWhileANoteIsHeld)
 {
-    // The player's own instrument, found in a Contents folder and loaded by
-    // the host, played through the processor on a headless device.
-    FNPath& contents = UController::getContentsFolder();
-    const FNPath saved(contents);
-    std::string folder(tw::instrument::kBundleFolder);
-    folder.erase(folder.find_last_of('/'));
-    contents.setDirectory(folder.c_str());
-    contents.setName("");
-    {
-        VstHost host;
-        ASSERT_EQ(host.getFoundCount(), 1);
-        VstPlug* instrument = host.loadPlugin(0);
-        ASSERT_NE(instrument, nullptr);
-        const auto id = addOutputDevice("Box", 2, 256);
-        FDefaultPool::instance()->setString("ToneWrightAudio", "ASIO Driver", "Box");
-        remember(std::string("VstPlugRouting\\") + instrument->getName() + "\\Box");
-        ASSERT_TRUE(startAudio(instrument));
-        auto peak = [&] {
-            float most = 0;
-            for (uint32 c = 0; c < 2; ++c)
-                for (float v : channelOf(id, 2, c))
-                    most = std::max(most, std::fabs(v));
-            return most;
-        };
-        ASSERT_TRUE(Audio::runBlock(id));
-        EXPECT_EQ(peak(), 0.0f);
-        feed(0x90, 69, 100);
-        float held = 0;
-        for (int block = 0; block < 8; ++block) {
-            ASSERT_TRUE(Audio::runBlock(id));
-            held = std::max(held, peak());
-        }
-        EXPECT_GT(held, 0.01f);
-        feed(0x80, 69, 0);
-        float last = 1;
-        for (int block = 0; block < 400 && last > 0; ++block) {
-            ASSERT_TRUE(Audio::runBlock(id));
-            last = peak();
-        }
-        EXPECT_EQ(last, 0.0f);  // the release ends in silence
-        stopAudio();
-        host.unloadPlugin(instrument);
+    const ContentsFolder contents(standInFolder());
+    VstHost host;
+    ASSERT_EQ(host.getFoundCount(), 1);
+    VstPlug* instrument = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startStandIn(host, instrument));
+    ASSERT_TRUE(Audio::runBlock(box));
+    EXPECT_EQ(lastPeak(), 0.0f);
+    feed(0x90, 69, 100);
+    float held = 0;
+    for (int block = 0; block < 8; ++block) {
+        ASSERT_TRUE(Audio::runBlock(box));
+        held = std::max(held, lastPeak());
     }
-    contents = saved;
+    EXPECT_GT(held, 0.01f);
+    feed(0x80, 69, 0);
+    float last = 1;
+    for (int block = 0; block < 400 && last > 0; ++block) {
+        ASSERT_TRUE(Audio::runBlock(box));
+        last = lastPeak();
+    }
+    EXPECT_EQ(last, 0.0f);  // the release ends in silence
+    stopAudio();
+    host.unloadPlugin(instrument);
+}
+
+// A note played once the driver asked to be opened anew (the device runs at
+// another size and rate now) waits in the MIDI input while the driver and
+// the instrument, which takes its rate only while it opens, are opened anew,
+// and sounds in the first block after: the block that came meanwhile, whose
+// sound is not heard and whose instrument goes, does not take it.
+TEST_F(ToneWrightAudioMidiTest, ANoteWhileTheDriverAndTheInstrumentAreOpenedAnewSoundsAfter)
+{
+    InstrumentHook hook(tw::instrument::kBundleFolder);
+    ASSERT_TRUE(hook.isValid());
+    TwHookCall askRate{nullptr, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f, -1};
+    hook.call(tw::instrument::kHookAddEntryCallback, 0, 0, &askRate);
+    const ContentsFolder contents(standInFolder());
+    VstHost host;
+    VstPlug* instrument = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startStandIn(host, instrument));
+    ASSERT_TRUE(Audio::runBlock(box));
+    const AEffect* first = instrument->getEffect();
+
+    const double rate = 48000;
+    const uint32 frames = 512;
+    Audio::changeProperty(box, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyNominalSampleRate,
+                          sizeof rate, &rate);
+    Audio::changeProperty(box, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyBufferFrameSize,
+                          sizeof frames, &frames);
+    ASSERT_TRUE(setup()->isResetRequested());
+    feed(0x90, 69, 100);
+    ASSERT_TRUE(Audio::runBlock(box));
+    setup()->handleResetRequest();
+    ASSERT_NE(instrument->getEffect(), first) << "the instrument was not opened anew";
+    EXPECT_EQ(setup()->getSampleRate(), rate);
+    float held = 0;
+    for (int block = 0; block < 8; ++block) {
+        ASSERT_TRUE(Audio::runBlock(box));
+        held = std::max(held, lastPeak());
+    }
+    EXPECT_GT(held, 0.01f) << "the note was lost";
+    stopAudio();
+    host.unloadPlugin(instrument);
 }
 
 // ---- bringing audio up and down ------------------------------------------------

@@ -8,6 +8,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/ContentsFolderScope.h"
+#include "app/ControlPanelAnswer.h"
 #include "app/JackKeysAndEars.h"
 #include "app/SoundMeasures.h"
 #include "app/ToneWrightAudio.h"
@@ -55,6 +57,7 @@ constexpr unsigned kPeriod = 256;
 using KeysAndEars = tw::test::JackKeysAndEars;
 
 using tw::test::ContentsFolder;
+using tw::test::ControlPanelAnswer;
 
 using tw::test::frequencyOf;
 using tw::test::peak;
@@ -114,6 +117,38 @@ protected:
         midi->openPort();
     }
 
+    // The main thread's loop: MIDI set-up changes and idle steps, until what
+    // the test waits for has happened. The window system's clock is virtual
+    // here, and the controller paces its idle work by it: it moves on with
+    // the time the loop sleeps.
+    void idleOnce()
+    {
+        pump();
+        controller->onIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tw::platform::HeadlessWindowing::advanceClock(0.010);
+    }
+    bool idleUntil(const std::function<bool()>& done)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + tw::test::kNoProgress;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            idleOnce();
+        }
+        return true;
+    }
+    static std::string currentDriver()
+    {
+        char name[64] = {};
+        AsioSetup::getInstance()->getDriverName(-1, name);
+        return std::string(name);
+    }
+    // A4 held, recorded afresh, and released: it sounds at its pitch on what
+    // the player sends, a quarter of a second of it measured from a tenth
+    // after it began.
+    void expectSound(tw::test::JackKeysAndEars& ears, const char* when);
+
     // A normal quit: the audio side stops, the MIDI input stores its port.
     void quitPlayer()
     {
@@ -152,10 +187,13 @@ protected:
             jack_client_close(watcher);
         }
         server.reset();
+        controller.reset();
         HeadlessWindowTest::TearDown();
     }
 
     EnvironmentScope environment;
+    // The player's controller, for the tests that run its idle steps.
+    std::unique_ptr<UController> controller;
     std::unique_ptr<tw::test::JackTestServer> server;
     PStudio* studio = nullptr;
     std::unique_ptr<ContentsFolder> contents;
@@ -242,6 +280,28 @@ TEST_F(ToneWrightEndToEnd, ANoteFromJackSoundsAtItsPitchAndStopsOnRelease)
     EXPECT_GT(silent, release);
 }
 
+void ToneWrightEndToEnd::expectSound(tw::test::JackKeysAndEars& ears, const char* when)
+{
+    SCOPED_TRACE(when);
+    const size_t length = size_t(kRate / 4);
+    const size_t settled = size_t(kRate / 10);
+    ears.rewind();
+    const long on = ears.send(0x90, 69, 100);
+    ASSERT_GE(on, 0);
+    size_t start = 0;
+    EXPECT_TRUE(idleUntil([&] {
+        start = ears.soundFrom(size_t(on));
+        return start != 0 && ears.recorded.load() >= start + settled + length;
+    })) << "no sound came in " << ears.recorded.load() - size_t(on) << " samples recorded since the key; the keys "
+        << (jack_port_connected(ears.keys) ? "joined" : "not joined") << "; the driver "
+        << (AsioSetup::getInstance()->isRunning() ? "running" : "stopped") << ", " << midi->countPendingEvents()
+        << " MIDI events waiting; " << describePlayerPorts(ears.jack.client);
+    const size_t from = start + settled;
+    EXPECT_GT(rms(ears.leftSamples, from, from + length), 0.02);
+    EXPECT_NEAR(frequencyOf(ears.leftSamples, from, from + length, kRate), 440.0, 4.4);
+    ASSERT_GE(ears.send(0x80, 69, 0), 0);
+}
+
 // The player's view of the server while faults happen around it: its own
 // output port and whether it is joined to a port of another client.
 bool outputJoinedTo(jack_client_t* client, const char* ourPort, const char* theirs)
@@ -265,73 +325,9 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     std::unique_ptr<KeysAndEars> gone;
     auto player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(*server));
-    UController controller;
+    controller = std::make_unique<UController>();
     ASSERT_NO_FATAL_FAILURE(startPlayer());
     ASSERT_TRUE(startAudio(plug));
-
-    // The main thread's loop: MIDI set-up changes and idle steps, until what
-    // the test waits for has happened. The window system's clock is virtual
-    // here, and the controller paces its idle work by it: it moves on with
-    // the time the loop sleeps.
-    auto idleOnce = [&] {
-        pump();
-        controller.onIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        tw::platform::HeadlessWindowing::advanceClock(0.010);
-    };
-    auto idleUntil = [&](const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + tw::test::kNoProgress;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp)
-                return false;
-            idleOnce();
-        }
-        return true;
-    };
-    auto currentDriver = [] {
-        char name[64] = {};
-        AsioSetup::getInstance()->getDriverName(-1, name);
-        return std::string(name);
-    };
-    // A4 held, recorded afresh: it sounds at its pitch on what the player
-    // sends, a quarter of a second of it measured from a tenth after it began.
-    auto expectSound = [&](KeysAndEars& ears, const char* when) {
-        SCOPED_TRACE(when);
-        const size_t length = size_t(kRate / 4);
-        const size_t settled = size_t(kRate / 10);
-        // A key that reaches the player while it opens its driver anew (the
-        // server's size changed, or the server came back) may be lost with
-        // the block it fell in: when a second of the recording passes
-        // without sound, the key is let go and pressed again, as a player
-        // would. A path that stays broken stays silent every time.
-        long on = -1;
-        size_t start = 0;
-        for (int press = 0; press < 5 && start == 0; ++press) {
-            if (press > 0)
-                ASSERT_GE(ears.send(0x80, 69, 0), 0);
-            ears.rewind();
-            on = ears.send(0x90, 69, 100);
-            ASSERT_GE(on, 0);
-            // No second of recording at all: the server stands still, and
-            // pressing again would not help.
-            if (!idleUntil([&] {
-                    start = ears.soundFrom(size_t(on));
-                    return start != 0 || ears.recorded.load() >= size_t(on) + kRate;
-                }))
-                break;
-        }
-        EXPECT_TRUE(idleUntil([&] {
-            start = ears.soundFrom(size_t(on));
-            return start != 0 && ears.recorded.load() >= start + settled + length;
-        })) << "no sound came in " << ears.recorded.load() - size_t(on) << " samples recorded since the key; the keys "
-            << (jack_port_connected(ears.keys) ? "joined" : "not joined") << "; the driver "
-            << (AsioSetup::getInstance()->isRunning() ? "running" : "stopped") << ", "
-            << midi->countPendingEvents() << " MIDI events waiting; " << describePlayerPorts(ears.jack.client);
-        const size_t from = start + settled;
-        EXPECT_GT(rms(ears.leftSamples, from, from + length), 0.02);
-        EXPECT_NEAR(frequencyOf(ears.leftSamples, from, from + length, kRate), 440.0, 4.4);
-        ASSERT_GE(ears.send(0x80, 69, 0), 0);
-    };
 
     // Another program joins our first output to its input.
     ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
@@ -341,13 +337,18 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     // The server's buffer size changes and changes back: the player follows
     // and that connection survives.
     for (const jack_nframes_t frames : {512u, 256u}) {
-        ASSERT_EQ(jack_set_buffer_size(player->jack.client, frames), 0);
+        // Asked for by another program: the server holds its cycles until
+        // the player has followed, which its main thread does meanwhile.
+        std::atomic<int> answer{1};
+        std::thread other([&] { answer.store(jack_set_buffer_size(player->jack.client, frames)); });
         // The player may open its ports anew at the new size: the joint is
         // looked at once it has settled.
         idleUntil([&] {
-            return AsioSetup::getInstance()->getBlockSize() == int32(frames) &&
+            return answer.load() != 1 && AsioSetup::getInstance()->getBlockSize() == int32(frames) &&
                    outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str());
         });
+        other.join();
+        ASSERT_EQ(answer.load(), 0);
         EXPECT_EQ(AsioSetup::getInstance()->getBlockSize(), int32(frames));
         EXPECT_TRUE(outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str())) << frames;
         expectSound(*player, frames == 512 ? "at 512 frames" : "back at 256 frames");
@@ -380,14 +381,23 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     EXPECT_TRUE(AsioSetup::getInstance()->isRunning());
     EXPECT_STREQ(ToneWrightAudio::getInstance()->getMissingDriver(), driver.c_str());
 
-    // It comes back: the player rejoins it, and its MIDI source too. What
-    // shows the MIDI side's rejoin is the server's joint from the new keys
-    // to the player (the input's connection count can read 1 before it):
-    // a key sent before the joint is lost.
+    // It comes back: the player rejoins it, and its MIDI source too, and
+    // standard error says once that it plays on it again. What shows the
+    // MIDI side's rejoin is the server's joint from the new keys to the
+    // player (the input's connection count can read 1 before it): a key sent
+    // before the joint is lost.
     ASSERT_EQ(server->start(), "");
     player = std::make_unique<KeysAndEars>(kRate);
     ASSERT_TRUE(player->open(*server));
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(idleUntil([&] { return currentDriver() == driver && jack_port_connected(player->keys) > 0; }));
+    for (int i = 0; i < 20; ++i)
+        idleOnce();
+    const std::string back = testing::internal::GetCapturedStderr();
+    const std::string backLine = "Audio: the device \"" + driver + "\" is back; playing on it again\n";
+    EXPECT_EQ(report.find("\" is back;"), std::string::npos) << report;
+    EXPECT_NE(back.find(backLine), std::string::npos) << back;
+    EXPECT_EQ(back.find(backLine, back.find(backLine) + 1), std::string::npos) << "said twice: " << back;
     ASSERT_EQ(currentDriver(), driver);
     ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
     ASSERT_TRUE(player->connectFrom("^ToneWright[^:]*:out_1$", player->left));
@@ -397,6 +407,42 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), driver.c_str());
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightMidi", "MIDI Port"), keysId.c_str());
     player->close();
+}
+
+// The control panel on a JACK server: every size the driver can run may be
+// chosen, and the one chosen is asked of the server, as jack_bufsize does:
+// every client of the server runs it then. The player follows and plays on
+// at the right pitch, and the next panel starts on the size the server runs.
+TEST_F(ToneWrightEndToEnd, TheControlPanelAsksTheServerForTheSizeChosen)
+{
+    if (const std::string why = useServer("tw-panel"); !why.empty())
+        GTEST_SKIP() << why;
+    KeysAndEars player(kRate);
+    ASSERT_TRUE(player.open(*server));
+    controller = std::make_unique<UController>();
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
+    ASSERT_TRUE(startAudio(plug));
+    ASSERT_TRUE(player.connectFrom("^ToneWright[^:]*:out_1$", player.left));
+    setAsioControlPanelRunner(&ControlPanelAnswer::run);
+    struct RunnerScope
+    {
+        ~RunnerScope() { setAsioControlPanelRunner(nullptr); }
+    } runnerScope;
+
+    ControlPanelAnswer::size = 512;
+    ASSERT_TRUE(AsioSetup::getInstance()->showControlPanel());
+    EXPECT_EQ(ControlPanelAnswer::shownFirst, int32(kPeriod));
+    EXPECT_EQ(ControlPanelAnswer::choosable, (std::vector<int32>{64, 128, 192, 256, 384, 512, 768, 1024, 2048}));
+    EXPECT_EQ(jack_get_buffer_size(player.jack.client), 512u) << "the server was not asked";
+    EXPECT_TRUE(idleUntil([&] { return AsioSetup::getInstance()->getBlockSize() == 512; }))
+        << "the player did not follow";
+    expectSound(player, "at the size chosen");
+
+    ControlPanelAnswer::size = 0;
+    ASSERT_TRUE(AsioSetup::getInstance()->showControlPanel());
+    EXPECT_EQ(ControlPanelAnswer::shownFirst, 512);
+    quitPlayer();
+    player.close();
 }
 
 }  // namespace

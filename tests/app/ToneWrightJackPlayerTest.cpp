@@ -3,13 +3,15 @@
 // test, and a client of the test's own that is both the MIDI keyboard the
 // user chose in the set-up dialog of an earlier run (the stored "MIDI Port"
 // and driver) and the ears that record the player's two outputs. A note comes
-// back at its pitch and ends after its release; on an X server of the test's
-// own, the dialog's "Reset MIDI" silences a note whose key is still down.
+// back at its pitch and ends after its release, and a held note plays on
+// while the server's buffer size changes; on an X server of the test's own,
+// the dialog's "Reset MIDI" silences a note whose key is still down.
 // Skips when jackd (or Xvfb) cannot run here.
 #include "X11PlayerSession.h"
 
 #include <jack/jack.h>
 
+#include <cstdio>
 #include <string>
 
 #include "JackPlayerFixture.h"
@@ -72,6 +74,59 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
         << settings();
     EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos)
         << settings();
+}
+
+// The server's buffer size changes under a held note (jack_bufsize, or
+// another program that asks the server for another latency): the player
+// follows it and the note plays on, silent for at most two blocks of the new
+// size, with the stand-in as with a real instrument, and at its pitch.
+TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughChangesOfTheServersBufferSize)
+{
+    struct Case
+    {
+        const char* what;
+        const RealInstrument* instrument;  // null: the stand-in
+    };
+    const Case cases[] = {{"the stand-in", nullptr}, {"amsynth", &kAmsynth}};
+    storeChoices(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.instrument) {
+            if (const std::string why = realInstrumentMissing(*c.instrument); !why.empty()) {
+                std::printf("%s: not played, %s\n", c.what, why.c_str());
+                continue;
+            }
+            makeContents(Instrument::None);
+            fs::copy_file(c.instrument->path, root / "Contents" / "plugin.vst");
+            environmentAdded.push_back(withoutLeakCheck());
+        }
+        ASSERT_NO_FATAL_FAILURE(startPlaying());
+        ASSERT_TRUE(ears.waitForRecorded(ms(200)));
+        const size_t on = send(0x90, 69, 100);
+        size_t start = 0;
+        ASSERT_TRUE(tw::test::waitUntil([&] {
+            start = ears.soundFrom(on);
+            return start != 0 && ears.recorded.load() >= start + ms(300);
+        })) << "the note did not sound";
+        // The size is changed from this process, as jack_bufsize does it,
+        // and back; half a second of the recording after each change is
+        // looked at.
+        for (const jack_nframes_t frames : {512u, 256u}) {
+            SCOPED_TRACE(frames);
+            const size_t changed = ears.recorded.load();
+            ASSERT_EQ(jack_set_buffer_size(ears.jack.client, frames), 0);
+            ASSERT_TRUE(ears.waitForRecorded(changed + ms(500)));
+            const size_t end = changed + ms(500);
+            EXPECT_LE(longestSilence(ears.leftSamples, ears.rightSamples, changed, end), size_t(2 * frames));
+            EXPECT_GT(rms(ears.leftSamples, end - ms(200), end), 0.005) << "the note stopped";
+            if (!c.instrument)
+                EXPECT_NEAR(frequencyOf(ears.leftSamples, end - ms(200), end, kRate), 440.0, 4.4);
+        }
+        send(0x80, 69, 0);
+        ::kill(child, SIGINT);
+        ASSERT_EQ(waitForExit(), 0) << standardError();
+        ASSERT_TRUE(waitFor([&] { return !outputExists("^ToneWright"); })) << "the player's clients stayed";
+    }
 }
 
 // The server's size changes while the player runs: at each, A4 plays in

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,67 +150,133 @@ void play(PMidiOutput& source, std::chrono::milliseconds duration, int& step, in
     }
 }
 
+// The player's audio side on the null device, as the start-up makes it: the
+// stand-in loaded by the host, the MIDI input joined to a source of the
+// test's, and the processor, counted, driven by the driver layer.
+class NullOutputPlayer
+{
+public:
+    NullOutputPlayer() : savedContents(UController::getContentsFolder()) {}
+    ~NullOutputPlayer()
+    {
+        if (setup) {
+            setup->stop();
+            setup->closeDriver();
+        }
+        setup.reset();
+        processor.reset();
+        if (audio)
+            audio->release();
+        source.disconnectAll();
+        if (midi) {
+            midi->savePort();
+            midi->release();
+        }
+        delete host;
+        UController::getContentsFolder() = savedContents;
+        FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+    }
+    NullOutputPlayer(const NullOutputPlayer&) = delete;
+    NullOutputPlayer& operator=(const NullOutputPlayer&) = delete;
+
+    void start()
+    {
+        setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+        FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 256);
+        FNPath& contents = UController::getContentsFolder();
+        contents.setDirectory(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string().c_str());
+        contents.setName("");
+        host = new VstHost;
+        VstPlug* plug = host->loadPlugin(0);
+        ASSERT_NE(plug, nullptr);
+        midi = new ToneWrightMidi;
+        ASSERT_TRUE(source.connect(midi->getInputPort()));
+        audio = new ToneWrightAudio(plug);
+        processor = std::make_unique<CountingProcessor>(audio);
+        setup = std::make_unique<AsioSetup>(processor.get(), false);
+        const int32 index = setup->findDriver("Null Output");
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(setup->openDriver(index));
+        audio->restoreRouting();
+        ASSERT_TRUE(setup->start());
+    }
+
+    const FNPath savedContents;
+    VstHost* host = nullptr;
+    ToneWrightMidi* midi = nullptr;
+    PMidiOutput source{nullptr, "Keys", "system"};
+    ToneWrightAudio* audio = nullptr;
+    std::unique_ptr<CountingProcessor> processor;
+    std::unique_ptr<AsioSetup> setup;
+};
+
 TEST(ToneWrightMidiRealtime, AudioThreadAllocatesNothingWhileMidiFlowsIntoTheInstrument)
 {
-    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
-    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 256);
-    FNPath& contents = UController::getContentsFolder();
-    const FNPath savedContents(contents);
-    contents.setDirectory(std::filesystem::path(tw::instrument::kBundleFolder).parent_path().string().c_str());
-    contents.setName("");
+    NullOutputPlayer player;
+    ASSERT_NO_FATAL_FAILURE(player.start());
+    CountingProcessor& processor = *player.processor;
 
-    auto* host = new VstHost;
-    VstPlug* plug = host->loadPlugin(0);
-    ASSERT_NE(plug, nullptr);
-    auto* midi = new ToneWrightMidi;
-    PMidiOutput source(nullptr, "Keys", "system");
-    ASSERT_TRUE(source.connect(midi->getInputPort()));
+    // Warm-up: the first blocks with events may set things up.
+    int step = 0;
+    play(player.source, std::chrono::milliseconds(200), step);
+    const int64 heapTakes = PMidiEventPool::instance().getHeapTakes();
 
-    auto* audio = new ToneWrightAudio(plug);
-    CountingProcessor processor(audio);
-    {
-        AsioSetup setup(&processor, false);
-        const int32 index = setup.findDriver("Null Output");
-        ASSERT_GE(index, 0);
-        ASSERT_TRUE(setup.openDriver(index));
-        audio->restoreRouting();
-        ASSERT_TRUE(setup.start());
+    processor.counting.store(true);
+    play(player.source, std::chrono::milliseconds(600), step, 300);
+    // A starved machine runs few blocks meanwhile: play on while blocks
+    // still come, until enough have.
+    waitWhileFlowing([&] { return long(processor.blocks.load()); }, LONG_MAX, std::chrono::seconds(30), [&] {
+        if (processor.blocks.load() > 20 && processor.delivered.load() > 1000)
+            return true;
+        play(player.source, std::chrono::milliseconds(10), step);
+        return false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last events drain
+    processor.counting.store(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    player.setup->stop();
 
-        // Warm-up: the first blocks with events may set things up.
-        int step = 0;
-        play(source, std::chrono::milliseconds(200), step);
-        const int64 heapTakes = PMidiEventPool::instance().getHeapTakes();
+    EXPECT_GT(processor.blocks.load(), 20);
+    EXPECT_GT(processor.delivered.load(), 1000) << "MIDI must have flowed into the instrument";
+    EXPECT_EQ(processor.allocations.load(), 0);
+    EXPECT_EQ(processor.frees.load(), 0);
+    EXPECT_EQ(processor.blockingLocks.load(), 0);
+    EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);
+}
 
-        processor.counting.store(true);
-        play(source, std::chrono::milliseconds(600), step, 300);
-        // A starved machine runs few blocks meanwhile: play on while blocks
-        // still come, until enough have.
-        waitWhileFlowing([&] { return long(processor.blocks.load()); }, LONG_MAX, std::chrono::seconds(30), [&] {
-            if (processor.blocks.load() > 20 && processor.delivered.load() > 1000)
-                return true;
-            play(source, std::chrono::milliseconds(10), step);
-            return false;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last events drain
-        processor.counting.store(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        setup.stop();
-        setup.closeDriver();
+// Once the driver asked to be opened anew, the blocks that still come hand
+// the instrument no MIDI: it waits in the input's queue, a fixed ring, and
+// reaches the instrument in the first blocks after the driver ran again.
+// Neither the blocks meanwhile nor those after allocate, free or block.
+TEST(ToneWrightMidiRealtime, MidiKeptWhileTheDriverIsOpenedAnewAllocatesNothing)
+{
+    NullOutputPlayer player;
+    ASSERT_NO_FATAL_FAILURE(player.start());
+    CountingProcessor& processor = *player.processor;
+    int step = 0;
+    play(player.source, std::chrono::milliseconds(200), step);  // warm-up
+    ASSERT_TRUE(waitWhileFlowing([&] { return long(processor.allBlocks.load()); }, LONG_MAX,
+                                 std::chrono::seconds(30), [&] { return player.midi->countPendingEvents() == 0; }));
 
-        EXPECT_GT(processor.blocks.load(), 20);
-        EXPECT_GT(processor.delivered.load(), 1000) << "MIDI must have flowed into the instrument";
-        EXPECT_EQ(processor.allocations.load(), 0);
-        EXPECT_EQ(processor.frees.load(), 0);
-        EXPECT_EQ(processor.blockingLocks.load(), 0);
-        EXPECT_EQ(PMidiEventPool::instance().getHeapTakes(), heapTakes);
-    }
-    audio->release();
-    source.disconnectAll();
-    midi->savePort();
-    midi->release();
-    delete host;
-    contents = savedContents;
-    FAttributeList::remove(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference);
+    player.setup->requestReset();
+    processor.counting.store(true);
+    const int before = processor.blocks.load();
+    play(player.source, std::chrono::milliseconds(100), step, 50);
+    ASSERT_TRUE(waitWhileFlowing([&] { return long(processor.blocks.load()); }, before + 10, std::chrono::seconds(30)));
+    EXPECT_EQ(processor.delivered.load(), 0) << "MIDI went to blocks of a driver about to be opened anew";
+    const int32 kept = player.midi->countPendingEvents();
+    EXPECT_GE(kept, 200);
+
+    player.setup->handleResetRequest();
+    ASSERT_TRUE(player.setup->isRunning());
+    ASSERT_TRUE(waitWhileFlowing([&] { return processor.delivered.load(); }, kept, std::chrono::seconds(30)))
+        << "the kept MIDI did not reach the instrument";
+    processor.counting.store(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    player.setup->stop();
+    EXPECT_EQ(processor.allocations.load(), 0);
+    EXPECT_EQ(processor.frees.load(), 0);
+    EXPECT_EQ(processor.blockingLocks.load(), 0);
 }
 
 // Draining a queue longer than the limit, with note releases that wait for

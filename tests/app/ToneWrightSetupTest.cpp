@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ContentsFolderScope.h"
+#include "app/ControlPanelAnswer.h"
 #include "app/RewireSlaveMode.h"
 #include "app/SoundMeasures.h"
 #include "app/ToneWrightMidi.h"
@@ -298,40 +299,24 @@ TEST_F(ToneWrightSetupTest, WhenThePreviousDriverWillNotReopenEitherAudioFallsBa
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
 }
 
-struct PanelAnswer
-{
-    static inline int32 size = 0;       // the size to pick; 0: Cancel
-    static inline int32 offered = 0;    // the sizes shown
-    static inline int32 shownFirst = -1;  // the size the pop-up started on
-    static bool run(const int32* sizes, const bool*, int32 count, int32& chosen)
-    {
-        offered = count;
-        shownFirst = chosen >= 0 ? sizes[chosen] : -1;
-        for (int32 i = 0; i < count && size; ++i)
-            if (sizes[i] == size) {
-                chosen = i;
-                return true;
-            }
-        return false;
-    }
-};
+using tw::test::ControlPanelAnswer;
 
 TEST_F(ToneWrightSetupTest, TheControlPanelStoresTheBufferSizeAndResetsTheDriver)
 {
     addOutputDevice("Built-In Audio", 2, 256);
     makePlug({0.5f});
     startOn("Built-In Audio");
-    setAsioControlPanelRunner(&PanelAnswer::run);
+    setAsioControlPanelRunner(&ControlPanelAnswer::run);
     auto* controller = new ToneWrightSetup;
 
     // Cancel changes nothing.
-    PanelAnswer::size = 0;
+    ControlPanelAnswer::size = 0;
     controller->getValues().editValueByTag(ToneWrightSetup::kControlPanelTag, 1);
-    EXPECT_EQ(PanelAnswer::offered, 10);
-    EXPECT_EQ(PanelAnswer::shownFirst, 256);
+    EXPECT_EQ(ControlPanelAnswer::offered, 10);
+    EXPECT_EQ(ControlPanelAnswer::shownFirst, 256);
     EXPECT_FALSE(setup()->isResetRequested());
 
-    PanelAnswer::size = 512;
+    ControlPanelAnswer::size = 512;
     controller->getValues().setValueByTag(ToneWrightSetup::kControlPanelTag, 0);
     controller->getValues().editValueByTag(ToneWrightSetup::kControlPanelTag, 1);
     const FStringIDAttribute* stored =
@@ -342,6 +327,69 @@ TEST_F(ToneWrightSetupTest, TheControlPanelStoresTheBufferSizeAndResetsTheDriver
     setup()->handleResetRequest();
     EXPECT_EQ(setup()->getBlockSize(), 512);
     EXPECT_TRUE(setup()->isRunning());
+    setAsioControlPanelRunner(nullptr);
+    controller->release();
+}
+
+// A sound server's device, whose size every client of the server runs: the
+// player takes the size the server runs rather than the stored one, follows
+// a size changed from outside, and the panel offers every size the driver
+// can run and asks the server for the one chosen. The next panel shows what
+// the server runs: the old size when it refused.
+TEST_F(ToneWrightSetupTest, OnASoundServerThePanelAsksTheServerForTheSizeAndShowsWhatItRuns)
+{
+    Fixture server = device("Server", {}, {2});
+    server.bufferFrameSize = 128;
+    server.minBufferFrameSize = 16;
+    server.maxBufferFrameSize = 8192;
+    server.sharedBufferFrameSize = true;
+    server.refusedBufferFrameSizes = {1024};
+    const auto id = Audio::addDevice(server);
+    // What an earlier run stored, on another driver.
+    FAttributeList::setInt(currentApplicationPreferences().getValues().cell(), kAsioBufferSizePreference, 256);
+    const auto serverSize = [&] {
+        uint32 frames = 0;
+        uint32 size = sizeof frames;
+        tw::platform::getAudioDeviceProperty(id, 0, tw::platform::AudioDirection::Output,
+                                             tw::platform::kAudioPropertyBufferFrameSize, &size, &frames);
+        return int32(frames);
+    };
+    makePlug({0.5f});
+    startOn("Server");
+    EXPECT_EQ(setup()->getBlockSize(), 128) << "the stored size was not the server's to take";
+    EXPECT_EQ(serverSize(), 128);
+
+    // Another program changes the size: the player follows and leaves it.
+    const uint32 outside = 64;
+    Audio::changeProperty(id, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyBufferFrameSize,
+                          sizeof outside, &outside);
+    setup()->handleResetRequest();
+    EXPECT_EQ(setup()->getBlockSize(), 64);
+    EXPECT_EQ(serverSize(), 64) << "the player put a size of its own back";
+
+    setAsioControlPanelRunner(&ControlPanelAnswer::run);
+    auto* controller = new ToneWrightSetup;
+    const auto runPanel = [&](int32 size) {
+        ControlPanelAnswer::size = size;
+        controller->getValues().setValueByTag(ToneWrightSetup::kControlPanelTag, 0);
+        controller->getValues().editValueByTag(ToneWrightSetup::kControlPanelTag, 1);
+    };
+    const struct
+    {
+        int32 chosen;
+        int32 runs;  // what the server runs after
+    } cases[] = {{512, 512}, {1024, 512}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        runPanel(c.chosen);
+        EXPECT_EQ((ControlPanelAnswer::choosable), (std::vector<int32>{64, 128, 192, 256, 384, 512, 768, 1024, 2048}));
+        EXPECT_EQ(serverSize(), c.runs);
+        setup()->handleResetRequest();
+        EXPECT_EQ(setup()->getBlockSize(), c.runs);
+        EXPECT_TRUE(setup()->isRunning());
+        runPanel(0);
+        EXPECT_EQ(ControlPanelAnswer::shownFirst, c.runs);
+    }
     setAsioControlPanelRunner(nullptr);
     controller->release();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ContentsFolderScope.h"
+#include "app/InstrumentHook.h"
 #include "app/RewireSlaveMode.h"
 #include "app/VstPlug.h"
 #include "core/FDynamicLibrary.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using namespace tw::instrument;
 
 using tw::test::ContentsFolder;
+using tw::test::InstrumentHook;
 
 std::string folderOf(const char* path)
 {
@@ -42,55 +44,6 @@ int otherBundleHolders(const std::string& folder)
     tw::platform::releaseBundle(bundle, tw::platform::LastHolder::KeepCode);
     return holders;
 }
-
-// The stand-in instrument's test hook, reached through a library of the
-// test's own on the same file (so the image, and its settings, stay loaded).
-class InstrumentHook
-{
-public:
-    explicit InstrumentHook(const char* path) : library(path, false)
-    {
-        hook = reinterpret_cast<TwInstrumentTestHookProc>(library.getFunctionPointer(kTwInstrumentTestHookName));
-        if (hook)
-            call(kHookReset);
-    }
-    ~InstrumentHook()
-    {
-        if (hook)
-            call(kHookReset);
-    }
-    InstrumentHook(const InstrumentHook&) = delete;
-    InstrumentHook& operator=(const InstrumentHook&) = delete;
-
-    bool isValid() const { return hook != nullptr; }
-    intptr_t call(int32_t op, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) const
-    {
-        return hook(op, index, value, ptr, opt);
-    }
-    std::vector<TwHookLogEntry> dispatcherLog() const
-    {
-        std::vector<TwHookLogEntry> entries;
-        const intptr_t count = call(kHookGetLogCount);
-        for (intptr_t i = 0; i < count; ++i) {
-            TwHookLogEntry entry{};
-            call(kHookGetLogEntry, static_cast<int32_t>(i), 0, &entry);
-            if (entry.kind == kLogDispatcher)
-                entries.push_back(entry);
-        }
-        return entries;
-    }
-    std::vector<int32_t> dispatcherOpcodes() const
-    {
-        std::vector<int32_t> opcodes;
-        for (const TwHookLogEntry& entry : dispatcherLog())
-            opcodes.push_back(entry.opcode);
-        return opcodes;
-    }
-
-private:
-    FDynamicLibrary library;
-    TwInstrumentTestHookProc hook = nullptr;
-};
 
 void expectNothingLoaded(VstHost& host)
 {

@@ -715,6 +715,27 @@ TEST_F(InstrumentTest, NoteOffsPedalAndControllersEndNotes)
     }
 }
 
+// A host suspends and resumes around a new block size or rate while the
+// player's keys stay down: a held note sounds on at its pitch after the
+// resume, and still ends at its release.
+TEST_F(InstrumentTest, HeldNotesSoundOnThroughASuspendAndResume)
+{
+    Instance synth(*build);
+    synth.call(effMainsChanged, 0, 1);
+    synth.noteOn(69);
+    synth.render(seconds(0.1));
+    synth.call(effMainsChanged, 0, 0);
+    synth.call(effSetBlockSize, 0, 2 * kBlock);
+    synth.call(effMainsChanged, 0, 1);
+    EXPECT_EQ(hook(kHookGetSoundingVoices, 0, 0, synth.get()), 1);
+    const std::vector<float> left = synth.renderLeft(int32_t(seconds(0.2)));
+    EXPECT_GT(peakOf(left.data(), kBlock), 0.05f) << "silent right after the resume";
+    EXPECT_NEAR(frequencyByZeroCrossings(left, kRate), 440.0, 4.4);
+    synth.noteOff(69);
+    synth.render(seconds(0.3));
+    EXPECT_EQ(peakOf(synth.renderLeft(kBlock)), 0.0f);
+}
+
 TEST_F(InstrumentTest, ChordsUseOneVoiceEachAndStealTheOldestBeyondTheVoices)
 {
     Instance synth(*build);

@@ -84,39 +84,46 @@ AudioStatus countList(AudioPropertyCode, void*)
     return kAudioOk;
 }
 
-}  // namespace
-
-TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
+// Starts the server, makes it the default and waits until it is a device:
+// "" and the device, or why the server cannot run here.
+std::string startServerDevice(tw::test::JackTestServer& server, AudioObjectId& device)
 {
-    tw::test::JackTestServer server("tw-test");
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     unsetenv("TONEWRIGHT_PLATFORM");
-    const std::string failure = server.start();
-    if (!failure.empty())
-        GTEST_SKIP() << failure;
+    if (std::string failure = server.start(); !failure.empty())
+        return failure;
     server.makeDefault();
-
     const std::string deviceName = "JACK " + server.name();
-    AudioObjectId device = 0;
     tw::test::waitUntil([&] {
         rescanAudioDevices();
         device = findNamed(deviceName);
         return device != 0 || server.exited();
     });
     if (device == 0 && server.exited())
-        GTEST_SKIP() << "jackd exited at once: it cannot run on this machine";
-    ASSERT_NE(device, 0u) << "the running server did not become a device";
+        return "jackd exited at once: it cannot run on this machine";
+    return "";
+}
 
-    // The server's settings, which the device cannot change.
+}  // namespace
+
+TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
+{
+    tw::test::JackTestServer server("tw-test");
+    AudioObjectId device = 0;
+    if (const std::string why = startServerDevice(server, device); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NE(device, 0u) << "the running server did not become a device";
+    const std::string deviceName = "JACK " + server.name();
+
+    // The server's settings: its rate, and its buffer size, which is the
+    // server's for every client and which the server may be asked for in
+    // the range JACK knows.
     EXPECT_EQ(value<double>(device, AudioDirection::Output, kAudioPropertyNominalSampleRate), 48000);
     EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyBufferFrameSize), 256u);
+    EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyBufferFrameSizeShared), 1u);
     const auto range = value<AudioValueRange>(device, AudioDirection::Output, kAudioPropertyBufferFrameSizeRange);
-    EXPECT_EQ(range.minimum, 256);
-    EXPECT_EQ(range.maximum, 256);
-    const uint32 frames = 512;
-    EXPECT_EQ(setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof frames,
-                                     &frames),
-              kAudioIllegalOperation);
+    EXPECT_LE(range.minimum, 32);
+    EXPECT_GE(range.maximum, 4096);
     AudioObjectId defaultOutput = 0;
     uint32 size = sizeof defaultOutput;
     getAudioHardwareProperty(kAudioPropertyDefaultOutput, &size, &defaultOutput);
@@ -144,4 +151,89 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
     EXPECT_TRUE(tw::test::waitUntil([&] { return findNamed(deviceName) == 0; }));
     EXPECT_TRUE(tw::test::waitUntil([] { return aliveChanges.load() >= 1 && listChanges.load() >= 1; }));
     removeAudioHardwareListener(kAudioPropertyDevices, countList, nullptr);
+}
+
+namespace {
+
+// Counts the blocks of each size; blocks of the size looked for before the
+// test started the I/O again count apart.
+struct SizeWatch
+{
+    std::atomic<uint32> lookedFor{0};
+    std::atomic<bool> restarted{false};
+    std::atomic<int> early{0};  // blocks of that size before the restart
+    std::atomic<int> after{0};  // and after it
+};
+
+AudioStatus watchSizes(AudioObjectId, const AudioStamp*, const AudioIoBufferList*, const AudioStamp*,
+                       AudioIoBufferList* output, const AudioStamp*, void* data)
+{
+    auto& watch = *static_cast<SizeWatch*>(data);
+    if (output && output->count > 0 && output->buffers[0].byteSize == watch.lookedFor.load() * 4)
+        (watch.restarted.load() ? watch.after : watch.early).fetch_add(1);
+    return kAudioOk;
+}
+
+std::atomic<int> sizeChanges{0};
+
+AudioStatus countSizeChanges(AudioObjectId, uint32, AudioDirection, AudioPropertyCode, void*)
+{
+    sizeChanges.fetch_add(1);
+    return kAudioOk;
+}
+
+}  // namespace
+
+// The buffer size is the server's: asking the device for one asks the
+// server, whose every client then runs it. A size another client asks for
+// while the I/O runs holds the server's cycles until the I/O has started
+// again, as a driver starts it at the new size: no cycle of the new size
+// passes the I/O by, and the other client's request returns only then.
+TEST(JackAudioTest, TheBufferSizeIsTheServersAndTheIoFollowsItsChanges)
+{
+    tw::test::JackTestServer server("tw-test-size");
+    AudioObjectId device = 0;
+    if (const std::string why = startServerDevice(server, device); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NE(device, 0u) << "the running server did not become a device";
+    jack_client_t* other = server.openClient("tw-other");
+    ASSERT_NE(other, nullptr);
+
+    const uint32 asked = 512;
+    ASSERT_EQ(setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof asked,
+                                     &asked),
+              kAudioOk);
+    EXPECT_EQ(jack_get_buffer_size(other), asked) << "the server does not run the size asked for";
+    EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyBufferFrameSize), asked);
+
+    SizeWatch watch;
+    watch.lookedFor.store(1024);
+    ASSERT_EQ(addAudioIoProc(device, watchSizes, &watch), kAudioOk);
+    ASSERT_EQ(startAudioIoProc(device, watchSizes), kAudioOk);
+    addAudioDeviceListener(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, countSizeChanges, nullptr);
+    const int heardBefore = sizeChanges.load();
+    std::atomic<bool> returned{false};
+    std::thread outside([&] {
+        EXPECT_EQ(jack_set_buffer_size(other, 1024), 0);
+        returned.store(true);
+    });
+    ASSERT_TRUE(tw::test::waitUntil([&] { return sizeChanges.load() > heardBefore; })) << "no one heard of the size";
+    const bool returnedEarly = returned.load();
+    EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyBufferFrameSize), 1024u);
+    ASSERT_EQ(stopAudioIoProc(device, watchSizes), kAudioOk);
+    watch.restarted.store(true);
+    ASSERT_EQ(startAudioIoProc(device, watchSizes), kAudioOk);
+    outside.join();
+    EXPECT_FALSE(returnedEarly) << "the server's cycles went on before the I/O followed";
+    EXPECT_TRUE(tw::test::waitUntil([&] { return watch.after.load() >= 5; }));
+    EXPECT_EQ(watch.early.load(), 0) << "cycles of the new size passed the I/O by";
+    removeAudioDeviceListener(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, countSizeChanges,
+                              nullptr);
+    removeAudioIoProc(device, watchSizes);
+
+    // The hardware layer lets go of its client while the server lives.
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    rescanAudioDevices();
+    EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(other, "^ToneWright"));
+    jack_client_close(other);
 }

@@ -85,6 +85,7 @@ public:
     std::atomic<uint32> bufferFrameSize{256};
     std::atomic<uint32> minBufferFrameSize{32};
     std::atomic<uint32> maxBufferFrameSize{4096};
+    bool sharedBufferFrameSize = false;  // 'fssh': the size is a server's, for all its clients
     std::vector<uint32> physicalBits{16, 24, 32};
     AudioDirectionModel directions[2];  // indexed by AudioDirection
     std::vector<AudioClockSource> clockSources;

@@ -57,6 +57,10 @@ inline constexpr AudioPropertyCode kAudioPropertyRunning = fourCharCode("goin");
 inline constexpr AudioPropertyCode kAudioPropertyOverload = fourCharCode("over");      // notification only
 inline constexpr AudioPropertyCode kAudioPropertyBufferFrameSize = fourCharCode("fsiz");       // uint32, writable
 inline constexpr AudioPropertyCode kAudioPropertyBufferFrameSizeRange = fourCharCode("fsz#");  // AudioValueRange
+// uint32 0/1; 1: the buffer frame size is a sound server's, which every
+// client of the server runs at. A write asks the server for the size (all
+// its clients follow, or it refuses); the size changes from outside too.
+inline constexpr AudioPropertyCode kAudioPropertyBufferFrameSizeShared = fourCharCode("fssh");
 inline constexpr AudioPropertyCode kAudioPropertyNominalSampleRate = fourCharCode("nsrt");     // double, writable
 inline constexpr AudioPropertyCode kAudioPropertyClockSource = fourCharCode("csrc");           // uint32, writable
 inline constexpr AudioPropertyCode kAudioPropertyClockSources = fourCharCode("csc#");          // uint32[]
@@ -246,6 +250,8 @@ struct HeadlessAudioDeviceFixture
     uint32 bufferFrameSize = 256;
     uint32 minBufferFrameSize = 32;
     uint32 maxBufferFrameSize = 2048;
+    bool sharedBufferFrameSize = false;          // 'fssh' answers 1, as a sound server's device
+    std::vector<uint32> refusedBufferFrameSizes;  // 'fsiz' writes of these fail, as a server may refuse
     uint32 inputLatency = 0, outputLatency = 0;
     uint32 inputSafetyOffset = 0, outputSafetyOffset = 0;
     std::vector<HeadlessClockSource> clockSources;  // empty: 'csc#' unreadable

@@ -98,6 +98,9 @@ AudioStatus deviceValue(AudioDevice& device, AudioDirection d, AudioPropertyCode
         putValue(value, AudioValueRange{double(device.minBufferFrameSize.load()),
                                         double(device.maxBufferFrameSize.load())});
         return kAudioOk;
+    case kAudioPropertyBufferFrameSizeShared:
+        putValue(value, uint32(device.sharedBufferFrameSize));
+        return kAudioOk;
     case kAudioPropertyNominalSampleRate:
         putValue(value, device.sampleRate.load());
         value.writable = device.sampleRates.size() > 1;

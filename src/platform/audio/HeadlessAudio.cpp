@@ -16,7 +16,9 @@ class HeadlessDevice final : public AudioDevice
 {
 public:
     explicit HeadlessDevice(const HeadlessAudioDeviceFixture& fixture)
-        : AudioDevice(NotificationDelivery::CallingThread), startFails(fixture.startFails)
+        : AudioDevice(NotificationDelivery::CallingThread),
+          startFails(fixture.startFails),
+          refusedFrameSizes(fixture.refusedBufferFrameSizes)
     {
         name = fixture.name;
         manufacturer = fixture.manufacturer;
@@ -26,6 +28,7 @@ public:
         bufferFrameSize.store(fixture.bufferFrameSize);
         minBufferFrameSize.store(fixture.minBufferFrameSize);
         maxBufferFrameSize.store(fixture.maxBufferFrameSize);
+        sharedBufferFrameSize = fixture.sharedBufferFrameSize;
         physicalBits = fixture.physicalBits;
         setStreams(AudioDirection::Input, fixture.inputStreams);
         setStreams(AudioDirection::Output, fixture.outputStreams);
@@ -45,6 +48,12 @@ public:
         return !startFails;
     }
     void stopIo() override {}
+    AudioStatus changeBufferFrameSize(uint32 frames) override
+    {
+        const bool refused =
+            std::find(refusedFrameSizes.begin(), refusedFrameSizes.end(), frames) != refusedFrameSizes.end();
+        return refused ? kAudioUnspecifiedError : kAudioOk;
+    }
 
     void setStreams(AudioDirection d, const std::vector<uint32>& channels)
     {
@@ -56,6 +65,7 @@ public:
     }
 
     const bool startFails;
+    const std::vector<uint32> refusedFrameSizes;
     uint64 nextHostTime = 1000000000u;
     uint64 blocks = 0;
     std::map<uint32, std::vector<float>> inputs;   // by input stream index

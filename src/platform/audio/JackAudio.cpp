@@ -1,9 +1,11 @@
 // The JACK backend: the JACK server the process can reach (JACK_DEFAULT_SERVER
 // names it) appears as one device. Its streams are this client's ports, one
-// mono stream per port; its buffer size and sample rate are the server's and
-// cannot be changed from here; when the server changes either, the device
-// says so (a driver reset follows). The I/O procedures run in JACK's process
-// callback. No server: no device, and libjack's messages stay quiet. A
+// mono stream per port; its sample rate is the server's, and when the server
+// changes it the device says so (a driver reset follows). So is its buffer
+// size, which every client of the server runs at ('fssh'): writing it asks
+// the server for the size, as jack_bufsize does, and a size the server
+// changes from outside the device follows. The I/O procedures run in JACK's
+// process callback. No server: no device, and libjack's messages stay quiet. A
 // server that goes away takes the device with it; the backend then looks
 // for it about once a second and the server, once back, is a new device. A
 // shutdown callback counts only once the client has stopped cycling:
@@ -11,7 +13,9 @@
 // and client go on.
 // Stopping the I/O (a driver reset after a buffer-size or rate change, or any
 // stop) remembers every connection of our ports, made by us, the user or
-// another program, and starting again restores them. The connections the
+// another program, and starting again restores them; a stop while the
+// server waits for the driver to follow a new size keeps the client active
+// and its connections as they are. The connections the
 // first device made to the physical ports are made again by the device of a
 // server that came back, as soon as both ports are there (PipeWire's sink
 // shows its ports only once the session manager has set it up).
@@ -19,9 +23,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
@@ -33,6 +39,11 @@ namespace tw::platform {
 namespace {
 
 constexpr uint32 jackMaxPorts = 32;
+// The sizes a server can be asked for (JACK's own limit above).
+constexpr uint32 jackMinFrames = 16;
+constexpr uint32 jackMaxFrames = 8192;
+// How long the server's buffer-size call waits for the driver to follow.
+constexpr auto followLimit = std::chrono::milliseconds(500);
 
 void quiet(const char*) {}
 
@@ -71,7 +82,8 @@ class JackBackend;
 // lists; they reach the device through a context that outlives it when the
 // client is never closed. A shutdown callback asks for a rescan, which
 // looks whether the server still drives the client before the device
-// counts as dead.
+// counts as dead. The buffer-size callback, which JACK calls on a thread of
+// its own, may wait for the driver (below).
 class JackDevice final : public AudioDevice
 {
 public:
@@ -80,6 +92,7 @@ public:
 
     bool startIo() override;
     void stopIo() override;
+    AudioStatus changeBufferFrameSize(uint32 frames) override;
 
     // Notification thread, at a rescan after the shutdown callback: whether
     // the server went (then the device is marked dead and gone).
@@ -125,6 +138,14 @@ private:
     std::mutex pendingLock;
     std::vector<std::pair<std::string, std::string>> pending;
     std::atomic<bool> anyPending{false};
+    // Set while the device itself asks the server for a size, whose
+    // buffer-size call then comes from inside that request.
+    std::atomic<bool> askingServer{false};
+    // Set while the buffer-size call waits for the driver to follow a size
+    // the server changed from outside.
+    std::atomic<bool> followingSize{false};
+    std::atomic<bool> closing{false};
+    std::atomic<uint64> ioStarts{0};  // the I/O started (again)
 
 public:
     // Makes those of the pending connections whose ports are there now.
@@ -190,8 +211,9 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
     sampleRate.store(rate);
     serverRate.store(jack_nframes_t(rate));
     bufferFrameSize.store(frames);
-    minBufferFrameSize.store(frames);
-    maxBufferFrameSize.store(frames);
+    minBufferFrameSize.store(std::min(frames, jackMinFrames));
+    maxBufferFrameSize.store(std::max(frames, jackMaxFrames));
+    sharedBufferFrameSize = true;
     physicalBits = {32};
 
     physicalCapture = physicalPorts(client, JackPortIsOutput);
@@ -227,6 +249,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
 
 JackDevice::~JackDevice()
 {
+    closing.store(true);
     stopIo();
     context->retire();
     // Closing a client whose server has shut down can crash inside libjack
@@ -242,25 +265,26 @@ JackDevice::~JackDevice()
 
 bool JackDevice::startIo()
 {
-    if (active)
-        return true;
-    if (serverGone.load() || jack_activate(client) != 0)
-        return false;
-    active = true;
-    if (connectionsKnown) {
-        restoreConnections();
-    } else if (backend.startConnectionsKnown) {
-        // A server that came back: the connections made at the start, as
-        // their ports come.
-        {
-            std::lock_guard<std::mutex> held(pendingLock);
-            pending = backend.startConnections;
-            anyPending.store(!pending.empty());
+    if (!active) {
+        if (serverGone.load() || jack_activate(client) != 0)
+            return false;
+        active = true;
+        if (connectionsKnown) {
+            restoreConnections();
+        } else if (backend.startConnectionsKnown) {
+            // A server that came back: the connections made at the start, as
+            // their ports come.
+            {
+                std::lock_guard<std::mutex> held(pendingLock);
+                pending = backend.startConnections;
+                anyPending.store(!pending.empty());
+            }
+            connectPending();
+        } else {
+            connectPhysicalPorts();
         }
-        connectPending();
-    } else {
-        connectPhysicalPorts();
     }
+    ioStarts.fetch_add(1);
     return true;
 }
 
@@ -338,6 +362,12 @@ void JackDevice::portRegistered(jack_port_id_t, int registered, void* data)
 
 void JackDevice::stopIo()
 {
+    // While the server waits for its clients to follow a new size, it takes
+    // no request: the client stays active, its cycles idle until the I/O
+    // starts again (the layer calls no I/O procedure meanwhile), and its
+    // connections stay as they are.
+    if (followingSize.load() && !closing.load())
+        return;
     // Deactivating drops every connection of our ports, and returns after the
     // process callback in flight has ended.
     if (active && !serverGone.load()) {
@@ -377,18 +407,47 @@ void JackDevice::processCycle(jack_nframes_t frames)
                       outputTime);
 }
 
+// Asks the server, as jack_bufsize does. Its buffer-size call comes while the
+// request runs (on jackd), and waits for nothing then: the caller follows once
+// the request returns. A refusal, or a size other than the one asked, leaves
+// the size the server runs at.
+AudioStatus JackDevice::changeBufferFrameSize(uint32 frames)
+{
+    if (serverGone.load())
+        return kAudioBadDevice;
+    askingServer.store(true);
+    const int refused = jack_set_buffer_size(client, frames);
+    askingServer.store(false);
+    return refused == 0 && jack_get_buffer_size(client) == frames ? kAudioOk : kAudioUnspecifiedError;
+}
+
+// A size the server changed from outside (jack_bufsize, another client)
+// comes while jackd holds every cycle until its clients have answered this
+// call. While the I/O runs, the call waits (at most followLimit) until the
+// driver has followed, stopping and starting the I/O at the new size, so
+// that the first cycle at the new size already plays. A server that runs
+// its cycles meanwhile (PipeWire) ends the wait at its next cycle.
 int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
-        if (device.bufferFrameSize.exchange(frames) != frames) {
-            device.minBufferFrameSize.store(frames);
-            device.maxBufferFrameSize.store(frames);
-            for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
-                device.post(d, kAudioPropertyBufferFrameSize);
-                device.post(d, kAudioPropertyBufferFrameSizeRange);
-                device.post(d, kAudioPropertyStreamConfiguration);
-            }
+        if (device.bufferFrameSize.exchange(frames) == frames)
+            return;
+        const bool follow = device.running.load() && !device.askingServer.load();
+        const uint64 starts = device.ioStarts.load();
+        const uint64 cycles = device.cycles.load();
+        if (follow)
+            device.followingSize.store(true);
+        for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
+            device.post(d, kAudioPropertyBufferFrameSize);
+            device.post(d, kAudioPropertyStreamConfiguration);
         }
+        if (!follow)
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + followLimit;
+        while (device.ioStarts.load() == starts && device.cycles.load() == cycles && !device.closing.load() &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.followingSize.store(false);
     });
     return 0;
 }

@@ -215,10 +215,9 @@ intptr_t InstrumentPlugin::dispatch(int32_t opcode, int32_t index, intptr_t valu
         blockSize = int32_t(value);
         return 0;
     case effMainsChanged:
-        // Both ways the voices start afresh: a suspended plug-in keeps no
-        // sounding notes.
+        // Sounding voices sound on after a resume: a host suspends around a
+        // new block size or rate, while the player's keys stay down.
         resumed = value != 0;
-        engine.allNotesOff();
         return 0;
     case effEditGetRect:
         if (!ptr)

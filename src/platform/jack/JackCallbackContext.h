@@ -33,7 +33,9 @@ public:
     }
 
     // From now on no callback reaches the owner; returns once the ones in
-    // flight have ended (callbacks never block). Not from a callback.
+    // flight have ended (a callback waits at most a moment: the JACK
+    // device's buffer-size call, for half a second at most, ends at once
+    // once the device closes). Not from a callback.
     void retire();
     // Lets the callbacks through again (a client kept after all).
     void reinstate() { retired.store(false, std::memory_order_seq_cst); }
