@@ -32,6 +32,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/jack/JackCallbackContext.h"
+#include "platform/jack/JackClientLedger.h"
 #include "platform/system/HostTime.h"
 
 namespace tw::platform {
@@ -87,16 +88,19 @@ class JackBackend;
 class JackDevice final : public AudioDevice
 {
 public:
-    JackDevice(jack_client_t* jackClient, JackBackend& owner);
+    JackDevice(jack_client_t* jackClient, int32 slot, JackBackend& owner);
     ~JackDevice() override;
 
     bool startIo() override;
     void stopIo() override;
     AudioStatus changeBufferFrameSize(uint32 frames) override;
 
-    // Notification thread, at a rescan after the shutdown callback: whether
-    // the server went (then the device is marked dead and gone).
+    // Notification thread, at a rescan after the shutdown callback (or after
+    // another client of the process heard its server go): whether the
+    // server went (then the device is marked dead and gone).
     void checkShutdown();
+    // Another client of the process heard its server go: so may this one.
+    void suspectLoss();
     // Notification thread: takes the rate the server's callback told.
     void followRate();
 
@@ -123,6 +127,7 @@ private:
     static void portRegistered(jack_port_id_t, int registered, void* data);
 
     jack_client_t* client;
+    int32 ledgerSlot;  // in JackClientLedger
     JackCallbackContext* context;
     std::string ownName;
     JackBackend& backend;
@@ -165,7 +170,9 @@ public:
     {
         jack_set_error_function(quiet);
         jack_set_info_function(quiet);
+        JackClientLedger::addWaker(&JackBackend::lossHeard, this);
     }
+    ~JackBackend() override { JackClientLedger::removeWaker(&JackBackend::lossHeard, this); }
 
     void scan(std::vector<std::shared_ptr<AudioDevice>>& devices) override
     {
@@ -179,25 +186,43 @@ public:
         devices.erase(gone, devices.end());
         if (!devices.empty())
             pollForDevices.store(false);  // unless a device asks again below
+        // While a loss is heard the device looks whether its server went
+        // too, and the list is looked at every second until it is over.
+        const bool loss = JackClientLedger::lossHeard();
+        if (loss)
+            pollForDevices.store(true);
         for (const std::shared_ptr<AudioDevice>& device : devices) {
+            if (loss)
+                static_cast<JackDevice&>(*device).suspectLoss();
             static_cast<JackDevice&>(*device).checkShutdown();
             static_cast<JackDevice&>(*device).followRate();
             static_cast<JackDevice&>(*device).connectPending();
         }
         if (!devices.empty())
             return;
-        jack_status_t status{};
-        jack_client_t* client = jack_client_open("ToneWright", JackNoStartServer, &status);
+        int32 slot = -1;
+        jack_client_t* client = JackClientLedger::open("ToneWright", slot);
         if (!client)
             return;
-        devices.push_back(std::make_shared<JackDevice>(client, *this));
-        pollForDevices.store(false);
+        devices.push_back(std::make_shared<JackDevice>(client, slot, *this));
+        if (!JackClientLedger::lossHeard())
+            pollForDevices.store(false);
+    }
+
+private:
+    // Another client of the process heard its server go: the notification
+    // thread looks at the device.
+    static void lossHeard(void* self)
+    {
+        static_cast<JackBackend*>(self)->rescanRequested.store(true);
+        wakeAudioNotifications();
     }
 };
 
-JackDevice::JackDevice(jack_client_t* jackClient, JackBackend& owner)
+JackDevice::JackDevice(jack_client_t* jackClient, int32 slot, JackBackend& owner)
     : AudioDevice(NotificationDelivery::NotificationThread),
       client(jackClient),
+      ledgerSlot(slot),
       context(new JackCallbackContext(this, jackClient)),
       ownName(jack_get_client_name(jackClient)),
       backend(owner)
@@ -257,6 +282,7 @@ JackDevice::~JackDevice()
     // the process's end instead, its callbacks quiet.
     if (!serverGone.load()) {
         jack_client_close(client);
+        JackClientLedger::leave(ledgerSlot, JackClientLedger::Fate::Closed);
         delete context;
     } else {
         JackCallbackContext::keepForGood(context);
@@ -502,9 +528,22 @@ void JackDevice::shutdown(void* data)
         device.cyclesAtShutdown.store(device.cycles.load());
         device.shutdownChecks = 0;
         device.shutdownHeard.store(true);
+        JackClientLedger::suspect(device.ledgerSlot);
         backend.rescanRequested.store(true);
         wakeAudioNotifications();
     });
+}
+
+// Only a running device can show by its cycles that its server is there; one
+// that is not running hears of a loss from its own shutdown callback.
+void JackDevice::suspectLoss()
+{
+    if (!active.load() || shutdownHeard.load() || serverGone.load())
+        return;
+    cyclesAtShutdown.store(cycles.load());
+    shutdownChecks = 0;
+    shutdownHeard.store(true);
+    JackClientLedger::suspect(ledgerSlot);
 }
 
 // A client the server still drives did not lose its server. Until it shows
@@ -517,6 +556,7 @@ void JackDevice::checkShutdown()
         return;
     if (active.load() && cycles.load() > cyclesAtShutdown.load() + 2) {
         shutdownHeard.store(false);
+        JackClientLedger::acquit(ledgerSlot);
         return;
     }
     if (++shutdownChecks < 2) {
@@ -533,8 +573,10 @@ void JackDevice::markGone()
     post(AudioDirection::Output, kAudioPropertyAlive);
     post(AudioDirection::Input, kAudioPropertyAlive);
     // Last of all: once it reads as gone, the notification thread's next
-    // scan takes the device off the list and frees it.
+    // scan takes the device off the list and frees it, and the client, never
+    // touched again, may be deleted by libjack.
     serverGone.store(true);
+    JackClientLedger::leave(ledgerSlot, JackClientLedger::Fate::Lost);
     backend.rescanRequested.store(true);
     wakeAudioNotifications();
 }

@@ -2,21 +2,32 @@
 
 #include <jack/jack.h>
 
+#include "platform/jack/JackClientLedger.h"
+
 namespace tw::platform {
 
 namespace {
 
-jack_client_t* openProbe(const char* probeName)
+// A probe while a loss is heard is refused, as a server that is not there:
+// opening a client then could delete the clients of the process that are
+// still in use (JackClientLedger).
+jack_client_t* openProbe(const char* probeName, int32& slot)
 {
-    jack_status_t status{};
-    return jack_client_open(probeName, JackNoStartServer, &status);
+    return JackClientLedger::open(probeName, slot);
+}
+
+void closeProbe(jack_client_t* probe, int32 slot)
+{
+    jack_client_close(probe);
+    JackClientLedger::leave(slot, JackClientLedger::Fate::Closed);
 }
 
 }  // namespace
 
 bool jackServerKnowsClient(const char* probeName, const std::string& clientName)
 {
-    jack_client_t* probe = openProbe(probeName);
+    int32 slot = -1;
+    jack_client_t* probe = openProbe(probeName, slot);
     if (probe == nullptr)
         return false;
     char* uuid = jack_get_uuid_for_client_name(probe, clientName.c_str());
@@ -30,16 +41,17 @@ bool jackServerKnowsClient(const char* probeName, const std::string& clientName)
         if (ports != nullptr)
             jack_free(ports);
     }
-    jack_client_close(probe);
+    closeProbe(probe, slot);
     return known;
 }
 
 bool jackServerAnswers(const char* probeName)
 {
-    jack_client_t* probe = openProbe(probeName);
+    int32 slot = -1;
+    jack_client_t* probe = openProbe(probeName, slot);
     if (probe == nullptr)
         return false;
-    jack_client_close(probe);
+    closeProbe(probe, slot);
     return true;
 }
 

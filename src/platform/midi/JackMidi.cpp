@@ -11,7 +11,9 @@
 // itself (a probe client; our client must still be known there). Once the
 // server is gone it looks for it twice a second; when it is back, the next
 // listing (on the main thread) opens a new client, listens again to the
-// sources it listened to, and lists the new server's ports.
+// sources it listened to, and lists the new server's ports. Every client it
+// opens is entered in the process's JackClientLedger, so that no client of
+// the process is opened while one of a server that went is still in use.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -24,6 +26,7 @@
 #include <utility>
 
 #include "platform/jack/JackCallbackContext.h"
+#include "platform/jack/JackClientLedger.h"
 #include "platform/jack/JackServerProbe.h"
 #include "platform/midi/MidiBackend.h"
 #include "platform/system/HostTime.h"
@@ -71,10 +74,11 @@ public:
         if (client != nullptr)
             return true;
         clientName = name;
-        jack_status_t status{};
-        client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        int32 slot = -1;
+        client = JackClientLedger::open(clientName.c_str(), slot);
         if (client == nullptr)
             return false;
+        ledgerSlot.store(slot);
         serverGone.store(false);
         ownName = jack_get_client_name(client);
         ownPrefix = ownName + ":";
@@ -89,6 +93,7 @@ public:
         addMidiRing(&ring);
         if (jack_activate(client) != 0) {
             jack_client_close(client);
+            leaveLedger(JackClientLedger::Fate::Closed);
             client = nullptr;
             delete context;
             context = nullptr;
@@ -123,19 +128,21 @@ public:
             rejoin();
         jack_client_t* lister = client;
         std::string skip = ownPrefix;
+        int32 listerSlot = -1;
         if (lister == nullptr || serverGone.load()) {
-            jack_status_t status{};
-            lister = jack_client_open("ToneWright MIDI scan", JackNoStartServer, &status);
+            lister = JackClientLedger::open("ToneWright MIDI scan", listerSlot);
             if (lister == nullptr)
                 return;
             skip = std::string(jack_get_client_name(lister)) + ":";
         }
         collect(lister, skip, JackPortIsOutput, MidiEndpointKind::Source, out);
         collect(lister, skip, JackPortIsInput, MidiEndpointKind::Destination, out);
-        if (lister != client)
+        if (lister != client) {
             jack_client_close(lister);
-        else
+            JackClientLedger::leave(listerSlot, JackClientLedger::Fate::Closed);
+        } else {
             reconnectTaps();
+        }
     }
 
     std::vector<BackendRename> takeRenames() override
@@ -210,6 +217,7 @@ private:
             }
         }
         // The client of the server that went: its callbacks go quiet first.
+        leaveLedger(JackClientLedger::Fate::Lost);
         jack_client_t* left = client;
         JackCallbackContext* leftContext = context;
         leftContext->retire();
@@ -247,8 +255,10 @@ private:
         if (!serverGone.load() || stillCycling()) {
             jack_deactivate(client);
             jack_client_close(client);
+            leaveLedger(JackClientLedger::Fate::Closed);
             delete left;
         } else {
+            leaveLedger(JackClientLedger::Fate::Lost);
             JackCallbackContext::keepForGood(left);
         }
         context = nullptr;
@@ -302,6 +312,16 @@ private:
         while (!stopWatching.load()) {
             if (watchWake.wait(500) && stopWatching.load())
                 return;
+            if (!serverGone.load() && JackClientLedger::lossHeard()) {
+                // Another client of the process heard its server go (the
+                // watcher's next look, within half a second, tells): this
+                // one is judged by its cycles as after a shutdown callback.
+                cycleAtShutdown.store(cycle.load());
+                serverGone.store(true);
+                JackClientLedger::suspect(ledgerSlot.load());
+                midiSetupChanged(this);
+                continue;
+            }
             if (!serverGone.load()) {
                 // Judged only once the client has cycled, and after a second
                 // without a cycle: a busy machine may hold a client back.
@@ -318,9 +338,13 @@ private:
             // drives did not lose its server.
             if (stillCycling()) {
                 serverGone.store(false);
+                JackClientLedger::acquit(ledgerSlot.load());
                 midiSetupChanged(this);
                 continue;
             }
+            // Lost: left untouched from now on, so that libjack may delete
+            // it when the next client of the process opens.
+            leaveLedger(JackClientLedger::Fate::Lost);
             if (jackServerAnswers(kProbeName)) {
                 serverBack.store(true);
                 midiSetupChanged(this);
@@ -527,6 +551,8 @@ private:
         JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) { midiSetupChanged(&backend); });
     }
 
+    void leaveLedger(JackClientLedger::Fate fate) { JackClientLedger::leave(ledgerSlot.exchange(-1), fate); }
+
     // Called like a signal handler: flags and the layer's notification; the
     // watcher's next look (within half a second, when a server on its way
     // out has gone) tells whether the client still cycles.
@@ -535,12 +561,14 @@ private:
         JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) {
             backend.cycleAtShutdown.store(backend.cycle.load());
             backend.serverGone.store(true);
+            JackClientLedger::suspect(backend.ledgerSlot.load());
             midiSetupChanged(&backend);
         });
     }
 
     jack_client_t* client = nullptr;  // main thread
     JackCallbackContext* context = nullptr;  // the open client's callbacks'; main thread
+    std::atomic<int32> ledgerSlot{-1};       // the open client's in JackClientLedger
     std::string clientName;
     std::string ownName;
     std::string ownPrefix;
