@@ -31,10 +31,11 @@ packages+=(adwaita-icon-theme shared-mime-info)
 # A window manager the player's window tests run under (openbox).
 packages+=(openbox)
 # Real VST 2 instruments the end-to-end tests play besides the stand-in:
-# Nekobi (dpf-plugins-vst), amsynth's VST 2 build (amsynth) and LSP's
-# trigger (lsp-plugins-vst). Optional: when one cannot be installed the
-# script goes on and the tests with it skip, saying why.
-optional=(dpf-plugins-vst amsynth lsp-plugins-vst)
+# Nekobi (dpf-plugins-vst), amsynth's VST 2 build (amsynth), LSP's trigger
+# (lsp-plugins-vst) and ZynAddSubFX (zynaddsubfx-vst). Optional: when one
+# cannot be installed the script goes on and the tests with it skip, saying
+# why.
+optional=(dpf-plugins-vst amsynth lsp-plugins-vst zynaddsubfx-vst)
 # PipeWire with its JACK library, its tools, the session manager and the
 # session bus it needs: the tests that play the player on a PipeWire graph
 # of their own. Optional too: without them those tests skip, saying why.

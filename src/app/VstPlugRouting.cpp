@@ -16,12 +16,19 @@ VstPlugRouting::VstPlugRouting(VstPlug* plug)
     outputCount = count;
     defaults = new int32[static_cast<size_t>(count)];
     current = new std::atomic<int32>[static_cast<size_t>(count)];
-    // A stereo pin sends itself to channel 0 and its partner to channel 1. A
-    // stereo flag on the last output has no partner inside the table: that
-    // output counts as mono.
+    // A stereo pin sends itself to channel 0 and its partner to channel 1;
+    // every other output goes to channel 0. A stereo flag on the last output
+    // has no partner inside the table: that output counts as mono. An
+    // instrument that marks no pin stereo (most describe no pin at all) still
+    // means its outputs as left and right, pair after pair: all of them on
+    // channel 0 would play a stereo synthesizer in one ear. One output goes
+    // to channel 0 whatever its pin says.
+    bool marksStereo = false;
+    for (int32 i = 0; count > 1 && i < count && !marksStereo; ++i)
+        marksStereo = plug->isOutputStereo(i);
     for (int32 i = 0; i < count;) {
         defaults[i] = 0;
-        if (i + 1 < count && plug->isOutputStereo(i)) {
+        if (i + 1 < count && (!marksStereo || plug->isOutputStereo(i))) {
             defaults[i + 1] = 1;
             i += 2;
         } else {

@@ -8,11 +8,13 @@ class VstPlug;
 
 // Which output channel of the current audio driver receives each output of
 // the instrument. Several outputs may share one channel (the audio processor
-// sums them). The default table sends every output to channel 0, except the
-// right half of a stereo pair, which goes to channel 1. The current table is
-// kept per plug-in and per driver in the settings pool (group
-// "VstPlugRouting\<plug-in>\<driver>", keys "Port<n>"), so that changing the
-// driver brings back the routing last used with it.
+// sums them). When some output pin is marked stereo, the default table sends
+// every output to channel 0, except the right half of a stereo pair, which
+// goes to channel 1; an instrument that marks none has its outputs taken as
+// pairs in order (even outputs to channel 0, odd ones to channel 1). The
+// current table is kept per plug-in and per driver in the settings pool
+// (group "VstPlugRouting\<plug-in>\<driver>", keys "Port<n>"), so that
+// changing the driver brings back the routing last used with it.
 // Main thread, except getEntry, which the audio thread calls once per output
 // and block: each entry is an atomic word, so one entry may change while the
 // driver runs; the table itself never changes size after construction.

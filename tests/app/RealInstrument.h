@@ -8,9 +8,12 @@
 //   toolkit that places its window at the top of the window handed to it;
 // - LSP's trigger-midi-stereo (package lsp-plugins-vst): an editor that
 //   says its size only once it is open;
-// - Kars (package dpf-plugins-vst): an editor the player cannot embed.
+// - Kars (package dpf-plugins-vst): an editor the player cannot embed;
+// - amsynth and ZynAddSubFX (package zynaddsubfx-vst): two outputs each, with
+//   neither pin marked stereo.
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace tw::test {
@@ -25,6 +28,13 @@ inline constexpr RealInstrument kNekobi{"/usr/lib/vst/Nekobi-vst.so", "dpf-plugi
 inline constexpr RealInstrument kAmsynth{"/usr/lib/vst/amsynth_vst.so", "amsynth"};
 inline constexpr RealInstrument kLspTrigger{"/usr/lib/vst/lsp-plugins/trigger-midi-stereo.so", "lsp-plugins-vst"};
 inline constexpr RealInstrument kKars{"/usr/lib/vst/Kars-vst.so", "dpf-plugins-vst"};
+inline constexpr RealInstrument kZynAddSubFX{"/usr/lib/vst/ZynAddSubFX.so", "zynaddsubfx-vst"};
+
+// A test that takes the instrument as its parameter names it by its file.
+inline void PrintTo(const RealInstrument& instrument, std::ostream* out)
+{
+    *out << instrument.path;
+}
 
 // The instrument the tests play when any real one will do.
 inline constexpr const char* kRealInstrument = kNekobi.path;

@@ -604,7 +604,7 @@ TEST_F(ToneWrightAudioTest, StoppingStoresTheDriverNameAndItsRouting)
     for (int32 i = 0; i < 3; ++i)
         ASSERT_TRUE(pool->getInt(group.c_str(), ("Port" + std::to_string(i)).c_str(), &values[i])) << i;
     EXPECT_EQ(values[0], 6);
-    EXPECT_EQ(values[1], 0);
+    EXPECT_EQ(values[1], 1);  // its default
     EXPECT_EQ(values[2], 7);
 }
 

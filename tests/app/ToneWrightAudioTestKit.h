@@ -21,7 +21,7 @@ namespace tw::test {
 
 // An AEffect that writes output i as the constant values[i] on every sample
 // (replacing) or adds it (accumulating), answers its pins from a stereo
-// table and logs what the host sends. The log is read by the test thread
+// table (or not at all, without answersPins) and logs what the host sends. The log is read by the test thread
 // after the block ran (the headless device runs a block synchronously).
 class ConstantEffect
 {
@@ -53,6 +53,7 @@ public:
     AEffect effect{};
     std::vector<float> values;
     std::vector<bool> stereo;
+    bool answersPins = true;
     std::vector<Call> calls;
     // Each effProcessEvents block: its messages.
     std::vector<std::vector<std::array<int, 3>>> eventBlocks;
@@ -78,7 +79,8 @@ private:
     {
         ConstantEffect& s = self(e);
         s.calls.push_back({opcode, value, opt});
-        if (opcode == effGetOutputProperties && ptr && index >= 0 && size_t(index) < s.stereo.size()) {
+        if (opcode == effGetOutputProperties && s.answersPins && ptr && index >= 0 &&
+            size_t(index) < s.stereo.size()) {
             auto* pin = static_cast<VstPinProperties*>(ptr);
             pin->flags = kVstPinIsActive | (s.stereo[size_t(index)] ? kVstPinIsStereo : 0);
             return 1;

@@ -5,8 +5,9 @@
 // and driver) and the ears that record the player's two outputs. A note comes
 // back at its pitch and ends after its release, and a held note plays on
 // while the server's buffer size changes; on an X server of the test's own,
-// the dialog's "Reset MIDI" silences a note whose key is still down.
-// Skips when jackd (or Xvfb) cannot run here.
+// the dialog's "Reset MIDI" silences a note whose key is still down. Real
+// instruments play in place of the stand-in, the two-output ones on both
+// outputs. Skips when jackd (or Xvfb, or the instrument) is not here.
 #include "X11PlayerSession.h"
 
 #include <jack/jack.h>
@@ -259,15 +260,18 @@ template <class Session, unsigned Rate>
 class RealInstrumentJack : public JackPlayer<Session, Rate>
 {
 protected:
+    // The instrument put in.
+    virtual const RealInstrument& instrument() const { return kNekobi; }
+
     void SetUp() override
     {
-        if (const std::string why = realInstrumentMissing(); !why.empty())
+        if (const std::string why = realInstrumentMissing(instrument()); !why.empty())
             GTEST_SKIP() << why;
         JackPlayer<Session, Rate>::SetUp();
         if (this->HasFatalFailure() || this->IsSkipped())
             return;
         this->makeContents(PlayerProcess::Instrument::None);
-        fs::copy_file(kRealInstrument, this->root / "Contents" / "plugin.vst");
+        fs::copy_file(instrument().path, this->root / "Contents" / "plugin.vst");
         this->environmentAdded.push_back(withoutLeakCheck());
     }
     size_t samples(double milliseconds) const { return size_t(milliseconds * Rate / 1000.0); }
@@ -363,5 +367,59 @@ TEST_F(RealInstrumentJackPlayerX11, OnADisplayItOpensTheInstrumentsEditorAndPlay
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 
-}  // namespace
+// Instruments with two outputs that mark neither as stereo: on a start with
+// no routing stored they play left and right, as they mean to.
+class StereoInstrumentJackPlayer : public RealInstrumentJack<PlayerProcess, kRate>,
+                                   public ::testing::WithParamInterface<RealInstrument>
+{
+protected:
+    const RealInstrument& instrument() const override { return GetParam(); }
+};
 
+TEST_P(StereoInstrumentJackPlayer, ANoteSoundsOnBothOutputsWithNoRoutingStored)
+{
+    storeChoices(false);  // the driver and the keys; no routing
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(ears.waitForRecorded(samples(200)));
+    // Held until the recording shows it sounding for 700 ms, however late a
+    // loaded machine hands the key on. A key the instrument takes before it
+    // is ready to sound may be lost: when a second of the recording passes
+    // without sound, the key is let go and pressed again, as a player would.
+    size_t start = 0;
+    for (int press = 0; press < 5 && start == 0; ++press) {
+        if (press > 0)
+            send(0x80, 69, 0);
+        const size_t on = send(0x90, 69, 100);
+        ASSERT_TRUE(waitUntil([&] {
+            start = ears.soundFrom(on);
+            return start != 0 || ears.recorded.load() >= on + samples(1000);
+        })) << "the server's cycles stopped\n" << standardError();
+    }
+    ASSERT_NE(start, 0u) << "the note did not sound\n" << standardError();
+    ASSERT_TRUE(ears.waitForRecorded(start + samples(700))) << standardError();
+    const size_t off = send(0x80, 69, 0);
+    const size_t heldFrom = start + samples(150);
+    ASSERT_GT(off, heldFrom);
+    EXPECT_GT(rms(ears.leftSamples, heldFrom, off), 0.005) << standardError();
+    EXPECT_GT(rms(ears.rightSamples, heldFrom, off), 0.005) << "the right output is silent";
+    EXPECT_NEAR(frequencyOf(ears.leftSamples, heldFrom, off, kRate), 440.0, 4.4);
+    EXPECT_NEAR(frequencyOf(ears.rightSamples, heldFrom, off, kRate), 440.0, 4.4);
+
+    // The routing the run leaves for the driver: the first output on the
+    // first channel, the second on the second.
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+    const std::string written = settings();
+    const std::string group = "<string name=\"Group\" value=\"VstPlugRouting\\plugin\\" + storedDriver + "\"/>";
+    const size_t at = written.find(group);
+    ASSERT_NE(at, std::string::npos) << written;
+    const std::string entries = written.substr(at, written.find("</item>", at) - at);
+    EXPECT_NE(entries.find("<int name=\"Port0\" value=\"0\"/>"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("<int name=\"Port1\" value=\"1\"/>"), std::string::npos) << entries;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instruments, StereoInstrumentJackPlayer, ::testing::Values(kAmsynth, kZynAddSubFX),
+                         [](const ::testing::TestParamInfo<RealInstrument>& param) {
+                             return fs::path(param.param.path).stem().string();
+                         });
+
+}  // namespace

@@ -35,6 +35,7 @@
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "frame/UController.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/graphics/UScheme.h"
 #include "gui/layout/UMatrixView.h"
 #include "gui/views/UAlert.h"
@@ -610,6 +611,12 @@ protected:
     {
         ToneWrightSetupDialogTest::SetUp();
         FDefaultPool::instance()->removeGroup(ToneWrightMidi::kSettingsGroup, 0);
+        // The source chosen in an earlier run, by its system name: the
+        // unique ID of the virtual backend's full endpoint name.
+        if (!storedSource.empty())
+            FDefaultPool::instance()->setString(
+                ToneWrightMidi::kSettingsGroup, ToneWrightMidi::kPortKey,
+                std::to_string(tw::platform::midiUniqueIdForName("virtual:" + storedSource)).c_str());
         VirtualMidi::removeAll();
         settle();
         POSXMidi::getLister().rescan();
@@ -721,6 +728,26 @@ protected:
         return titles;
     }
 
+    // The dialog's MIDI Input pop-up.
+    UOptionMenu* midiInputMenu()
+    {
+        CmArray menus(0, 4);
+        menus.setOwnership(CmContainer::kNotOwned);
+        dialog->findSubViewsOfClass("UOptionMenu", menus, true);
+        for (int32 i = 0; i < menus.getCount(); ++i)
+            if (auto* menu = static_cast<UOptionMenu*>(menus.at(i)); menu->getValue() == choice)
+                return menu;
+        return nullptr;
+    }
+    // What the pop-up shows.
+    std::string shownText(UOptionMenu* menu)
+    {
+        FString text;
+        menu->getText(text);
+        return text.text();
+    }
+
+    std::string storedSource;  // the name of the source stored as the choice; none when empty
     PStudio* studio = nullptr;
     ToneWrightMidi* midi = nullptr;
     std::unique_ptr<tw::test::ContentsFolder> contents;
@@ -785,6 +812,54 @@ TEST_F(ToneWrightSetupMidiTest, ResetMidiSilencesAHeldNote)
     play({0x90, 69, 100});
     const std::vector<float> again = render(20);
     EXPECT_GT(tw::test::rms(again, 2560, again.size()), 0.02);
+}
+
+// The player started with a source stored as the choice that is not there
+// yet, the dialog open.
+class ToneWrightSetupStoredMidiTest : public ToneWrightSetupMidiTest
+{
+protected:
+    ToneWrightSetupStoredMidiTest() { storedSource = "Stored Keys"; }
+};
+
+TEST_F(ToneWrightSetupStoredMidiTest, ThePopUpFollowsTheInputWhenTheStoredSourceAppearsAndGoes)
+{
+    UOptionMenu* menu = midiInputMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(shownText(menu), "Not Connected");
+    EXPECT_FALSE(contains(offered(), storedSource.c_str()));
+
+    // It appears: the input joins it, and the pop-up says so at once.
+    keys = VirtualMidi::addSource(storedSource);
+    settle();
+    PPort* source = miditest::findMidiSource(storedSource.c_str());
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    ASSERT_EQ(midi->getInputPort()->getConnection(0), source);
+    EXPECT_EQ(choice->getPort(), source);
+    EXPECT_EQ(shownText(menu), storedSource);
+    // It plays.
+    play({0x90, 69, 100});
+    const std::vector<float> held = render(40);
+    EXPECT_GT(tw::test::rms(held, 2560, held.size()), 0.02);
+
+    // Unplugged: not connected, and shown so.
+    ASSERT_TRUE(VirtualMidi::remove(keys));
+    keys = 0;
+    settle();
+    EXPECT_EQ(midi->getInputPort()->getConnectionCount(), 0);
+    EXPECT_EQ(shownText(menu), "Not Connected");
+    // Back: joined and shown again, and still the stored choice.
+    keys = VirtualMidi::addSource(storedSource);
+    settle();
+    source = miditest::findMidiSource(storedSource.c_str());
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(midi->getInputPort()->getConnectionCount(), 1);
+    EXPECT_EQ(shownText(menu), storedSource);
+    const std::string chosen = source->getSystemName().text();
+    stopAudio();
+    quitMidi();
+    EXPECT_STREQ(FDefaultPool::instance()->getString(ToneWrightMidi::kSettingsGroup, "MIDI Port"), chosen.c_str());
 }
 
 }  // namespace

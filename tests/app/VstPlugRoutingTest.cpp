@@ -12,16 +12,23 @@ struct DefaultCase
     const char* name;
     std::vector<bool> stereo;  // one flag per output
     std::vector<int32> expected;
+    bool answersPins = true;   // else the pins are not described at all
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class VstPlugRoutingDefaults : public ::testing::TestWithParam<DefaultCase>
 {
 };
 
-TEST_P(VstPlugRoutingDefaults, StereoPinsSendTheirPartnerToChannelOne)
+TEST_P(VstPlugRoutingDefaults, FollowTheStereoPinsOrElseTakeTheOutputsAsPairs)
 {
     const DefaultCase& c = GetParam();
     ConstantEffect fake(std::vector<float>(c.stereo.size(), 0.0f), c.stereo);
+    fake.answersPins = c.answersPins;
     VstPlug* plug = wrap(fake, "fake");
     auto* routing = new VstPlugRouting(plug);
     ASSERT_EQ(routing->getOutputCount(), int32(c.expected.size()));
@@ -36,14 +43,23 @@ TEST_P(VstPlugRoutingDefaults, StereoPinsSendTheirPartnerToChannelOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Pins, VstPlugRoutingDefaults,
-    ::testing::Values(DefaultCase{"StereoPartnerMonoMono", {true, false, false, false}, {0, 1, 0, 0}},
-                      DefaultCase{"TwoStereoPairs", {true, true, true, true}, {0, 1, 0, 1}},
-                      DefaultCase{"AllMono", {false, false, false}, {0, 0, 0}},
-                      DefaultCase{"MonoThenStereo", {false, true, false}, {0, 0, 1}},
-                      // The last output has no partner: it counts as mono.
-                      DefaultCase{"StereoLastOutput", {false, true}, {0, 0}},
-                      DefaultCase{"SingleStereoOutput", {true}, {0}},
-                      DefaultCase{"NoOutputs", {}, {}}),
+    ::testing::Values(
+        // Some pin is marked stereo: its partner goes to channel 1, every
+        // other output to channel 0.
+        DefaultCase{"StereoPartnerMonoMono", {true, false, false, false}, {0, 1, 0, 0}},
+        DefaultCase{"TwoStereoPairs", {true, true, true, true}, {0, 1, 0, 1}},
+        DefaultCase{"MonoThenStereo", {false, true, false}, {0, 0, 1}},
+        // The last output has no partner: it counts as mono.
+        DefaultCase{"StereoLastOutput", {false, true}, {0, 0}},
+        DefaultCase{"SingleStereoOutput", {true}, {0}},
+        // No pin marked stereo: the outputs are left and right, pair by pair.
+        DefaultCase{"NoPinAnswerTwoOutputs", {false, false}, {0, 1}, false},
+        DefaultCase{"NoPinAnswerFiveOutputs", {false, false, false, false, false}, {0, 1, 0, 1, 0}, false},
+        DefaultCase{"NoPinAnswerOneOutput", {false}, {0}, false},
+        DefaultCase{"NoStereoFlagTwoOutputs", {false, false}, {0, 1}},
+        DefaultCase{"NoStereoFlagThreeOutputs", {false, false, false}, {0, 1, 0}},
+        DefaultCase{"NoStereoFlagOneOutput", {false}, {0}},
+        DefaultCase{"NoOutputs", {}, {}}),
     [](const ::testing::TestParamInfo<DefaultCase>& param) { return std::string(param.param.name); });
 
 TEST(VstPlugRoutingPlain, APlugInWithoutAnEffectHasNoOutputs)
@@ -199,7 +215,7 @@ TEST_F(VstPlugRoutingTest, ChangingTheDriverAndBackBringsItsRoutingBack)
         ASSERT_TRUE(setup->start());
     };
     change("Beta");
-    EXPECT_EQ(entries(routing), (std::vector<int32>{0, 0}));  // nothing stored for Beta yet
+    EXPECT_EQ(entries(routing), (std::vector<int32>{0, 1}));  // nothing stored for Beta yet: the defaults
     setEntries(routing, {7, 6});
     change("Alpha");
     EXPECT_EQ(entries(routing), (std::vector<int32>{2, 3}));
@@ -241,8 +257,8 @@ TEST_F(VstPlugRoutingTest, UpdatingWithoutADriverLayerChangesNothing)
     audio->getRouting()->setEntry(0, 3);
     audio->updateRouting();
     audio->storeRouting();  // no driver: nothing stored
-    audio->restoreRouting();
-    EXPECT_EQ(entries(*audio->getRouting()), (std::vector<int32>{0, 0}));
+    audio->restoreRouting();  // the defaults
+    EXPECT_EQ(entries(*audio->getRouting()), (std::vector<int32>{0, 1}));
     audio->release();
 }
 

@@ -448,9 +448,10 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARest
     const Image before = grab(dialog);
     const size_t mark = instrumentLog().size();
 
-    // The null device has one pair of channels, on from the start: the
-    // second output goes to channel 2 with the driver running on.
-    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 1, 2)) << standardError();
+    // The null device has one pair of channels, on from the start, the
+    // instrument's two outputs on its two channels: the second output goes
+    // to channel 1 with the driver running on.
+    ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 0, 2)) << standardError();
     EXPECT_TRUE(waitUntil([&] {
         return !grab(dialog).sameIn(before, kRoutesLeft, strip + kRoutesTop, kRoutesRight, strip + kRoutesBottom);
     })) << "the row was not redrawn";
@@ -461,7 +462,7 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpReroutesAnOutputOnAnActivePairWithoutARest
     closeDialog(dialog);
     ASSERT_EQ(stop(), 0) << standardError();
     const std::string written = settings();
-    EXPECT_NE(written.find("<int name=\"Port1\" value=\"1\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<int name=\"Port1\" value=\"0\"/>"), std::string::npos) << written;
 
     // After a restart the table shows the same routes.
     start();
@@ -496,8 +497,8 @@ TEST_F(X11PlayerSetup, TheRoutingPopUpRestartsTheDriverOnlyToSwitchAPairOn)
     ASSERT_TRUE(waitForLog("mains 1"));
     ASSERT_TRUE(traced("audio started"));
 
-    // Both outputs start on channel 1 of the pair that is on; channel 4's
-    // pair is off: choosing it stops and restarts the driver.
+    // The outputs start on channels 1 and 2, the pair that is on; channel
+    // 4's pair is off: choosing it stops and restarts the driver.
     size_t mark = instrumentLog().size();
     ASSERT_TRUE(pickFromPopUp(dialog, kSecondRouteX, kSecondRouteY, 3, 4)) << standardError();
     ASSERT_TRUE(waitForLog("mains 1", mark)) << readFile(root / "instrument.log");
