@@ -45,15 +45,16 @@ foreach(line IN LISTS lines)
     if(DEFINED "cost_${suite}")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES COST ${cost_${suite}})\n")
     endif()
-    # Suites that start JACK servers take turns: JACK keeps machine-wide
-    # state (a table of eight servers, one metadata database) that servers
-    # and clients of parallel tests contend for, and a player under test
+    # Suites that start JACK servers (jackd, or a PipeWire graph with its
+    # JACK layer) take turns: JACK keeps machine-wide state (a table of
+    # eight servers, one metadata database) that servers and clients of
+    # parallel tests contend for, and a player under test
     # then misses its notes. The suites that start the player take turns
     # with them too: they start JACK servers, or a player that looks for one,
     # and a player looking for a server while another suite's server runs
     # can leave that server's clients without their cycles (the server
     # reports "Process error" from then on, and no note arrives).
-    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|RealRun|RealInstrument|^X11Player|^X11InstrumentEditors$|^PlayerProcess$|^PlayerSettings$|^ReWire(Player)?EndToEnd$")
+    if(suite MATCHES "Jack|^ToneWrightEndToEnd$|PipeWire|RealRun|RealInstrument|^X11Player|^X11InstrumentEditors$|^PlayerProcess$|^PlayerSettings$|^ReWire(Player)?EndToEnd$")
       string(APPEND script "set_tests_properties([=[${suite}]=] PROPERTIES RESOURCE_LOCK jack)\n")
     endif()
   endif()

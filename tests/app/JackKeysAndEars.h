@@ -2,9 +2,10 @@
 // A second JACK client that plays the player and listens to it: a MIDI output
 // "keys" that sends one queued message at the start of its next cycle, and two
 // audio inputs "left" and "right" that record what arrives into preallocated
-// stores (four seconds at the server's rate unless asked otherwise). Each sent
-// message notes the recorded sample count at which it left. The process
-// callback allocates nothing.
+// stores (four seconds at the server's rate unless asked otherwise); a third,
+// "baseline", records another client in the same cycles (what the server does
+// to any client, beside the player). Each sent message notes the recorded
+// sample count at which it left. The process callback allocates nothing.
 //
 //     tw::test::JackKeysAndEars ears(server.rate());
 //     ASSERT_TRUE(ears.open(server));
@@ -31,7 +32,7 @@ class JackKeysAndEars
 {
 public:
     explicit JackKeysAndEars(unsigned rate, unsigned seconds = 4)
-        : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity)
+        : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity), baselineSamples(capacity)
     {
     }
     // The client leaves before the stores its cycles write into go.
@@ -39,6 +40,7 @@ public:
     JackKeysAndEars(const JackKeysAndEars&) = delete;
     JackKeysAndEars& operator=(const JackKeysAndEars&) = delete;
 
+    // False when the server refused the client or one of its ports.
     template <class Server>
     bool open(const Server& server, const char* name = "tw-keys")
     {
@@ -48,7 +50,12 @@ public:
         keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        return keys && left && right && jack.start(&JackKeysAndEars::process, this);
+        baseline = jack_port_register(client, "baseline", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        if (keys && left && right && baseline && jack.start(&JackKeysAndEars::process, this))
+            return true;
+        // Nothing half made stays: the caller may try again.
+        jack.close();
+        return false;
     }
     void close() { jack.close(); }
 
@@ -125,8 +132,10 @@ public:
     jack_port_t* keys = nullptr;
     jack_port_t* left = nullptr;
     jack_port_t* right = nullptr;
+    jack_port_t* baseline = nullptr;
     std::vector<float> leftSamples;
     std::vector<float> rightSamples;
+    std::vector<float> baselineSamples;
     std::atomic<size_t> recorded{0};
 
 private:
@@ -144,9 +153,11 @@ private:
         }
         const auto* l = static_cast<const float*>(jack_port_get_buffer(c.left, frames));
         const auto* r = static_cast<const float*>(jack_port_get_buffer(c.right, frames));
+        const auto* b = static_cast<const float*>(jack_port_get_buffer(c.baseline, frames));
         const size_t n = std::min(size_t(frames), c.capacity - at);
         std::copy(l, l + n, c.leftSamples.begin() + long(at));
         std::copy(r, r + n, c.rightSamples.begin() + long(at));
+        std::copy(b, b + n, c.baselineSamples.begin() + long(at));
         c.recorded.store(at + n);
         return 0;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -157,29 +158,50 @@ protected:
     // dropped) is pressed again when a second passes silent. A server drops
     // the block of a client that has not run when the next cycle is due,
     // which a loaded machine's late wake-ups do to any client now and then:
-    // a held note with a hole is held again, a few times; a player that
-    // drops blocks itself has holes in each. PipeWire's graph
-    // has no waiting for a late client (jackd's clients hand their blocks
-    // on to each other within a cycle), and on a loaded virtual machine it
-    // drops blocks of the simplest client as often as the player's: there
-    // holesFail is false, and the holes are only told.
+    // a held note with a hole is held again, a few times, and only a hold
+    // without holes is measured (a dropped block also throws the measure of
+    // the pitch); a player that drops blocks itself has holes in each.
+    // PipeWire's graph has no waiting for a late client (jackd's clients
+    // hand their blocks on to each other within a cycle), and on a loaded
+    // virtual machine it drops blocks of the simplest client as often as the
+    // player's: there holesFail is false, the holes are only told, and a
+    // hold in which the graph disturbed the baseline's sine (the ears'
+    // third input, when a test joins one to it) is held again too.
     void expectCleanA4(unsigned rate, const char* when, bool holesFail = true)
     {
         SCOPED_TRACE(when);
         std::string holes;
         for (int hold = 0; hold < 4; ++hold) {
-            holes = holdA4(rate);
-            if (this->HasFatalFailure() || holes.empty())
+            const Hold heard = holdA4(rate);
+            if (this->HasFatalFailure() || heard.failed)
                 return;
+            if (heard.holes.empty() && heard.baselineDisturbance.empty()) {
+                for (int side = 0; side < 2; ++side) {
+                    EXPECT_GT(heard.rms[side], 0.02) << "on output " << side + 1;
+                    EXPECT_NEAR(heard.frequency[side], 440.0, 0.44) << "on output " << side + 1;
+                }
+                return;
+            }
+            holes = heard.holes + heard.baselineDisturbance;
         }
         if (holesFail)
-            ADD_FAILURE() << "every held A4 had holes, the last: " << holes;
+            ADD_FAILURE() << "every held A4 had holes, the last:" << holes;
         else
             std::fprintf(stderr, "%s: the server dropped blocks of every held A4, the last:%s\n", when, holes.c_str());
     }
-    // One held A4: its holes, "" when there are none.
-    std::string holdA4(unsigned rate)
+    struct Hold
     {
+        bool failed = false;
+        double rms[2] = {0.0, 0.0};
+        double frequency[2] = {0.0, 0.0};
+        std::string holes;                // the player's, "" when there are none
+        std::string baselineDisturbance;  // the baseline's holes or pitch off, "" when clean or not joined
+    };
+    // One held A4, released.
+    Hold holdA4(unsigned rate)
+    {
+        Hold heard;
+        heard.failed = true;
         const size_t second = rate;
         const size_t held = rate / 3;
         const size_t settled = rate / 10;
@@ -198,20 +220,29 @@ protected:
         }
         if (start == 0) {
             ADD_FAILURE() << "A4 did not sound\n" << this->standardError();
-            return {};
+            return heard;
         }
         if (!ears.waitForRecorded(start + settled + held)) {
             ADD_FAILURE() << "the recording stopped";
-            return {};
+            return heard;
         }
         const size_t off = send(0x80, 69, 0);
         const size_t from = start + settled;
-        std::string found;
-        for (const std::vector<float>* side : {&ears.leftSamples, &ears.rightSamples}) {
-            EXPECT_GT(rms(*side, from, off), 0.02);
-            EXPECT_NEAR(frequencyOf(*side, from, off, rate), 440.0, 0.44);
-            for (const auto& [at, length] : zeroRuns(*side, from, off))
-                found += " " + std::to_string(length) + " zeros at " + std::to_string(at - from);
+        int side = 0;
+        for (const std::vector<float>* samples : {&ears.leftSamples, &ears.rightSamples}) {
+            heard.rms[side] = rms(*samples, from, off);
+            heard.frequency[side] = frequencyOf(*samples, from, off, rate);
+            for (const auto& [at, length] : zeroRuns(*samples, from, off))
+                heard.holes += " " + std::to_string(length) + " zeros at " + std::to_string(at - from);
+            ++side;
+        }
+        if (jack_port_connected(ears.baseline) > 0) {
+            for (const auto& [at, length] : zeroRuns(ears.baselineSamples, from, off))
+                heard.baselineDisturbance +=
+                    " baseline: " + std::to_string(length) + " zeros at " + std::to_string(at - from);
+            const double pitch = frequencyOf(ears.baselineSamples, from, off, rate);
+            if (std::fabs(pitch - kBaselinePitch) > kBaselinePitch / 1000.0)
+                heard.baselineDisturbance += " baseline at " + std::to_string(pitch) + " Hz";
         }
         // A release lost with a block the player dropped while it opened its
         // driver anew is given again.
@@ -223,9 +254,12 @@ protected:
             }) && ears.silenceFrom(at, rate / 10) != 0;
         }
         EXPECT_TRUE(silent) << "A4 sounded on after its release";
-        return found;
+        heard.failed = false;
+        return heard;
     }
 
+    // The pitch of the sine a test joins to the ears' baseline input.
+    static constexpr double kBaselinePitch = 330.0;
     static constexpr const char* kKeysClient = "tw-keys";
     static size_t ms(double milliseconds) { return size_t(milliseconds * Rate / 1000.0); }
 

@@ -16,6 +16,7 @@
 
 #include "JackPlayerFixture.h"
 #include "SoundMeasures.h"
+#include "platform/JackSineClient.h"
 #include "platform/PipeWireTestServer.h"
 
 namespace {
@@ -34,11 +35,13 @@ protected:
             return;
         watcher = server.openClient("tw-watch");
         ASSERT_NE(watcher, nullptr);
+        ASSERT_TRUE(sine.open(server, "tw-sine", kBaselinePitch));
     }
     void TearDown() override
     {
         if (watcher)
             jack_client_close(watcher);
+        sine.close();
         JackPlayer::TearDown();
     }
 
@@ -49,17 +52,29 @@ protected:
     // The keys (and ears) leave the graph and come back, as a keyboard
     // unplugged and plugged in again, a few times; each time the player
     // joins its MIDI input to them again and the ears to its outputs.
+    // PipeWire's libjack fails to open a client when an object of the graph
+    // it hears of while it opens goes away meanwhile (here the input port
+    // the player gives up as the keys leave): the keys are opened again
+    // then.
     void keysComeAndGo(int times)
     {
         for (int i = 0; i < times; ++i) {
             ears.close();
             ASSERT_TRUE(waitFor([&] { return portsNamed("^tw-keys:") == 0; }));
-            ASSERT_TRUE(ears.open(server, kKeysClient));
+            ASSERT_TRUE(waitFor([&] { return ears.open(server, kKeysClient); }));
             ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
                 << "the player's MIDI input did not join the keys again\n" << standardError();
         }
         ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left));
         ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
+        ASSERT_NO_FATAL_FAILURE(hearBaseline());
+    }
+    // The ears record the baseline's sine beside the player (expectCleanA4).
+    void hearBaseline()
+    {
+        ASSERT_TRUE(waitFor([&] {
+            return jack_port_connected(ears.baseline) > 0 || ears.connectFrom("^tw-sine:out$", ears.baseline);
+        }));
     }
 
     // The graph runs at `frames` and the ears hear it.
@@ -70,6 +85,7 @@ protected:
     }
 
     jack_client_t* watcher = nullptr;  // the test's eyes on the graph, while the keys come and go
+    JackSineClient sine;               // the simplest client beside the player
 
     // SIGINT ends it with status 0, and no call into JACK came with a
     // client that was let go (PipeWire's libjack says so on standard error).
@@ -100,6 +116,7 @@ TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_NO_FATAL_FAILURE(hearBaseline());
     expectCleanA4(kRate, "at 48000 Hz", false);
     ASSERT_TRUE(server.setRate(44100));
     ASSERT_TRUE(waitFor([&] { return jack_get_sample_rate(ears.jack.client) == 44100; }));
@@ -122,6 +139,7 @@ TEST_F(ToneWrightPipeWirePlayer, JoinsItsOutputsToTheSinkAgainWhenTheGraphComesB
     // before that.
     // The test's clients of the graph that stops are forgotten, not closed.
     ears.abandon();
+    sine.abandon();
     watcher = nullptr;
     server.stop();
     ASSERT_EQ(server.startDaemon(), "");

@@ -3,11 +3,13 @@
 // system-exclusive message in two pieces at known frames; they must reach
 // the application's PMidiInput, found through the port registry, in order,
 // unchanged and stamped with their frames' host times. A client joining or
-// leaving gains or loses its socket. Skips when jackd cannot run here.
+// leaving gains or loses its socket, and a keyboard unplugged and plugged in
+// again is heard again. Skips when jackd cannot run here.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -155,6 +157,61 @@ TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTime
     studio->closeDevices();
     EXPECT_EQ(jack_port_connected(sender.out), 0);
     sender.close();
+    FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
+}
+
+TEST_F(MidiRealRunTest, AKeyboardPluggedInAgainIsHeardAgainOnceItsClientRuns)
+{
+    tw::test::JackTestServer server("tw-bind-test");
+    if (const std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    EnvironmentScope environment;
+    environment.set("TONEWRIGHT_PLATFORM", nullptr);
+
+    const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
+    auto keys = std::make_unique<JackMidiSender>(note);
+    ASSERT_TRUE(keys->open(server, "tw-keys"));
+    POSXMidi::getLister().rescan();
+    auto* midi = new POSXMidi;
+    ASSERT_TRUE(studio->addDevice(midi, PStudio::kFixedDevice | 0x002));
+    studio->openDevices();
+    PPort* source = findMidiSource("tw-keys:out");
+    ASSERT_NE(source, nullptr);
+    Receiver receiver;
+    auto* input = new PMidiInput(nullptr, "App", "midi", &receiver, 0);
+    ASSERT_TRUE(input->connect(source));
+    // A cycle JACK skips on a busy machine loses a note: sent until heard.
+    const auto sendUntilHeard = [&] {
+        const size_t before = receiver.count();
+        return tw::test::waitUntil([&] {
+            keys->armed.store(true);
+            return tw::test::waitUntil([&] { return receiver.count() > before; }, std::chrono::milliseconds(200));
+        });
+    };
+    ASSERT_TRUE(sendUntilHeard());
+
+    // Unplugged: the input waits for the keyboard.
+    keys->close();
+    ASSERT_TRUE(pumpUntil([&] { return findMidiSource("tw-keys:out") == nullptr; }));
+    EXPECT_EQ(input->getConnectionCount(), 0);
+
+    // Plugged in again: its program makes its port, which the server lists
+    // at once, and the input is joined to it before the program's client
+    // runs (jackd refuses a connection to the port of a client that does
+    // not run yet); then the client runs.
+    keys = std::make_unique<JackMidiSender>(note);
+    ASSERT_TRUE(keys->prepare(server, "tw-keys"));
+    ASSERT_TRUE(pumpUntil([&] { return input->getConnectionCount() == 1; }));
+    ASSERT_TRUE(keys->start());
+    EXPECT_TRUE(pumpUntil([&] { return jack_port_connected(keys->out) > 0; }))
+        << "the input was not joined to the keyboard again";
+    EXPECT_TRUE(sendUntilHeard());
+
+    input->disconnectAll();
+    input->release();
+    studio->closeDevices();
+    keys->close();
     FMessenger::instance()->removePending(static_cast<CmObject*>(studio));
 }
 

@@ -45,6 +45,12 @@ public:
     // when any of that fails.
     bool open(const JackTestServer& server, const char* name, bool withInput = false)
     {
+        return prepare(server, name, withInput) && start();
+    }
+    // The two halves of open, as every JACK program does them: the client
+    // with its ports, which the server lists at once, and then its cycles.
+    bool prepare(const JackTestServer& server, const char* name, bool withInput = false)
+    {
         client = server.openClient(name);
         if (client == nullptr)
             return false;
@@ -52,8 +58,9 @@ public:
         if (withInput)
             in = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client, &JackMidiSender::process, this);
-        return jack_activate(client) == 0;
+        return out != nullptr && (!withInput || in != nullptr);
     }
+    bool start() { return jack_activate(client) == 0; }
 
     // Forgets the client of a server that went away: closing it could crash
     // inside libjack.

@@ -1,8 +1,8 @@
 // The JACK MIDI backend: other clients' MIDI output ports are sources, their
 // MIDI input ports destinations. The client, named by the first MIDI client
 // of the process, never starts a server. Each source listened to gets an
-// input port of ours connected to it; each destination sent to gets an
-// output port of ours. The process callback only copies event bytes with
+// input port of ours, joined to it as soon as the server allows (see
+// reconnectTaps); each destination sent to gets an output port of ours. The process callback only copies event bytes with
 // their frames' host times into a ring for the MIDI thread, and writes the
 // events queued for sending that fall into its cycle. Without an open client
 // a short-lived one lists the ports. A watcher thread keeps an eye on the
@@ -47,7 +47,12 @@ struct TapPort
 {
     std::atomic<jack_port_t*> port{nullptr};
     std::atomic<uint32> generation{0};
-    std::string source;  // main thread: the full name listened to
+    // Main thread:
+    std::string source;  // the full name listened to; empty while the tap is free
+    bool linked = false; // the server took our request for the link from the source to the port
+    // The port of a tap given up while the server was thought gone: it is
+    // unregistered once the server is known to serve the client.
+    jack_port_t* leftOver = nullptr;
 };
 
 struct OutputPort
@@ -111,6 +116,8 @@ public:
         for (TapPort& tap : taps) {
             tap.port.store(nullptr);
             tap.source.clear();
+            tap.linked = false;
+            tap.leftOver = nullptr;
         }
         {
             std::lock_guard<std::mutex> held(sendLock);
@@ -151,23 +158,25 @@ public:
         return std::exchange(renames, {});
     }
 
+    // A source that is there is listened to even when the server refuses
+    // the link for now: jackd refuses a link to a port whose client does
+    // not run yet (a program makes its ports before it runs, and the
+    // server lists them at once), and a server thought gone (a shutdown
+    // callback came, the watcher has not yet told) is not asked. The tap
+    // is joined at a later listing (reconnectTaps). Refused: a source that
+    // left since the listing.
     MidiStatus connectSource(const std::string& fullName, uint32 tap, uint32 generation) override
     {
-        if (client == nullptr || serverGone.load() || tap >= kMaxTaps)
+        if (client == nullptr || tap >= kMaxTaps)
             return kMidiBackendFailed;
-        const std::string portName = "midi_in_" + std::to_string(tap + 1);
-        jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        if (port == nullptr)
+        if (!serverGone.load() && jack_port_by_name(client, fullName.c_str()) == nullptr)
             return kMidiBackendFailed;
-        const int result = jack_connect(client, fullName.c_str(), jack_port_name(port));
-        if (result != 0 && result != EEXIST) {
-            jack_port_unregister(client, port);
-            return kMidiBackendFailed;
-        }
-        taps[tap].generation.store(generation);
-        taps[tap].source = fullName;
-        taps[tap].port.store(port, std::memory_order_release);
-        waitUntilConnected(port);
+        TapPort& wanted = taps[tap];
+        wanted.generation.store(generation);
+        wanted.source = fullName;
+        wanted.linked = false;
+        if (!serverGone.load() && joinTap(wanted, tap))
+            waitUntilConnected(wanted.port.load());
         return kMidiOk;
     }
 
@@ -175,10 +184,16 @@ public:
     {
         if (tap >= kMaxTaps)
             return;
-        taps[tap].source.clear();
-        jack_port_t* port = taps[tap].port.exchange(nullptr);
-        if (port == nullptr || client == nullptr || serverGone.load())
+        TapPort& given = taps[tap];
+        given.source.clear();
+        given.linked = false;
+        jack_port_t* port = given.port.exchange(nullptr);
+        if (port == nullptr || client == nullptr)
             return;
+        if (serverGone.load()) {
+            given.leftOver = port;
+            return;
+        }
         waitForCycleEnd();
         jack_port_unregister(client, port);
     }
@@ -207,8 +222,13 @@ private:
     void rejoin()
     {
         stopWatcher();
-        for (TapPort& tap : taps)
+        // The old client's ports stay with it; the new client makes its own
+        // and joins them to the sources at the listing that follows.
+        for (TapPort& tap : taps) {
             tap.port.store(nullptr);
+            tap.linked = false;
+            tap.leftOver = nullptr;
+        }
         {
             std::lock_guard<std::mutex> held(sendLock);
             for (OutputPort& output : outputs) {
@@ -233,14 +253,6 @@ private:
             return;
         }
         JackCallbackContext::keepForGood(leftContext);
-        for (uint32 tap = 0; tap < kMaxTaps; ++tap) {
-            if (taps[tap].source.empty())
-                continue;
-            const std::string portName = "midi_in_" + std::to_string(tap + 1);
-            if (jack_port_t* port =
-                    jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0))
-                taps[tap].port.store(port, std::memory_order_release);
-        }
     }
 
     // Lets the open client go (main thread): once its callbacks are quiet it
@@ -265,16 +277,61 @@ private:
         client = nullptr;
     }
 
-    // A tap whose source was not there when its port was made (a server
-    // that came back before the other clients did) is joined to it when the
-    // source appears. Main thread, at each listing.
+    // Joins the taps the server did not join yet: one waiting for its port
+    // or its link (its source's client did not run yet, the server was
+    // thought gone, or came back before the other clients did), and one
+    // whose source's port was registered anew since its link was made (the
+    // source left and came back between two listings). A link the graph
+    // took away is not asked for again while the source stays: that is a
+    // source on its way out (its links go before its ports), and PipeWire's
+    // libjack answers a link to a port that is leaving with a call of the
+    // shutdown callback. The ports of taps given up while the server was
+    // thought gone go now. Main thread, at each listing with our client.
     void reconnectTaps()
     {
-        for (TapPort& tap : taps) {
-            jack_port_t* port = tap.port.load(std::memory_order_acquire);
-            if (port != nullptr && !tap.source.empty() && jack_port_connected(port) == 0)
-                jack_connect(client, tap.source.c_str(), jack_port_name(port));
+        std::vector<std::string> arrived;
+        {
+            std::lock_guard<std::mutex> held(arrivalLock);
+            arrived.swap(arrivals);
         }
+        for (uint32 index = 0; index < kMaxTaps; ++index) {
+            TapPort& tap = taps[index];
+            dropLeftOver(tap);
+            if (tap.source.empty())
+                continue;
+            jack_port_t* port = tap.port.load(std::memory_order_relaxed);
+            const bool cameBack = std::find(arrived.begin(), arrived.end(), tap.source) != arrived.end();
+            if (!tap.linked || (cameBack && port != nullptr && jack_port_connected(port) == 0))
+                joinTap(tap, index);
+        }
+    }
+
+    // Makes the tap's port when it has none and asks the server for the
+    // link from the source; true when the server took the request. Main
+    // thread, with a client the server serves.
+    bool joinTap(TapPort& tap, uint32 index)
+    {
+        dropLeftOver(tap);
+        jack_port_t* port = tap.port.load(std::memory_order_relaxed);
+        if (port == nullptr) {
+            const std::string portName = "midi_in_" + std::to_string(index + 1);
+            port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+            if (port == nullptr)
+                return false;
+            tap.port.store(port, std::memory_order_release);
+        }
+        const int result = jack_connect(client, tap.source.c_str(), jack_port_name(port));
+        tap.linked = result == 0 || result == EEXIST;
+        return tap.linked;
+    }
+
+    void dropLeftOver(TapPort& tap)
+    {
+        if (tap.leftOver == nullptr)
+            return;
+        waitForCycleEnd();
+        jack_port_unregister(client, tap.leftOver);
+        tap.leftOver = nullptr;
     }
 
     // Whether the client cycled since the shutdown callback came.
@@ -519,11 +576,19 @@ private:
         return port != nullptr && jack_port_is_mine(own, port);
     }
 
-    static void portRegistered(jack_port_id_t id, int, void* data)
+    // Another client's port came or went; one that came may be a source
+    // back again (reconnectTaps).
+    static void portRegistered(jack_port_id_t id, int registered, void* data)
     {
-        JackCallbackContext::call<JackMidiBackend>(data, [id](JackMidiBackend& backend, jack_client_t* own) {
-            if (!isOwnPort(own, id))
-                midiSetupChanged(&backend);
+        JackCallbackContext::call<JackMidiBackend>(data, [id, registered](JackMidiBackend& backend, jack_client_t* own) {
+            jack_port_t* port = jack_port_by_id(own, id);
+            if (port != nullptr && jack_port_is_mine(own, port))
+                return;
+            if (registered != 0 && port != nullptr) {
+                std::lock_guard<std::mutex> held(backend.arrivalLock);
+                backend.arrivals.push_back(jack_port_name(port));
+            }
+            midiSetupChanged(&backend);
         });
     }
 
@@ -591,6 +656,8 @@ private:
     MidiRing sendRing{1u << 18};
     std::mutex renameLock;
     std::vector<BackendRename> renames;
+    std::mutex arrivalLock;
+    std::vector<std::string> arrivals;  // full names of the ports registered since the last listing
 };
 
 const MidiBackendRegistration jackRegistration(10, [] { return std::unique_ptr<MidiBackend>(new JackMidiBackend); });

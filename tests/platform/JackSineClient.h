@@ -1,0 +1,57 @@
+#pragma once
+// The simplest JACK client that sounds: one output "out" that plays a sine
+// without end at the server's rate, for tests that measure what the server does to any client
+// (the blocks it drops under load) beside the program they test. The
+// process callback only computes samples.
+//
+//     tw::test::JackSineClient sine;
+//     ASSERT_TRUE(sine.open(server, "tw-sine", 440.0));
+#include <jack/jack.h>
+
+#include <cmath>
+
+#include "platform/JackTestClient.h"
+
+namespace tw::test {
+
+class JackSineClient
+{
+public:
+    // False when the server refused the client or its port.
+    template <class Server>
+    bool open(const Server& server, const char* name, double frequency = 440.0)
+    {
+        if (!jack.open(server, name))
+            return false;
+        pitch = frequency;
+        out = jack_port_register(jack.client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        if (out && jack.start(&JackSineClient::process, this))
+            return true;
+        jack.close();
+        return false;
+    }
+    void close() { jack.close(); }
+    void abandon() { jack.abandon(); }
+
+    JackTestClient jack;
+    jack_port_t* out = nullptr;
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& sine = *static_cast<JackSineClient*>(self);
+        auto* samples = static_cast<float*>(jack_port_get_buffer(sine.out, frames));
+        // The rate is read each cycle: the server may change it.
+        const double step = 2.0 * M_PI * sine.pitch / double(jack_get_sample_rate(sine.jack.client));
+        for (jack_nframes_t k = 0; k < frames; ++k) {
+            samples[k] = float(0.25 * std::sin(sine.phase));
+            sine.phase = std::fmod(sine.phase + step, 2.0 * M_PI);
+        }
+        return 0;
+    }
+
+    double pitch = 440.0;
+    double phase = 0.0;
+};
+
+}  // namespace tw::test
