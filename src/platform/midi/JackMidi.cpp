@@ -1,19 +1,20 @@
 // The JACK MIDI backend: other clients' MIDI output ports are sources, their
-// MIDI input ports destinations. The client, named by the first MIDI client
-// of the process, never starts a server. Each source listened to gets an
-// input port of ours, joined to it as soon as the server allows (see
-// reconnectTaps); each destination sent to gets an output port of ours. The process callback only copies event bytes with
-// their frames' host times into a ring for the MIDI thread, and writes the
-// events queued for sending that fall into its cycle. Without an open client
-// a short-lived one lists the ports. A watcher thread keeps an eye on the
-// server while a client is open: libjack does not always call the shutdown
-// callback, so when no cycle came for half a second it asks the server
-// itself (a probe client; our client must still be known there). Once the
-// server is gone it looks for it twice a second; when it is back, the next
-// listing (on the main thread) opens a new client, listens again to the
-// sources it listened to, and lists the new server's ports. Every client it
-// opens is entered in the process's JackClientLedger, so that no client of
-// the process is opened while one of a server that went is still in use.
+// MIDI input ports destinations. The client, named by the first MIDI client of
+// the process, never starts a server. Each source listened to gets an input
+// port of ours, joined to it as soon as the server allows (see reconnectTaps);
+// each destination sent to gets an output port of ours. The process callback
+// only copies event bytes with their frames' host times into a ring for the
+// MIDI thread, and writes the events queued for sending that fall into its
+// cycle. Without an open client a short-lived one lists the ports. A watcher
+// thread keeps an eye on the server while a client is open: libjack does not
+// always call the shutdown callback, so when no cycle came for half a second
+// it asks the server itself (a probe client; our client must still be known
+// there). Once the server is gone it looks for it twice a second; when it is
+// back, the next listing (on the main thread) opens a new client, listens
+// again to the sources it listened to, and lists the new server's ports. Every
+// client it opens is entered in the process's JackClientLedger, so that no
+// client of the process is opened while one of a server that went is still in
+// use.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -580,7 +581,8 @@ private:
     // back again (reconnectTaps).
     static void portRegistered(jack_port_id_t id, int registered, void* data)
     {
-        JackCallbackContext::call<JackMidiBackend>(data, [id, registered](JackMidiBackend& backend, jack_client_t* own) {
+        JackCallbackContext::call<JackMidiBackend>(data, [id, registered](JackMidiBackend& backend,
+                                                                          jack_client_t* own) {
             jack_port_t* port = jack_port_by_id(own, id);
             if (port != nullptr && jack_port_is_mine(own, port))
                 return;
