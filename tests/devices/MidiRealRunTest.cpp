@@ -85,6 +85,16 @@ public:
 class MidiRealRunTest : public test::HeadlessWindowTest, public studiotest::StudioFixture
 {
 protected:
+    // A JACK server of the test's own, which the MIDI layer takes for the
+    // default one; not empty: why it cannot run here.
+    std::string startServer()
+    {
+        if (std::string why = server.start(); !why.empty())
+            return why;
+        server.makeDefault();
+        environment.set("TONEWRIGHT_PLATFORM", nullptr);
+        return {};
+    }
     template <class Condition>
     bool pumpUntil(Condition condition)
     {
@@ -94,16 +104,15 @@ protected:
             return condition();
         });
     }
+
+    tw::test::JackTestServer server{"tw-bind-test"};
+    EnvironmentScope environment;
 };
 
 TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTimes)
 {
-    tw::test::JackTestServer server("tw-bind-test");
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = startServer(); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
-    EnvironmentScope environment;
-    environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
     JackMidiSender sender(kMessages);
     ASSERT_TRUE(sender.open(server, "tw-sender"));
@@ -162,12 +171,8 @@ TEST_F(MidiRealRunTest, JackMessagesReachTheApplicationsInputWithTheirFramesTime
 
 TEST_F(MidiRealRunTest, AKeyboardPluggedInAgainIsHeardAgainOnceItsClientRuns)
 {
-    tw::test::JackTestServer server("tw-bind-test");
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = startServer(); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
-    EnvironmentScope environment;
-    environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
     const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
     auto keys = std::make_unique<JackMidiSender>(note);
