@@ -18,6 +18,7 @@
 #include "JackPlayerFixture.h"
 #include "RealInstrument.h"
 #include "SoundMeasures.h"
+#include "platform/JackMidiSender.h"
 #include "platform/midi/MidiSystem.h"
 
 namespace {
@@ -248,6 +249,65 @@ TEST_F(ToneWrightJackPlayerX11, ResetMidiInTheSetUpDialogSilencesAHeldNote)
     EXPECT_TRUE(waitFor(silentAtTheEnd, std::chrono::seconds(20))) << "the held note sounds on after Reset MIDI";
     // It still sounded when the button was pressed.
     EXPECT_GT(rms(ears.leftSamples, pressed - ms(300), pressed), 0.02);
+}
+
+// The keyboard chosen in an earlier run is missing when the player starts.
+// The user opens Preferences over the editor (Ctrl+F1) and then starts the
+// keyboard's program, which makes its port before it runs, as programs do:
+// the player joins it, and the open dialog's MIDI Input pop-up says so
+// without being opened again, as the dialog opened anew shows it.
+TEST_F(ToneWrightJackPlayerX11, TheMidiInputPopUpShowsAStoredKeyboardThatStartsWhileTheDialogIsOpen)
+{
+    const char* const keyboard = "tw-late-keys";
+    const std::string source = std::to_string(tw::platform::midiUniqueIdForName(std::string(keyboard) + ":out"));
+    fs::create_directories(settingsFolder());
+    writeFile(settingsFile(), "<Defaults><list name=\"Entries\" type=\"list\">"
+                              "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
+                              "<string name=\"ASIO Driver\" value=\"JACK " + server.name() + "\"/></member></item>"
+                              "<item><string name=\"Group\" value=\"ToneWrightMidi\"/><member name=\"Values\">"
+                              "<string name=\"MIDI Port\" value=\"" + source + "\"/></member></item>"
+                              "<item><string name=\"Group\" value=\"ToneWright\"/><member name=\"Values\">"
+                              "<int name=\"First Start\" value=\"1\"/></member></item></list></Defaults>");
+    makeContents(Instrument::TestInstrument);
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const auto openPreferences = [&] {
+        const Box box = geometry(editor);
+        moveTo(editor, box.width / 2, box.height / 2);
+        pressKey(XK_F1, ControlMask);
+        const Window dialog = waitForWindow("Preferences");
+        EXPECT_NE(dialog, 0u) << standardError();
+        EXPECT_TRUE(waitUntil([&] { return grab(dialog).colours() > 8; })) << standardError();
+        return dialog;
+    };
+    // The row of the dialog that holds the pop-up (its layout puts it there).
+    const auto midiInputRow = [&](Window dialog) {
+        return grab(dialog, {0, menuStripHeight(dialog) + 211 - 9, geometry(dialog).width, 18});
+    };
+    Window dialog = openPreferences();
+    ASSERT_NE(dialog, 0u);
+    const Image notConnected = midiInputRow(dialog);
+
+    JackMidiSender keys;
+    ASSERT_TRUE(keys.prepare(server, keyboard));
+    ASSERT_TRUE(keys.start());
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(keys.out) > 0; }))
+        << "the player did not join the stored keyboard\n" << standardError();
+    Image shown;
+    EXPECT_TRUE(waitUntil([&] { return (shown = midiInputRow(dialog)) != notConnected; }))
+        << "the pop-up shows what it showed before the keyboard came";
+
+    // Opened anew, the dialog shows the keyboard as the open one did.
+    clickContent(dialog, 258, 311);  // Close
+    ASSERT_TRUE(waitForWindowGone(dialog)) << standardError();
+    dialog = openPreferences();
+    ASSERT_NE(dialog, 0u);
+    EXPECT_TRUE(waitUntil([&] { return midiInputRow(dialog) == shown; }));
+    EXPECT_NE(midiInputRow(dialog), notConnected);
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
 // ---- a real instrument -------------------------------------------------------------------------
