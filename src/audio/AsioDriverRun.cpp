@@ -222,20 +222,26 @@ ASIOError ASIOStart()
     auto* thread = new ASIOXThread(&s);
     s.thread.store(thread, std::memory_order_release);
     thread->start();
-    s.running.store(false, std::memory_order_release);
     s.bufferIndex.store(0, std::memory_order_release);
     s.time.timeInfo.samplePosition = ASIOSamples{0, 0};
+    // Running before the devices start: a block delivered while not running
+    // is dropped, and the host would wait a whole period for the first one
+    // a device asks for as it starts.
+    s.running.store(true, std::memory_order_release);
     const int32 count = deviceCount();
     for (int32 i = count - 1; i >= 0; --i) {
-        FThread::sleep(5);
+        // The devices of an aggregate start a moment apart; the first one
+        // at once.
+        if (i != count - 1)
+            FThread::sleep(5);
         if (!s.devices[i]->start()) {
             for (int32 j = i + 1; j < count; ++j)
                 s.devices[j]->stop();
+            s.running.store(false, std::memory_order_release);
             endThread(s, 1000);
             return ASE_NotPresent;
         }
     }
-    s.running.store(true, std::memory_order_release);
     return ASE_OK;
 }
 

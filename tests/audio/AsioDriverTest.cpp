@@ -139,6 +139,35 @@ TEST_F(AsioDriverTest, DeviceThatFailsToStartIsUndone)
     EXPECT_EQ(ASIOStop(), ASE_OK);
 }
 
+// A device that asks for its first block as it starts, as a sound card asks
+// for its first buffer (the null device does): the block is run while the
+// device's start tells that it runs.
+tw::platform::AudioStatus runBlockAsItStarts(tw::platform::AudioObjectId id, uint32, tw::platform::AudioDirection,
+                                             tw::platform::AudioPropertyCode, void*)
+{
+    uint32 running = 0;
+    uint32 size = sizeof running;
+    tw::platform::getAudioDeviceProperty(id, 0, tw::platform::AudioDirection::Output,
+                                         tw::platform::kAudioPropertyRunning, &size, &running);
+    if (running != 0)
+        tw::platform::HeadlessAudio::runBlock(id);
+    return tw::platform::kAudioOk;
+}
+
+TEST_F(AsioDriverTest, TheBlockADeviceAsksForAsItStartsReachesTheHost)
+{
+    const auto id = openStereo();
+    ASSERT_EQ(tw::platform::addAudioDeviceListener(id, 0, tw::platform::AudioDirection::Output,
+                                                   tw::platform::kAudioPropertyRunning, runBlockAsItStarts, nullptr),
+              tw::platform::kAudioOk);
+    ASSERT_EQ(ASIOStart(), ASE_OK);
+    // In direct mode the host is called on the device's thread: by now.
+    EXPECT_EQ(TestHost::switchCount.load(), 1) << "the first block was dropped: the host waits a period for the next";
+    tw::platform::removeAudioDeviceListener(id, 0, tw::platform::AudioDirection::Output,
+                                            tw::platform::kAudioPropertyRunning, runBlockAsItStarts, nullptr);
+    EXPECT_EQ(ASIOStop(), ASE_OK);
+}
+
 TEST_F(AsioDriverTest, DirectModeCallsTheHostOnTheIoThreadWithAlternatingHalves)
 {
     const auto id = openStereo();

@@ -1,11 +1,18 @@
 // The process's book of its JACK clients: a loss heard from one client holds
 // back every open until each client is let go or shown alive, and tells the
-// owners once. No server is needed: a refused open never reaches libjack.
+// owners once. No server is needed for those: a refused open never reaches
+// libjack. A server that did not answer is not asked again for a moment, and
+// is found once it comes.
 #include "platform/jack/JackClientLedger.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "JackTestServer.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -74,6 +81,40 @@ TEST(JackClientLedger, OwnersAreWokenWhenAClientIsFirstSuspectedAndWhenOneIsLost
     JackClientLedger::leave(client, Fate::Lost);
     EXPECT_EQ(woken.load(), 2);
     JackClientLedger::removeWaker(wake, nullptr);
+    EXPECT_FALSE(JackClientLedger::lossHeard());
+}
+
+TEST(JackClientLedger, AServerThatDidNotAnswerIsFoundOnceItComesAndAnotherIsAskedAtOnce)
+{
+    // Declared first, named the default first: it puts back the default
+    // the test found when it ends last.
+    tw::test::JackTestServer later("tw-ledger-later");
+    tw::test::JackTestServer running("tw-ledger-run");
+    if (const std::string why = running.start(); !why.empty())
+        GTEST_SKIP() << why;
+    // Named before it runs: it does not answer.
+    later.makeDefault();
+    int32_t slot = -1;
+    ASSERT_EQ(JackClientLedger::open("tw-ledger", slot), nullptr);
+    // Another server is asked at once: what is remembered is that server's
+    // silence, not every server's.
+    running.makeDefault();
+    jack_client_t* client = JackClientLedger::open("tw-ledger", slot);
+    ASSERT_NE(client, nullptr) << "a running server was not asked";
+    jack_client_close(client);
+    JackClientLedger::leave(slot, Fate::Closed);
+
+    later.makeDefault();
+    ASSERT_EQ(JackClientLedger::open("tw-ledger", slot), nullptr);
+    if (const std::string why = later.start(); !why.empty())
+        GTEST_SKIP() << why;
+    client = nullptr;
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        client = JackClientLedger::open("tw-ledger", slot);
+        return client != nullptr;
+    })) << "a server that came after it did not answer was never found";
+    jack_client_close(client);
+    JackClientLedger::leave(slot, Fate::Closed);
     EXPECT_FALSE(JackClientLedger::lossHeard());
 }
 

@@ -119,3 +119,39 @@ TEST(NullAudioTest, CallsOncePerBlockPeriodAndStopsForGood)
     EXPECT_EQ(timing.blocks.load(), blocks) << "a call came after the stop";
     EXPECT_EQ(removeAudioIoProc(device, timeBlock), kAudioOk);
 }
+
+TEST(NullAudioTest, AsksForTheFirstBlockAsItStarts)
+{
+    // As a sound card asks for its first buffer when it starts: a player's
+    // first block is not a whole period late. The longest period the device
+    // runs, so that only a device that waits one fails.
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    const AudioObjectId device = nullDevice();
+    ASSERT_NE(device, 0u);
+    const uint32 frames = 4096;
+    const double rate = 44100;
+    ASSERT_EQ(setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof frames,
+                                     &frames),
+              kAudioOk);
+    ASSERT_EQ(setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyNominalSampleRate, sizeof rate,
+                                     &rate),
+              kAudioOk);
+    const uint64 period = uint64(frames * 1e9 / rate);
+
+    Timing timing;
+    ASSERT_EQ(addAudioIoProc(device, timeBlock, &timing), kAudioOk);
+    const uint64 started = currentHostTime();
+    ASSERT_EQ(startAudioIoProc(device, timeBlock), kAudioOk);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return timing.blocks.load() >= 2; }));
+    ASSERT_EQ(stopAudioIoProc(device, timeBlock), kAudioOk);
+    EXPECT_LT(timing.hostTimes[0] - started, period) << "the first block came a period after the start";
+    // The next one a period after it.
+    EXPECT_GE(timing.hostTimes[1] - timing.hostTimes[0], period * 9 / 10);
+    EXPECT_EQ(timing.sampleTimes[0], 0.0);
+    EXPECT_EQ(removeAudioIoProc(device, timeBlock), kAudioOk);
+    const uint32 usual = 512;
+    const double usualRate = 48000;
+    setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof usual, &usual);
+    setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyNominalSampleRate, sizeof usualRate,
+                           &usualRate);
+}

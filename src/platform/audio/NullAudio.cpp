@@ -76,14 +76,13 @@ private:
 
     void timerLoop()
     {
+        // The first block is asked for as soon as the device starts, as a
+        // sound card asks for its first buffer when it starts; each next
+        // one a period after the one before.
         uint64 deadline = currentHostTime();
         while (!quit.load(std::memory_order_relaxed)) {
             const uint32 frames = bufferFrameSize.load(std::memory_order_relaxed);
             const double rate = sampleRate.load(std::memory_order_relaxed);
-            deadline += nanosecondsToHostTime(uint64(double(frames) * 1e9 / rate));
-            const timespec wake = toTimespec(hostTimeToNanoseconds(deadline));
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-            }
             const uint64 now = currentHostTime();
             // After a long stall (a suspended machine) start afresh instead of
             // calling many blocks back to back.
@@ -97,6 +96,10 @@ private:
             AudioStamp stampNow, inputTime, outputTime;
             stampBlock(now, frames, stampNow, inputTime, outputTime);
             runIoProcs(stampNow, nullptr, inputTime, &output, outputTime);
+            deadline += nanosecondsToHostTime(uint64(double(frames) * 1e9 / rate));
+            const timespec wake = toTimespec(hostTimeToNanoseconds(deadline));
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+            }
         }
     }
 

@@ -1,7 +1,10 @@
 #include "platform/jack/JackClientLedger.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace tw::platform {
 
@@ -24,6 +27,42 @@ struct Waker
 };
 Waker wakers[kWakers];
 std::mutex wakersLock;  // adding and removing; calling needs no lock
+
+// A server that did not answer a moment ago is not asked again at once: a
+// start looks for it from the MIDI backend (opening, then listing) and the
+// audio backend within a few milliseconds, and each refused open costs
+// libjack's set-up and a sleep in it (some 4 ms). The answer holds for that
+// server's name for a moment far shorter than any backend's look for a
+// server that comes later (the audio backend's once a second, the MIDI
+// watcher's twice a second), so such a server is found as before.
+constexpr auto kAbsentAnswerHolds = std::chrono::milliseconds(200);
+std::mutex absentLock;
+std::string absentServer;  // the name that did not answer, absentLock
+std::chrono::steady_clock::time_point absentSince;
+
+std::string defaultServerName()
+{
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    return name && *name ? name : "default";
+}
+
+bool knownAbsent(const std::string& server)
+{
+    std::lock_guard<std::mutex> held(absentLock);
+    return !absentServer.empty() && absentServer == server &&
+           std::chrono::steady_clock::now() - absentSince < kAbsentAnswerHolds;
+}
+
+void rememberAnswer(const std::string& server, bool answered)
+{
+    std::lock_guard<std::mutex> held(absentLock);
+    if (answered) {
+        absentServer.clear();
+        return;
+    }
+    absentServer = server;
+    absentSince = std::chrono::steady_clock::now();
+}
 
 void wakeOwners()
 {
@@ -112,8 +151,15 @@ jack_client_t* JackClientLedger::open(const char* name, int32& slot)
     slot = -1;
     if (lossHeard())
         return nullptr;
+    const std::string server = defaultServerName();
+    if (knownAbsent(server))
+        return nullptr;
     jack_status_t status{};
     jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    // Only a server that is not there is remembered; a refusal of another
+    // kind (a name taken, a full server) is asked again.
+    if (client != nullptr || (status & JackServerFailed) != 0)
+        rememberAnswer(server, client != nullptr);
     if (client != nullptr)
         slot = enter();
     return client;
