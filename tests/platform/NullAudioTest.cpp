@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -138,17 +139,25 @@ TEST(NullAudioTest, AsksForTheFirstBlockAsItStarts)
               kAudioOk);
     const uint64 period = uint64(frames * 1e9 / rate);
 
-    Timing timing;
-    ASSERT_EQ(addAudioIoProc(device, timeBlock, &timing), kAudioOk);
-    const uint64 started = currentHostTime();
-    ASSERT_EQ(startAudioIoProc(device, timeBlock), kAudioOk);
-    ASSERT_TRUE(tw::test::waitUntil([&] { return timing.blocks.load() >= 2; }));
-    ASSERT_EQ(stopAudioIoProc(device, timeBlock), kAudioOk);
-    EXPECT_LT(timing.hostTimes[0] - started, period) << "the first block came a period after the start";
-    // The next one a period after it.
-    EXPECT_GE(timing.hostTimes[1] - timing.hostTimes[0], period * 9 / 10);
-    EXPECT_EQ(timing.sampleTimes[0], 0.0);
-    EXPECT_EQ(removeAudioIoProc(device, timeBlock), kAudioOk);
+    // A device that waits a period before its first block is late at every
+    // start; one that asks at once is late only when the machine was too
+    // busy to run its thread for a whole period, which three starts in a
+    // row do not all meet.
+    uint64 earliest = ~uint64(0);
+    for (int start = 0; start < 3 && earliest >= period; ++start) {
+        Timing timing;
+        ASSERT_EQ(addAudioIoProc(device, timeBlock, &timing), kAudioOk);
+        const uint64 started = currentHostTime();
+        ASSERT_EQ(startAudioIoProc(device, timeBlock), kAudioOk);
+        ASSERT_TRUE(tw::test::waitUntil([&] { return timing.blocks.load() >= 2; }));
+        ASSERT_EQ(stopAudioIoProc(device, timeBlock), kAudioOk);
+        earliest = std::min(earliest, timing.hostTimes[0] - started);
+        // The next one a period after it.
+        EXPECT_GE(timing.hostTimes[1] - timing.hostTimes[0], period * 9 / 10);
+        EXPECT_EQ(timing.sampleTimes[0], 0.0);
+        EXPECT_EQ(removeAudioIoProc(device, timeBlock), kAudioOk);
+    }
+    EXPECT_LT(earliest, period) << "the first block came a period after the start";
     const uint32 usual = 512;
     const double usualRate = 48000;
     setAudioDeviceProperty(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, sizeof usual, &usual);
