@@ -22,14 +22,18 @@ public:
 
     // Runs body(owner, client) unless the context was retired. Real-time
     // safe: two atomic additions around the body.
+    // The call is counted out by a guard: libjack ends a client's thread
+    // with pthread_exit or pthread_cancel (a server gone, a client deleted),
+    // which unwinds a callback that is waiting, and a call left counted
+    // would hold retire() for good.
     template <class Owner, class Body>
     static void call(void* data, Body&& body)
     {
         auto& context = *static_cast<JackCallbackContext*>(data);
         context.calls.fetch_add(1, std::memory_order_seq_cst);
+        const InFlight counted{context.calls};
         if (!context.retired.load(std::memory_order_seq_cst))
             body(*static_cast<Owner*>(context.owner), context.client);
-        context.calls.fetch_sub(1, std::memory_order_seq_cst);
     }
 
     // From now on no callback reaches the owner; returns once the ones in
@@ -47,6 +51,11 @@ public:
     jack_client_t* const client;
 
 private:
+    struct InFlight
+    {
+        std::atomic<int32>& calls;
+        ~InFlight() { calls.fetch_sub(1, std::memory_order_seq_cst); }
+    };
     std::atomic<bool> retired{false};
     std::atomic<int32> calls{0};  // callbacks in flight
 };
