@@ -101,6 +101,7 @@ public:
     void checkShutdown();
     // Another client of the process heard its server go: so may this one.
     void suspectLoss();
+    void suspect();
     // Notification thread: takes the rate the server's callback told.
     void followRate();
 
@@ -525,10 +526,7 @@ void JackDevice::shutdown(void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [](JackDevice& device, jack_client_t*) {
         JackBackend& backend = device.backend;
-        device.cyclesAtShutdown.store(device.cycles.load());
-        device.shutdownChecks = 0;
-        device.shutdownHeard.store(true);
-        JackClientLedger::suspect(device.ledgerSlot);
+        device.suspect();
         backend.rescanRequested.store(true);
         wakeAudioNotifications();
     });
@@ -540,6 +538,12 @@ void JackDevice::suspectLoss()
 {
     if (!active.load() || shutdownHeard.load() || serverGone.load())
         return;
+    suspect();
+}
+
+// From now on the device is judged by its cycles at the rescans.
+void JackDevice::suspect()
+{
     cyclesAtShutdown.store(cycles.load());
     shutdownChecks = 0;
     shutdownHeard.store(true);

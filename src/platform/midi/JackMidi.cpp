@@ -374,10 +374,7 @@ private:
                 // Another client of the process heard its server go (the
                 // watcher's next look, within half a second, tells): this
                 // one is judged by its cycles as after a shutdown callback.
-                cycleAtShutdown.store(cycle.load());
-                serverGone.store(true);
-                JackClientLedger::suspect(ledgerSlot.load());
-                midiSetupChanged(this);
+                suspectLoss();
                 continue;
             }
             if (!serverGone.load()) {
@@ -625,12 +622,18 @@ private:
     // out has gone) tells whether the client still cycles.
     static void shutdown(void* data)
     {
-        JackCallbackContext::call<JackMidiBackend>(data, [](JackMidiBackend& backend, jack_client_t*) {
-            backend.cycleAtShutdown.store(backend.cycle.load());
-            backend.serverGone.store(true);
-            JackClientLedger::suspect(backend.ledgerSlot.load());
-            midiSetupChanged(&backend);
-        });
+        JackCallbackContext::call<JackMidiBackend>(data,
+                                                   [](JackMidiBackend& backend, jack_client_t*) { backend.suspectLoss(); });
+    }
+
+    // The server may have gone: the client is judged by its cycles from now
+    // on (the watcher's next look), and the layer lists again.
+    void suspectLoss()
+    {
+        cycleAtShutdown.store(cycle.load());
+        serverGone.store(true);
+        JackClientLedger::suspect(ledgerSlot.load());
+        midiSetupChanged(this);
     }
 
     jack_client_t* client = nullptr;  // main thread
