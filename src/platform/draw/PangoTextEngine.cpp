@@ -167,15 +167,15 @@ public:
     {
         clearRuns();
         logicalKnown_ = inkKnown_ = false;
-        laidOutByLayout_ = text.empty() || style.underline || text.find('\t') != std::string_view::npos ||
-                           breaksLines(text);
+        const bool breaks = breaksLines(text);
+        laidOutByLayout_ = text.empty() || style.underline || text.find('\t') != std::string_view::npos || breaks;
         if (laidOutByLayout_)
         {
             if (!layout_)
                 layout_ = pango_layout_new(style.context);
             pango_layout_set_font_description(layout_, style.description);
             pango_layout_set_attributes(layout_, style.underline);
-            pango_layout_set_single_paragraph_mode(layout_, breaksLines(text));
+            pango_layout_set_single_paragraph_mode(layout_, breaks);
             pango_layout_set_text(layout_, text.data(), int(text.size()));
             return;
         }
