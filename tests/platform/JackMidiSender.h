@@ -52,6 +52,7 @@ public:
     bool prepare(const JackTestServer& server, const char* name, bool withInput = false)
     {
         client = server.openClient(name);
+        cycleClient = client;
         if (client == nullptr)
             return false;
         out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -63,8 +64,9 @@ public:
     bool start() { return jack_activate(client) == 0; }
 
     // Forgets the client of a server that went away: closing it could crash
-    // inside libjack.
-    void abandon() { client = nullptr; out = in = nullptr; }
+    // inside libjack. A last cycle libjack may still run keeps its own
+    // handles: the callback never calls JACK with a client or port it lost.
+    void abandon() { client = nullptr; }
 
     // Leaves the server; its ports go with it.
     void close()
@@ -73,7 +75,7 @@ public:
             return;
         jack_deactivate(client);
         jack_client_close(client);
-        client = nullptr;
+        client = cycleClient = nullptr;
         out = in = nullptr;
     }
 
@@ -88,17 +90,19 @@ public:
     std::atomic<int> heardCount{0};
 
 private:
+    jack_client_t* cycleClient = nullptr;  // the one the callback runs for
+
     static int process(jack_nframes_t frames, void* self)
     {
         auto& sender = *static_cast<JackMidiSender*>(self);
         void* output = jack_port_get_buffer(sender.out, frames);
         jack_midi_clear_buffer(output);
         if (sender.armed.exchange(false)) {
-            const jack_nframes_t start = jack_last_frame_time(sender.client);
+            const jack_nframes_t start = jack_last_frame_time(sender.cycleClient);
             for (size_t i = 0; i < sender.messages.size(); ++i) {
                 const JackMidiMessage& message = sender.messages[i];
                 jack_midi_event_write(output, message.frame, message.bytes.data(), message.bytes.size());
-                sender.expectedUsecs[i] = jack_frames_to_time(sender.client, start + message.frame);
+                sender.expectedUsecs[i] = jack_frames_to_time(sender.cycleClient, start + message.frame);
             }
             sender.sent.store(true);
         }

@@ -2,12 +2,16 @@
 // The simplest JACK client that sounds: one output "out" that plays a sine
 // without end at the server's rate, for tests that measure what the server does to any client
 // (the blocks it drops under load) beside the program they test. The
-// process callback only computes samples.
+// process callback only computes samples, and calls nothing of JACK's with
+// the client: a test that abandons the client of a graph that went away
+// forgets its handle while libjack may still run a last cycle.
 //
 //     tw::test::JackSineClient sine;
 //     ASSERT_TRUE(sine.open(server, "tw-sine", 440.0));
 #include <jack/jack.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/JackTestClient.h"
@@ -24,6 +28,8 @@ public:
         if (!jack.open(server, name))
             return false;
         pitch = frequency;
+        rate.store(jack_get_sample_rate(jack.client));
+        jack_set_sample_rate_callback(jack.client, &JackSineClient::rateChanged, this);
         out = jack_port_register(jack.client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         if (out && jack.start(&JackSineClient::process, this))
             return true;
@@ -42,14 +48,20 @@ private:
         auto& sine = *static_cast<JackSineClient*>(self);
         auto* samples = static_cast<float*>(jack_port_get_buffer(sine.out, frames));
         // The rate is read each cycle: the server may change it.
-        const double step = 2.0 * M_PI * sine.pitch / double(jack_get_sample_rate(sine.jack.client));
+        const double step = 2.0 * M_PI * sine.pitch / double(std::max<jack_nframes_t>(1, sine.rate.load()));
         for (jack_nframes_t k = 0; k < frames; ++k) {
             samples[k] = float(0.25 * std::sin(sine.phase));
             sine.phase = std::fmod(sine.phase + step, 2.0 * M_PI);
         }
         return 0;
     }
+    static int rateChanged(jack_nframes_t now, void* self)
+    {
+        static_cast<JackSineClient*>(self)->rate.store(now);
+        return 0;
+    }
 
+    std::atomic<jack_nframes_t> rate{48000};
     double pitch = 440.0;
     double phase = 0.0;
 };
