@@ -143,6 +143,8 @@ int32 ToneWrightAudio::notify(FMessage* message)
         return 1;
     char before[kDriverNameSize];
     const bool hadDriver = currentDriverName(setup, before);
+    // A device that comes or goes asks for a reset too.
+    const bool reset = setup->isResetRequested();
     setup->handleResetRequest();
     char after[kDriverNameSize];
     if (!currentDriverName(setup, after))
@@ -154,6 +156,8 @@ int32 ToneWrightAudio::notify(FMessage* message)
             copyName(fallbackDriver, after);
     }
     returnToChosenDriver();
+    standInMayLeave = standInMayLeave || reset;
+    leaveTheStandIn();
     return 1;
 }
 
@@ -170,6 +174,63 @@ void ToneWrightAudio::runOnFallback(const char* chosenDriver)
     copyName(fallbackDriver, current);
 }
 
+void ToneWrightAudio::runOnFallbackAtStart(const char* chosenDriver)
+{
+    runOnFallback(chosenDriver);
+    if (missingDriver[0] == 0)
+        return;
+    missingAtStart = true;
+    // Otherwise nothing tells a script or a user why the choice is silent.
+    const bool silent = std::strcmp(fallbackDriver, AsioSetup::getNullDriverName()) == 0;
+    std::fprintf(stderr, "Audio: the device \"%s\" is not there; playing %s \"%s\"%s until it is\n", missingDriver,
+                 silent ? "to" : "through", fallbackDriver, silent ? " (silent)" : "");
+}
+
+void ToneWrightAudio::chosenDriverIsBack()
+{
+    // A device lost during the run says it is back itself (the driver
+    // layer); one missing since the start was never told gone.
+    if (missingAtStart)
+        std::fprintf(stderr, "Audio: the device \"%s\" is there now; playing on it\n", missingDriver);
+    missingAtStart = false;
+    missingDriver[0] = fallbackDriver[0] = 0;
+}
+
+void ToneWrightAudio::leaveTheStandIn()
+{
+    AsioSetup* setup = AsioSetup::getInstance();
+    char current[kDriverNameSize];
+    if (!standInMayLeave || driverChosen || missingDriver[0] != 0 || !setup || !currentDriverName(setup, current) ||
+        std::strcmp(current, AsioSetup::getNullDriverName()) != 0) {
+        standInMayLeave = false;
+        return;
+    }
+    // The null device played only because nothing else opened at the start:
+    // a driver listed before it (a JACK server started after the player) is
+    // what the start would have taken, and takes its place now.
+    const int32 standIn = setup->findDriver(AsioSetup::getNullDriverName());
+    if (standIn <= 0 || tw::platform::currentHostTime() < nextReturnAttempt)
+        return;
+    nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
+    standInMayLeave = false;
+    const bool wasRunning = setup->isRunning();
+    setup->stop();
+    storeRouting();
+    bool opened = false;
+    for (int32 index = 0; index < standIn && !opened; ++index)
+        opened = setup->openDriver(index) && currentDriverName(setup, current) &&
+                 std::strcmp(current, AsioSetup::getNullDriverName()) != 0;
+    if (!opened) {
+        const int32 back = setup->findDriver(AsioSetup::getNullDriverName());
+        setup->openDriver(back >= 0 ? back : 0);
+    }
+    restoreRouting();
+    if (wasRunning)
+        setup->start();
+    if (opened && currentDriverName(setup, current))
+        std::fprintf(stderr, "Audio: \"%s\" is there now; playing through it\n", current);
+}
+
 void ToneWrightAudio::returnToChosenDriver()
 {
     AsioSetup* setup = AsioSetup::getInstance();
@@ -177,7 +238,7 @@ void ToneWrightAudio::returnToChosenDriver()
     if (missingDriver[0] == 0 || !setup || !currentDriverName(setup, current))
         return;
     if (std::strcmp(current, missingDriver) == 0) {
-        missingDriver[0] = fallbackDriver[0] = 0;  // back by itself
+        chosenDriverIsBack();  // back by itself
         return;
     }
     // Only the fallback makes way: a driver the user chose meanwhile stays.
@@ -199,7 +260,7 @@ void ToneWrightAudio::returnToChosenDriver()
     if (wasRunning)
         setup->start();
     if (opened && currentDriverName(setup, current) && std::strcmp(current, missingDriver) == 0)
-        missingDriver[0] = fallbackDriver[0] = 0;
+        chosenDriverIsBack();
 }
 
 // ---- buffers and rate ------------------------------------------------------------
@@ -396,7 +457,7 @@ bool startAudio(VstPlug* plug)
     }
     // A stored driver that is not here (this time) stays the choice.
     if (stored && stored[0])
-        audio->runOnFallback(stored);
+        audio->runOnFallbackAtStart(stored);
     else
         audio->setDriverChosen(false);
     audio->restoreRouting();

@@ -15,7 +15,9 @@ struct VstMidiEvent;
 // The driver the user chose stays the choice while it is missing: a driver
 // opened in its place (at start, or after a reset that found it gone) is a
 // fallback, which is never stored over it, and the player goes back to the
-// chosen driver at an idle step once it is there again.
+// chosen driver at an idle step once it is there again. Without a choice,
+// the null device taken because nothing else opened makes way for a driver
+// that comes later (a JACK server started after the player).
 // One instance at a time (getInstance). process runs on the audio thread and
 // takes no lock and allocates nothing; every other call is main thread, and
 // changes buffers or active channels only while the driver is stopped.
@@ -44,6 +46,9 @@ public:
     // The driver stands in for a missing chosen one (its name), which the
     // player goes back to when it appears. startAudio and the resets call it.
     void runOnFallback(const char* chosenDriver);
+    // The same for the stored choice at the start, which standard error
+    // names with what plays meanwhile (and, later, that it is there).
+    void runOnFallbackAtStart(const char* chosenDriver);
     // The chosen driver that is missing; empty when the player runs on its
     // choice.
     const char* getMissingDriver() const { return missingDriver; }
@@ -82,6 +87,11 @@ private:
     void freeBuffers();
     // Opens the missing chosen driver when it is listed again.
     void returnToChosenDriver();
+    // After a reset (a device came): the null device nobody chose makes
+    // way for the first driver listed before it that opens.
+    void leaveTheStandIn();
+    // The missing choice runs again.
+    void chosenDriverIsBack();
 
     static ToneWrightAudio* instance;
 
@@ -98,6 +108,8 @@ private:
     char fallbackDriver[kDriverNameSize] = {};  // what runs in its place
     uint64 nextReturnAttempt = 0;               // host time of the next try to go back
     bool driverChosen = true;
+    bool standInMayLeave = false;  // a reset came: a driver may have been listed since
+    bool missingAtStart = false;  // the missing choice is the stored one, never seen this run
 };
 
 // Creates the processor and the driver layer, opens the stored driver (then

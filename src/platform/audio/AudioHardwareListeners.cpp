@@ -61,8 +61,14 @@ void AudioRegistry::notificationEntry(void* self)
 
 void AudioRegistry::notificationLoop()
 {
-    bool polling = false;
     while (true) {
+        // A backend asks for its looks from its first scan on, which may
+        // have run before this thread did.
+        bool polling = false;
+        devicesLock.lock();
+        for (BackendEntry& entry : backends)
+            polling = polling || entry.backend->pollForDevices.load();
+        devicesLock.unlock();
         wakeSemaphore.wait(polling ? kPollMilliseconds : -1);
         if (quit.load())
             return;
@@ -91,11 +97,6 @@ void AudioRegistry::notificationLoop()
                 if (bits & 1)
                     deliverDevice(*device, AudioDirection(bit & 1), notificationCodes[bit >> 1]);
         }
-        polling = false;
-        devicesLock.lock();
-        for (BackendEntry& entry : backends)
-            polling = polling || entry.backend->pollForDevices.load();
-        devicesLock.unlock();
     }
 }
 

@@ -5,9 +5,10 @@
 // size, which every client of the server runs at ('fssh'): writing it asks
 // the server for the size, as jack_bufsize does, and a size the server
 // changes from outside the device follows. The I/O procedures run in JACK's
-// process callback. No server: no device, and libjack's messages stay quiet. A
-// server that goes away takes the device with it; the backend then looks
-// for it about once a second and the server, once back, is a new device. A
+// process callback. No server: no device, and libjack's messages stay quiet;
+// the backend looks for one about once a second, so that a server started
+// after the player becomes a device as it comes. A server that goes away
+// takes the device with it, and the server, once back, is a new device. A
 // shutdown callback counts only once the client has stopped cycling:
 // PipeWire's libjack calls it when one of our requests failed while server
 // and client go on.
@@ -203,8 +204,13 @@ public:
             return;
         int32 slot = -1;
         jack_client_t* client = JackClientLedger::open("ToneWright", slot);
-        if (!client)
+        if (!client) {
+            // No server (yet): many start the player first and the server
+            // (or the session that brings it) after it. The list is looked
+            // at about once a second until one answers.
+            pollForDevices.store(true);
             return;
+        }
         devices.push_back(std::make_shared<JackDevice>(client, slot, *this));
         if (!JackClientLedger::lossHeard())
             pollForDevices.store(false);

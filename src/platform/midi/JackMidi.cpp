@@ -11,7 +11,9 @@
 // it asks the server itself (a probe client; our client must still be known
 // there). Once the server is gone it looks for it twice a second; when it is
 // back, the next listing (on the main thread) opens a new client, listens
-// again to the sources it listened to, and lists the new server's ports. Every
+// again to the sources it listened to, and lists the new server's ports. With
+// no server at the first open, the same thread looks for one twice a second,
+// and the layer opens the backend once it answers. Every
 // client it opens is entered in the process's JackClientLedger, so that no
 // client of the process is opened while one of a server that went is still in
 // use.
@@ -79,6 +81,9 @@ public:
     {
         if (client != nullptr)
             return true;
+        // The look for a server that was not there at the first open ends
+        // here: it found one, or the layer gave up waiting.
+        stopAwaitingSystem();
         clientName = name;
         int32 slot = -1;
         client = JackClientLedger::open(clientName.c_str(), slot);
@@ -107,6 +112,26 @@ public:
         }
         startWatcher();
         return true;
+    }
+
+    // No server at the first open: one started later (by a session, or
+    // its control program after the player) is looked for twice a second,
+    // and the layer opens the backend again once it answers.
+    void awaitSystem() override
+    {
+        if (client != nullptr || watching)
+            return;
+        watching = true;
+        stopWatching.store(false);
+        watcherThread = std::make_unique<Thread>();
+        if (watcherThread->create([](void* self) { static_cast<JackMidiBackend*>(self)->awaitServer(); }, this))
+            watcherThread->open();
+    }
+
+    void stopAwaitingSystem() override
+    {
+        if (client == nullptr)
+            stopWatcher();
     }
 
     void close() override
@@ -402,6 +427,19 @@ private:
             leaveLedger(JackClientLedger::Fate::Lost);
             if (jackServerAnswers(kProbeName)) {
                 serverBack.store(true);
+                midiSetupChanged(this);
+                return;
+            }
+        }
+    }
+
+    // The watcher thread while no client is open (awaitSystem).
+    void awaitServer()
+    {
+        while (!stopWatching.load()) {
+            if (watchWake.wait(500) && stopWatching.load())
+                return;
+            if (jackServerAnswers(kProbeName)) {
                 midiSetupChanged(this);
                 return;
             }

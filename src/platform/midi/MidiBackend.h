@@ -138,6 +138,14 @@ public:
     virtual bool open(const std::string& clientName) = 0;
     // The last client went away. Main thread.
     virtual void close() = 0;
+    // open failed: the backend looks for its system in the background and,
+    // once it is there, calls midiSetupChanged(this); the layer then opens
+    // it again (on the main thread). A backend whose system cannot come
+    // later does nothing. Main thread.
+    virtual void awaitSystem() {}
+    // The layer no longer waits (the backend opened, or the last client
+    // went). Main thread.
+    virtual void stopAwaitingSystem() {}
     // The endpoints present now (opened or not). Main thread.
     virtual void list(std::vector<BackendEndpoint>& out) = 0;
     // Renames seen since the last call, oldest first.

@@ -87,6 +87,7 @@ struct BackendEntry
 {
     std::unique_ptr<MidiBackend> backend;
     bool opened = false;
+    bool awaited = false;  // open failed while clients want it: it looks for its system
     std::atomic<bool> dirty{false};
 };
 
@@ -138,6 +139,7 @@ public:
     ConnectionSlot connections[kMaxConnections];
     std::atomic<uint32> connectionCount{0};  // slots in use lie below
     uint32 nextRef = 0;
+    std::string clientName;  // the first client's, which names the backends' own clients
     bool announcedNoSystem = false;
     std::atomic<bool> setupPending{false};
 
@@ -155,6 +157,9 @@ public:
     PortRecord* findPort(MidiPortRef ref);
     int backendIndexOf(const MidiBackend* backend) const;
     void refreshLocked(int backendIndex);
+    // Opens a system backend for the clients; one that is not there looks
+    // for its system from now on. Registry lock held.
+    void openLocked(BackendEntry& entry);
     void disconnectLocked(std::unique_lock<std::mutex>& held, uint32 slotIndex);
     void threadLoop();
     void flushDelivery();
@@ -261,6 +266,22 @@ void MidiRegistry::refreshLocked(int backendIndex)
     }
 }
 
+void MidiRegistry::openLocked(BackendEntry& entry)
+{
+    // Whether the platform is headless is read as a backend opens.
+    if (entry.backend->isSystem() && headlessMode())
+        return;
+    entry.opened = entry.backend->open(clientName);
+    const bool await = !entry.opened && entry.backend->isSystem();
+    // Again after a failed open too: the backend's look ended with the
+    // answer that brought it here.
+    if (await)
+        entry.backend->awaitSystem();
+    else if (entry.awaited)
+        entry.backend->stopAwaitingSystem();
+    entry.awaited = await;
+}
+
 // Called with the lock held; drops it while read calls in flight end.
 void MidiRegistry::disconnectLocked(std::unique_lock<std::mutex>& held, uint32 slotIndex)
 {
@@ -348,9 +369,16 @@ void deliverNotifications()
     std::vector<std::shared_ptr<ClientRecord>> clients;
     {
         std::lock_guard<std::mutex> held(r.lock);
-        for (size_t i = 0; i < r.backends.size(); ++i)
-            if (r.backends[i]->dirty.exchange(false))
-                r.refreshLocked(int(i));
+        for (size_t i = 0; i < r.backends.size(); ++i) {
+            BackendEntry& entry = *r.backends[i];
+            if (!entry.dirty.exchange(false))
+                continue;
+            // A system that came after the clients (a JACK server started
+            // after the program) is opened for them now.
+            if (entry.awaited && !r.clients.empty())
+                r.openLocked(entry);
+            r.refreshLocked(int(i));
+        }
         clients = r.clients;
     }
     for (const auto& client : clients)
@@ -519,10 +547,9 @@ MidiStatus midiClientCreate(const char* name, MidiNotifyProc notify, void* refCo
     installNotificationHandler();
     std::lock_guard<std::mutex> held(r.lock);
     if (r.clients.empty()) {
+        r.clientName = clientName;
         for (size_t i = 0; i < r.backends.size(); ++i) {
-            // Whether the platform is headless is read when the first client opens.
-            BackendEntry& entry = *r.backends[i];
-            entry.opened = (!entry.backend->isSystem() || !headlessMode()) && entry.backend->open(clientName);
+            r.openLocked(*r.backends[i]);
             r.refreshLocked(int(i));
         }
         const bool anySystemEndpoint = std::any_of(r.endpoints.begin(), r.endpoints.end(), [](const EndpointRecord& e) {
@@ -565,11 +592,16 @@ MidiStatus midiClientDispose(MidiClientRef ref)
     (*it)->disposed = true;
     r.clients.erase(it);
     if (r.clients.empty())
-        for (auto& entry : r.backends)
+        for (auto& entry : r.backends) {
             if (entry->opened) {
                 entry->backend->close();
                 entry->opened = false;
             }
+            if (entry->awaited) {
+                entry->backend->stopAwaitingSystem();
+                entry->awaited = false;
+            }
+        }
     return kMidiOk;
 }
 
