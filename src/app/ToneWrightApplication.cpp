@@ -402,6 +402,14 @@ void ToneWrightApplication::startStandAlone()
     midi->openPort();
     tw::app::trace("MIDI input opened");
     FDefaultPool* pool = FDefaultPool::instance();
+    int64 firstStart = 0;
+    const bool firstRun = pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart);
+    // Nobody chose an input yet, and without a display nobody can: the
+    // player listens to every source rather than to none. An empty choice
+    // after the first start's dialog is the user's "Not Connected".
+    const char* storedPort = pool ? pool->getString(ToneWrightMidi::kSettingsGroup, ToneWrightMidi::kPortKey) : nullptr;
+    if (!hasDisplay() && (!storedPort || (firstRun && !*storedPort)) && midi->listenToAllInputs())
+        tw::app::trace("MIDI input: all inputs");
     const char* stored = pool ? pool->getString("ToneWrightAudio", "ASIO Driver") : nullptr;
     const bool chosen = stored && *stored;
     if (!startAudio(plug)) {
@@ -411,8 +419,6 @@ void ToneWrightApplication::startStandAlone()
     tw::app::trace("audio started");
     if (!chosen)
         reportFirstDriver();
-    int64 firstStart = 0;
-    const bool firstRun = pool && !pool->getInt64(kFirstStartGroup, kFirstStartKey, &firstStart);
     // Without a display nobody sees the set-up dialog: the first start's
     // dialog waits for the first run that can show it.
     if (firstRun && !hasDisplay()) {

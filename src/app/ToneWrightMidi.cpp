@@ -1,5 +1,7 @@
 #include "app/ToneWrightMidi.h"
 
+#include <cstdio>
+
 #include "archive/FDefaultPool.h"
 #include "containers/CmArray.h"
 #include "core/FMessage.h"
@@ -126,14 +128,31 @@ void ToneWrightMidi::openPort()
         midi->awaitSource(inputPort, stored, nullptr);
 }
 
+bool ToneWrightMidi::listenToAllInputs()
+{
+    PStudio* studio = PStudio::getStudio();
+    PDevice* merged = studio && inputPort ? studio->findDeviceOfClass("PMergedMidiInput") : nullptr;
+    PPort* all = merged ? merged->getOutput(0) : nullptr;
+    if (!all || inputPort->getConnectionCount() > 0 || !inputPort->connect(all))
+        return false;
+    unstoredChoice = all;
+    std::fprintf(stderr, "MIDI: no input chosen and no display to choose one; listening to \"%s\"\n",
+                 merged->getName().text());
+    return true;
+}
+
 void ToneWrightMidi::savePort()
 {
     if (inputPort) {
         FString name;
-        const int32 count = inputPort->getConnectionCount();
-        for (int32 i = 0; i < count; ++i)
-            if (PPort* port = inputPort->getConnection(i))
+        int32 count = 0;
+        for (int32 i = 0; i < inputPort->getConnectionCount(); ++i)
+            // All inputs, taken for want of a choice, are none: the first
+            // start with a display still asks.
+            if (PPort* port = inputPort->getConnection(i); port && port != unstoredChoice) {
                 name = port->getSystemName();
+                ++count;
+            }
         // Without a connection, a source that went away during the run, or
         // a stored one that never came, stays the choice: a run without the
         // device does not forget it.

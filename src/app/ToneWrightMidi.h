@@ -9,6 +9,7 @@
 
 class PMidiEvent;
 class PMidiInput;
+class PPort;
 struct VstEvents;
 
 // The player's MIDI input: the port "ToneWrightMidiIn" that openPort connects
@@ -44,6 +45,12 @@ public:
     // when it is present; otherwise the input stays unconnected until the
     // MIDI interface sees that source appear.
     void openPort();
+    // Without a display nobody can choose an input (the first start's
+    // dialog waits for one): with none chosen the input listens to every
+    // MIDI source, the studio's "All MIDI Inputs", and says so on standard
+    // error. It is stored as no choice, so that the first start with a
+    // display still asks. False when there is nothing to listen through.
+    bool listenToAllInputs();
     // Stores the connected port's system name, disconnects and releases the
     // input port and closes the studio's devices. Without a connection it
     // stores the source the input lost during the run or the stored one that
@@ -106,4 +113,5 @@ private:
     std::atomic<int64> droppedEvents{0};
     PMidiInput* inputPort = nullptr;
     FString missingStoredPort;  // the stored choice openPort did not find
+    PPort* unstoredChoice = nullptr;  // listenToAllInputs' port, never stored
 };

@@ -200,14 +200,15 @@ TEST_F(ToneWrightJackPlayerX11, AFirstStartWithoutDisplayOrServerLeavesTheNextSt
     EXPECT_NE(settings().find("<int name=\"First Start\" value=\"1\"/>"), std::string::npos) << settings();
 }
 
-TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysNoKeysShowAsConnectedToThePlayer)
+TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysItListensToEveryInputAndJackShowsWhatItHears)
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ::kill(child, SIGINT);
     ASSERT_EQ(waitForExit(), 0) << standardError();
-    // Cut short where the MIDI port's group is lost: the player starts
-    // without a MIDI input, as the dialog would show.
+    // Cut short where the MIDI port's group is lost: no input is chosen any
+    // more, and without a display nobody can choose one, so the player
+    // listens to every source.
     const std::string full = settings();
     const size_t midi = full.find("<string name=\"Group\" value=\"ToneWrightMidi\"/>");
     ASSERT_NE(midi, std::string::npos) << full;
@@ -215,10 +216,20 @@ TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysNoKeysShowAsCo
     start();
     ASSERT_TRUE(waitForTrace("running")) << standardError();
     ASSERT_NE(standardError().find("did not read whole"), std::string::npos) << standardError();
-    // What JACK shows is what the player has: the keys are not connected.
-    EXPECT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 0; })) << "the keys show as connected";
+    EXPECT_NE(standardError().find("MIDI: no input chosen and no display to choose one; listening to \"All MIDI "
+                                   "Inputs\""),
+              std::string::npos)
+        << standardError();
+    // What JACK shows is what the player has: the keys joined, and heard.
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; })) << "the keys are not joined";
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.left) > 0 || ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left); }));
+    ears.rewind();
+    const size_t on = send(0x90, 69, 100);
+    EXPECT_TRUE(waitFor([&] { return ears.soundFrom(on) != 0; })) << "the keys were not heard";
+    send(0x80, 69, 0);
     ::kill(child, SIGINT);
     ASSERT_EQ(waitForExit(), 0) << standardError();
+    // Every input, taken for want of a choice, is stored as none.
     EXPECT_NE(settings().find("<string name=\"MIDI Port\" value=\"\"/>"), std::string::npos) << settings();
 }
 
