@@ -152,25 +152,34 @@ protected:
         return size_t(std::max(at, 0L));
     }
 
+    // What a hold with holes says of the player. A server drops the block
+    // of a client that has not run when the next cycle is due, which a
+    // loaded machine's late wake-ups do to any client now and then; jackd's
+    // clients hand their blocks on to each other within a cycle, so a few
+    // holds in a row with holes are the player's own (Holes::FailWhenEvery).
+    // PipeWire's graph has no waiting for a late client, and on a loaded
+    // virtual machine it drops blocks of the simplest client as often as the
+    // player's: there only the baseline's sine recorded in the same cycles
+    // (the ears' third input, which the test must have joined) can excuse a
+    // hold (Holes::ExcusedByTheBaseline), and a hold with holes beside a
+    // clean baseline is the player's.
+    enum class Holes
+    {
+        FailWhenEvery,
+        ExcusedByTheBaseline,
+    };
+
     // A4 held for a third of a second, recorded afresh at the server's rate:
     // in tune within 0.1 % on both outputs, and no run of zeros from a tenth
     // after it began to its release. A key the graph lost (a MIDI cycle it
-    // dropped) is pressed again when a second passes silent. A server drops
-    // the block of a client that has not run when the next cycle is due,
-    // which a loaded machine's late wake-ups do to any client now and then:
-    // a held note with a hole is held again, a few times, and only a hold
-    // without holes is measured (a dropped block also throws the measure of
-    // the pitch); a player that drops blocks itself has holes in each.
-    // PipeWire's graph has no waiting for a late client (jackd's clients
-    // hand their blocks on to each other within a cycle), and on a loaded
-    // virtual machine it drops blocks of the simplest client as often as the
-    // player's: there holesFail is false, the holes are only told, and a
-    // hold in which the graph disturbed the baseline's sine (the ears'
-    // third input, when a test joins one to it) is held again too.
-    void expectCleanA4(unsigned rate, const char* when, bool holesFail = true)
+    // dropped) is pressed again when a second passes silent. A hold with
+    // holes (a dropped block also throws the measure of the pitch) is held
+    // again, a few times, and only a hold without holes is measured; which
+    // holds with holes fail the test, `holes` says.
+    void expectCleanA4(unsigned rate, const char* when, Holes holes = Holes::FailWhenEvery)
     {
         SCOPED_TRACE(when);
-        std::string holes;
+        std::string last;
         for (int hold = 0; hold < 4; ++hold) {
             const Hold heard = holdA4(rate);
             if (this->HasFatalFailure() || heard.failed)
@@ -182,12 +191,18 @@ protected:
                 }
                 return;
             }
-            holes = heard.holes + heard.baselineDisturbance;
+            if (holes == Holes::ExcusedByTheBaseline && !heard.holes.empty() && heard.baselineDisturbance.empty()) {
+                ADD_FAILURE() << "the player dropped blocks where the baseline beside it has none:" << heard.holes
+                              << (jack_port_connected(ears.baseline) > 0 ? "" : " (no baseline joined)");
+                return;
+            }
+            last = heard.holes + heard.baselineDisturbance;
         }
-        if (holesFail)
-            ADD_FAILURE() << "every held A4 had holes, the last:" << holes;
+        if (holes == Holes::FailWhenEvery)
+            ADD_FAILURE() << "every held A4 had holes, the last:" << last;
         else
-            std::fprintf(stderr, "%s: the server dropped blocks of every held A4, the last:%s\n", when, holes.c_str());
+            std::fprintf(stderr, "%s: the graph dropped blocks of the baseline in every held A4, the last:%s\n",
+                         when, last.c_str());
     }
     struct Hold
     {

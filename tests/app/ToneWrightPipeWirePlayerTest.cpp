@@ -107,7 +107,7 @@ TEST_F(ToneWrightPipeWirePlayer, KeysThatComeAndGoLeaveItOneClientOfEachAndA4InT
     EXPECT_EQ(portsNamed("^ToneWright[^:]*:out_1$"), 1) << standardError();
     for (const unsigned frames : {128u, 64u, 256u, 1024u}) {
         ASSERT_NO_FATAL_FAILURE(useQuantum(frames));
-        expectCleanA4(kRate, ("at " + std::to_string(frames) + " frames").c_str(), false);
+        expectCleanA4(kRate, ("at " + std::to_string(frames) + " frames").c_str(), Holes::ExcusedByTheBaseline);
     }
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
@@ -117,10 +117,10 @@ TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ASSERT_NO_FATAL_FAILURE(hearBaseline());
-    expectCleanA4(kRate, "at 48000 Hz", false);
+    expectCleanA4(kRate, "at 48000 Hz", Holes::ExcusedByTheBaseline);
     ASSERT_TRUE(server.setRate(44100));
     ASSERT_TRUE(waitFor([&] { return jack_get_sample_rate(ears.jack.client) == 44100; }));
-    expectCleanA4(44100, "at 44100 Hz", false);
+    expectCleanA4(44100, "at 44100 Hz", Holes::ExcusedByTheBaseline);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 
