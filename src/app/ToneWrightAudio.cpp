@@ -335,9 +335,10 @@ void ToneWrightAudio::process()
     AsioSetup* setup = AsioSetup::getInstance();
     if (!plug || !plug->getEffect() || !setup)
         return;
-    const int32 frames = setup->getBlockSize();
+    const int32 frames = setup->getBlockFrames();
     // The buffers follow every block size the driver layer reports before it
-    // starts; a block larger than them is never rendered into them.
+    // starts, and a sound server's shorter blocks fit them; a block larger
+    // than them is never rendered into them.
     if (frames <= 0 || frames > blockSize)
         return;
     if (VstHost* host = VstHost::getInstance())

@@ -38,8 +38,10 @@ int32 ASIOXThread::run()
         if (s.queued.load(std::memory_order_acquire) == consumed)
             continue;  // a stray signal: nothing is queued
         HalBufferHalf* block = s.queuedBlocks[idx];
-        if (block)
+        if (block) {
             fillAsioTime(s, s.time, *block);
+            s.blockFrames.store(block->frames, std::memory_order_relaxed);
+        }
         if (s.skipCounter.fetch_sub(1, std::memory_order_acq_rel) < 0) {
             callHost(s, idx, true);
             // A stop that gave up waiting for this call has moved on: the
@@ -131,6 +133,7 @@ void deliverHalBuffer(AsioDriverState& state, HALAudioDevice* device, HalBufferH
         if (state.pending() != 0)
             return;
         fillAsioTime(state, state.time, half);
+        state.blockFrames.store(half.frames, std::memory_order_relaxed);
         callHost(state, index, true);
         state.bufferIndex.store(index ^ 1, std::memory_order_relaxed);
         return;

@@ -91,6 +91,13 @@ void fillAsioTime(AsioDriverState&, ASIOTime& time, const HalBufferHalf& half)
     time.timeCode.flags = kTcOnspeed;
 }
 
+int32 getCurrentBlockFrames()
+{
+    const AsioDriverState& s = driverState();
+    const int32 frames = s.blockFrames.load(std::memory_order_relaxed);
+    return frames > 0 && frames <= s.blockSize ? frames : s.blockSize;
+}
+
 void requestDriverReset()
 {
     AsioDriverState& s = driverState();
@@ -443,16 +450,21 @@ ASIOError ASIOControlPanel()
     FDefaults& preferences = currentApplicationPreferences();
     FAttributeList::setInt(preferences.getValues().cell(), kAsioBufferSizePreference, kAsioPanelSizes[chosen]);
     FDefaultPool::instance()->save(true);
-    // A server is asked for the size itself, as its own tool would; when it
-    // refuses, it goes on at its size, which the driver keeps and the next
-    // panel shows.
+    // A server is asked for the size itself, as its own tool would, and the
+    // driver follows it as it follows a size another program asks for: its
+    // blocks come at the new size and are handed on as they come, with no
+    // reset. When it refuses, it goes on at its size, which the next panel
+    // shows. A size that is the driver's own takes a reset.
     AsioDriverState& s = driverState();
+    bool ownSize = false;
     for (int32 i = 0; i < s.deviceCount.load(); ++i) {
         if (s.devices[i]->isBufferFrameSizeShared())
             s.devices[i]->askHardwareFrameSize(kAsioPanelSizes[chosen]);
+        else
+            ownSize = true;
     }
-    // The host resets the driver, which then takes the new size.
-    requestDriverReset();
+    if (ownSize)
+        requestDriverReset();
     return ASE_OK;
 }
 

@@ -128,6 +128,7 @@ ASIOError ASIOCreateBuffers(ASIOBufferInfo* bufferInfos, int32 numChannels, int3
     if (s.callbacks.load(std::memory_order_acquire))
         ASIODisposeBuffers();
     s.blockSize = s.inputBlockSize = s.outputBlockSize = bufferSize;
+    s.blockFrames.store(bufferSize, std::memory_order_relaxed);
     const int32 count = deviceCount();
     int32 totalIn = 0;
     int32 totalOut = 0;

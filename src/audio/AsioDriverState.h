@@ -29,6 +29,9 @@ struct AsioDriverState
     std::atomic<int32> bufferIndex{0};
     int32 inputBlockSize = 256;
     int32 outputBlockSize = 256;
+    // The frames of the block the host's callback is handed now (at most
+    // blockSize); written by whichever audio thread calls the host.
+    std::atomic<int32> blockFrames{256};
     std::atomic<int32> inputLatencyOverride{0};
     std::atomic<int32> outputLatencyOverride{0};
 

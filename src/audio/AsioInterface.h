@@ -215,3 +215,8 @@ int32 getHalDeviceName(int32 index, char* buffer, int32 length);    // 0, or -1 
 int32 getHalDeviceCount();                                          // -2 when the list cannot be rebuilt
 // Asks the host, once until re-armed, to reset the driver. Any thread.
 void requestDriverReset();
+// The frames of the block the buffer-switch callback in progress hands on:
+// the buffer size the host created, or fewer when a device whose size is a
+// sound server's runs shorter blocks now (longer ones come as several
+// callbacks). Audio thread, inside the callback.
+int32 getCurrentBlockFrames();

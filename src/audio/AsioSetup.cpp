@@ -540,6 +540,9 @@ bool AsioSetup::getSampleFormat(AsioChannelRecord& record, ASIOSampleType type)
 void AsioSetup::process(int32 index)
 {
     if (processDepth.fetch_add(1, std::memory_order_acq_rel) == 0) {
+        // A sound server may run shorter blocks than the buffers hold.
+        const int32 frames = getCurrentBlockFrames();
+        blockFrames = frames > 0 && frames < blockSize ? frames : blockSize;
         bufferIndex.store(index & 1, std::memory_order_relaxed);
         std::memset(inputConverted, 0, sizeof inputConverted);
         if (processor)
@@ -555,7 +558,7 @@ void AsioSetup::convertOutputs()
 {
     using namespace AsioSampleConverters;
     const int32 half = bufferIndex.load(std::memory_order_relaxed) & 1;
-    const int32 n = blockSize;
+    const int32 n = blockFrames;
     for (int32 c = 0; c < outputCount && c < kMaxChannels; ++c) {
         AsioChannelRecord& r = outputRecords[c];
         if (!r.active || !r.formatKnown)
@@ -601,7 +604,7 @@ void AsioSetup::convertInputs(AsioChannelRecord& r)
     using namespace AsioSampleConverters;
     if (r.formatKnown) {
         const int32 half = bufferIndex.load(std::memory_order_relaxed) & 1;
-        const int32 n = blockSize;
+        const int32 n = blockFrames;
         auto* f = reinterpret_cast<uint8*>(r.floatBuffers[half]);
         auto* d = static_cast<uint8*>(r.driverBuffers[half]);
         if (r.swap)

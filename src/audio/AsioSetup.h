@@ -108,7 +108,11 @@ public:
     void process(int32 index);
 
     double getSampleRate() const { return sampleRate; }
+    // The size of the buffers the driver was opened with.
     int32 getBlockSize() const { return blockSize; }
+    // The frames of the block process() is in: the block size, or fewer
+    // when a sound server runs shorter blocks now. Audio thread.
+    int32 getBlockFrames() const { return blockFrames; }
     int32 getInputCount() const { return inputCount; }
     int32 getOutputCount() const { return outputCount; }
     int32 getClockSourceCount() const { return clockSourceCount; }
@@ -138,6 +142,7 @@ private:
     bool inputConverted[kMaxChannels] = {};
     IAsioSetupProcessor* processor = nullptr;
     int32 blockSize = 0;
+    int32 blockFrames = 0;  // the audio thread's, for the block in process()
     int32 clockSourceCount = 0;
     int32 currentClockSource = 0;
     std::atomic<int32> bufferIndex{0};

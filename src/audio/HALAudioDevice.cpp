@@ -258,10 +258,15 @@ bool HALAudioDevice::setBufferFrameSize(int32 frames)
 {
     if (frames <= 0 || frames < minimumFrames || frames > maximumFrames)
         return false;
-    // Every client of the server runs its size: the driver follows it, and
-    // only the user's choice in the control panel asks for another.
-    if (sizeShared && frames != getHardwareFrameSize())
-        return false;
+    // Every client of the server runs its size, and only the user's choice
+    // in the control panel asks the server for another: the buffers take
+    // the size the driver wants without asking, and the I/O procedure hands
+    // the server's blocks on whatever their size (shorter ones as they are,
+    // longer ones in pieces of this size).
+    if (sizeShared) {
+        bufferFrameSize = frames;
+        return true;
+    }
     bufferFrameSize = frames;
     // A direction that refuses the size would hand blocks of another length.
     const bool in = inputInfo && inputInfo->setBufferFrameSize(static_cast<uint32>(frames));
@@ -535,7 +540,9 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         const AudioStatus status = getDeviceProperty(id, 0, isInput, code, &size, &value);
         if (status != kAudioOk)
             return status;
-        if (static_cast<int32>(value) != device->bufferFrameSize)
+        // A server's new size is followed by the I/O procedure as its blocks
+        // come: a reset would silence the blocks that come meanwhile.
+        if (static_cast<int32>(value) != device->bufferFrameSize && !device->sizeShared)
             requestDriverReset();
         break;
     }

@@ -19,6 +19,7 @@ struct HalBufferHalf
     float* inputs[kMaxChannels] = {};
     float* outputs[kMaxChannels] = {};
     uint64 samplePosition = 0;
+    int32 frames = 0;  // of the block in it: the buffers' size, or fewer (a server's shorter blocks)
     tw::platform::AudioStamp inputStamp{};
     tw::platform::AudioStamp outputStamp{};
     tw::platform::AudioStamp nowStamp{};
@@ -48,7 +49,11 @@ bool readDeviceText(tw::platform::AudioObjectId device, tw::platform::AudioPrope
 // channels the host asked for. The I/O procedure (ioProc) moves one block per
 // hardware cycle between the device's interleaved buffers and the channel
 // blocks and hands it on; property changes that spoil the set-up turn into a
-// reset request to the host. Created, opened, started, stopped and deleted on
+// reset request to the host. A device whose size is a sound server's follows
+// the server's new size block by block instead: a block shorter than the
+// buffers is handed on as it is, a longer one in pieces of the buffers' size
+// (only while blocks are handed over directly; queued ones ask for a reset).
+// Created, opened, started, stopped and deleted on
 // the host's thread; ioProc runs on the device's I/O thread, the listener on
 // the hardware's notification thread. Neither allocates nor locks.
 class HALAudioDevice
@@ -66,7 +71,8 @@ public:
 
     void getBufferSizeRange(int32* minimum, int32* maximum) const;
     // The size for the double buffer. A device whose size is a server's
-    // ('fssh') is never asked for one here: it takes only the size it runs.
+    // ('fssh') is never asked for one here: the buffers take it, and the
+    // server's blocks are handed on whatever their size.
     bool setBufferFrameSize(int32 frames);
     // Whether the buffer frame size is a sound server's, which every client
     // of the server runs at and which changes from outside.
@@ -104,8 +110,13 @@ public:
                                             const tw::platform::AudioStamp* inputTime,
                                             tw::platform::AudioIoBufferList* output,
                                             const tw::platform::AudioStamp* outputTime, void* clientData);
-    bool convertInput(const tw::platform::AudioIoBufferList* input, HalBufferHalf& half, int32 count);
-    bool convertOutput(tw::platform::AudioIoBufferList* output, float* const* channels, int32 count);
+    // Between the device's block and the channel blocks, from the block's
+    // frame firstFrame on for `frames` frames (-1: the buffers' size).
+    // True when the block's layout spoils the set-up (a reset is due).
+    bool convertInput(const tw::platform::AudioIoBufferList* input, HalBufferHalf& half, int32 count,
+                      int32 firstFrame = 0, int32 frames = -1);
+    bool convertOutput(tw::platform::AudioIoBufferList* output, float* const* channels, int32 count,
+                       int32 firstFrame = 0, int32 frames = -1);
     void silenceOutput(tw::platform::AudioIoBufferList* output);
 
     DeviceId getDeviceId() const { return deviceId; }
@@ -131,7 +142,10 @@ private:
     bool anyChannelActive() const { return activeInputs > 0 || activeOutputs > 0; }
     HALAudioStreamInfo* clockInfo() const;
     bool copyBuffers(const tw::platform::AudioIoBufferList* list, const HALAudioStreamInfo* info, float* const* channels,
-                     int32 count, bool toDevice);
+                     int32 count, bool toDevice, int32 firstFrame, int32 frames);
+    // The frames of the block in the lists (the buffers' size when they
+    // carry no channel).
+    int32 framesOf(const tw::platform::AudioIoBufferList* input, const tw::platform::AudioIoBufferList* output) const;
 
     DeviceId deviceId;
     AsioDriverState* state;

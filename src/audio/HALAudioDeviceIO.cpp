@@ -8,6 +8,7 @@
 #include "audio/AsioDriverState.h"
 #include "audio/AsioSampleConverters.h"
 #include "audio/HALAudioDevice.h"
+#include "platform/system/HostTime.h"
 
 using namespace tw::platform;
 
@@ -44,7 +45,7 @@ float unpackInputSample(float sample)
 }  // namespace
 
 bool HALAudioDevice::copyBuffers(const AudioIoBufferList* list, const HALAudioStreamInfo* info, float* const* channels,
-                                 int32 count, bool toDevice)
+                                 int32 count, bool toDevice, int32 firstFrame, int32 frames)
 {
     const HALAudioStreamInfo::BufferList* stored = info ? info->getConfiguration() : nullptr;
     if (!stored)
@@ -53,20 +54,28 @@ bool HALAudioDevice::copyBuffers(const AudioIoBufferList* list, const HALAudioSt
         return true;
     const bool packed = state && state->bytePacked;
     const int32 total = info->getTotalChannels();
+    if (frames < 0)
+        frames = bufferFrameSize;
     int32 base = 0;
     for (uint32 b = 0; b < list->count; ++b) {
         const AudioIoBuffer& buffer = list->buffers[b];
         const int32 n = static_cast<int32>(buffer.channelCount);
         if (buffer.data) {
-            if (buffer.channelCount != stored->buffers[b].channelCount || buffer.byteSize != stored->buffers[b].byteSize)
+            if (buffer.channelCount != stored->buffers[b].channelCount)
+                return true;
+            // A block of another length than the configuration's is a
+            // server's new size, which only a device of a shared size may
+            // hand over (the caller cut it into pieces of ours).
+            if (buffer.byteSize != stored->buffers[b].byteSize && !sizeShared)
                 return true;
             // Never past the end of either side, whatever the device claims.
-            int32 frames = bufferFrameSize;
-            if (n > 0 && static_cast<int64>(frames) * n * 4 > buffer.byteSize)
-                frames = static_cast<int32>(buffer.byteSize / (4u * static_cast<uint32>(n)));
-            auto* data = static_cast<float*>(buffer.data);
+            int32 last = firstFrame + frames;
+            if (n > 0 && static_cast<int64>(last) * n * 4 > buffer.byteSize)
+                last = static_cast<int32>(buffer.byteSize / (4u * static_cast<uint32>(n)));
+            const int32 length = last - firstFrame;
+            auto* data = static_cast<float*>(buffer.data) + static_cast<ptrdiff_t>(firstFrame) * n;
             const bool packedBuffer = packed && (n & 1);
-            for (int32 j = 0; j < n; ++j) {
+            for (int32 j = 0; j < n && length > 0; ++j) {
                 int32 c = base + j;
                 if (packed && !toDevice) {
                     // These interfaces deliver their inputs with the pairs
@@ -90,12 +99,12 @@ bool HALAudioDevice::copyBuffers(const AudioIoBufferList* list, const HALAudioSt
                 if (mine && partner) {
                     float* a = data + j;
                     if (toDevice) {
-                        for (int32 k = 0; k < frames; ++k, a += n) {
+                        for (int32 k = 0; k < length; ++k, a += n) {
                             a[0] = mine[k];
                             a[1] = partner[k];
                         }
                     } else {
-                        for (int32 k = 0; k < frames; ++k, a += n) {
+                        for (int32 k = 0; k < length; ++k, a += n) {
                             mine[k] = a[0];
                             partner[k] = a[1];
                         }
@@ -111,17 +120,17 @@ bool HALAudioDevice::copyBuffers(const AudioIoBufferList* list, const HALAudioSt
                     continue;
                 float* a = data + j;
                 if (packedBuffer) {
-                    for (int32 k = 0; k < frames; ++k, a += n) {
+                    for (int32 k = 0; k < length; ++k, a += n) {
                         if (toDevice)
                             *a = packOutputSample(mine[k]);
                         else
                             mine[k] = unpackInputSample(*a);
                     }
                 } else if (toDevice) {
-                    for (int32 k = 0; k < frames; ++k, a += n)
+                    for (int32 k = 0; k < length; ++k, a += n)
                         *a = mine[k];
                 } else {
-                    for (int32 k = 0; k < frames; ++k, a += n)
+                    for (int32 k = 0; k < length; ++k, a += n)
                         mine[k] = *a;
                 }
             }
@@ -131,14 +140,16 @@ bool HALAudioDevice::copyBuffers(const AudioIoBufferList* list, const HALAudioSt
     return false;
 }
 
-bool HALAudioDevice::convertInput(const AudioIoBufferList* input, HalBufferHalf& half, int32 count)
+bool HALAudioDevice::convertInput(const AudioIoBufferList* input, HalBufferHalf& half, int32 count, int32 firstFrame,
+                                  int32 frames)
 {
-    return copyBuffers(input, inputInfo.get(), half.inputs, count, false);
+    return copyBuffers(input, inputInfo.get(), half.inputs, count, false, firstFrame, frames);
 }
 
-bool HALAudioDevice::convertOutput(AudioIoBufferList* output, float* const* channels, int32 count)
+bool HALAudioDevice::convertOutput(AudioIoBufferList* output, float* const* channels, int32 count, int32 firstFrame,
+                                   int32 frames)
 {
-    return copyBuffers(output, outputInfo.get(), channels, count, true);
+    return copyBuffers(output, outputInfo.get(), channels, count, true, firstFrame, frames);
 }
 
 void HALAudioDevice::silenceOutput(AudioIoBufferList* output)
@@ -152,6 +163,18 @@ void HALAudioDevice::silenceOutput(AudioIoBufferList* output)
     }
 }
 
+int32 HALAudioDevice::framesOf(const AudioIoBufferList* input, const AudioIoBufferList* output) const
+{
+    for (const AudioIoBufferList* list : {output, input}) {
+        if (!list)
+            continue;
+        for (uint32 b = 0; b < list->count; ++b)
+            if (list->buffers[b].data && list->buffers[b].channelCount > 0)
+                return static_cast<int32>(list->buffers[b].byteSize / (4u * list->buffers[b].channelCount));
+    }
+    return bufferFrameSize;
+}
+
 AudioStatus HALAudioDevice::ioProc(DeviceId, const AudioStamp* now, const AudioIoBufferList* input,
                                    const AudioStamp* inputTime, AudioIoBufferList* output, const AudioStamp* outputTime,
                                    void* clientData)
@@ -160,27 +183,55 @@ AudioStatus HALAudioDevice::ioProc(DeviceId, const AudioStamp* now, const AudioI
     if (!device || !device->started.load(std::memory_order_acquire) || !now)
         return kAudioOk;
     AsioDriverState& s = *device->state;
-    HalBufferHalf& half = device->halves[s.bufferIndex.load(std::memory_order_relaxed) == 1 ? 1 : 0];
-    if (inputTime)
-        half.inputStamp = *inputTime;
-    if (outputTime)
-        half.outputStamp = *outputTime;
-    half.nowStamp = *now;
-    device->samplePosition += static_cast<uint64>(device->bufferFrameSize);
-    half.samplePosition = device->samplePosition;
-
-    if (input && device->convertInput(input, half, device->activeInputs))
-        requestDriverReset();
     const bool direct = s.directMode.load(std::memory_order_acquire);
-    if (direct)
-        deliverHalBuffer(s, device, half);
-    if (output) {
-        if (s.skipCounter.load(std::memory_order_acquire) > 0)
+    // A server's size may change under a running device, and its blocks
+    // come at the new size at once (PipeWire's graph does not wait for its
+    // clients to follow). The block is handed on in pieces of at most the
+    // buffers' size, and a shorter one as it is, so that no block goes
+    // unheard. Blocks queued for the buffer-switch thread keep the buffers'
+    // size: another one asks for a reset.
+    const int32 capacity = device->bufferFrameSize;
+    const int32 frames = device->sizeShared ? device->framesOf(input, output) : capacity;
+    if (frames <= 0 || capacity <= 0)
+        return kAudioOk;
+    if (frames != capacity && !direct) {
+        if (output)
             device->silenceOutput(output);
-        else if (device->convertOutput(output, half.outputs, device->activeOutputs))
-            requestDriverReset();
+        requestDriverReset();
+        return kAudioOk;
     }
-    if (!direct)
-        deliverHalBuffer(s, device, half);
+    const double rate = s.sampleRate > 0 ? s.sampleRate : 44100.0;
+    for (int32 first = 0; first < frames; first += capacity) {
+        const int32 piece = frames - first < capacity ? frames - first : capacity;
+        HalBufferHalf& half = device->halves[s.bufferIndex.load(std::memory_order_relaxed) == 1 ? 1 : 0];
+        // A later piece starts that many frames after the block.
+        const uint64 later = first == 0 ? 0 : tw::platform::nanosecondsToHostTime(static_cast<uint64>(first * 1e9 / rate));
+        const auto shifted = [first, later](AudioStamp stamp) {
+            stamp.sampleTime += first;
+            stamp.hostTime += later;
+            return stamp;
+        };
+        if (inputTime)
+            half.inputStamp = shifted(*inputTime);
+        if (outputTime)
+            half.outputStamp = shifted(*outputTime);
+        half.nowStamp = shifted(*now);
+        half.frames = piece;
+        device->samplePosition += static_cast<uint64>(piece);
+        half.samplePosition = device->samplePosition;
+
+        if (input && device->convertInput(input, half, device->activeInputs, first, piece))
+            requestDriverReset();
+        if (direct)
+            deliverHalBuffer(s, device, half);
+        if (output) {
+            if (s.skipCounter.load(std::memory_order_acquire) > 0)
+                device->silenceOutput(output);
+            else if (device->convertOutput(output, half.outputs, device->activeOutputs, first, piece))
+                requestDriverReset();
+        }
+        if (!direct)
+            deliverHalBuffer(s, device, half);
+    }
     return kAudioOk;
 }

@@ -5,7 +5,9 @@
 // stores (four seconds at the server's rate unless asked otherwise); a third,
 // "baseline", records another client in the same cycles (what the server does
 // to any client, beside the player). Each sent message notes the recorded
-// sample count at which it left. The process callback allocates nothing.
+// sample count at which it left, and each cycle its start on the monotonic
+// clock with its size (cycles(): a graph that holds every client back shows
+// as a gap). The process callback allocates nothing.
 //
 //     tw::test::JackKeysAndEars ears(server.rate());
 //     ASSERT_TRUE(ears.open(server));
@@ -32,7 +34,8 @@ class JackKeysAndEars
 {
 public:
     explicit JackKeysAndEars(unsigned rate, unsigned seconds = 4)
-        : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity), baselineSamples(capacity)
+        : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity), baselineSamples(capacity),
+          cycleLog(capacity / 16 + 1)
     {
     }
     // The client leaves before the stores its cycles write into go.
@@ -127,6 +130,22 @@ public:
         return 0;
     }
 
+    // One cycle of the ears: where its samples went in the recording, when
+    // it began (steady clock) and its size.
+    struct Cycle
+    {
+        size_t at;
+        std::chrono::steady_clock::time_point began;
+        uint32_t frames;
+    };
+    // The cycles since the recording began afresh; exact while no cycle runs
+    // and no rewind comes.
+    std::vector<Cycle> cycles() const
+    {
+        const size_t n = std::min(cycleCount.load(), cycleLog.size());
+        return std::vector<Cycle>(cycleLog.begin(), cycleLog.begin() + long(n));
+    }
+
     const size_t capacity;
     JackTestClient jack;
     jack_port_t* keys = nullptr;
@@ -144,7 +163,14 @@ private:
         auto& c = *static_cast<JackKeysAndEars*>(self);
         void* midi = jack_port_get_buffer(c.keys, frames);
         jack_midi_clear_buffer(midi);
-        const size_t at = c.restart.exchange(false) ? 0 : c.recorded.load();
+        const bool afresh = c.restart.exchange(false);
+        if (afresh)
+            c.cycleCount.store(0);
+        const size_t at = afresh ? 0 : c.recorded.load();
+        if (const size_t cycle = c.cycleCount.load(); cycle < c.cycleLog.size()) {
+            c.cycleLog[cycle] = {at, std::chrono::steady_clock::now(), frames};
+            c.cycleCount.store(cycle + 1);
+        }
         if (const uint32_t message = c.pending.exchange(0); message != 0) {
             const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
                                                jack_midi_data_t(message >> 16)};
@@ -162,6 +188,8 @@ private:
         return 0;
     }
 
+    std::vector<Cycle> cycleLog;
+    std::atomic<size_t> cycleCount{0};
     std::atomic<uint32_t> pending{0};
     std::atomic<long> sentAt{-1};
     std::atomic<bool> restart{false};

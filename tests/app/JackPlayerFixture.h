@@ -22,6 +22,7 @@
 #include "JackKeysAndEars.h"
 #include "PlayerProcess.h"
 #include "SoundMeasures.h"
+#include "platform/JackSineClient.h"
 #include "platform/midi/MidiSystem.h"
 
 namespace tw::test {
@@ -38,14 +39,26 @@ protected:
         Session::SetUp();
         if (this->HasFatalFailure() || this->IsSkipped())
             return;
-        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
-            GTEST_SKIP() << why;
         // The player finds the server through the environment it inherits,
-        // and whatever else the server's clients need.
+        // and whatever else the server's clients need; the server may come
+        // after the player.
         server.makeDefault();
         if constexpr (requires { server.childEnvironment(); })
             for (const std::string& entry : server.childEnvironment())
                 this->environmentAdded.push_back(entry);
+        if (startsServerFirst())
+            startServer();
+    }
+    // A fixture whose tests start the server themselves (startServer), after
+    // the player, answers false.
+    virtual bool startsServerFirst() const { return true; }
+    // The server, and the test's keys and ears on it; skips the test when
+    // the server cannot run here.
+    void startServer()
+    {
+        if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
+            GTEST_SKIP() << why;
+        server.makeDefault();
         ASSERT_TRUE(ears.open(server, kKeysClient));
     }
     void TearDown() override
@@ -61,6 +74,7 @@ protected:
             if (ears.jack.client)
                 waitFor([&] { return !outputExists("^ToneWright"); }, std::chrono::seconds(60));
         }
+        sine.close();
         ears.close();
         server.stop();
         Session::TearDown();
@@ -109,6 +123,12 @@ protected:
     {
         this->start();
         ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
+        joinThePlayer();
+    }
+    // Waits until the running player's MIDI input listens to the keys and
+    // its outputs are there, and joins them to the ears.
+    void joinThePlayer()
+    {
         ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
             << "the player's MIDI input did not join the stored keys\n" << this->standardError();
         ASSERT_TRUE(waitFor([&] {
@@ -273,6 +293,122 @@ protected:
         return heard;
     }
 
+    // The ears record the simplest client's sine beside the player, in the
+    // same cycles: what the server does to any client.
+    void hearBaseline()
+    {
+        if (!sine.jack.client)
+            ASSERT_TRUE(sine.open(server, "tw-sine", kBaselinePitch));
+        ASSERT_TRUE(waitFor([&] {
+            return jack_port_connected(ears.baseline) > 0 || ears.connectFrom("^tw-sine:out$", ears.baseline);
+        }));
+    }
+
+    // One change of the server while a note is held: asking for it (true
+    // when asked), and seeing it done from the ears' client.
+    struct Change
+    {
+        std::string what;
+        std::function<bool()> ask;
+        std::function<bool()> done;
+        bool holdsNoCycle = true;  // a buffer size; a rate change stops the graph for a moment itself
+    };
+    static Change toSize(unsigned frames, std::function<bool(unsigned)> ask, jack_client_t* ears)
+    {
+        return {"to " + std::to_string(frames) + " frames", [ask, frames] { return ask(frames); },
+                [ears, frames] { return jack_get_buffer_size(ears) == frames; }};
+    }
+
+    // A4 held through the changes, a quarter of a second recorded after
+    // each, then released. A change may break the note by at most one block
+    // (of the size after it) more than the graph breaks the baseline's sine
+    // beside it: no run of zeros on the player's outputs is longer than a
+    // block plus the baseline's run at the same place. And while a buffer
+    // size changes, no cycle of the ears comes more than two periods (of
+    // the larger size) after the one before, unless one came that late while
+    // nothing changed too: a change must not hold the graph.
+    void expectA4HeldThrough(const std::vector<Change>& changes)
+    {
+        ASSERT_NO_FATAL_FAILURE(hearBaseline());
+        ears.rewind();
+        const size_t on = send(0x90, 69, 100);
+        size_t start = 0;
+        ASSERT_TRUE(waitFor([&] { return (start = ears.soundFrom(on)) != 0; })) << "A4 did not sound\n"
+                                                                                << this->standardError();
+        ASSERT_TRUE(ears.waitForRecorded(start + Rate / 5));
+        struct Window
+        {
+            std::chrono::steady_clock::time_point asked, settled;
+            bool holdsNoCycle;
+        };
+        std::vector<Window> windows;
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            Window window{std::chrono::steady_clock::now(), {}, change.holdsNoCycle};
+            ASSERT_TRUE(change.ask());
+            ASSERT_TRUE(waitFor(change.done)) << this->standardError();
+            ASSERT_TRUE(ears.waitForRecorded(ears.recorded.load() + Rate / 4)) << "the server stopped";
+            window.settled = std::chrono::steady_clock::now();
+            windows.push_back(window);
+        }
+        const size_t off = send(0x80, 69, 0);
+        const auto cycles = ears.cycles();
+
+        // Holes: a block is the size of the ears' cycles at the hole's ends.
+        const auto blockAt = [&](size_t at) {
+            uint32_t frames = 0;
+            for (const auto& cycle : cycles)
+                if (cycle.at <= at)
+                    frames = cycle.frames;
+            return size_t(frames);
+        };
+        const size_t from = start + Rate / 20;
+        const auto baselineRuns = zeroRuns(ears.baselineSamples, from, off);
+        int side = 1;
+        for (const std::vector<float>* samples : {&ears.leftSamples, &ears.rightSamples}) {
+            for (const auto& [at, length] : zeroRuns(*samples, from, off)) {
+                const size_t block = std::max(blockAt(at), blockAt(at + length));
+                size_t graphs = 0;
+                for (const auto& [baselineAt, baselineLength] : baselineRuns)
+                    if (baselineAt < at + length + block && at < baselineAt + baselineLength + block)
+                        graphs = std::max(graphs, baselineLength);
+                EXPECT_LE(length, block + graphs)
+                    << "output " << side << ": " << length << " zeros at " << at - start
+                    << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs;
+            }
+            ++side;
+        }
+
+        // Cycles: the gaps while a size changed against those while nothing did.
+        const auto within = [&](std::chrono::steady_clock::time_point when, bool sizesOnly) {
+            return std::any_of(windows.begin(), windows.end(), [&](const Window& window) {
+                return (!sizesOnly || window.holdsNoCycle) && window.asked <= when && when <= window.settled;
+            });
+        };
+        std::chrono::nanoseconds calmGap{0};
+        for (size_t i = 1; i < cycles.size(); ++i)
+            if (!within(cycles[i].began, false) && !within(cycles[i - 1].began, false))
+                calmGap = std::max(calmGap, std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began));
+        for (size_t i = 1; i < cycles.size(); ++i) {
+            if (!within(cycles[i].began, true))
+                continue;
+            const auto gap = std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began);
+            const uint32_t larger = std::max(cycles[i].frames, cycles[i - 1].frames);
+            const std::chrono::nanoseconds twoPeriods(uint64_t(2) * larger * 1000000000u / Rate);
+            EXPECT_LE(gap, std::max(twoPeriods, calmGap))
+                << "no cycle for " << gap.count() / 1000000 << " ms after one of " << cycles[i - 1].frames
+                << " frames (the longest while nothing changed: " << calmGap.count() / 1000000 << " ms)";
+        }
+        bool silent = false;
+        for (int release = 0; release < 5 && !silent; ++release) {
+            const size_t at = release == 0 ? off : send(0x80, 69, 0);
+            silent = waitFor([&] {
+                return ears.silenceFrom(at, Rate / 10) != 0 || ears.recorded.load() >= at + Rate;
+            }) && ears.silenceFrom(at, Rate / 10) != 0;
+        }
+        EXPECT_TRUE(silent) << "A4 sounded on after its release";
+    }
+
     // The pitch of the sine a test joins to the ears' baseline input.
     static constexpr double kBaselinePitch = 330.0;
     static constexpr const char* kKeysClient = "tw-keys";
@@ -280,6 +416,7 @@ protected:
 
     Server server{"tw-jack-player", Rate, Period};
     JackKeysAndEars ears{Rate, 20};
+    JackSineClient sine;  // the baseline (hearBaseline)
     std::string storedDriver;
     std::string storedPort;
 };

@@ -338,18 +338,17 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     // and that connection survives.
     for (const jack_nframes_t frames : {512u, 256u}) {
         // Asked for by another program: the server holds its cycles until
-        // the player has followed, which its main thread does meanwhile.
+        // the player has answered, which it does at once (its blocks are
+        // handed on at whatever size they come, with no driver reset).
         std::atomic<int> answer{1};
         std::thread other([&] { answer.store(jack_set_buffer_size(player->jack.client, frames)); });
-        // The player may open its ports anew at the new size: the joint is
-        // looked at once it has settled.
         idleUntil([&] {
-            return answer.load() != 1 && AsioSetup::getInstance()->getBlockSize() == int32(frames) &&
-                   outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str());
+            return answer.load() != 1 && outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str());
         });
         other.join();
         ASSERT_EQ(answer.load(), 0);
-        EXPECT_EQ(AsioSetup::getInstance()->getBlockSize(), int32(frames));
+        EXPECT_EQ(jack_get_buffer_size(player->jack.client), frames);
+        EXPECT_FALSE(AsioSetup::getInstance()->isResetRequested());
         EXPECT_TRUE(outputJoinedTo(player->jack.client, "^ToneWright[^:]*:out_1$", theirs.c_str())) << frames;
         expectSound(*player, frames == 512 ? "at 512 frames" : "back at 256 frames");
     }
@@ -434,8 +433,9 @@ TEST_F(ToneWrightEndToEnd, TheControlPanelAsksTheServerForTheSizeChosen)
     EXPECT_EQ(ControlPanelAnswer::shownFirst, int32(kPeriod));
     EXPECT_EQ(ControlPanelAnswer::choosable, (std::vector<int32>{64, 128, 192, 256, 384, 512, 768, 1024, 2048}));
     EXPECT_EQ(jack_get_buffer_size(player.jack.client), 512u) << "the server was not asked";
-    EXPECT_TRUE(idleUntil([&] { return AsioSetup::getInstance()->getBlockSize() == 512; }))
-        << "the player did not follow";
+    // The player follows the server's new size as it follows any other
+    // program's request: without a reset of its driver.
+    EXPECT_FALSE(AsioSetup::getInstance()->isResetRequested());
     expectSound(player, "at the size chosen");
 
     ControlPanelAnswer::size = 0;

@@ -131,6 +131,22 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughChangesOfTheServersBufferSiz
     }
 }
 
+// Another client changes the server's size while a note is held, as
+// jack_bufsize does: the player follows each without a hole beyond one block
+// of the new size, and holds no cycle of the server back.
+TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughSizeChangesWithoutHoldingTheServer)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const auto bufsize = [&](unsigned frames) { return jack_set_buffer_size(ears.jack.client, frames) == 0; };
+    std::vector<Change> changes;
+    for (const unsigned frames : {512u, 128u, 1024u, 256u})
+        changes.push_back(toSize(frames, bufsize, ears.jack.client));
+    expectA4HeldThrough(changes);
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+}
+
 // The server's size changes while the player runs: at each, A4 plays in
 // tune and without holes, as under PipeWire.
 class ToneWrightJackPlayerSizes : public JackPlayer<PlayerProcess>

@@ -11,12 +11,12 @@
 // Skips when PipeWire cannot run here.
 #include <jack/jack.h>
 
+
 #include <string>
 #include <vector>
 
 #include "JackPlayerFixture.h"
 #include "SoundMeasures.h"
-#include "platform/JackSineClient.h"
 #include "platform/PipeWireTestServer.h"
 
 namespace {
@@ -35,13 +35,11 @@ protected:
             return;
         watcher = server.openClient("tw-watch");
         ASSERT_NE(watcher, nullptr);
-        ASSERT_TRUE(sine.open(server, "tw-sine", kBaselinePitch));
     }
     void TearDown() override
     {
         if (watcher)
             jack_client_close(watcher);
-        sine.close();
         JackPlayer::TearDown();
     }
 
@@ -69,14 +67,6 @@ protected:
         ASSERT_TRUE(ears.connectFrom("^ToneWright[^:]*:out_2$", ears.right));
         ASSERT_NO_FATAL_FAILURE(hearBaseline());
     }
-    // The ears record the baseline's sine beside the player (expectCleanA4).
-    void hearBaseline()
-    {
-        ASSERT_TRUE(waitFor([&] {
-            return jack_port_connected(ears.baseline) > 0 || ears.connectFrom("^tw-sine:out$", ears.baseline);
-        }));
-    }
-
     // The graph runs at `frames` and the ears hear it.
     void useQuantum(unsigned frames)
     {
@@ -85,7 +75,6 @@ protected:
     }
 
     jack_client_t* watcher = nullptr;  // the test's eyes on the graph, while the keys come and go
-    JackSineClient sine;               // the simplest client beside the player
 
     // SIGINT ends it with status 0, and no call into JACK came with a
     // client that was let go (PipeWire's libjack says so on standard error).
@@ -121,6 +110,24 @@ TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
     ASSERT_TRUE(server.setRate(44100));
     ASSERT_TRUE(waitFor([&] { return jack_get_sample_rate(ears.jack.client) == 44100; }));
     expectCleanA4(44100, "at 44100 Hz", Holes::ExcusedByTheBaseline);
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+}
+
+// Other programs change the graph's quantum and rate while a note is held:
+// the player follows each without a hole beyond one block of the new size
+// (more only where the graph broke the baseline's sine too), and no size
+// change holds the graph back.
+TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWithoutHoldingTheGraph)
+{
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const auto quantum = [&](unsigned frames) { return server.setQuantum(frames); };
+    std::vector<Change> changes;
+    for (const unsigned frames : {512u, 128u, 2048u, 1024u})
+        changes.push_back(toSize(frames, quantum, ears.jack.client));
+    changes.push_back({"to 44100 Hz", [&] { return server.setRate(44100); },
+                       [&] { return jack_get_sample_rate(ears.jack.client) == 44100; }, false});
+    expectA4HeldThrough(changes);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 

@@ -360,13 +360,21 @@ TEST_F(ToneWrightSetupTest, OnASoundServerThePanelAsksTheServerForTheSizeAndShow
     EXPECT_EQ(setup()->getBlockSize(), 128) << "the stored size was not the server's to take";
     EXPECT_EQ(serverSize(), 128);
 
-    // Another program changes the size: the player follows and leaves it.
+    // Another program changes the size: the player plays the server's
+    // blocks as they come, whatever their size, without a reset (which
+    // would silence the blocks that come meanwhile), and leaves the size.
+    const auto playsBlocksOf = [&](int32 frames) {
+        EXPECT_FALSE(setup()->isResetRequested());
+        setup()->handleResetRequest();
+        EXPECT_TRUE(setup()->isRunning());
+        EXPECT_EQ(serverSize(), frames) << "the player put a size of its own back";
+        ASSERT_TRUE(Audio::runBlock(id));
+        EXPECT_EQ(channelOf(id, 2, 0), std::vector<float>(size_t(frames), 0.5f));
+    };
     const uint32 outside = 64;
     Audio::changeProperty(id, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyBufferFrameSize,
                           sizeof outside, &outside);
-    setup()->handleResetRequest();
-    EXPECT_EQ(setup()->getBlockSize(), 64);
-    EXPECT_EQ(serverSize(), 64) << "the player put a size of its own back";
+    playsBlocksOf(64);
 
     setAsioControlPanelRunner(&ControlPanelAnswer::run);
     auto* controller = new ToneWrightSetup;
@@ -384,10 +392,7 @@ TEST_F(ToneWrightSetupTest, OnASoundServerThePanelAsksTheServerForTheSizeAndShow
         SCOPED_TRACE(c.chosen);
         runPanel(c.chosen);
         EXPECT_EQ((ControlPanelAnswer::choosable), (std::vector<int32>{64, 128, 192, 256, 384, 512, 768, 1024, 2048}));
-        EXPECT_EQ(serverSize(), c.runs);
-        setup()->handleResetRequest();
-        EXPECT_EQ(setup()->getBlockSize(), c.runs);
-        EXPECT_TRUE(setup()->isRunning());
+        playsBlocksOf(c.runs);
         runPanel(0);
         EXPECT_EQ(ControlPanelAnswer::shownFirst, c.runs);
     }

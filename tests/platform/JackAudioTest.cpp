@@ -155,14 +155,11 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
 
 namespace {
 
-// Counts the blocks of each size; blocks of the size looked for before the
-// test started the I/O again count apart.
+// Counts the blocks of the size looked for.
 struct SizeWatch
 {
     std::atomic<uint32> lookedFor{0};
-    std::atomic<bool> restarted{false};
-    std::atomic<int> early{0};  // blocks of that size before the restart
-    std::atomic<int> after{0};  // and after it
+    std::atomic<int> seen{0};
 };
 
 AudioStatus watchSizes(AudioObjectId, const AudioStamp*, const AudioIoBufferList*, const AudioStamp*,
@@ -170,7 +167,7 @@ AudioStatus watchSizes(AudioObjectId, const AudioStamp*, const AudioIoBufferList
 {
     auto& watch = *static_cast<SizeWatch*>(data);
     if (output && output->count > 0 && output->buffers[0].byteSize == watch.lookedFor.load() * 4)
-        (watch.restarted.load() ? watch.after : watch.early).fetch_add(1);
+        watch.seen.fetch_add(1);
     return kAudioOk;
 }
 
@@ -186,9 +183,10 @@ AudioStatus countSizeChanges(AudioObjectId, uint32, AudioDirection, AudioPropert
 
 // The buffer size is the server's: asking the device for one asks the
 // server, whose every client then runs it. A size another client asks for
-// while the I/O runs holds the server's cycles until the I/O has started
-// again, as a driver starts it at the new size: no cycle of the new size
-// passes the I/O by, and the other client's request returns only then.
+// while the I/O runs reaches the I/O procedures as they run, in blocks of
+// the new size, without a stop and a start: the device waits for nothing in
+// the server's buffer-size call, which jackd makes while it holds every
+// client's cycles.
 TEST(JackAudioTest, TheBufferSizeIsTheServersAndTheIoFollowsItsChanges)
 {
     tw::test::JackTestServer server("tw-test-size");
@@ -212,21 +210,11 @@ TEST(JackAudioTest, TheBufferSizeIsTheServersAndTheIoFollowsItsChanges)
     ASSERT_EQ(startAudioIoProc(device, watchSizes), kAudioOk);
     addAudioDeviceListener(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, countSizeChanges, nullptr);
     const int heardBefore = sizeChanges.load();
-    std::atomic<bool> returned{false};
-    std::thread outside([&] {
-        EXPECT_EQ(jack_set_buffer_size(other, 1024), 0);
-        returned.store(true);
-    });
+    EXPECT_EQ(jack_set_buffer_size(other, 1024), 0);
     ASSERT_TRUE(tw::test::waitUntil([&] { return sizeChanges.load() > heardBefore; })) << "no one heard of the size";
-    const bool returnedEarly = returned.load();
     EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyBufferFrameSize), 1024u);
-    ASSERT_EQ(stopAudioIoProc(device, watchSizes), kAudioOk);
-    watch.restarted.store(true);
-    ASSERT_EQ(startAudioIoProc(device, watchSizes), kAudioOk);
-    outside.join();
-    EXPECT_FALSE(returnedEarly) << "the server's cycles went on before the I/O followed";
-    EXPECT_TRUE(tw::test::waitUntil([&] { return watch.after.load() >= 5; }));
-    EXPECT_EQ(watch.early.load(), 0) << "cycles of the new size passed the I/O by";
+    EXPECT_TRUE(tw::test::waitUntil([&] { return watch.seen.load() >= 5; }))
+        << "the running I/O did not get the blocks of the new size";
     removeAudioDeviceListener(device, 0, AudioDirection::Output, kAudioPropertyBufferFrameSize, countSizeChanges,
                               nullptr);
     removeAudioIoProc(device, watchSizes);

@@ -12,11 +12,11 @@
 // shutdown callback counts only once the client has stopped cycling:
 // PipeWire's libjack calls it when one of our requests failed while server
 // and client go on.
-// Stopping the I/O (a driver reset after a buffer-size or rate change, or any
-// stop) remembers every connection of our ports, made by us, the user or
-// another program, and starting again restores them; a stop while the
-// server waits for the driver to follow a new size keeps the client active
-// and its connections as they are. The connections the
+// A new buffer size needs no driver reset: the layer's I/O procedures take
+// the blocks at whatever size they come. Stopping the I/O (a driver reset
+// after a rate change, or any stop) remembers every connection of our
+// ports, made by us, the user or another program, and starting again
+// restores them. The connections the
 // first device made to the physical ports are made again by the device of a
 // server that came back, as soon as both ports are there (PipeWire's sink
 // shows its ports only once the session manager has set it up).
@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
@@ -44,8 +43,8 @@ constexpr uint32 jackMaxPorts = 32;
 // The sizes a server can be asked for (JACK's own limit above).
 constexpr uint32 jackMinFrames = 16;
 constexpr uint32 jackMaxFrames = 8192;
-// How long the server's buffer-size call waits for the driver to follow.
-constexpr auto followLimit = std::chrono::milliseconds(500);
+// How long a stopped device stays in the graph for a start that may follow.
+constexpr auto idleLimit = std::chrono::milliseconds(1500);
 
 void quiet(const char*) {}
 
@@ -84,8 +83,7 @@ class JackBackend;
 // lists; they reach the device through a context that outlives it when the
 // client is never closed. A shutdown callback asks for a rescan, which
 // looks whether the server still drives the client before the device
-// counts as dead. The buffer-size callback, which JACK calls on a thread of
-// its own, may wait for the driver (below).
+// counts as dead. No callback waits for anything.
 class JackDevice final : public AudioDevice
 {
 public:
@@ -105,6 +103,9 @@ public:
     void suspect();
     // Notification thread: takes the rate the server's callback told.
     void followRate();
+    // Notification thread: lets the client leave the graph once it has
+    // been stopped for a while; true while it still waits for that.
+    bool leaveGraphWhenIdle();
 
     std::atomic<bool> serverGone{false};
     std::atomic<bool> shutdownHeard{false};
@@ -140,19 +141,16 @@ private:
     std::vector<std::pair<jack_port_t*, std::string>> connections;
     bool connectionsKnown = false;  // false until the first stop: connect the physical ports
     std::atomic<bool> active{false};  // written on the main thread, read by connectPending too
+    // Stopped, and still in the graph since then (stopIo).
+    std::atomic<bool> idle{false};
+    std::atomic<std::chrono::steady_clock::rep> idleSince{0};
+    bool closing = false;  // the destructor's stop
+    void leaveGraph();
     // Connections made at the start of the first device that this one still
     // has to make: our port's short name and the other port's full name.
     std::mutex pendingLock;
     std::vector<std::pair<std::string, std::string>> pending;
     std::atomic<bool> anyPending{false};
-    // Set while the device itself asks the server for a size, whose
-    // buffer-size call then comes from inside that request.
-    std::atomic<bool> askingServer{false};
-    // Set while the buffer-size call waits for the driver to follow a size
-    // the server changed from outside.
-    std::atomic<bool> followingSize{false};
-    std::atomic<bool> closing{false};
-    std::atomic<uint64> ioStarts{0};  // the I/O started (again)
 
 public:
     // Makes those of the pending connections whose ports are there now.
@@ -199,6 +197,8 @@ public:
             static_cast<JackDevice&>(*device).checkShutdown();
             static_cast<JackDevice&>(*device).followRate();
             static_cast<JackDevice&>(*device).connectPending();
+            if (static_cast<JackDevice&>(*device).leaveGraphWhenIdle())
+                pollForDevices.store(true);
         }
         if (!devices.empty())
             return;
@@ -281,7 +281,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, int32 slot, JackBackend& owner
 
 JackDevice::~JackDevice()
 {
-    closing.store(true);
+    closing = true;
     stopIo();
     context->retire();
     // Closing a client whose server has shut down can crash inside libjack
@@ -298,6 +298,7 @@ JackDevice::~JackDevice()
 
 bool JackDevice::startIo()
 {
+    idle.store(false);
     if (!active) {
         if (serverGone.load() || jack_activate(client) != 0)
             return false;
@@ -317,7 +318,6 @@ bool JackDevice::startIo()
             connectPhysicalPorts();
         }
     }
-    ioStarts.fetch_add(1);
     return true;
 }
 
@@ -393,14 +393,26 @@ void JackDevice::portRegistered(jack_port_id_t, int registered, void* data)
     });
 }
 
+// A stop is most often half of a driver reset (a new rate, another routing),
+// whose start follows at once: the client stays in the graph, its cycles
+// silent, its connections as they are, so that the start has no request to
+// make of the server (each one a round trip that leaves the graph's cycles
+// silent meanwhile). A stop that lasts lets the client go from the graph at
+// a later look (leaveGraphWhenIdle); a stop at the device's end, at once.
 void JackDevice::stopIo()
 {
-    // While the server waits for its clients to follow a new size, it takes
-    // no request: the client stays active, its cycles idle until the I/O
-    // starts again (the layer calls no I/O procedure meanwhile), and its
-    // connections stay as they are.
-    if (followingSize.load() && !closing.load())
+    if (!closing) {
+        idleSince.store(std::chrono::steady_clock::now().time_since_epoch().count());
+        idle.store(true);
+        backend.pollForDevices.store(true);
+        wakeAudioNotifications();
         return;
+    }
+    leaveGraph();
+}
+
+void JackDevice::leaveGraph()
+{
     // Deactivating drops every connection of our ports, and returns after the
     // process callback in flight has ended.
     if (active && !serverGone.load()) {
@@ -408,6 +420,19 @@ void JackDevice::stopIo()
         jack_deactivate(client);
     }
     active = false;
+    idle.store(false);
+}
+
+bool JackDevice::leaveGraphWhenIdle()
+{
+    std::lock_guard<Mutex> held(lock);
+    if (!idle.load())
+        return false;
+    const auto since = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(idleSince.load()));
+    if (std::chrono::steady_clock::now() - since < idleLimit)
+        return true;
+    leaveGraph();
+    return false;
 }
 
 int JackDevice::process(jack_nframes_t frames, void* data)
@@ -440,47 +465,31 @@ void JackDevice::processCycle(jack_nframes_t frames)
                       outputTime);
 }
 
-// Asks the server, as jack_bufsize does. Its buffer-size call comes while the
-// request runs (on jackd), and waits for nothing then: the caller follows once
-// the request returns. A refusal, or a size other than the one asked, leaves
-// the size the server runs at.
+// Asks the server, as jack_bufsize does, and follows the size as any other
+// client does: through the buffer-size call, which jackd makes while the
+// request runs and PipeWire a moment later. A refusal, or a size the server
+// does not run yet, leaves the size the server runs at.
 AudioStatus JackDevice::changeBufferFrameSize(uint32 frames)
 {
     if (serverGone.load())
         return kAudioBadDevice;
-    askingServer.store(true);
     const int refused = jack_set_buffer_size(client, frames);
-    askingServer.store(false);
     return refused == 0 && jack_get_buffer_size(client) == frames ? kAudioOk : kAudioUnspecifiedError;
 }
 
-// A size the server changed from outside (jack_bufsize, another client)
-// comes while jackd holds every cycle until its clients have answered this
-// call. While the I/O runs, the call waits (at most followLimit) until the
-// driver has followed, stopping and starting the I/O at the new size, so
-// that the first cycle at the new size already plays. A server that runs
-// its cycles meanwhile (PipeWire) ends the wait at its next cycle.
+// A size the server changed, whoever asked: the device says so and waits for
+// nothing. Its blocks come at the new size at once (PipeWire's graph runs on
+// meanwhile; jackd holds every cycle until its clients have answered this
+// call), and the layer's I/O procedures take them whatever their size.
 int JackDevice::bufferSizeChanged(jack_nframes_t frames, void* data)
 {
     JackCallbackContext::call<JackDevice>(data, [frames](JackDevice& device, jack_client_t*) {
         if (device.bufferFrameSize.exchange(frames) == frames)
             return;
-        const bool follow = device.running.load() && !device.askingServer.load();
-        const uint64 starts = device.ioStarts.load();
-        const uint64 cycles = device.cycles.load();
-        if (follow)
-            device.followingSize.store(true);
         for (AudioDirection d : {AudioDirection::Output, AudioDirection::Input}) {
             device.post(d, kAudioPropertyBufferFrameSize);
             device.post(d, kAudioPropertyStreamConfiguration);
         }
-        if (!follow)
-            return;
-        const auto giveUp = std::chrono::steady_clock::now() + followLimit;
-        while (device.ioStarts.load() == starts && device.cycles.load() == cycles && !device.closing.load() &&
-               std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        device.followingSize.store(false);
     });
     return 0;
 }
