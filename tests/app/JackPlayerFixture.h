@@ -304,6 +304,52 @@ protected:
         }));
     }
 
+    // The player starts while no server runs, the server after it, as many
+    // start the instrument first and the server (or the session that
+    // brings it) second: with nothing stored, or with the server's driver
+    // and the keys stored from an earlier run (a returning user). The
+    // player joins the server as it comes, plays the keys (every input,
+    // without a display, when none was stored) and A4 in tune on both
+    // outputs; standard error says what it played on meanwhile and that it
+    // plays on the server now. Needs a fixture that starts no server first.
+    void playOnAServerThatComesLater(bool stored, Holes holes)
+    {
+        if (stored)
+            storeChoices(false);
+        this->start();
+        ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
+        const std::string driver = "JACK " + server.name();
+        const std::string before = this->standardError();
+        if (before.find("\"Null Output\"") == std::string::npos)
+            GTEST_SKIP() << "a sound card played while no server ran: " << before;
+        if (stored)
+            EXPECT_NE(before.find("Audio: the device \"" + driver +
+                                  "\" is not there; playing to \"Null Output\" (silent) until it is"),
+                      std::string::npos)
+                << before;
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(joinThePlayer());
+        if (holes == Holes::ExcusedByTheBaseline)
+            ASSERT_NO_FATAL_FAILURE(hearBaseline());
+        expectCleanA4(Rate, stored ? "the stored driver came later" : "nothing stored, a server came later", holes);
+        const std::string now = this->standardError();
+        EXPECT_NE(now.find(stored ? "Audio: the device \"" + driver + "\" is there now; playing on it"
+                                  : "Audio: \"" + driver + "\" is there now; playing through it"),
+                  std::string::npos)
+            << now;
+        ::kill(this->child, SIGINT);
+        ASSERT_EQ(this->waitForExit(), 0) << this->standardError();
+        EXPECT_NE(this->settings().find("<string name=\"ASIO Driver\" value=\"" + driver + "\"/>"),
+                  std::string::npos)
+            << this->settings();
+        ASSERT_TRUE(waitFor([&] { return !outputExists("^ToneWright"); })) << "the player's clients stayed";
+        // The next case starts afresh, again before its server.
+        sine.close();
+        ears.close();
+        server.stop();
+        fs::remove_all(this->settingsFolder());
+    }
+
     // One change of the server while a note is held: asking for it (true
     // when asked), and seeing it done from the ears' client.
     struct Change

@@ -131,6 +131,23 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughChangesOfTheServersBufferSiz
     }
 }
 
+// The server starts after the player.
+class ToneWrightJackPlayerLateServer : public JackPlayer<PlayerProcess>
+{
+protected:
+    bool startsServerFirst() const override { return false; }
+};
+
+TEST_F(ToneWrightJackPlayerLateServer, AServerStartedAfterThePlayerIsJoinedWithNothingOrItsDriverStored)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
+        ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, Holes::FailWhenEvery));
+        if (IsSkipped())
+            return;
+    }
+}
+
 // Another client changes the server's size while a note is held, as
 // jack_bufsize does: the player follows each without a hole beyond one block
 // of the new size, and holds no cycle of the server back.

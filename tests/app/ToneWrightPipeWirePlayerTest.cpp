@@ -9,14 +9,18 @@
 // blocks the graph dropped; see expectCleanA4), follows the rate, joins the
 // sink again and ends cleanly.
 // Skips when PipeWire cannot run here.
+#include <gtest/gtest-spi.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 
+#include <cmath>
 
 #include <string>
 #include <vector>
 
 #include "JackPlayerFixture.h"
 #include "SoundMeasures.h"
+#include "platform/JackTestClient.h"
 #include "platform/PipeWireTestServer.h"
 
 namespace {
@@ -113,6 +117,77 @@ TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 
+// A stand-in for a player that drops blocks itself: a JACK client that
+// plays A4 on both outputs while the key is down, but leaves every fourth
+// block silent.
+class DroppingPlayer
+{
+public:
+    bool open(const PipeWireTestServer& server)
+    {
+        if (!jack.open(server, "tw-dropping"))
+            return false;
+        keys = jack_port_register(jack.client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        for (jack_port_t*& out : outs)
+            out = jack_port_register(jack.client, &out == &outs[0] ? "out_1" : "out_2", JACK_DEFAULT_AUDIO_TYPE,
+                                     JackPortIsOutput, 0);
+        rate = jack_get_sample_rate(jack.client);
+        return keys && outs[0] && outs[1] && jack.start(&DroppingPlayer::process, this);
+    }
+
+    JackTestClient jack;
+
+private:
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& player = *static_cast<DroppingPlayer*>(self);
+        void* midi = jack_port_get_buffer(player.keys, frames);
+        for (uint32_t i = 0; i < jack_midi_get_event_count(midi); ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, midi, i) == 0 && event.size == 3 && event.buffer[1] == 69)
+                player.down = (event.buffer[0] & 0xF0) == 0x90 && event.buffer[2] > 0;
+        }
+        const bool dropped = ++player.blocks % 4 == 0;
+        float* left = static_cast<float*>(jack_port_get_buffer(player.outs[0], frames));
+        float* right = static_cast<float*>(jack_port_get_buffer(player.outs[1], frames));
+        for (jack_nframes_t k = 0; k < frames; ++k) {
+            const float sample = player.down && !dropped ? float(0.25 * std::sin(player.phase)) : 0.0f;
+            left[k] = right[k] = sample;
+            player.phase = std::fmod(player.phase + 2.0 * M_PI * 440.0 / player.rate, 2.0 * M_PI);
+        }
+        return 0;
+    }
+
+    jack_port_t* keys = nullptr;
+    jack_port_t* outs[2] = {nullptr, nullptr};
+    double rate = 48000;
+    double phase = 0;
+    bool down = false;
+    uint64_t blocks = 0;
+};
+
+// The held-note check itself: a player that drops blocks where the baseline
+// beside it is clean fails it, on PipeWire too.
+TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckFailsAPlayerThatDropsBlocksBesideACleanBaseline)
+{
+    DroppingPlayer dropping;
+    ASSERT_TRUE(dropping.open(server));
+    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^tw-dropping:out_1$", ears.left); }));
+    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^tw-dropping:out_2$", ears.right); }));
+    ASSERT_EQ(jack_connect(ears.jack.client, jack_port_name(ears.keys), "tw-dropping:keys"), 0);
+    ASSERT_NO_FATAL_FAILURE(hearBaseline());
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter intercepted(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        expectCleanA4(kRate, "a player that drops blocks", Holes::ExcusedByTheBaseline);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("where the baseline beside it has none"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+}
+
 // Other programs change the graph's quantum and rate while a note is held:
 // the player follows each without a hole beyond one block of the new size
 // (more only where the graph broke the baseline's sine too), and no size
@@ -129,6 +204,23 @@ TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWit
                        [&] { return jack_get_sample_rate(ears.jack.client) == 44100; }, false});
     expectA4HeldThrough(changes);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+}
+
+// PipeWire (or its JACK) starts after the player, as at a desktop login.
+class ToneWrightPipeWirePlayerLateGraph : public JackPlayer<PlayerProcess, PipeWireTestServer, kRate, 1024>
+{
+protected:
+    bool startsServerFirst() const override { return false; }
+};
+
+TEST_F(ToneWrightPipeWirePlayerLateGraph, AGraphStartedAfterThePlayerIsJoinedWithNothingOrItsDriverStored)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
+        ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, Holes::ExcusedByTheBaseline));
+        if (IsSkipped())
+            return;
+    }
 }
 
 TEST_F(ToneWrightPipeWirePlayer, JoinsItsOutputsToTheSinkAgainWhenTheGraphComesBack)
