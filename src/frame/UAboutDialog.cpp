@@ -14,6 +14,9 @@
 #include "gui/graphics/UFont.h"
 #include "gui/graphics/UPoint.h"
 #include "gui/views/UDesktop.h"
+#include "platform/window/NativeWindows.h"
+
+namespace tp = tw::platform;
 
 namespace {
 
@@ -58,6 +61,10 @@ bool UAboutDialog::isKindOf(const char* name) const
 
 void UAboutDialog::build(UBitmap* picture)
 {
+    // The desktop shows a splash as one, without the frame a dialog gets;
+    // the about box is a dialog like any other.
+    if (splash)
+        tp::setWindowPurpose(getWindowRef(), tp::WindowPurpose::Splash);
     if (picture && picture->getWidth() > 0 && picture->getHeight() > 0) {
         const URect bounds(0, 0, picture->getWidth(), picture->getHeight());
         setSize(UPoint(bounds.getWidth(), bounds.getHeight()));

@@ -6,8 +6,8 @@
 // editor with the keyboard, which goes back to the editor when they close,
 // each in the middle of the screen every time; while a modal window runs,
 // the keys and the strip of the windows below it doing nothing; a tap on
-// the splash ending its wait, keys typed during it no answer to the alert
-// that follows; a second start showing the minimised player; instruments'
+// the splash ending its wait, the splash a splash to a window manager, shown
+// without a frame, keys typed during it no answer to the alert that follows; a second start showing the minimised player; instruments'
 // editors (the tests' own and real ones) shown whole below the drawn strip,
 // at the size they say. What the screen shows is read from the root window's pixels at
 // chosen points.
@@ -429,6 +429,48 @@ TEST_F(X11PlayerWindows, AShortClickOnTheSplashEndsTheWait)
     const Box box = geometry(splash);
     click(splash, box.width / 2, box.height / 2);  // pressed and released at once
     EXPECT_TRUE(waitForTrace("startup")) << "the wait went on after the tap";
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+}
+
+// Under a window manager the splash is a splash window to it: its frame is
+// the splash itself, at the same place and size, with no title bar or border
+// round it, and a click on it still ends the wait.
+TEST_F(X11PlayerWindows, TheSplashIsAFramelessSplashUnderAWindowManagerAndAClickEndsItsWait)
+{
+    manageWindows();
+    if (IsSkipped())
+        return;
+    start({"TONEWRIGHT_SPLASH_MS=3600000"});
+    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
+    const Window splash = waitForClient(kSplashTitle);
+    ASSERT_NE(splash, 0u) << standardError();
+    std::string type;
+    for (const long atom : longsProperty(splash, "_NET_WM_WINDOW_TYPE", XA_ATOM)) {
+        char* name = XGetAtomName(client, Atom(atom));
+        type += std::string(type.empty() ? "" : " ") + (name ? name : "?");
+        if (name)
+            XFree(name);
+    }
+    EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_SPLASH");
+    // Shown, the splash is inside the frame the window manager made for it,
+    // which it sized before it showed it.
+    const Window frame = ownTopOf(splash);
+    ASSERT_NE(frame, splash) << "the window manager did not frame the splash";
+    XWindowAttributes own{}, framing{};
+    ASSERT_TRUE(XGetWindowAttributes(client, splash, &own));
+    ASSERT_TRUE(XGetWindowAttributes(client, frame, &framing));
+    EXPECT_EQ(own.x, 0);
+    EXPECT_EQ(own.y, 0);
+    EXPECT_EQ(framing.width, own.width);
+    EXPECT_EQ(framing.height, own.height);
+    EXPECT_EQ(framing.border_width, 0);
+    if (HasFailure())
+        keepScreen("splash-frame");
+    ASSERT_TRUE(waitForDrawn(splash));
+    EXPECT_FALSE(traced("startup")) << "the wait ended before the click";
+    click(splash, own.width / 2, own.height / 2);
+    EXPECT_TRUE(waitForTrace("startup")) << "the wait went on after the click";
     ::kill(child, SIGINT);
     EXPECT_EQ(waitForExit(), 0) << standardError();
 }

@@ -213,6 +213,21 @@ TEST_F(UAboutWindow, TheSplashShowsItsStatusLine)
     EXPECT_EQ(nullptr, application.getAboutWindow());
 }
 
+// The platform is told which window is the splash (the desktop shows it
+// without a frame); the about box, of the same class, is a dialog like any
+// other.
+TEST_F(UAboutWindow, OnlyTheSplashIsASplashToTheDesktop)
+{
+    for (const bool framed : {false, true}) {
+        auto* splash = new UAboutDialog(true, "Trace", int16(4711), framed);
+        auto* about = new UAboutDialog(false, "About", int16(4711), framed);
+        EXPECT_EQ(tp::WindowPurpose::Splash, tp::getWindowPurpose(splash->getWindowRef())) << framed;
+        EXPECT_EQ(tp::WindowPurpose::Ordinary, tp::getWindowPurpose(about->getWindowRef())) << framed;
+        about->release();
+        splash->release();
+    }
+}
+
 TEST_F(UAboutWindow, APictureSizesTheWindow)
 {
     UDIBitmap* picture = plainPicture(240, 140, UColor(0x20, 0x40, 0xA0));

@@ -520,6 +520,36 @@ TEST_F(X11Backend, AWindowOpenedOverAnotherNamesItsOwnerItsKindAndTheUsersTime)
     settle();
 }
 
+// A splash (a frameless dialog the program shows as it starts) is a splash
+// to a window manager and asks for no decorations, whatever a manager makes
+// of the type; made ordinary again, it is a dialog whose frame is the
+// manager's to choose.
+TEST_F(X11Backend, ASplashIsOfTheSplashTypeAndAsksForNoDecorations)
+{
+    tp::WindowRef window = makeWindow(tp::kDocumentWindowClass, {150, 150, 250, 350}, "splash");
+    ASSERT_NE(window, nullptr);
+    tp::setWindowModality(window, tp::WindowModality::AppModal, nullptr);
+    tp::setWindowPurpose(window, tp::WindowPurpose::Splash);
+    tp::showWindow(window);
+    settle();
+    const Window id = tp::X11Windowing::windowId(window);
+    EXPECT_EQ(stringProperty(id, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_SPLASH");
+    // Flags (the decorations field counts), functions, decorations, input mode, status.
+    const std::vector<long> hints = longsProperty(id, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(hints.size(), 5u);
+    EXPECT_NE(hints[0] & 2, 0) << "the decorations field is not in force";
+    EXPECT_EQ(hints[2], 0) << "decorations asked for";
+
+    tp::hideWindow(window);
+    tp::setWindowPurpose(window, tp::WindowPurpose::Ordinary);
+    tp::showWindow(window);
+    settle();
+    EXPECT_EQ(stringProperty(id, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG");
+    EXPECT_TRUE(longsProperty(id, "_MOTIF_WM_HINTS").empty());
+    tp::disposeWindow(window);
+    settle();
+}
+
 // The keyboard goes back to the window a dialog belonged to when the dialog
 // goes, hidden or disposed of, rather than to the root with the server.
 TEST_F(X11Backend, TheKeyboardGoesBackToTheOwnerWhenADialogGoes)

@@ -494,6 +494,19 @@ bool getWindowTakesOutsideClicks(WindowRef window)
     return usable(window) && window->takesOutsideClicks;
 }
 
+void setWindowPurpose(WindowRef window, WindowPurpose purpose)
+{
+    if (!usable(window) || window->purpose == purpose)
+        return;
+    window->purpose = purpose;
+    windowBackend().windowChanged(window, WindowChange::Purpose);
+}
+
+WindowPurpose getWindowPurpose(WindowRef window)
+{
+    return usable(window) ? window->purpose : WindowPurpose::Ordinary;
+}
+
 EventStatus getWindowBounds(WindowRef window, WindowRegionCode region, ShortRect& out)
 {
     if (!usable(window))

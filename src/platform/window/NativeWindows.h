@@ -38,6 +38,18 @@ enum class WindowModality
     WindowModal,
 };
 
+// What a window is to the desktop beyond its class. A splash is the picture
+// a program shows while it starts: the desktop shows it without a frame and
+// keeps it out of the windows the user switches between (on X11 a window of
+// the splash type, _NET_WM_WINDOW_TYPE_SPLASH, that also asks for no
+// decorations); it still takes clicks and keys as its class does. Given
+// before the window first shows: a window manager may read it only then.
+enum class WindowPurpose
+{
+    Ordinary,
+    Splash,
+};
+
 // Title bar height of windows that have one, in the headless backend.
 inline constexpr int16 kTitleBarHeight = 22;
 
@@ -87,6 +99,9 @@ bool isWindowVisible(WindowRef window);
 // window's grab returns after it. Cleared when the window goes.
 void setWindowTakesOutsideClicks(WindowRef window, bool take);
 bool getWindowTakesOutsideClicks(WindowRef window);
+// What the window is to the desktop (WindowPurpose); a new window is Ordinary.
+void setWindowPurpose(WindowRef window, WindowPurpose purpose);
+WindowPurpose getWindowPurpose(WindowRef window);
 
 // Bounds by region: the content region, the structure region (content plus
 // title bar) and the title bar. Setting moves and sizes the window and sends

@@ -138,6 +138,7 @@ public:
     WindowPortPixels port;
     uint32 activationScope = 1;  // WindowActivationScope (OverlayWindows.h)
     bool takesOutsideClicks = false;  // setWindowTakesOutsideClicks
+    WindowPurpose purpose = WindowPurpose::Ordinary;
     // The strip of menu titles above the content: its height (0: none) and
     // pixels. The content keeps its bounds; the strip lies above them.
     int16 menuStrip = 0;
@@ -237,6 +238,7 @@ enum class WindowChange
     Activation,
     MenuStrip,
     OutsideClicks,  // setWindowTakesOutsideClicks
+    Purpose,        // setWindowPurpose
     Icon,
 };
 

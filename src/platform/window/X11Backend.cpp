@@ -507,8 +507,7 @@ public:
         if (record.id == 0)
             return;
         record.overrideRedirect = attributes.override_redirect == True;
-        if (auto known = frameAboveOfType.find(windowType(w)); known != frameAboveOfType.end())
-            record.frameAbove = known->second;
+        record.frameAbove = knownFrameAbove(w);
         record.argb = argb;
         if (isClickThroughOverlay(w))
             overlays.passClicks(record.id);
@@ -657,6 +656,12 @@ public:
             break;
         case WindowChange::OutsideClicks:
             updateOutsideClickGrab();
+            break;
+        case WindowChange::Purpose:
+            setOwnerHints(w);
+            setDecorationHints(w);
+            // A window manager frames a window of the new type otherwise.
+            record->frameAbove = knownFrameAbove(w);
             break;
         }
     }
@@ -850,6 +855,7 @@ private:
         Atom typeNormal = 0;
         Atom typeUtility = 0;
         Atom typeDialog = 0;
+        Atom typeSplash = 0;
         Atom typeTooltip = 0;
         Atom typePopupMenu = 0;
         Atom name = 0;
@@ -865,6 +871,7 @@ private:
         Atom supportingCheck = 0;
         Atom frameExtents = 0;
         Atom userTime = 0;
+        Atom motifHints = 0;
     } atoms;
 
     // A window manager that follows the desktop conventions names its check
@@ -963,6 +970,7 @@ private:
                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                "_NET_WM_WINDOW_TYPE_UTILITY",
                                "_NET_WM_WINDOW_TYPE_DIALOG",
+                               "_NET_WM_WINDOW_TYPE_SPLASH",
                                "_NET_WM_WINDOW_TYPE_TOOLTIP",
                                "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                                "_NET_WM_NAME",
@@ -977,23 +985,28 @@ private:
                                "_NET_CLIENT_LIST",
                                "_NET_SUPPORTING_WM_CHECK",
                                "_NET_FRAME_EXTENTS",
-                               "_NET_WM_USER_TIME"};
+                               "_NET_WM_USER_TIME",
+                               "_MOTIF_WM_HINTS"};
         Atom values[std::size(names)] = {};
         XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
         Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
                           &atoms.windowType,  &atoms.typeNormal,   &atoms.typeUtility, &atoms.typeDialog,
-                          &atoms.typeTooltip, &atoms.typePopupMenu, &atoms.name,         &atoms.utf8,       &atoms.opacity,
-                          &atoms.workArea,    &atoms.wmState,      &atoms.netState,   &atoms.stateModal,
-                          &atoms.demandsAttention, &atoms.activeWindow, &atoms.clientList, &atoms.supportingCheck,
-                          &atoms.frameExtents, &atoms.userTime};
+                          &atoms.typeSplash,  &atoms.typeTooltip,  &atoms.typePopupMenu, &atoms.name,
+                          &atoms.utf8,        &atoms.opacity,      &atoms.workArea,   &atoms.wmState,
+                          &atoms.netState,    &atoms.stateModal,   &atoms.demandsAttention, &atoms.activeWindow,
+                          &atoms.clientList,  &atoms.supportingCheck, &atoms.frameExtents, &atoms.userTime,
+                          &atoms.motifHints};
+        static_assert(std::size(fields) == std::size(names));
         for (size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = values[i];
     }
 
     // A modal window is a dialog whatever its class (a frameless one is of
-    // the document class).
+    // the document class); a splash is a splash whatever its modality.
     Atom windowType(WindowRef w) const
     {
+        if (w->purpose == WindowPurpose::Splash)
+            return atoms.typeSplash;
         switch (w->windowClass)
         {
         case kUtilityWindowClass:
@@ -1144,6 +1157,24 @@ private:
             sendNetWmState(record->id, modal ? 1 : 0, atoms.stateModal);
         else
             changeNetWmState(record->id, atoms.stateModal, modal);
+    }
+
+    // A splash also asks for no decorations, for window managers that frame
+    // a window whatever its type; any other window leaves its decorations to
+    // the window manager. The hints are five longs: flags
+    // (bit 1: the decorations field counts), functions, decorations, input
+    // mode and status.
+    void setDecorationHints(WindowRef w)
+    {
+        Record* record = recordOf(w);
+        if (w->purpose != WindowPurpose::Splash)
+        {
+            XDeleteProperty(display, record->id, atoms.motifHints);
+            return;
+        }
+        const long hints[5] = {1L << 1, 0, 0, 0, 0};
+        XChangeProperty(display, record->id, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
     }
 
     // Whether the user answers the window before any other: a window run
@@ -1429,6 +1460,14 @@ private:
             return;
         setSizeHints(w);
         placeServerWindows(w, record);
+    }
+
+    // How far a window manager's frame reached above the latest window of
+    // the window's type it framed (0: not known yet).
+    int32 knownFrameAbove(WindowRef w) const
+    {
+        const auto known = frameAboveOfType.find(windowType(w));
+        return known != frameAboveOfType.end() ? known->second : 0;
     }
 
     // A window manager said how far its frame reaches round one of our

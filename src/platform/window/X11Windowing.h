@@ -9,8 +9,8 @@ namespace tw::platform {
 // display named by DISPLAY when the process first uses windows (or when
 // useWindowBackend(X11) is called) and mirrors every window record onto a
 // server window: classes become _NET_WM_WINDOW_TYPE normal, utility or
-// dialog windows, or override-redirect ones for help tags and plain
-// pop-ups; views are drawn into the window's pixel buffer and presented
+// dialog windows (a splash a splash window without decorations), or
+// override-redirect ones for help tags and plain pop-ups; views are drawn into the window's pixel buffer and presented
 // when the event loop waits; input, exposure, configuration, focus, the
 // close button and iconifying arrive as the layer's events. A lost
 // connection is reported once on standard error and here, and the
