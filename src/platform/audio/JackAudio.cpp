@@ -202,7 +202,7 @@ public:
         if (!devices.empty())
             return;
         int32 slot = -1;
-        jack_client_t* client = JackClientLedger::open("ToneWright", slot);
+        jack_client_t* client = JackClientLedger::open(audioClientName().c_str(), slot);
         if (!client)
             return;
         devices.push_back(std::make_shared<JackDevice>(client, slot, *this));
