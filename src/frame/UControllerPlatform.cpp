@@ -27,6 +27,7 @@
 #include "gui/views/UResource.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
+#include "platform/audio/AudioHardware.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/InstanceChannel.h"
 #include "platform/system/LocalSockets.h"
@@ -263,6 +264,10 @@ bool UController::initPlatform()
                 handedOver = true;
                 return false;
             }
+            // The run's clients of a sound server carry its name too, so that
+            // two bundles playing side by side show apart among the server's
+            // clients, each under the same name at every start.
+            tp::setAudioClientName(values.applicationName.text());
             char working[kFolderTextSize];
             const std::string here = ::getcwd(working, sizeof working) ? std::string(working) : std::string();
             std::vector<FString> documents;

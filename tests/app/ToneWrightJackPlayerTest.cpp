@@ -5,15 +5,20 @@
 // and driver) and the ears that record the player's two outputs. A note comes
 // back at its pitch and ends after its release, and a held note plays on
 // while the server's buffer size changes; on an X server of the test's own,
-// the dialog's "Reset MIDI" silences a note whose key is still down. Real
-// instruments play in place of the stand-in, the two-output ones on both
-// outputs. Skips when jackd (or Xvfb, or the instrument) is not here.
+// the dialog's "Reset MIDI" silences a note whose key is still down. A copy
+// of the bundle under another name plays beside it. Real instruments play in
+// place of the stand-in, the two-output ones on both outputs. Skips when
+// jackd (or Xvfb, or the instrument) is not here.
 #include "X11PlayerSession.h"
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "JackPlayerFixture.h"
 #include "RealInstrument.h"
@@ -34,6 +39,78 @@ using JackPlayer = tw::test::JackPlayer<Session, JackTestServer, Rate, kPeriod>;
 
 class ToneWrightJackPlayer : public JackPlayer<PlayerProcess>
 {
+protected:
+    // A player a test started beside the fixture's leaves the server first.
+    void TearDown() override
+    {
+        if (other > 0) {
+            std::swap(child, other);
+            endChild();
+            if (ears.jack.client)
+                waitFor([&] { return !outputExists(("^" + otherName + ":").c_str()); }, std::chrono::seconds(60));
+            std::swap(child, other);
+        }
+        JackPlayer::TearDown();
+    }
+
+    // A copy of the test's bundle as a musician makes one for another
+    // instrument: the same parts, and an Info.plist of its own that gives
+    // the copy another CFBundleName.
+    void makeBundle(const std::string& name)
+    {
+        const fs::path contents = contentsOf(name);
+        fs::create_directories(contents);
+        for (const fs::directory_entry& part : fs::directory_iterator(root / "Contents"))
+            if (part.path().filename() != "Info.plist")
+                fs::create_directory_symlink(part.path(), contents / part.path().filename());
+        std::string plist = readFile(root / "Contents" / "Info.plist");
+        const size_t key = plist.find("<key>CFBundleName</key>");
+        ASSERT_NE(key, std::string::npos) << plist;
+        const size_t from = plist.find("<string>", key) + std::string("<string>").size();
+        const size_t to = plist.find("</string>", from);
+        ASSERT_NE(to, std::string::npos) << plist;
+        plist.replace(from, to - from, name);
+        writeFile(contents / "Info.plist", plist);
+    }
+    fs::path contentsOf(const std::string& name) const { return root / (name + ".app") / "Contents"; }
+    fs::path settingsFolderOf(const std::string& name) const { return root / "config" / (name + " Standalone"); }
+
+    static Lines linesOf(const fs::path& file)
+    {
+        std::ifstream in(file);
+        Lines lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    static bool hasLine(const fs::path& file, const std::string& line)
+    {
+        const Lines lines = linesOf(file);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static std::string lineStartingWith(const fs::path& file, const std::string& text)
+    {
+        for (const std::string& line : linesOf(file))
+            if (line.rfind(text, 0) == 0)
+                return line;
+        return "";
+    }
+    // The full names of the ports joined to one of ours, sorted.
+    std::vector<std::string> joinedTo(jack_port_t* port)
+    {
+        std::vector<std::string> names;
+        if (const char** joined = jack_port_get_connections(port)) {
+            for (int i = 0; joined[i]; ++i)
+                names.emplace_back(joined[i]);
+            jack_free(joined);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The player started beside the fixture's, and its bundle's name.
+    pid_t other = -1;
+    std::string otherName;
 };
 
 TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterRelease)
@@ -164,6 +241,93 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughSizeChangesWithoutHoldingThe
     ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
+// A copy of the bundle with a CFBundleName of its own is a program of its
+// own: started while the first bundle's player runs, it does not hand over
+// but plays beside it on the same server, each player with JACK clients
+// under its bundle's name, the stored keys reaching both, each heard on its
+// own output, each reading and keeping its own settings folder. A start
+// under the name of a player that runs still hands over to it.
+TEST_F(ToneWrightJackPlayer, ABundleCopiedUnderAnotherNamePlaysBesideTheFirstWithSettingsOfItsOwn)
+{
+    otherName = "Organ";
+    ASSERT_NO_FATAL_FAILURE(makeBundle(otherName));
+    storeChoices(false);
+    // The copy chose the same keys and server, and a tempo of its own.
+    std::string stored = settings();
+    const size_t end = stored.find("</list>");
+    ASSERT_NE(end, std::string::npos) << stored;
+    stored.insert(end, "<item><string name=\"Group\" value=\"Tonewright\"/><member name=\"Values\">"
+                       "<int name=\"Tempo\" value=\"90\"/><int name=\"SigNumerator\" value=\"3\"/>"
+                       "<int name=\"SigDenominator\" value=\"8\"/></member></item>");
+    fs::create_directories(settingsFolderOf(otherName));
+    writeFile(settingsFolderOf(otherName) / "Defaults.xml", stored);
+
+    // The copy's player runs first, with a trace and standard error of its own.
+    const fs::path otherTrace = root / "organ-trace";
+    const fs::path otherErrors = root / "organ-stderr";
+    const Lines otherBundle = {"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(otherName).string(),
+                               "TONEWRIGHT_TRACE=" + otherTrace.string()};
+    start(otherBundle);
+    ASSERT_TRUE(waitFor([&] { return hasLine(otherTrace, "running"); })) << standardError();
+    fs::rename(root / "stderr", otherErrors);
+    std::swap(child, other);
+    const auto otherStandardError = [&] { return readFile(otherErrors); };
+
+    // A second start of the copy finds it running and hands over.
+    const fs::path againTrace = root / "organ-again-trace";
+    start({otherBundle[0], "TONEWRIGHT_TRACE=" + againTrace.string()});
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(standardError().find("tonewright: Organ Standalone runs already; it took this start's documents over\n"),
+              std::string::npos)
+        << standardError();
+    EXPECT_FALSE(hasLine(againTrace, "startup"));
+
+    // The first bundle's player starts beside it.
+    start();
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    EXPECT_EQ(standardError().find("runs already"), std::string::npos) << standardError();
+    EXPECT_EQ(tracedStartingWith("time info"), "time info 120 4/4");
+    EXPECT_EQ(lineStartingWith(otherTrace, "time info"), "time info 90 3/8");
+
+    // Each has clients of its own, named after its bundle; the keys reach
+    // the MIDI input of both.
+    ASSERT_TRUE(waitFor([&] { return outputExists("^ToneWright:out_1$") && outputExists("^Organ:out_1$"); }))
+        << standardError() << otherStandardError();
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 2; }))
+        << "the stored keys did not reach both players\n" << standardError() << otherStandardError();
+    const std::vector<std::string> inputs = joinedTo(ears.keys);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].rfind("Organ Standalone:", 0), 0u) << inputs[0];
+    EXPECT_EQ(inputs[1].rfind("ToneWright Standalone:", 0), 0u) << inputs[1];
+
+    // Each plays the key: the first on the left ear, the copy on the right.
+    const auto join = [&](const char* pattern, jack_port_t* port) {
+        return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
+    };
+    ASSERT_TRUE(join("^ToneWright:out_1$", ears.left));
+    ASSERT_TRUE(join("^Organ:out_1$", ears.right));
+    const Hold heard = holdA4(kRate);
+    ASSERT_FALSE(heard.failed);
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "the first bundle" : "the copy");
+        EXPECT_GT(heard.rms[side], 0.02);
+        EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
+    }
+
+    // Each quits normally and keeps its settings in its own folder.
+    ::kill(other, SIGINT);
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
+    std::swap(child, other);
+    EXPECT_EQ(waitForExit(), 0) << otherStandardError();
+    std::swap(child, other);
+    EXPECT_TRUE(hasLine(otherTrace, "settings saved"));
+    const std::string kept = readFile(settingsFolderOf(otherName) / "Defaults.xml");
+    EXPECT_NE(kept.find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos) << kept;
+    EXPECT_EQ(settings().find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << settings();
+}
+
 // The server's size changes while the player runs: at each, A4 plays in
 // tune and without holes, as under PipeWire.
 class ToneWrightJackPlayerSizes : public JackPlayer<PlayerProcess>
@@ -254,12 +418,8 @@ TEST_F(ToneWrightJackPlayer, AfterDamagedSettingsLostTheChosenKeysItListensToEve
               std::string::npos)
         << standardError();
     // What JACK shows is what the player has: the keys joined, and heard.
-    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; })) << "the keys are not joined";
-    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.left) > 0 || ears.connectFrom("^ToneWright[^:]*:out_1$", ears.left); }));
-    ears.rewind();
-    const size_t on = send(0x90, 69, 100);
-    EXPECT_TRUE(waitFor([&] { return ears.soundFrom(on) != 0; })) << "the keys were not heard";
-    send(0x80, 69, 0);
+    ASSERT_NO_FATAL_FAILURE(joinThePlayer());
+    expectCleanA4(kRate, "from every input");
     ::kill(child, SIGINT);
     ASSERT_EQ(waitForExit(), 0) << standardError();
     // Every input, taken for want of a choice, is stored as none.

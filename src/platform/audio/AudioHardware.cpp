@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "platform/audio/AudioBackend.h"
@@ -30,6 +31,14 @@ bool headlessMode()
 {
     const char* platform = std::getenv("TONEWRIGHT_PLATFORM");
     return platform && std::strcmp(platform, "headless") == 0;
+}
+
+constexpr const char* kDefaultAudioClientName = "ToneWright";
+std::mutex audioClientNameLock;
+std::string& storedAudioClientName()
+{
+    static std::string* name = new std::string(kDefaultAudioClientName);  // for the whole run
+    return *name;
 }
 
 // Cleared when the registry is being destroyed at exit, so that a post from
@@ -294,6 +303,18 @@ void rescanAudioBackend(AudioBackend& backend)
 void rescanAudioDevices()
 {
     registry().rescanAll();
+}
+
+void setAudioClientName(const std::string& name)
+{
+    std::lock_guard<std::mutex> held(audioClientNameLock);
+    storedAudioClientName() = name.empty() ? std::string(kDefaultAudioClientName) : name;
+}
+
+std::string audioClientName()
+{
+    std::lock_guard<std::mutex> held(audioClientNameLock);
+    return storedAudioClientName();
 }
 
 }  // namespace tw::platform

@@ -193,6 +193,12 @@ AudioStatus removeAudioHardwareListener(AudioPropertyCode code, AudioHardwareLis
 // Asks every backend again which devices it has (a JACK server that started
 // or ended, cards plugged in); the 'dev#' listeners hear of a change.
 void rescanAudioDevices();
+// The name the process's clients of a sound server take (JACK's client
+// name; the server adds a number when a client of another process has it),
+// "ToneWright" until set. A device made before the call keeps its name, so
+// the program sets it before its first audio call. Any thread.
+void setAudioClientName(const std::string& name);
+std::string audioClientName();
 
 // --- Device level; channel 0 is the master channel ---
 AudioStatus getAudioDevicePropertyInfo(AudioObjectId device, uint32 channel, AudioDirection direction,

@@ -203,7 +203,7 @@ public:
         if (!devices.empty())
             return;
         int32 slot = -1;
-        jack_client_t* client = JackClientLedger::open("ToneWright", slot);
+        jack_client_t* client = JackClientLedger::open(audioClientName().c_str(), slot);
         if (!client) {
             // No server (yet): many start the player first and the server
             // (or the session that brings it) after it. The list is looked
