@@ -279,18 +279,24 @@ protected:
             if (std::fabs(pitch - kBaselinePitch) > kBaselinePitch / 1000.0)
                 heard.baselineDisturbance += " baseline at " + std::to_string(pitch) + " Hz";
         }
-        // A release lost with a block the player dropped while it opened its
-        // driver anew is given again.
+        expectSilenceAfter(off, rate);
+        heard.failed = false;
+        return heard;
+    }
+
+    // A4, released at the recorded sample `off`, falls silent. A release
+    // lost with a block the player dropped while it opened its driver anew
+    // is given again.
+    void expectSilenceAfter(size_t off, unsigned rate)
+    {
         bool silent = false;
         for (int release = 0; release < 5 && !silent; ++release) {
             const size_t at = release == 0 ? off : send(0x80, 69, 0);
             silent = waitFor([&] {
-                return ears.silenceFrom(at, rate / 10) != 0 || ears.recorded.load() >= at + second;
+                return ears.silenceFrom(at, rate / 10) != 0 || ears.recorded.load() >= at + rate;
             }) && ears.silenceFrom(at, rate / 10) != 0;
         }
         EXPECT_TRUE(silent) << "A4 sounded on after its release";
-        heard.failed = false;
-        return heard;
     }
 
     // The ears record the simplest client's sine beside the player, in the
@@ -359,10 +365,15 @@ protected:
         std::function<bool()> done;
         bool holdsNoCycle = true;  // a buffer size; a rate change stops the graph for a moment itself
     };
-    static Change toSize(unsigned frames, std::function<bool(unsigned)> ask, jack_client_t* ears)
+    // A change to each size in turn, asked by `ask` (true when asked).
+    std::vector<Change> toSizes(const std::vector<unsigned>& sizes, const std::function<bool(unsigned)>& ask)
     {
-        return {"to " + std::to_string(frames) + " frames", [ask, frames] { return ask(frames); },
-                [ears, frames] { return jack_get_buffer_size(ears) == frames; }};
+        std::vector<Change> changes;
+        jack_client_t* seen = ears.jack.client;
+        for (const unsigned frames : sizes)
+            changes.push_back({"to " + std::to_string(frames) + " frames", [ask, frames] { return ask(frames); },
+                               [seen, frames] { return jack_get_buffer_size(seen) == frames; }});
+        return changes;
     }
 
     // A4 held through the changes, a quarter of a second recorded after
@@ -371,8 +382,8 @@ protected:
     // beside it: no run of zeros on the player's outputs is longer than a
     // block plus the baseline's run at the same place. And while a buffer
     // size changes, no cycle of the ears comes more than two periods (of
-    // the larger size) after the one before, unless one came that late while
-    // nothing changed too: a change must not hold the graph.
+    // the larger size) after the one before, or half as much again as the
+    // longest gap while nothing changed: a change must not hold the graph.
     void expectA4HeldThrough(const std::vector<Change>& changes)
     {
         ASSERT_NO_FATAL_FAILURE(hearBaseline());
@@ -382,6 +393,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return (start = ears.soundFrom(on)) != 0; })) << "A4 did not sound\n"
                                                                                 << this->standardError();
         ASSERT_TRUE(ears.waitForRecorded(start + Rate / 5));
+        // From the moment a change is asked until a moment after the ears
+        // saw it done; the rest of the time is the control.
         struct Window
         {
             std::chrono::steady_clock::time_point asked, settled;
@@ -393,9 +406,9 @@ protected:
             Window window{std::chrono::steady_clock::now(), {}, change.holdsNoCycle};
             ASSERT_TRUE(change.ask());
             ASSERT_TRUE(waitFor(change.done)) << this->standardError();
-            ASSERT_TRUE(ears.waitForRecorded(ears.recorded.load() + Rate / 4)) << "the server stopped";
-            window.settled = std::chrono::steady_clock::now();
+            window.settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
             windows.push_back(window);
+            ASSERT_TRUE(ears.waitForRecorded(ears.recorded.load() + Rate / 4)) << "the server stopped";
         }
         const size_t off = send(0x80, 69, 0);
         const auto cycles = ears.cycles();
@@ -425,7 +438,10 @@ protected:
             ++side;
         }
 
-        // Cycles: the gaps while a size changed against those while nothing did.
+        // Cycles: the gaps while a size changed against those while nothing
+        // did, half as much again: a loaded machine's wake-ups come late
+        // now and then, in the control too, and a change that holds the
+        // graph holds it for tens of milliseconds.
         const auto within = [&](std::chrono::steady_clock::time_point when, bool sizesOnly) {
             return std::any_of(windows.begin(), windows.end(), [&](const Window& window) {
                 return (!sizesOnly || window.holdsNoCycle) && window.asked <= when && when <= window.settled;
@@ -441,18 +457,11 @@ protected:
             const auto gap = std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began);
             const uint32_t larger = std::max(cycles[i].frames, cycles[i - 1].frames);
             const std::chrono::nanoseconds twoPeriods(uint64_t(2) * larger * 1000000000u / Rate);
-            EXPECT_LE(gap, std::max(twoPeriods, calmGap))
+            EXPECT_LE(gap, std::max(twoPeriods, calmGap * 3 / 2))
                 << "no cycle for " << gap.count() / 1000000 << " ms after one of " << cycles[i - 1].frames
                 << " frames (the longest while nothing changed: " << calmGap.count() / 1000000 << " ms)";
         }
-        bool silent = false;
-        for (int release = 0; release < 5 && !silent; ++release) {
-            const size_t at = release == 0 ? off : send(0x80, 69, 0);
-            silent = waitFor([&] {
-                return ears.silenceFrom(at, Rate / 10) != 0 || ears.recorded.load() >= at + Rate;
-            }) && ears.silenceFrom(at, Rate / 10) != 0;
-        }
-        EXPECT_TRUE(silent) << "A4 sounded on after its release";
+        expectSilenceAfter(off, Rate);
     }
 
     // The pitch of the sine a test joins to the ears' baseline input.

@@ -589,6 +589,60 @@ TEST_F(ToneWrightAudioTest, TheNullOutputIsStoredOnlyWhenTheUserChoseIt)
     }
 }
 
+// A device that comes after the start (a JACK server started after the
+// player): the null device nobody chose makes way for it, a driver the user
+// chose stays, and a stored driver missing at the start is named on
+// standard error with what plays meanwhile, and again once it plays.
+TEST_F(ToneWrightAudioTest, ADriverThatComesLaterTakesTheNullDevicesPlaceOnlyWhenNoneWasChosen)
+{
+    struct Case
+    {
+        const char* what;
+        const char* stored;      // null: nothing stored
+        const char* spare;       // a device there from the start, or null
+        const char* playsAfter;  // once "Late" came
+        const char* saidAtStart;
+        const char* saidLater;
+    };
+    const Case cases[] = {
+        {"nothing stored", nullptr, nullptr, "Late", nullptr, "Audio: \"Late\" is there now; playing through it\n"},
+        {"the null device chosen", "Null Output", nullptr, "Null Output", nullptr, nullptr},
+        {"the late device stored", "Late", nullptr, "Late",
+         "Audio: the device \"Late\" is not there; playing to \"Null Output\" (silent) until it is\n",
+         "Audio: the device \"Late\" is there now; playing on it\n"},
+        {"the late device stored, a spare there", "Late", "Spare", "Late",
+         "Audio: the device \"Late\" is not there; playing through \"Spare\" until it is\n",
+         "Audio: the device \"Late\" is there now; playing on it\n"},
+    };
+    makePlug({0.5f});
+    FDefaultPool* pool = FDefaultPool::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pool->removeGroup("ToneWrightAudio", 0);
+        if (c.stored)
+            pool->setString("ToneWrightAudio", "ASIO Driver", c.stored);
+        const auto spare = c.spare ? addOutputDevice(c.spare, 2) : 0;
+        UController controller;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(startAudio(plug));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.saidAtStart ? c.saidAtStart : "");
+        idleStep(controller);
+        testing::internal::CaptureStderr();
+        const auto late = addOutputDevice("Late", 2);
+        idleStep(controller);
+        idleStep(controller);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.saidLater ? c.saidLater : "");
+        char name[64] = {};
+        ASSERT_TRUE(setup()->getDriverName(-1, name));
+        EXPECT_STREQ(name, c.playsAfter);
+        EXPECT_TRUE(setup()->isRunning());
+        stopAudio();
+        Audio::removeDevice(late);
+        if (spare)
+            Audio::removeDevice(spare);
+    }
+}
+
 TEST_F(ToneWrightAudioTest, StoppingStoresTheDriverNameAndItsRouting)
 {
     addOutputDevice("Box", 8);

@@ -22,6 +22,7 @@
 
 #include "JackPlayerFixture.h"
 #include "RealInstrument.h"
+#include "SetupDialogPlaces.h"
 #include "SoundMeasures.h"
 #include "platform/JackMidiSender.h"
 #include "platform/midi/MidiSystem.h"
@@ -232,11 +233,9 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughSizeChangesWithoutHoldingThe
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
-    const auto bufsize = [&](unsigned frames) { return jack_set_buffer_size(ears.jack.client, frames) == 0; };
-    std::vector<Change> changes;
-    for (const unsigned frames : {512u, 128u, 1024u, 256u})
-        changes.push_back(toSize(frames, bufsize, ears.jack.client));
-    expectA4HeldThrough(changes);
+    expectA4HeldThrough(toSizes({512, 128, 1024, 256}, [&](unsigned frames) {
+        return jack_set_buffer_size(ears.jack.client, frames) == 0;
+    }));
     ::kill(child, SIGINT);
     ASSERT_EQ(waitForExit(), 0) << standardError();
 }
@@ -326,6 +325,27 @@ TEST_F(ToneWrightJackPlayer, ABundleCopiedUnderAnotherNamePlaysBesideTheFirstWit
     EXPECT_NE(kept.find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << kept;
     EXPECT_NE(kept.find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos) << kept;
     EXPECT_EQ(settings().find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << settings();
+}
+
+// The user chooses sizes in the set-up dialog's control panel while a note
+// is held: the player asks the server, as jack_bufsize does, and follows the
+// size as it follows another program's, without a hole beyond one block of
+// the new size and without holding the server's cycles back.
+class ToneWrightJackPlayerPanel : public JackPlayer<WithSetupDialog<X11PlayerSession>>
+{
+};
+
+TEST_F(ToneWrightJackPlayerPanel, AHeldNotePlaysOnThroughSizesChosenInTheControlPanelWithoutHoldingTheServer)
+{
+    storeChoices(true);  // a first start: the preferences open by themselves
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const Window dialog = waitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(dialog));
+    expectA4HeldThrough(
+        toSizes({512, 128, 1024, 256}, [&](unsigned frames) { return chooseInTheControlPanel(dialog, int(frames)); }));
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
 // The server's size changes while the player runs: at each, A4 plays in

@@ -378,7 +378,8 @@ class ToneWrightMidiJackRealtime : public tw::platform::test::HeadlessWindowTest
 // The hard case through the real path: a JACK server with 64-frame blocks, a
 // client sending 1000 messages a block into the player's JACK MIDI input,
 // and the player's audio processor run by the JACK audio driver: its process
-// calls allocate nothing, free nothing and take no lock that may block.
+// calls allocate nothing, free nothing and take no lock that may block, also
+// while the server's size changes under it.
 TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllocateFreeNorLock)
 {
     tw::test::JackTestServer server("tw-rt-flood", 48000, 64);
@@ -438,6 +439,16 @@ TEST_F(ToneWrightMidiJackRealtime, AThousandEventsPerBlockThroughJackNeitherAllo
                 return true;
             return blocks >= kFloor && std::chrono::steady_clock::now() - counted >= kEnough;
         });
+        // Another program changes the server's size, as the flood goes on:
+        // the driver hands the longer blocks on in pieces of its buffers'
+        // size and the shorter ones as they come, with no reset.
+        for (const jack_nframes_t frames : {256u, 32u}) {
+            ASSERT_EQ(jack_set_buffer_size(flood.jack.client, frames), 0);
+            const long before = long(processor.blocks.load());
+            EXPECT_TRUE(waitWhileFlowing([&] { return long(processor.blocks.load()); }, before + kFloor, kStalled))
+                << "the audio blocks stopped at " << frames << " frames";
+        }
+        EXPECT_FALSE(setup.isResetRequested());
         processor.counting.store(false);
         flood.flooding.store(false);
         setup.stop();

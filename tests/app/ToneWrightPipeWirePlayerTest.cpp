@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "X11PlayerSession.h"
+
 #include "JackPlayerFixture.h"
+#include "SetupDialogPlaces.h"
 #include "SoundMeasures.h"
 #include "platform/JackTestClient.h"
 #include "platform/PipeWireTestServer.h"
@@ -196,10 +199,8 @@ TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWit
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
-    const auto quantum = [&](unsigned frames) { return server.setQuantum(frames); };
-    std::vector<Change> changes;
-    for (const unsigned frames : {512u, 128u, 2048u, 1024u})
-        changes.push_back(toSize(frames, quantum, ears.jack.client));
+    std::vector<Change> changes =
+        toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); });
     changes.push_back({"to 44100 Hz", [&] { return server.setRate(44100); },
                        [&] { return jack_get_sample_rate(ears.jack.client) == 44100; }, false});
     expectA4HeldThrough(changes);
@@ -221,6 +222,31 @@ TEST_F(ToneWrightPipeWirePlayerLateGraph, AGraphStartedAfterThePlayerIsJoinedWit
         if (IsSkipped())
             return;
     }
+}
+
+// The user chooses sizes in the set-up dialog's control panel while a note
+// is held, on a graph whose quantum no program forces: the player asks the
+// graph and follows it as it follows another program's request, without a
+// hole beyond one block of the new size and without holding the graph back
+// (every client's cycles stopped for half a second when the player waited
+// for itself).
+class ToneWrightPipeWirePlayerPanel
+    : public JackPlayer<WithSetupDialog<X11PlayerSession>, PipeWireTestServer, kRate, 1024>
+{
+};
+
+TEST_F(ToneWrightPipeWirePlayerPanel, AHeldNotePlaysOnThroughSizesChosenInTheControlPanelWithoutHoldingTheGraph)
+{
+    storeChoices(true);  // a first start: the preferences open by themselves
+    ASSERT_TRUE(server.setQuantum(0));
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const Window dialog = waitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u) << standardError();
+    ASSERT_TRUE(waitForDrawn(dialog));
+    expectA4HeldThrough(
+        toSizes({256, 512, 128, 1024}, [&](unsigned frames) { return chooseInTheControlPanel(dialog, int(frames)); }));
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
 TEST_F(ToneWrightPipeWirePlayer, JoinsItsOutputsToTheSinkAgainWhenTheGraphComesBack)

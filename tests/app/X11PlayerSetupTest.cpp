@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RealInstrument.h"
+#include "SetupDialogPlaces.h"
 #include "X11PlayerSession.h"
 #include "../platform/JackTestServer.h"
 
@@ -17,30 +18,7 @@ namespace {
 
 using namespace tw::test;
 
-const char* const kDialogTitle = "Preferences";
-const char* const kPanelTitle = "ASIO Control Panel";
 const char* const kSplashTitle = "ToneWright Standalone";
-
-// Places in the set-up dialog.
-constexpr int kDriverMenuX = 100, kDriverMenuY = 22;
-constexpr int kDriverMenuLeft = 4, kDriverMenuTop = 14, kDriverMenuRight = 186, kDriverMenuBottom = 31;
-constexpr int kControlPanelX = 65, kControlPanelY = 150;
-// The routing table: the driver channel column of the second output's row,
-// and the rectangle of both rows.
-constexpr int kSecondRouteX = 200, kSecondRouteY = 75, kRowHeight = 13;
-constexpr int kRoutesLeft = 4, kRoutesTop = 56, kRoutesRight = 270, kRoutesBottom = 82;
-constexpr int kTempoUpX = 80, kTempoUpY = 274;
-constexpr int kMidiMenuX = 100, kMidiMenuY = 211;
-// An empty place of the dialog, beside the control panel's button.
-constexpr int kEmptyX = 250, kEmptyY = 141;
-// The height of a row of a pop-up menu, inside its frame of 1.
-constexpr int kMenuRowHeight = 20;
-constexpr int kCloseX = 258, kCloseY = 311;
-// Places in the control panel: its buffer-size menu and OK.
-constexpr int kSizeMenuX = 50, kSizeMenuY = 18;
-constexpr int kOkX = 180, kOkY = 44;
-// The sizes the control panel offers, in its order.
-constexpr int kPanelSizes[] = {64, 128, 192, 256, 384, 512, 768, 1024, 2048, 4096};
 
 class X11PlayerSetup : public X11PlayerSession
 {
