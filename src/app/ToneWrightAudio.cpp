@@ -14,6 +14,7 @@
 #include "core/FMessage.h"
 #include "frame/UController.h"
 #include "platform/system/HostTime.h"
+#include "platform/window/EventManager.h"
 #include "platform/vst/Vst2Interface.h"
 
 namespace {
@@ -23,6 +24,48 @@ constexpr const char* kDriverKey = "ASIO Driver";
 
 constexpr size_t kDriverNameSize = ToneWrightAudio::kDriverNameSize;
 constexpr uint64 kReturnRetryNanoseconds = 2000000000u;
+
+namespace tp = tw::platform;
+
+// A reset the driver asks for from its notification thread (a sound server
+// at another rate, a device that came or went) reaches the main thread as an
+// event of its own: its cycles go on meanwhile, silent, and the next idle
+// step may be tens of milliseconds away.
+constexpr uint32 kEventClassPlayerAudio = fourCharCode("twAU");
+constexpr uint32 kEventDriverReset = 1;
+constexpr uint32 kEventProbe = 2;
+constexpr tp::EventTypeSpec kDriverResetEvents[] = {{kEventClassPlayerAudio, kEventDriverReset}};
+
+tp::EventStatus onPlayerAudioEvent(tp::EventHandlerCallRef, tp::EventRef event, void*)
+{
+    if (event->getKind() == kEventDriverReset)
+        if (ToneWrightAudio* audio = ToneWrightAudio::getInstance())
+            audio->followDriver();
+    return tp::noErr;
+}
+
+// The handler lives on the application target for the process; a reset of
+// the window layer (tests) takes it away, so each processor looks first.
+void installDriverResetHandler()
+{
+    tp::EventRef probe = tp::PlatformEvent::create(kEventClassPlayerAudio, kEventProbe);
+    const tp::EventStatus status =
+        tp::sendEventToEventTarget(probe, tp::getApplicationEventTarget(), tp::EventPropagation::DontPropagate);
+    probe->release();
+    if (status == tp::noErr)
+        return;
+    static constexpr tp::EventTypeSpec types[] = {{kEventClassPlayerAudio, kEventDriverReset},
+                                                  {kEventClassPlayerAudio, kEventProbe}};
+    tp::installEventHandler(tp::getApplicationEventTarget(), onPlayerAudioEvent, types, nullptr, nullptr);
+}
+
+// The driver's waker: any thread but an audio one.
+void wakeForDriverReset(void*)
+{
+    tp::EventRef event = tp::PlatformEvent::create(kEventClassPlayerAudio, kEventDriverReset);
+    tp::postEventToQueue(event, tp::EventPriority::High);
+    event->release();
+}
 
 void copyName(char (&to)[kDriverNameSize], const char* from)
 {
@@ -98,10 +141,14 @@ ToneWrightAudio::ToneWrightAudio(VstPlug* plug_) : plug(plug_)
         controller->addIdleHandler(this);
     routing = new VstPlugRouting(plug);
     events = EventStore::create();
+    installDriverResetHandler();
+    setDriverResetWaker(&wakeForDriverReset, nullptr);
 }
 
 ToneWrightAudio::~ToneWrightAudio()
 {
+    setDriverResetWaker(nullptr, nullptr);
+    tp::flushEventsMatchingListFromQueue(kDriverResetEvents);
     if (UController* controller = UController::getController())
         controller->removeIdleHandler(this);
     char name[kDriverNameSize];
@@ -138,9 +185,15 @@ int32 ToneWrightAudio::notify(FMessage* message)
 {
     if (!message || !message->is("Idle"))
         return 0;
+    followDriver();
+    return 1;
+}
+
+void ToneWrightAudio::followDriver()
+{
     AsioSetup* setup = AsioSetup::getInstance();
     if (!setup)
-        return 1;
+        return;
     char before[kDriverNameSize];
     const bool hadDriver = currentDriverName(setup, before);
     // A device that comes or goes asks for a reset too.
@@ -158,7 +211,6 @@ int32 ToneWrightAudio::notify(FMessage* message)
     returnToChosenDriver();
     standInMayLeave = standInMayLeave || reset;
     leaveTheStandIn();
-    return 1;
 }
 
 void ToneWrightAudio::runOnFallback(const char* chosenDriver)

@@ -39,9 +39,13 @@ public:
 
     static ToneWrightAudio* getInstance();
 
-    // "Idle": carries out a driver reset the driver asked for, notes a
-    // fallback it led to, and goes back to the chosen driver once it is there.
+    // "Idle": followDriver.
     int32 notify(FMessage* message) override;
+    // Carries out a driver reset the driver asked for, notes a fallback it
+    // led to, and goes back to the chosen driver once it is there. At each
+    // idle step, and at once when the driver asked from its notification
+    // thread (an event of the player's on the main thread).
+    void followDriver();
 
     // The driver stands in for a missing chosen one (its name), which the
     // player goes back to when it appears. startAudio and the resets call it.

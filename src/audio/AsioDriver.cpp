@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "archive/FAttributeList.h"
 #include "archive/FDefaultPool.h"
@@ -106,6 +107,31 @@ void requestDriverReset()
     if (s.resetGuard.exchange(true, std::memory_order_acq_rel))
         return;
     s.message(kAsioResetRequest);
+}
+
+namespace {
+
+std::mutex resetWakerLock;
+void (*resetWaker)(void*) = nullptr;
+void* resetWakerData = nullptr;
+
+}  // namespace
+
+void requestDriverResetPromptly()
+{
+    requestDriverReset();
+    if (!driverState().callbacks.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> held(resetWakerLock);
+    if (resetWaker)
+        resetWaker(resetWakerData);
+}
+
+void setDriverResetWaker(void (*waker)(void*), void* data)
+{
+    std::lock_guard<std::mutex> held(resetWakerLock);
+    resetWaker = waker;
+    resetWakerData = data;
 }
 
 int32 selectHalDevice(int32 index)

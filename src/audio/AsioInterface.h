@@ -215,6 +215,14 @@ int32 getHalDeviceName(int32 index, char* buffer, int32 length);    // 0, or -1 
 int32 getHalDeviceCount();                                          // -2 when the list cannot be rebuilt
 // Asks the host, once until re-armed, to reset the driver. Any thread.
 void requestDriverReset();
+// The same from a thread that may wait (the hardware's notification thread,
+// the host's own), never an audio thread: the host's waker, when one is
+// set, then hurries the reset along (a sound server that changed its rate
+// runs its next cycles in a moment, and the host's idle step may be tens of
+// milliseconds away).
+void requestDriverResetPromptly();
+// The host's waker for requestDriverResetPromptly (null: none). Host's thread.
+void setDriverResetWaker(void (*waker)(void*), void* data);
 // The frames of the block the buffer-switch callback in progress hands on:
 // the buffer size the host created, or fewer when a device whose size is a
 // sound server's runs shorter blocks now (longer ones come as several

@@ -543,7 +543,7 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         // A server's new size is followed by the I/O procedure as its blocks
         // come: a reset would silence the blocks that come meanwhile.
         if (static_cast<int32>(value) != device->bufferFrameSize && !device->sizeShared)
-            requestDriverReset();
+            requestDriverResetPromptly();
         break;
     }
     case kAudioPropertyNominalSampleRate: {
@@ -557,7 +557,7 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         if (status != kAudioOk)
             return status;
         if (!s.settingRate.load(std::memory_order_acquire) && rate > 0 && rate != s.sampleRate)
-            requestDriverReset();
+            requestDriverResetPromptly();
         break;
     }
     case kAudioPropertyRunning:
@@ -576,7 +576,7 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
             // Both directions tell: the loss is reported once.
             if (device->alive.exchange(0, std::memory_order_acq_rel) != 0)
                 reportLoss(device->name);
-            requestDriverReset();
+            requestDriverResetPromptly();
         }
         if (status != kAudioOk)
             return status;
@@ -596,11 +596,11 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         if (!fresh)
             break;
         if (HALAudioStreamInfo::layoutOf(reinterpret_cast<const HALAudioStreamInfo::BufferList*>(fresh.get())) != stored)
-            requestDriverReset();
+            requestDriverResetPromptly();
         break;
     }
     case kAudioPropertyStreams:
-        requestDriverReset();
+        requestDriverResetPromptly();
         break;
     default:
         break;

@@ -42,7 +42,7 @@ AudioStatus HALAudioDeviceList::hardwareListener(AudioPropertyCode code, void* c
 {
     if (code == kAudioPropertyDevices) {
         static_cast<HALAudioDeviceList*>(clientData)->markChanged();
-        requestDriverReset();
+        requestDriverResetPromptly();
     }
     return kAudioOk;
 }

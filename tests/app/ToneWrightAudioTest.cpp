@@ -19,6 +19,7 @@
 #include "devices/PMidiInput.h"
 #include "frame/UController.h"
 #include "platform/instrument/InstrumentBuilds.h"
+#include "platform/window/EventManager.h"
 
 namespace {
 
@@ -587,6 +588,30 @@ TEST_F(ToneWrightAudioTest, TheNullOutputIsStoredOnlyWhenTheUserChoseIt)
             EXPECT_TRUE(!written || !*written) << written;
         }
     }
+}
+
+// A device that tells of another rate (a sound server another program set
+// to it) has the driver opened anew as soon as the main thread takes its
+// next event, not at the next idle step, which may be tens of milliseconds
+// away while the server's cycles run on silent.
+TEST_F(ToneWrightAudioTest, ARateTheDeviceTellsIsFollowedAtTheNextEventNotTheNextIdleStep)
+{
+    const auto box = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    startOn("Box");
+    tw::platform::flushEventsMatchingListFromQueue({});
+    const double rate = 48000;
+    Audio::changeProperty(box, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyNominalSampleRate,
+                          sizeof rate, &rate);
+    ASSERT_TRUE(setup()->isResetRequested());
+    tw::platform::EventRef event = nullptr;
+    ASSERT_EQ(tw::platform::receiveNextEvent({}, 0, tw::platform::EventPull::Remove, &event), tw::platform::noErr)
+        << "the main thread was not woken";
+    tw::platform::sendEventToEventTarget(event, tw::platform::getEventDispatcherTarget());
+    event->release();
+    EXPECT_FALSE(setup()->isResetRequested());
+    EXPECT_EQ(setup()->getSampleRate(), rate);
+    EXPECT_TRUE(setup()->isRunning());
 }
 
 // A device that comes after the start (a JACK server started after the
