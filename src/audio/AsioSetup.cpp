@@ -157,6 +157,7 @@ bool AsioSetup::initDriver()
         return false;
     }
     blockSize = preferred;
+    blockFrames = preferred;
     double rate = 0;
     ASIOGetSampleRate(&rate);
     if (rate == 0) {

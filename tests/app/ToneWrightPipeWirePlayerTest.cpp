@@ -258,15 +258,21 @@ TEST_F(ToneWrightPipeWirePlayer, JoinsItsOutputsToTheSinkAgainWhenTheGraphComesB
                outputJoined("^ToneWright[^:]*:out_2$", "tw-sink:playback_FR");
     };
     ASSERT_TRUE(waitFor(joinedToSink)) << "the player did not join the sink at its start";
+    ASSERT_NO_FATAL_FAILURE(hearBaseline());
 
     // The graph stops; it comes back with its sink, whose ports show only
     // once the session manager has come too. The player rejoins the graph
     // before that.
-    // The test's clients of the graph that stops are forgotten, not closed.
+    // The test's clients of the graph that stops are forgotten, not closed,
+    // and their last cycles call JACK with no client forgotten (PipeWire's
+    // libjack says so on this process's standard error).
+    testing::internal::CaptureStderr();
     ears.abandon();
     sine.abandon();
     watcher = nullptr;
     server.stop();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("failed at"), std::string::npos) << told;
     ASSERT_EQ(server.startDaemon(), "");
     ASSERT_TRUE(ears.open(server, kKeysClient));
     ASSERT_TRUE(waitFor([&] { return outputExists("^ToneWright[^:]*:out_1$"); }, std::chrono::seconds(60)))

@@ -468,6 +468,12 @@ TEST_F(X11PlayerWindows, TheSplashIsAFramelessSplashUnderAWindowManagerAndAClick
     if (HasFailure())
         keepScreen("splash-frame");
     ASSERT_TRUE(waitForDrawn(splash));
+    // What the screen shows of the frame is the splash's picture and
+    // nothing round it: no title bar, no buttons, no border.
+    const Image framed = grab(frame);
+    EXPECT_TRUE(!framed.empty() && framed == grab(splash)) << "the frame shows more than the splash";
+    if (HasFailure())
+        keepScreen("splash-frame");
     EXPECT_FALSE(traced("startup")) << "the wait ended before the click";
     click(splash, own.width / 2, own.height / 2);
     EXPECT_TRUE(waitForTrace("startup")) << "the wait went on after the click";
