@@ -211,6 +211,13 @@ void ToneWrightAudio::followDriver()
     returnToChosenDriver();
     standInMayLeave = standInMayLeave || reset;
     leaveTheStandIn();
+    // Another driver runs now: whoever shows it (the set-up dialog, open
+    // while a server came) hears of it with the routing it plays.
+    char now[kDriverNameSize];
+    if (!currentDriverName(setup, now))
+        now[0] = 0;
+    if (std::strcmp(hadDriver ? before : "", now) != 0)
+        routing->changed(VstPlugRouting::kChanged);
 }
 
 void ToneWrightAudio::runOnFallback(const char* chosenDriver)

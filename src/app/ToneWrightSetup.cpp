@@ -282,7 +282,10 @@ void ToneWrightSetup::update(CmObject* subject, int32 message)
                 routingDef->forgetAudio();
             return;
         }
+        // The routing follows the driver: one opened in the player's own
+        // time (a fallback, a server that came) shows in the pop-up too.
         refreshMatrix();
+        fillDriverList();
         return;
     }
     if (!subject || !subject->isKindOf("UValue")) {

@@ -24,6 +24,7 @@
 #include "app/VstHost.h"
 #include "app/VstPlugRoutingDef.h"
 #include "archive/FAttributeList.h"
+#include "core/FDependencies.h"
 #include "archive/FDefaultPool.h"
 #include "audio/AsioDriver.h"
 #include "core/FMessenger.h"
@@ -274,6 +275,30 @@ TEST_F(ToneWrightSetupTest, ADriverThatFailsToOpenIsNamedAndThePreviousOneRunsOn
     EXPECT_EQ(drivers->countStrings(), 3);
     EXPECT_STREQ(drivers->getStringAt(drivers->getValue()), "Third");
     EXPECT_STREQ(audio()->getMissingDriver(), "");
+    controller->release();
+}
+
+// The dialog is open while the player runs on the null device nobody chose
+// and a device comes (a JACK server started after the player): the player
+// moves to it, and the dialog's driver pop-up shows the driver that runs.
+TEST_F(ToneWrightSetupTest, TheDriverPopUpFollowsADriverThePlayerMovesToOnItsOwn)
+{
+    makePlug({0.5f});
+    UController idle;
+    ASSERT_TRUE(startAudio(plug));
+    ASSERT_EQ(currentDriver(), "Null Output");
+    auto* controller = new ToneWrightSetup;
+    auto* drivers = static_cast<UStringListValue*>(controller->findValue("asioDevice"));
+    ASSERT_NE(drivers, nullptr);
+    EXPECT_STREQ(drivers->getStringAt(drivers->getValue()), "Null Output");
+    addOutputDevice("Late", 2);
+    for (int step = 0; step < 3; ++step) {
+        UController::sleep(20);
+        idle.onIdle();
+        FDependencies::instance()->deliverDeferredChanges();
+    }
+    ASSERT_EQ(currentDriver(), "Late");
+    EXPECT_STREQ(drivers->getStringAt(drivers->getValue()), "Late");
     controller->release();
 }
 
