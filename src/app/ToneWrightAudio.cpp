@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "app/ToneWrightMidi.h"
@@ -272,22 +273,30 @@ void ToneWrightAudio::leaveTheStandIn()
         return;
     nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
     standInMayLeave = false;
+    bool opened = false;
+    openAnotherDriver([&] {
+        for (int32 index = 0; index < standIn && !opened; ++index)
+            opened = setup->openDriver(index) && currentDriverName(setup, current) &&
+                     std::strcmp(current, AsioSetup::getNullDriverName()) != 0;
+        if (!opened) {
+            const int32 back = setup->findDriver(AsioSetup::getNullDriverName());
+            setup->openDriver(back >= 0 ? back : 0);
+        }
+    });
+    if (opened && currentDriverName(setup, current))
+        std::fprintf(stderr, "Audio: \"%s\" is there now; playing through it\n", current);
+}
+
+void ToneWrightAudio::openAnotherDriver(const std::function<void()>& open)
+{
+    AsioSetup* setup = AsioSetup::getInstance();
     const bool wasRunning = setup->isRunning();
     setup->stop();
     storeRouting();
-    bool opened = false;
-    for (int32 index = 0; index < standIn && !opened; ++index)
-        opened = setup->openDriver(index) && currentDriverName(setup, current) &&
-                 std::strcmp(current, AsioSetup::getNullDriverName()) != 0;
-    if (!opened) {
-        const int32 back = setup->findDriver(AsioSetup::getNullDriverName());
-        setup->openDriver(back >= 0 ? back : 0);
-    }
+    open();
     restoreRouting();
     if (wasRunning)
         setup->start();
-    if (opened && currentDriverName(setup, current))
-        std::fprintf(stderr, "Audio: \"%s\" is there now; playing through it\n", current);
 }
 
 void ToneWrightAudio::returnToChosenDriver()
@@ -311,13 +320,8 @@ void ToneWrightAudio::returnToChosenDriver()
     if (index < 0 || tw::platform::currentHostTime() < nextReturnAttempt)
         return;
     nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
-    const bool wasRunning = setup->isRunning();
-    setup->stop();
-    storeRouting();
-    const bool opened = setup->openDriver(index);
-    restoreRouting();
-    if (wasRunning)
-        setup->start();
+    bool opened = false;
+    openAnotherDriver([&] { opened = setup->openDriver(index); });
     if (opened && currentDriverName(setup, current) && std::strcmp(current, missingDriver) == 0)
         chosenDriverIsBack();
 }

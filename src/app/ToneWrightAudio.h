@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "audio/AsioSetup.h"
 #include "core/CmObject.h"
 
@@ -96,6 +98,9 @@ private:
     void leaveTheStandIn();
     // The missing choice runs again.
     void chosenDriverIsBack();
+    // Stops the driver, keeps the routing of the one that ran, lets `open`
+    // open another (or the same) and starts with its routing as before.
+    void openAnotherDriver(const std::function<void()>& open);
 
     static ToneWrightAudio* instance;
 

@@ -318,6 +318,15 @@ protected:
     // without a display, when none was stored) and A4 in tune on both
     // outputs; standard error says what it played on meanwhile and that it
     // plays on the server now. Needs a fixture that starts no server first.
+    void playOnAServerThatComesLater(Holes holes)
+    {
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
+            ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, holes));
+            if (this->IsSkipped())
+                return;
+        }
+    }
     void playOnAServerThatComesLater(bool stored, Holes holes)
     {
         if (stored)

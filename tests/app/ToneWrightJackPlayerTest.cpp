@@ -218,12 +218,7 @@ protected:
 
 TEST_F(ToneWrightJackPlayerLateServer, AServerStartedAfterThePlayerIsJoinedWithNothingOrItsDriverStored)
 {
-    for (const bool stored : {false, true}) {
-        SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
-        ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, Holes::FailWhenEvery));
-        if (IsSkipped())
-            return;
-    }
+    playOnAServerThatComesLater(Holes::FailWhenEvery);
 }
 
 // Another client changes the server's size while a note is held, as

@@ -216,12 +216,7 @@ protected:
 
 TEST_F(ToneWrightPipeWirePlayerLateGraph, AGraphStartedAfterThePlayerIsJoinedWithNothingOrItsDriverStored)
 {
-    for (const bool stored : {false, true}) {
-        SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
-        ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, Holes::ExcusedByTheBaseline));
-        if (IsSkipped())
-            return;
-    }
+    playOnAServerThatComesLater(Holes::ExcusedByTheBaseline);
 }
 
 // The user chooses sizes in the set-up dialog's control panel while a note

@@ -74,6 +74,14 @@ protected:
         environmentAdded.push_back(withoutLeakCheck());
     }
 
+    // A start whose splash waits until it is clicked: the splash's window
+    // once shown, 0 when none showed.
+    Window startOnTheSplash()
+    {
+        start({"TONEWRIGHT_SPLASH_MS=3600000"});
+        return waitForTrace("splash shown") ? waitForClient(kSplashTitle) : 0;
+    }
+
     // The shown client window of that title, at the top level or inside a
     // window manager's frame; 0 when none comes in time.
     Window waitForClient(const std::string& title)
@@ -406,9 +414,7 @@ TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
     manageWindows();
     if (IsSkipped())
         return;
-    start({"TONEWRIGHT_SPLASH_MS=3600000"});
-    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
-    const Window splash = waitForClient(kSplashTitle);
+    const Window splash = startOnTheSplash();
     ASSERT_NE(splash, 0u) << standardError();
     EXPECT_TRUE(waitUntil([&] { return grab(splash).colours() > 8; })) << "the splash is blank";
     EXPECT_FALSE(traced("startup")) << "the wait ended early";
@@ -421,9 +427,7 @@ TEST_F(X11PlayerWindows, TheSplashIsDrawnUnderAWindowManagerWhileTheStartWaits)
 // buttons held.
 TEST_F(X11PlayerWindows, AShortClickOnTheSplashEndsTheWait)
 {
-    start({"TONEWRIGHT_SPLASH_MS=3600000"});
-    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
-    const Window splash = waitForClient(kSplashTitle);
+    const Window splash = startOnTheSplash();
     ASSERT_NE(splash, 0u) << standardError();
     ASSERT_TRUE(waitForDrawn(splash));
     const Box box = geometry(splash);
@@ -441,9 +445,7 @@ TEST_F(X11PlayerWindows, TheSplashIsAFramelessSplashUnderAWindowManagerAndAClick
     manageWindows();
     if (IsSkipped())
         return;
-    start({"TONEWRIGHT_SPLASH_MS=3600000"});
-    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
-    const Window splash = waitForClient(kSplashTitle);
+    const Window splash = startOnTheSplash();
     ASSERT_NE(splash, 0u) << standardError();
     std::string type;
     for (const long atom : longsProperty(splash, "_NET_WM_WINDOW_TYPE", XA_ATOM)) {
@@ -490,9 +492,7 @@ TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
     useInstrument(kKars);
     if (IsSkipped())
         return;
-    start({"TONEWRIGHT_SPLASH_MS=3600000"});
-    ASSERT_TRUE(waitForTrace("splash shown")) << standardError();
-    const Window splash = waitForClient(kSplashTitle);
+    const Window splash = startOnTheSplash();
     ASSERT_NE(splash, 0u) << standardError();
     ASSERT_TRUE(waitForDrawn(splash));
     const Box box = geometry(splash);

@@ -119,13 +119,8 @@ public:
     // and the layer opens the backend again once it answers.
     void awaitSystem() override
     {
-        if (client != nullptr || watching)
-            return;
-        watching = true;
-        stopWatching.store(false);
-        watcherThread = std::make_unique<Thread>();
-        if (watcherThread->create([](void* self) { static_cast<JackMidiBackend*>(self)->awaitServer(); }, this))
-            watcherThread->open();
+        if (client == nullptr)
+            startWatcherThread(&JackMidiBackend::awaitServer);
     }
 
     void stopAwaitingSystem() override
@@ -367,13 +362,27 @@ private:
     // thread starts and stops it.
     void startWatcher()
     {
+        if (!watching)
+            watchedName = jack_get_client_name(client);
+        startWatcherThread(&JackMidiBackend::watch);
+    }
+
+    // The watcher thread, running `loop` (watch, or awaitServer while no
+    // client is open) until stopWatcher.
+    void startWatcherThread(void (JackMidiBackend::*loop)())
+    {
         if (watching)
             return;
         watching = true;
-        watchedName = jack_get_client_name(client);
+        watcherLoop = loop;
         stopWatching.store(false);
         watcherThread = std::make_unique<Thread>();
-        if (watcherThread->create([](void* self) { static_cast<JackMidiBackend*>(self)->watch(); }, this))
+        if (watcherThread->create(
+                [](void* self) {
+                    auto& backend = *static_cast<JackMidiBackend*>(self);
+                    (backend.*backend.watcherLoop)();
+                },
+                this))
             watcherThread->open();
     }
 
@@ -685,6 +694,7 @@ private:
     bool watching = false;                 // main thread
     std::string watchedName;               // our client's name while watched
     std::unique_ptr<Thread> watcherThread;
+    void (JackMidiBackend::*watcherLoop)() = nullptr;  // what the thread runs
     std::atomic<bool> stopWatching{false};
     Semaphore watchWake{0};
     std::atomic<uint64> cycle{0};  // odd while the process callback runs
