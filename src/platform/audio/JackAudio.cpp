@@ -25,8 +25,9 @@
 // port), each as soon as both are there: PipeWire answers before its session
 // manager has given the sink its ports, and a card's bridge registers its
 // ports when it likes. Each such connection is made once per start, so one
-// the user removed stays removed. The device of a server that came back
-// joins, by name, the physical ports the device before it joined.
+// the user removed stays removed. The first start of the device of a server
+// that came back (under the same name) joins, by name, the physical ports
+// the device before it joined, whatever order they come in.
 #include <jack/jack.h>
 
 #include <algorithm>
