@@ -81,12 +81,12 @@ protected:
     }
 
     // The choices the set-up dialog leaves in the settings: the server's
-    // driver and the test's keys as the MIDI input (the endpoint's system
-    // name: the unique ID of its full JACK port name). A run that is not the
-    // first opens no preferences.
-    void storeChoices(bool firstStart)
+    // driver (or the one named) and the test's keys as the MIDI input (the
+    // endpoint's system name: the unique ID of its full JACK port name). A
+    // run that is not the first opens no preferences.
+    void storeChoices(bool firstStart, const std::string& chosenDriver = {})
     {
-        const std::string driver = "JACK " + server.name();
+        const std::string driver = chosenDriver.empty() ? serverDriver() : chosenDriver;
         const std::string port =
             std::to_string(tw::platform::midiUniqueIdForName(std::string(kKeysClient) + ":keys"));
         std::string groups = "<item><string name=\"Group\" value=\"ToneWrightAudio\"/><member name=\"Values\">"
@@ -320,33 +320,53 @@ protected:
     // plays on the server now. Needs a fixture that starts no server first.
     void playOnAServerThatComesLater(Holes holes)
     {
+        withNothingOrTheDriverStored([&](bool stored) {
+            ASSERT_NO_FATAL_FAILURE(startServer());
+            ASSERT_NO_FATAL_FAILURE(joinThePlayer());
+            if (holes == Holes::ExcusedByTheBaseline)
+                ASSERT_NO_FATAL_FAILURE(hearBaseline());
+            expectCleanA4(Rate, stored ? "the stored driver came later" : "nothing stored, a server came later",
+                          holes);
+        });
+    }
+    // Plays one case with nothing stored, then one with the server's driver
+    // and the keys stored: each starts the player before the server
+    // (startBeforeTheServer), lets `play` start the server and hear the
+    // player, and ends with the player and the server gone.
+    void withNothingOrTheDriverStored(const std::function<void(bool)>& play)
+    {
         for (const bool stored : {false, true}) {
             SCOPED_TRACE(stored ? "the driver stored" : "nothing stored");
-            ASSERT_NO_FATAL_FAILURE(playOnAServerThatComesLater(stored, holes));
+            ASSERT_NO_FATAL_FAILURE(startBeforeTheServer(stored));
             if (this->IsSkipped())
                 return;
+            ASSERT_NO_FATAL_FAILURE(play(stored));
+            ASSERT_NO_FATAL_FAILURE(expectPlayingOnTheServerThatCame(stored));
         }
     }
-    void playOnAServerThatComesLater(bool stored, Holes holes)
+    // The player plays to the null device while no server runs; skips the
+    // test when a sound card played.
+    void startBeforeTheServer(bool stored)
     {
         if (stored)
             storeChoices(false);
         this->start();
         ASSERT_TRUE(this->waitForTrace("audio started")) << this->standardError();
-        const std::string driver = "JACK " + server.name();
         const std::string before = this->standardError();
         if (before.find("\"Null Output\"") == std::string::npos)
             GTEST_SKIP() << "a sound card played while no server ran: " << before;
         if (stored)
-            EXPECT_NE(before.find("Audio: the device \"" + driver +
+            EXPECT_NE(before.find("Audio: the device \"" + serverDriver() +
                                   "\" is not there; playing to \"Null Output\" (silent) until it is"),
                       std::string::npos)
                 << before;
-        ASSERT_NO_FATAL_FAILURE(startServer());
-        ASSERT_NO_FATAL_FAILURE(joinThePlayer());
-        if (holes == Holes::ExcusedByTheBaseline)
-            ASSERT_NO_FATAL_FAILURE(hearBaseline());
-        expectCleanA4(Rate, stored ? "the stored driver came later" : "nothing stored, a server came later", holes);
+    }
+    // Standard error says that the player plays on the server that came; it
+    // ends with status 0 and keeps the server's driver. The server and the
+    // test's clients go with it: the next case starts afresh.
+    void expectPlayingOnTheServerThatCame(bool stored)
+    {
+        const std::string driver = serverDriver();
         const std::string now = this->standardError();
         EXPECT_NE(now.find(stored ? "Audio: the device \"" + driver + "\" is there now; playing on it"
                                   : "Audio: \"" + driver + "\" is there now; playing through it"),
@@ -358,12 +378,12 @@ protected:
                   std::string::npos)
             << this->settings();
         ASSERT_TRUE(waitFor([&] { return !outputExists("^ToneWright"); })) << "the player's clients stayed";
-        // The next case starts afresh, again before its server.
         sine.close();
         ears.close();
         server.stop();
         fs::remove_all(this->settingsFolder());
     }
+    std::string serverDriver() const { return "JACK " + server.name(); }
 
     // One change of the server while a note is held: asking for it (true
     // when asked), and seeing it done from the ears' client.

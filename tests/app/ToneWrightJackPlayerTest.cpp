@@ -209,6 +209,33 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughChangesOfTheServersBufferSiz
     }
 }
 
+// With the null device chosen, the player's audio client on the server that
+// runs has no ports: a patchbay shows none that could not be joined. Its
+// MIDI client is there as ever (MIDI goes through JACK whatever the driver).
+TEST_F(ToneWrightJackPlayer, WithTheNullDeviceChosenItsAudioClientHasNoPortsOnTheServer)
+{
+    storeChoices(false, "Null Output");
+    start();
+    ASSERT_TRUE(waitForTrace("audio started")) << standardError();
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+        << "the player's MIDI input did not join the stored keys\n" << standardError();
+    const auto audioClientThere = [&] {
+        char* uuid = jack_get_uuid_for_client_name(ears.jack.client, "ToneWright");
+        if (uuid)
+            jack_free(uuid);
+        return uuid != nullptr;
+    };
+    ASSERT_TRUE(waitFor(audioClientThere)) << "the player has no audio client on the server\n" << standardError();
+    const char** ports = jack_get_ports(ears.jack.client, "^ToneWright:", nullptr, 0);
+    EXPECT_TRUE(ports == nullptr || ports[0] == nullptr) << "the audio client has " << ports[0];
+    if (ports)
+        jack_free(ports);
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+    EXPECT_NE(settings().find("<string name=\"ASIO Driver\" value=\"Null Output\"/>"), std::string::npos)
+        << settings();
+}
+
 // The server starts after the player.
 class ToneWrightJackPlayerLateServer : public JackPlayer<PlayerProcess>
 {

@@ -13,9 +13,11 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <chrono>
 #include <cmath>
-
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "X11PlayerSession.h"
@@ -217,6 +219,58 @@ protected:
 TEST_F(ToneWrightPipeWirePlayerLateGraph, AGraphStartedAfterThePlayerIsJoinedWithNothingOrItsDriverStored)
 {
     playOnAServerThatComesLater(Holes::ExcusedByTheBaseline);
+}
+
+// At a desktop login PipeWire answers before its session manager has given
+// the sink its ports: the player joins the graph with no physical port to
+// join its outputs to. The session manager comes 3 s later; within a second
+// of the sink's ports showing the player's outputs are joined to them, and
+// A4 is heard through the sink (its monitor), with nothing stored and with
+// the driver stored.
+TEST_F(ToneWrightPipeWirePlayerLateGraph, JoinsItsOutputsToTheSinkWhosePortsComeWithTheSessionManagerLater)
+{
+    withNothingOrTheDriverStored([&](bool stored) {
+        ASSERT_EQ(server.startDaemon(std::chrono::seconds(30)), "");
+        server.makeDefault();
+        ASSERT_TRUE(ears.open(server, kKeysClient));
+        ASSERT_TRUE(waitFor([&] { return outputExists("^ToneWright[^:]*:out_2$"); }, std::chrono::seconds(60)))
+            << "the player did not join the graph\n" << standardError();
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the session manager's delay, the scenario
+
+        std::string managerStarted;
+        std::thread manager([&] { managerStarted = server.startSessionManager(std::chrono::seconds(60)); });
+        const auto sinkPorts = [&] {
+            return PipeWireTestServer::portCount(ears.jack.client, "^tw-sink:playback_F[LR]$", JACK_DEFAULT_AUDIO_TYPE,
+                                                 JackPortIsInput) == 2;
+        };
+        const auto joinedToSink = [&] {
+            return outputJoined("^ToneWright[^:]*:out_1$", "tw-sink:playback_FL") &&
+                   outputJoined("^ToneWright[^:]*:out_2$", "tw-sink:playback_FR");
+        };
+        // Looked at every millisecond: the time from the one to the other is
+        // the player's.
+        const std::chrono::milliseconds look(1);
+        const bool portsCame = waitUntil(sinkPorts, std::chrono::seconds(60), look);
+        const auto portsAt = std::chrono::steady_clock::now();
+        const bool joined = portsCame && waitUntil(joinedToSink, std::chrono::seconds(20), look);
+        const auto joinedAt = std::chrono::steady_clock::now();
+        manager.join();
+        ASSERT_EQ(managerStarted, "");
+        ASSERT_TRUE(portsCame) << "the sink's ports did not show";
+        ASSERT_TRUE(joined) << "the player's outputs stayed off the sink\n" << standardError();
+        const std::chrono::duration<double, std::milli> took = joinedAt - portsAt;
+        std::printf("%s: joined to the sink %.1f ms after its ports showed\n", stored ? "stored" : "nothing stored",
+                    took.count());
+        EXPECT_LT(took, std::chrono::seconds(1));
+
+        // Heard through the sink.
+        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+            << "the player's MIDI input did not join the keys\n" << standardError();
+        ASSERT_TRUE(server.link("tw-sink:monitor_FL", std::string(kKeysClient) + ":left"));
+        ASSERT_TRUE(server.link("tw-sink:monitor_FR", std::string(kKeysClient) + ":right"));
+        ASSERT_NO_FATAL_FAILURE(hearBaseline());
+        expectCleanA4(kRate, "through the sink", Holes::ExcusedByTheBaseline);
+    });
 }
 
 // The user chooses sizes in the set-up dialog's control panel while a note

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JackTestClient.h"
 #include "platform/JackTestServer.h"
 #include "platform/audio/AudioHardware.h"
 #include "WaitFor.h"
@@ -224,4 +225,116 @@ TEST(JackAudioTest, TheBufferSizeIsTheServersAndTheIoFollowsItsChanges)
     rescanAudioDevices();
     EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(other, "^ToneWright"));
     jack_client_close(other);
+}
+
+namespace {
+
+int noProcess(jack_nframes_t, void*)
+{
+    return 0;
+}
+
+// The other side of the player's ports, as a patchbay shows them: one of
+// this test's clients.
+struct PortView
+{
+    jack_client_t* client;
+
+    // The full name of the player's port of that short name, "" when it has
+    // none.
+    std::string ours(const char* shortName) const
+    {
+        const std::string pattern = std::string("^ToneWright[^:]*:") + shortName + "$";
+        const char** ports = jack_get_ports(client, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, 0);
+        const std::string name = ports && ports[0] ? ports[0] : "";
+        if (ports)
+            jack_free(ports);
+        return name;
+    }
+    int ourPorts() const
+    {
+        const char** ports = jack_get_ports(client, "^ToneWright[^:]*:", nullptr, 0);
+        int count = 0;
+        for (; ports && ports[count]; ++count) {
+        }
+        if (ports)
+            jack_free(ports);
+        return count;
+    }
+    bool joined(const char* port, const char* shortName) const
+    {
+        const std::string mine = ours(shortName);
+        jack_port_t* other = jack_port_by_name(client, port);
+        return !mine.empty() && other && jack_port_connected_to(other, mine.c_str());
+    }
+};
+
+}  // namespace
+
+// The device's client has ports only while it is in the graph: listed and
+// never started, or stopped long enough to leave the graph, it offers none a
+// patchbay could show. Each start joins its ports to the server's physical
+// ports in order, also to those that register after it (a bridge to another
+// card; PipeWire's sink, whose ports come with the session manager), each
+// once: a connection the user removed stays removed while the port stays.
+// Started again after it left the graph (the driver chosen again by hand),
+// it has its connections back and the physical ones made again.
+TEST(JackAudioTest, ItsPortsLiveInTheGraphAndJoinThePhysicalPortsAsTheyComeAtEachStart)
+{
+    tw::test::JackTestServer server("tw-test-ports");
+    server.driverArguments = {"-P", "0"};  // no playback ports of its own
+    AudioObjectId device = 0;
+    if (const std::string why = startServerDevice(server, device); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NE(device, 0u) << "the running server did not become a device";
+    tw::test::JackTestClient bridge;
+    ASSERT_TRUE(bridge.open(server, "tw-bridge"));
+    jack_port_t* listen = jack_port_register(bridge.client, "listen", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    ASSERT_NE(listen, nullptr);
+    ASSERT_TRUE(bridge.start(noProcess, nullptr));
+    const PortView view{bridge.client};
+    EXPECT_EQ(view.ourPorts(), 0) << "a device that never started has ports on the server";
+
+    Process process;
+    ASSERT_EQ(addAudioIoProc(device, processBlock, &process), kAudioOk);
+    ASSERT_EQ(startAudioIoProc(device, processBlock), kAudioOk);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return process.blocks.load() >= 5; }));
+    EXPECT_EQ(process.outputBuffers.load(), 2u) << "no physical outputs: two of ours";
+    EXPECT_TRUE(tw::test::waitUntil(
+        [&] { return view.joined("system:capture_1", "in_1") && view.joined("system:capture_2", "in_2"); }));
+
+    // The bridge's playback ports come one by one after the start.
+    const auto physicalPlayback = [&](const char* name) {
+        return jack_port_register(bridge.client, name, JACK_DEFAULT_AUDIO_TYPE,
+                                  JackPortIsInput | JackPortIsPhysical | JackPortIsTerminal, 0);
+    };
+    ASSERT_NE(physicalPlayback("playback_1"), nullptr);
+    EXPECT_TRUE(tw::test::waitUntil([&] { return view.joined("tw-bridge:playback_1", "out_1"); },
+                                    std::chrono::seconds(20)))
+        << "a physical port that came after the start was not joined";
+    // The user removes that connection and patches out_2 to another client.
+    jack_disconnect(bridge.client, view.ours("out_1").c_str(), "tw-bridge:playback_1");
+    EXPECT_EQ(jack_connect(bridge.client, view.ours("out_2").c_str(), "tw-bridge:listen"), 0);
+    ASSERT_NE(physicalPlayback("playback_2"), nullptr);
+    EXPECT_TRUE(tw::test::waitUntil([&] { return view.joined("tw-bridge:playback_2", "out_2"); },
+                                    std::chrono::seconds(20)))
+        << "the second physical port was not joined";
+    EXPECT_FALSE(view.joined("tw-bridge:playback_1", "out_1")) << "a connection the user removed came back";
+
+    // Stopped for longer than a driver reset: it leaves the graph, and its
+    // ports go.
+    ASSERT_EQ(stopAudioIoProc(device, processBlock), kAudioOk);
+    EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(bridge.client, "^ToneWright"))
+        << "the ports stayed after the device left the graph";
+    ASSERT_EQ(startAudioIoProc(device, processBlock), kAudioOk);
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        return view.joined("tw-bridge:playback_1", "out_1") && view.joined("tw-bridge:playback_2", "out_2") &&
+               view.joined("tw-bridge:listen", "out_2") && view.joined("system:capture_1", "in_1");
+    }, std::chrono::seconds(20))) << "started again, its ports were not joined as before and to the physical ports";
+    removeAudioIoProc(device, processBlock);
+
+    // The hardware layer lets go of its client while the server lives.
+    setenv("TONEWRIGHT_PLATFORM", "headless", 1);
+    rescanAudioDevices();
+    EXPECT_TRUE(tw::test::JackTestServer::waitUntilNoPorts(bridge.client, "^ToneWright"));
 }

@@ -7,7 +7,8 @@
 // out of this process's JACK clients) and the session manager's state.
 // start() spawns `pipewire`, then `wireplumber` under `dbus-run-session` (it
 // needs a session bus), and waits until the sink's two playback ports show;
-// the destructor ends them. A test that cannot have one skips with the reason:
+// the destructor ends them. pw-metadata changes the graph's settings and
+// pw-link links ports. A test that cannot have one skips with the reason:
 //
 //     PipeWireTestServer server;
 //     if (std::string why = server.start(); !why.empty())
@@ -141,6 +142,10 @@ public:
     // back). True when pw-metadata took it.
     bool setQuantum(unsigned frames) { return setting("clock.force-quantum", frames); }
     bool setRate(unsigned rate) { return setting("clock.force-rate", rate); }
+    // Links two ports of the graph by their names there ("tw-sink:monitor_FL",
+    // "tw-keys:left"), also ports this process's JACK clients do not see (the
+    // sink's monitor ports). True when pw-link made the link.
+    bool link(const std::string& output, const std::string& input) { return run({"pw-link", output, input}); }
 
     // Points this process's JACK clients at the graph until the helper ends:
     // its runtime folder, its configuration, and no JACK server name.
@@ -208,7 +213,7 @@ private:
         if (folder.empty())
             return "no folder for the PipeWire graph";
         for (const char* program : {"/usr/bin/pipewire", "/usr/bin/wireplumber", "/usr/bin/dbus-run-session",
-                                    "/usr/bin/pw-metadata"})
+                                    "/usr/bin/pw-metadata", "/usr/bin/pw-link"})
             if (::access(program, X_OK) != 0)
                 return std::string(program) +
                        " is not installed (Debian's pipewire, pipewire-bin, wireplumber and dbus, which "
@@ -334,8 +339,14 @@ private:
 
     bool setting(const char* key, unsigned value)
     {
+        return run({"pw-metadata", "-n", "settings", "0", key, std::to_string(value)});
+    }
+    // Runs one of PipeWire's tools on the graph to its end; true when it
+    // ended with status 0. Its output goes to tools.log.
+    bool run(const std::vector<std::string>& command)
+    {
         Child tool;
-        if (!spawn(tool, {"pw-metadata", "-n", "settings", "0", key, std::to_string(value)}, "pw-metadata.log"))
+        if (!spawn(tool, command, "tools.log"))
             return false;
         int status = 0;
         ::waitpid(tool.pid, &status, 0);

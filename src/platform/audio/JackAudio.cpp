@@ -12,14 +12,22 @@
 // shutdown callback counts only once the client has stopped cycling:
 // PipeWire's libjack calls it when one of our requests failed while server
 // and client go on.
+// The client's ports exist only while it is in the graph: a device that is
+// listed but not playing shows no ports a patchbay could offer. Their number
+// is decided when the device is made (the server's physical ports then, two
+// outputs when it has none), and the streams with it.
 // A new buffer size needs no driver reset: the layer's I/O procedures take
 // the blocks at whatever size they come. Stopping the I/O (a driver reset
 // after a rate change, or any stop) remembers every connection of our
 // ports, made by us, the user or another program, and starting again
-// restores them. The connections the
-// first device made to the physical ports are made again by the device of a
-// server that came back, as soon as both ports are there (PipeWire's sink
-// shows its ports only once the session manager has set it up).
+// restores them. Each start also joins our ports to the server's physical
+// ports in order (out_i to the i-th playback port, in_i to the i-th capture
+// port), each as soon as both are there: PipeWire answers before its session
+// manager has given the sink its ports, and a card's bridge registers its
+// ports when it likes. Each such connection is made once per start, so one
+// the user removed stays removed. The first start of the device of a server
+// that came back (under the same name) joins, by name, the physical ports
+// the device before it joined, whatever order they come in.
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -27,7 +35,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/audio/AudioBackend.h"
@@ -123,33 +133,55 @@ private:
     void processCycle(jack_nframes_t frames);
     void markGone();
 
-    void connectPhysicalPorts();
-    // Every connection of our ports, by port, as full port names.
+    // The ports of the streams, made as the client joins the graph and
+    // given up once it has left; false (and none) when one was refused.
+    bool registerPorts();
+    void unregisterPorts();
+    // Every connection of our ports, by our port's short name.
     void rememberConnections();
     void restoreConnections();
+    // The connections to the physical ports that this start makes as their
+    // ports come.
+    void awaitPhysicalPorts();
     static void portRegistered(jack_port_id_t, int registered, void* data);
 
     jack_client_t* client;
     int32 ledgerSlot;  // in JackClientLedger
     JackCallbackContext* context;
     std::string ownName;
+    const std::string server = serverName();
     JackBackend& backend;
+    uint32 inputCount = 0, outputCount = 0;  // the streams, decided when the device is made
+    // Registered only while the client is active: the process callback,
+    // which reads them, runs only then.
     std::vector<jack_port_t*> inputPorts, outputPorts;
-    std::vector<std::string> physicalCapture, physicalPlayback;
     std::vector<uint8> inputStorage, outputStorage;  // AudioIoBufferList of each direction
-    // What rememberConnections found: our port and the port it was joined to.
-    std::vector<std::pair<jack_port_t*, std::string>> connections;
-    bool connectionsKnown = false;  // false until the first stop: connect the physical ports
+    // What rememberConnections found: our port's short name, the other
+    // port's full name, and whether ours is an output.
+    struct Connection
+    {
+        std::string ours, theirs;
+        bool output = true;
+    };
+    std::vector<Connection> connections;
     std::atomic<bool> active{false};  // written on the main thread, read by connectPending too
+    bool startedBefore = false;       // main thread
     // Stopped, and still in the graph since then (stopIo).
     std::atomic<bool> idle{false};
     std::atomic<std::chrono::steady_clock::rep> idleSince{0};
     bool closing = false;  // the destructor's stop
     void leaveGraph();
-    // Connections made at the start of the first device that this one still
-    // has to make: our port's short name and the other port's full name.
+    // Connections this start still has to make, each tried once both its
+    // ports are there. One whose `theirs` is empty is to the physical port
+    // at `physical` (in the server's order, of the direction that feeds or
+    // takes our port), whichever port that is when it comes.
+    struct Pending
+    {
+        Connection connection;
+        size_t physical = 0;
+    };
     std::mutex pendingLock;
-    std::vector<std::pair<std::string, std::string>> pending;
+    std::vector<Pending> pending;
     std::atomic<bool> anyPending{false};
 
 public:
@@ -161,10 +193,32 @@ public:
 class JackBackend final : public AudioBackend
 {
 public:
-    // The connections the first device made to the physical ports, by our
-    // port's short name and the other port's full name; main thread.
-    std::vector<std::pair<std::string, std::string>> startConnections;
-    bool startConnectionsKnown = false;
+    // The physical port each of our ports was last joined to by position,
+    // by our port's short name, on the server of that name: the server, once
+    // back, is joined to the same ports by name, whatever order they come in.
+    void rememberPhysicalJoin(const std::string& server, const std::string& ours, const std::string& theirs)
+    {
+        std::lock_guard<std::mutex> held(joinsLock);
+        if (server != joinsServer) {
+            physicalJoins.clear();
+            joinsServer = server;
+        }
+        for (auto& [port, physical] : physicalJoins)
+            if (port == ours) {
+                physical = theirs;
+                return;
+            }
+        physicalJoins.emplace_back(ours, theirs);
+    }
+    std::string physicalJoinOf(const std::string& server, const std::string& ours)
+    {
+        std::lock_guard<std::mutex> held(joinsLock);
+        if (server == joinsServer)
+            for (const auto& [port, physical] : physicalJoins)
+                if (port == ours)
+                    return physical;
+        return {};
+    }
 
     JackBackend()
     {
@@ -217,6 +271,10 @@ public:
     }
 
 private:
+    std::mutex joinsLock;
+    std::string joinsServer;
+    std::vector<std::pair<std::string, std::string>> physicalJoins;
+
     // Another client of the process heard its server go: the notification
     // thread looks at the device.
     static void lossHeard(void* self)
@@ -234,7 +292,7 @@ JackDevice::JackDevice(jack_client_t* jackClient, int32 slot, JackBackend& owner
       ownName(jack_get_client_name(jackClient)),
       backend(owner)
 {
-    name = "JACK " + serverName();
+    name = "JACK " + server;
     manufacturer = "JACK";
     transport = kAudioTransportVirtual;
     const double rate = double(jack_get_sample_rate(client));
@@ -248,28 +306,20 @@ JackDevice::JackDevice(jack_client_t* jackClient, int32 slot, JackBackend& owner
     sharedBufferFrameSize = true;
     physicalBits = {32};
 
-    physicalCapture = physicalPorts(client, JackPortIsOutput);
-    physicalPlayback = physicalPorts(client, JackPortIsInput);
-    const uint32 inputs = std::min<uint32>(uint32(physicalCapture.size()), jackMaxPorts);
-    const uint32 outputs = physicalPlayback.empty() ? 2 : std::min<uint32>(uint32(physicalPlayback.size()), jackMaxPorts);
-    for (uint32 i = 0; i < inputs; ++i) {
-        const std::string port = "in_" + std::to_string(i + 1);
-        if (jack_port_t* p = jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0)) {
-            inputPorts.push_back(p);
-            direction(AudioDirection::Input).streams.push_back({newAudioObjectId(), 1, 32});
-        }
-    }
-    for (uint32 i = 0; i < outputs; ++i) {
-        const std::string port = "out_" + std::to_string(i + 1);
-        if (jack_port_t* p = jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0)) {
-            outputPorts.push_back(p);
-            direction(AudioDirection::Output).streams.push_back({newAudioObjectId(), 1, 32});
-        }
-    }
+    const std::vector<std::string> physicalCapture = physicalPorts(client, JackPortIsOutput);
+    const std::vector<std::string> physicalPlayback = physicalPorts(client, JackPortIsInput);
+    inputCount = std::min<uint32>(uint32(physicalCapture.size()), jackMaxPorts);
+    outputCount = physicalPlayback.empty() ? 2 : std::min<uint32>(uint32(physicalPlayback.size()), jackMaxPorts);
+    for (uint32 i = 0; i < inputCount; ++i)
+        direction(AudioDirection::Input).streams.push_back({newAudioObjectId(), 1, 32});
+    for (uint32 i = 0; i < outputCount; ++i)
+        direction(AudioDirection::Output).streams.push_back({newAudioObjectId(), 1, 32});
+    inputPorts.reserve(inputCount);
+    outputPorts.reserve(outputCount);
     direction(AudioDirection::Input).latency = portLatency(client, physicalCapture, JackCaptureLatency);
     direction(AudioDirection::Output).latency = portLatency(client, physicalPlayback, JackPlaybackLatency);
-    inputStorage.assign(audioIoBufferListSize(uint32(inputPorts.size())), 0);
-    outputStorage.assign(audioIoBufferListSize(uint32(outputPorts.size())), 0);
+    inputStorage.assign(audioIoBufferListSize(inputCount), 0);
+    outputStorage.assign(audioIoBufferListSize(outputCount), 0);
 
     jack_set_process_callback(client, &JackDevice::process, context);
     jack_set_buffer_size_callback(client, &JackDevice::bufferSizeChanged, context);
@@ -300,25 +350,45 @@ bool JackDevice::startIo()
 {
     idle.store(false);
     if (!active) {
-        if (serverGone.load() || jack_activate(client) != 0)
+        if (serverGone.load() || !registerPorts())
             return false;
-        active = true;
-        if (connectionsKnown) {
-            restoreConnections();
-        } else if (backend.startConnectionsKnown) {
-            // A server that came back: the connections made at the start, as
-            // their ports come.
-            {
-                std::lock_guard<std::mutex> held(pendingLock);
-                pending = backend.startConnections;
-                anyPending.store(!pending.empty());
-            }
-            connectPending();
-        } else {
-            connectPhysicalPorts();
+        if (jack_activate(client) != 0) {
+            unregisterPorts();
+            return false;
         }
+        active = true;
+        restoreConnections();
+        awaitPhysicalPorts();
+        connectPending();
+        if (anyPending.load())
+            wakeAudioNotifications();  // to look again once a second
     }
     return true;
+}
+
+bool JackDevice::registerPorts()
+{
+    for (auto [ports, count, prefix, flags] : {std::tuple(&inputPorts, inputCount, "in_", JackPortIsInput),
+                                              std::tuple(&outputPorts, outputCount, "out_", JackPortIsOutput)})
+        for (uint32 i = 0; i < count; ++i) {
+            const std::string port = prefix + std::to_string(i + 1);
+            jack_port_t* made = jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, flags, 0);
+            if (!made) {
+                unregisterPorts();
+                return false;
+            }
+            ports->push_back(made);
+        }
+    return true;
+}
+
+void JackDevice::unregisterPorts()
+{
+    for (auto* ports : {&outputPorts, &inputPorts}) {
+        for (jack_port_t* port : *ports)
+            jack_port_unregister(client, port);
+        ports->clear();
+    }
 }
 
 void JackDevice::rememberConnections()
@@ -328,36 +398,41 @@ void JackDevice::rememberConnections()
         for (jack_port_t* port : *ports) {
             const char** joined = jack_port_get_connections(port);
             for (int i = 0; joined && joined[i]; ++i)
-                connections.emplace_back(port, joined[i]);
+                connections.push_back({jack_port_short_name(port), joined[i], ports == &outputPorts});
             if (joined)
                 jack_free(joined);
         }
-    connectionsKnown = true;
 }
 
 // A port that is no longer there (its client left meanwhile) is skipped.
 void JackDevice::restoreConnections()
 {
-    for (const auto& [port, other] : connections) {
-        if (jack_port_flags(port) & JackPortIsOutput)
-            jack_connect(client, jack_port_name(port), other.c_str());
+    for (const Connection& connection : connections) {
+        const std::string ours = ownName + ":" + connection.ours;
+        if (connection.output)
+            jack_connect(client, ours.c_str(), connection.theirs.c_str());
         else
-            jack_connect(client, other.c_str(), jack_port_name(port));
+            jack_connect(client, connection.theirs.c_str(), ours.c_str());
     }
 }
 
 // Outputs play on the server's physical outputs in order, physical inputs
-// feed ours: without a connection nothing would be heard.
-void JackDevice::connectPhysicalPorts()
+// feed ours: without a connection nothing would be heard. The first start
+// of the device of a server that came back looks for the ports the device
+// before it was joined to, by name.
+void JackDevice::awaitPhysicalPorts()
 {
-    backend.startConnections.clear();
-    for (size_t i = 0; i < outputPorts.size() && i < physicalPlayback.size(); ++i)
-        if (jack_connect(client, jack_port_name(outputPorts[i]), physicalPlayback[i].c_str()) == 0)
-            backend.startConnections.emplace_back(jack_port_short_name(outputPorts[i]), physicalPlayback[i]);
-    for (size_t i = 0; i < inputPorts.size() && i < physicalCapture.size(); ++i)
-        if (jack_connect(client, physicalCapture[i].c_str(), jack_port_name(inputPorts[i])) == 0)
-            backend.startConnections.emplace_back(jack_port_short_name(inputPorts[i]), physicalCapture[i]);
-    backend.startConnectionsKnown = true;
+    std::vector<Pending> wanted;
+    for (const auto* ports : {&outputPorts, &inputPorts})
+        for (size_t i = 0; i < ports->size(); ++i) {
+            const std::string ours = jack_port_short_name((*ports)[i]);
+            const std::string byName = startedBefore ? std::string() : backend.physicalJoinOf(server, ours);
+            wanted.push_back({{ours, byName, ports == &outputPorts}, i});
+        }
+    startedBefore = true;
+    std::lock_guard<std::mutex> held(pendingLock);
+    pending = std::move(wanted);
+    anyPending.store(!pending.empty());
 }
 
 void JackDevice::connectPending()
@@ -367,18 +442,39 @@ void JackDevice::connectPending()
     std::lock_guard<std::mutex> held(pendingLock);
     if (!active)
         return;
-    const auto made = [this](const std::pair<std::string, std::string>& connection) {
-        const std::string ours = ownName + ":" + connection.first;
+    // The physical ports as the server lists them now, read once a look.
+    std::optional<std::vector<std::string>> playback, capture;
+    const auto made = [&](const Pending& wanted) {
+        const Connection& connection = wanted.connection;
+        std::string theirs = connection.theirs;
+        if (theirs.empty()) {
+            std::optional<std::vector<std::string>>& physical = connection.output ? playback : capture;
+            if (!physical)
+                physical = physicalPorts(client, connection.output ? JackPortIsInput : JackPortIsOutput);
+            if (wanted.physical >= physical->size())
+                return false;  // not (yet) there
+            theirs = (*physical)[wanted.physical];
+        }
+        const std::string ours = ownName + ":" + connection.ours;
         jack_port_t* port = jack_port_by_name(client, ours.c_str());
-        if (port == nullptr || jack_port_by_name(client, connection.second.c_str()) == nullptr)
+        if (port == nullptr || jack_port_by_name(client, theirs.c_str()) == nullptr)
             return false;  // not (yet) there
-        const int result = (jack_port_flags(port) & JackPortIsOutput)
-                               ? jack_connect(client, ours.c_str(), connection.second.c_str())
-                               : jack_connect(client, connection.second.c_str(), ours.c_str());
-        return result == 0 || result == EEXIST;
+        const int result = connection.output ? jack_connect(client, ours.c_str(), theirs.c_str())
+                                             : jack_connect(client, theirs.c_str(), ours.c_str());
+        // Refused for now (PipeWire's port not ready yet): asked again at the
+        // next look. Already joined: nothing left to do.
+        if (result != 0 && result != EEXIST && !jack_port_connected_to(port, theirs.c_str()))
+            return false;
+        if (connection.theirs.empty())
+            backend.rememberPhysicalJoin(server, connection.ours, theirs);
+        return true;
     };
     pending.erase(std::remove_if(pending.begin(), pending.end(), made), pending.end());
     anyPending.store(!pending.empty());
+    // A port that comes wakes a look at once; the backend's look once a
+    // second meanwhile catches a connection refused for now.
+    if (!pending.empty())
+        backend.pollForDevices.store(true);
 }
 
 // A port that came may be one a pending connection waits for: the
@@ -413,11 +509,18 @@ void JackDevice::stopIo()
 
 void JackDevice::leaveGraph()
 {
+    {
+        std::lock_guard<std::mutex> held(pendingLock);
+        pending.clear();
+        anyPending.store(false);
+    }
     // Deactivating drops every connection of our ports, and returns after the
-    // process callback in flight has ended.
+    // process callback in flight has ended: then the ports can go. The ports
+    // of a client whose server went are left as they are.
     if (active && !serverGone.load()) {
         rememberConnections();
         jack_deactivate(client);
+        unregisterPorts();
     }
     active = false;
     idle.store(false);

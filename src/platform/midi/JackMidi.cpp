@@ -265,12 +265,14 @@ private:
         client = nullptr;
         context = nullptr;
         if (!open(clientName)) {
-            // Gone again meanwhile: back to waiting for it.
+            // Gone again meanwhile: back to waiting for it. The client left
+            // behind is not touched (libjack may have deleted it as the new
+            // one opened); the name watched is still its own.
             client = left;
             context = leftContext;
             context->reinstate();
             serverGone.store(true);
-            startWatcher();
+            startWatcherThread(&JackMidiBackend::watch);
             return;
         }
         JackCallbackContext::keepForGood(leftContext);
