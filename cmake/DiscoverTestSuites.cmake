@@ -17,7 +17,7 @@ string(REPLACE "\n" ";" lines "${listing}")
 foreach(entry IN ITEMS FDefaultPoolKillTest=170 FDefaultPoolFileTest=20 X11PlayerWindows=28 X11PlayerModalWindows=20 Orders/CmTBTreeRandom=36 X11PlayerFileMenu=23
                        ToneWrightMidiJackRealtime=22 X11PlayerSetup=20 ControlPicturesTest=20
                        CompressionStreamTest=17 PlayerSettings=15 GFolderViewerTest=15 JackMidiTest=14
-                       ApplicationProcess=12 ToneWrightPipeWirePlayer=30 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11 X11InstrumentEditors=11
+                       ApplicationProcess=12 ToneWrightPipeWirePlayer=30 ToneWrightPipeWirePlayerQuit=16 GPreferenceEditorTest=12 NMessengerTest=12 ToneWrightEndToEnd=11 X11InstrumentEditors=11
                        PixelRegionGridTest=11 PlayerProcess=10 CmDateTest=10 ResourceArchiveTest=9)
   string(REPLACE "=" ";" pair "${entry}")
   list(GET pair 0 name)

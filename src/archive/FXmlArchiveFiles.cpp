@@ -1,7 +1,8 @@
 // The file helpers of FXmlArchive: named documents in the settings folder
 // (read from the Contents folder when the settings folder has none), each
 // replaced whole when saved, with the previous document kept as "<name>_old"
-// while that runs; a document that does not read whole gives way to it.
+// while that runs, unless the file holds the document already; a document
+// that does not read whole gives way to it.
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "gui/views/UAlert.h"
 #include "io/FNFileReplacement.h"
 #include "io/FFileType.h"
+#include "io/FMemoryStream.h"
 #include "io/FNFileSystem.h"
 #include "io/FNPath.h"
 
@@ -238,10 +240,35 @@ bool FXmlArchive::saveWithPath(FNPath& path, const char* fileName, const char* r
             return false;
     }
 
+    // The document is made in memory first, and one the file already holds
+    // is not written again: a save that changes nothing (the same settings
+    // at every quit) syncs nothing, and a sync on a busy disk waits for the
+    // other programs' writes, at times for seconds.
+    auto* document = new FMemoryStream;
+    bool made = false;
+    auto* set = new FAttributes;
+    if (store(source, *set)) {
+        FXmlArchive archive(document, true);
+        made = archive.write(rootName, *set);
+    }
+    set->release();
+    bool unchanged = false;
+    if (made && exists)
+        if (FStream* present = fileSystem->openForRead(&path, kReadMode, nullptr)) {
+            unchanged = document->isEqualContent(present);
+            fileSystem->closeStream(present);
+        }
+    if (!made || unchanged) {
+        document->release();
+        return made;
+    }
+
     FNFileReplacement replacement(path);
     FStream* stream = replacement.open();
-    if (!stream)
+    if (!stream) {
+        document->release();
         return false;
+    }
     // The previous document stays as the backup while it is replaced; a
     // backup that cannot be made costs nothing but itself, since the
     // replace never touches the document before it is whole.
@@ -249,14 +276,8 @@ bool FXmlArchive::saveWithPath(FNPath& path, const char* fileName, const char* r
     const bool hasBackup = exists &&
                            makeSettingsPathFor(backup, backupNameOf(fileName).text(), FNPath::kPreferencesFolder, false) &&
                            replacement.keepBackup(backup);
-
-    bool written = false;
-    auto* set = new FAttributes;
-    if (store(source, *set)) {
-        FXmlArchive archive(stream, true);
-        written = archive.write(rootName, *set);
-    }
-    set->release();
+    const bool written = document->copyTo(stream);
+    document->release();
     if (!replacement.commit(written))
         return false;
     if (hasBackup)

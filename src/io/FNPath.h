@@ -125,7 +125,8 @@ public:
 
     // The full text under key in the settings group "Default Paths" (nothing
     // for an empty key); loading parses it back (as UTF-8 when it is valid),
-    // keeping this path's kind and flags; false when the key holds nothing.
+    // keeping this path's kind and flags; false when the key holds nothing
+    // or the empty path (the path is then left as it is).
     void saveToDefaults(const char* key);
     bool loadFromDefaults(const char* key);
 

@@ -28,7 +28,9 @@ bool FNPath::loadFromDefaults(const char* key)
 {
     FDefaults* group = FDefaultPool::instance()->getGroup(kGroup, 0, true);
     const char* text = group && key ? group->getString(key) : nullptr;
-    if (!text)
+    // An empty path stored (no folder chosen yet) stays empty: parsed, it
+    // would come back as the root folder.
+    if (!text || !*text)
         return false;
     FNPath read(kind);
     read.setPosixPath(text);

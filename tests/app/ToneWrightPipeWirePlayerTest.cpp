@@ -7,15 +7,19 @@
 // graph stops and comes back: the player keeps one client for its audio and
 // one for its MIDI, plays A4 in tune at every quantum (and tells of the
 // blocks the graph dropped; see expectCleanA4), follows the rate, joins the
-// sink again and ends cleanly.
+// sink again and ends cleanly, within half a second of a stop signal.
 // Skips when PipeWire cannot run here.
 #include <gtest/gtest-spi.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +211,115 @@ TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWit
                        [&] { return jack_get_sample_rate(ears.jack.client) == 44100; }, false});
     expectA4HeldThrough(changes);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
+}
+
+// The player is ended with Ctrl-C (SIGINT) or by a session or service
+// manager (SIGTERM) while a note sounds, on a machine whose disk another
+// program keeps busy (a stand-in makes each of the player's syncs wait a
+// tenth of a second): it ends within half a second every time, with status
+// 0 and its settings kept. A quit writes no settings document the folder
+// already holds; the first start fills the settings in, and its quit, which
+// has to write them, is not timed.
+class ToneWrightPipeWirePlayerQuit : public JackPlayer<PlayerProcess, PipeWireTestServer, kRate, 1024>
+{
+protected:
+    void SetUp() override
+    {
+        JackPlayer::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        environmentAdded.push_back("LD_PRELOAD=" TW_SLOW_DISK_SYNC);
+        // The sanitizer's leak scan at the end (a quarter of a second, more
+        // on busy cores) is the test tree's, not the player's: the other
+        // player tests look for leaks.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environmentAdded.push_back("ASAN_OPTIONS=" + std::string(sanitizer && *sanitizer ? sanitizer : "") +
+                                   (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0");
+    }
+
+    // Sends the signal and waits until the process has ended: how long that
+    // took, and its wait status. The player and the control are timed alike.
+    static std::chrono::microseconds endWith(pid_t process, int signal, int& status)
+    {
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(process, signal);
+        status = -1;
+        waitUntil([&] { return ::waitpid(process, &status, WNOHANG) == process; }, kNoProgress,
+                  std::chrono::milliseconds(1));
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - sent);
+    }
+    // The control: how long the machine takes right now to end a process
+    // that has nothing to do at its end (a copy of this one, waiting).
+    static std::chrono::microseconds endOfATrivialChild(int signal)
+    {
+        const pid_t trivial = ::fork();
+        if (trivial == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::signal(signal, SIG_DFL);
+            for (;;)
+                ::pause();
+        }
+        int status = 0;
+        return trivial > 0 ? endWith(trivial, signal, status) : std::chrono::microseconds::max();
+    }
+
+    // Starts the player on the stored choices and holds A4 until it sounds.
+    void startWithANoteHeld()
+    {
+        start();
+        ASSERT_NO_FATAL_FAILURE(joinThePlayer());
+        const size_t on = send(0x90, 69, 100);
+        ASSERT_TRUE(waitFor([&] { return ears.soundFrom(on) != 0; })) << "A4 did not sound\n" << standardError();
+    }
+    // Ends the player with the signal; how long it took. It ended with status
+    // 0, keeping the stored driver, and its clients left the graph.
+    void quitWith(int signal, std::chrono::microseconds& took)
+    {
+        const pid_t player = child;
+        int status = -1;
+        took = endWith(player, signal, status);
+        child = -1;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
+                                                                    << standardError();
+        ASSERT_NE(settings().find("<string name=\"ASIO Driver\" value=\"" + storedDriver + "\"/>"),
+                  std::string::npos)
+            << settings();
+        ASSERT_TRUE(waitFor([&] { return !outputExists("^ToneWright"); })) << "the player's clients stayed";
+    }
+};
+
+TEST_F(ToneWrightPipeWirePlayerQuit, SigintAndSigtermEndItWithinHalfASecondEveryTimeWhileANoteSounds)
+{
+    storeChoices(false);
+    std::chrono::microseconds took{0};
+    ASSERT_NO_FATAL_FAILURE(startWithANoteHeld());
+    ASSERT_NO_FATAL_FAILURE(quitWith(SIGINT, took));  // fills the settings in
+
+    const struct
+    {
+        int signal;
+        const char* name;
+        int times;
+    } quits[] = {{SIGINT, "SIGINT", 30}, {SIGTERM, "SIGTERM", 10}};
+    constexpr auto bound = std::chrono::milliseconds(500);
+    for (const auto& quit : quits) {
+        SCOPED_TRACE(quit.name);
+        std::chrono::microseconds slowest{0}, slowestControl{0};
+        for (int run = 0; run < quit.times; ++run) {
+            ASSERT_NO_FATAL_FAILURE(startWithANoteHeld()) << "run " << run;
+            ASSERT_NO_FATAL_FAILURE(quitWith(quit.signal, took)) << "run " << run;
+            // What the machine adds to the end of any process now is excused.
+            const auto control = endOfATrivialChild(quit.signal);
+            EXPECT_LE(took, bound + control)
+                << "run " << run << ": ended " << took.count() / 1000 << " ms after " << quit.name
+                << " (a trivial child's end: " << control.count() / 1000.0 << " ms)\n"
+                << standardError();
+            slowest = std::max(slowest, took);
+            slowestControl = std::max(slowestControl, control);
+        }
+        std::printf("%d quits by %s: the slowest %.1f ms; the slowest end of a trivial child %.1f ms\n", quit.times,
+                    quit.name, double(slowest.count()) / 1000.0, double(slowestControl.count()) / 1000.0);
+    }
 }
 
 // PipeWire (or its JACK) starts after the player, as at a desktop login.

@@ -622,6 +622,17 @@ TEST(FDefaultPoolTest, PathsRoundTripThroughTheDefaultPathsGroup)
     EXPECT_FALSE(read.loadFromDefaults(nullptr));
     saved.saveToDefaults("");
     EXPECT_EQ(FDefaultPool::instance()->getString("Default Paths", ""), nullptr);
+
+    // An empty path (no folder chosen yet) reads back as nothing, not as the
+    // root folder: stored again, it is the same, at every start.
+    FNPath none(FPath::kFolder);
+    none.saveToDefaults("Empty Path");
+    EXPECT_STREQ(FDefaultPool::instance()->getString("Default Paths", "Empty Path"), "");
+    EXPECT_FALSE(read.loadFromDefaults("Empty Path"));
+    EXPECT_STREQ(read.getDirectory().text(), "/Users/someone/Music/") << "left as it was";
+    EXPECT_FALSE(none.loadFromDefaults("Empty Path"));
+    none.saveToDefaults("Empty Path");
+    EXPECT_STREQ(FDefaultPool::instance()->getString("Default Paths", "Empty Path"), "");
 }
 
 // ---- a save cut short by a kill ----

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,13 +85,6 @@ CM_REGISTER_CLASS(XmlArchiveThing, CmObject, 0);
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string idText(const void* object)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%" PRId64, static_cast<int64>(reinterpret_cast<std::uintptr_t>(object)));
-    return text;
-}
 
 // Writes the set as a plain document; the text, or "<failed>".
 std::string writeDocument(FAttributes& set, const char* root = "Defaults")
@@ -194,7 +186,7 @@ TEST(FXmlArchiveFormat, EveryListKind)
     set.appendObject("objects", thing, true);
     thing->addRef();
     set.appendObject("objects", thing, true);
-    const std::string id = idText(thing);
+    const std::string id = "1";  // the document's first object
 
     // An empty list writes nothing.
     set.remove("empty");
@@ -294,7 +286,7 @@ TEST(FXmlArchiveFormat, ObjectHeldTwiceIsWrittenOnce)
     FAttributes set;
     set.setObject("first", thing, false);
     set.setObject("second", thing, false);
-    const std::string id = idText(thing);
+    const std::string id = "1";
     EXPECT_EQ(writeDocument(set), lines({"<Defaults>", ("   <obj class=\"XmlArchiveThing\" name=\"first\" ID=\"" + id + "\">").c_str(),
                                          "      <int name=\"value\" value=\"42\"/>", "   </obj>",
                                          ("   <obj name=\"second\" ID=\"" + id + "\"/>").c_str(), "</Defaults>"}));
@@ -316,6 +308,33 @@ TEST(FXmlArchiveFormat, ObjectHeldTwiceIsWrittenOnce)
     thing->release();
 }
 
+// Objects are numbered in the order the writer meets them, whatever their
+// addresses: the same content held by other objects makes the same document
+// byte for byte (so that a settings document saved again unchanged can be
+// told apart from a changed one), and so does a document read and written
+// again.
+TEST(FXmlArchiveFormat, TheSameContentMakesTheSameDocument)
+{
+    const auto fill = [](FAttributes& set) {
+        auto* shared = new XmlArchiveThing(3);
+        auto* top = new XmlArchiveThing(1);
+        top->setChild(shared);
+        set.setObject("top", top, true);
+        set.setObject("shared", shared, true);
+    };
+    FAttributes first;
+    fill(first);
+    FAttributes second;  // made while the first's objects still hold their addresses
+    fill(second);
+    const std::string text = writeDocument(first);
+    EXPECT_EQ(writeDocument(second), text);
+    EXPECT_NE(text.find("<obj name=\"shared\" ID=\"2\"/>"), std::string::npos) << text;
+
+    FAttributes back;
+    ASSERT_TRUE(readDocument(text, back));
+    EXPECT_EQ(writeDocument(back), text);
+}
+
 TEST(FXmlArchiveFormat, ObjectsDeeperThanSevenAreWrittenAfterTheEntries)
 {
     // Eight objects, each the child of the one before.
@@ -330,9 +349,10 @@ TEST(FXmlArchiveFormat, ObjectsDeeperThanSevenAreWrittenAfterTheEntries)
     const std::string text = writeDocument(set);
     // The object at depth 8 is a reference in place and an instance after
     // an empty line at the end.
-    const std::string reference = "<obj name=\"child\" ID=\"" + idText(chain[7]) + "\"/>\r";
+    // chain[7] is the eighth object the writer meets.
+    const std::string reference = "<obj name=\"child\" ID=\"8\"/>\r";
     EXPECT_NE(text.find(std::string(8 * 3, ' ') + reference), std::string::npos);
-    const std::string tail = "\r   <obj class=\"XmlArchiveThing\" ID=\"" + idText(chain[7]) + "\">\r";
+    const std::string tail = "\r   <obj class=\"XmlArchiveThing\" ID=\"8\">\r";
     const size_t at = text.find(tail);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 13), "\r</Defaults>\r");
@@ -363,7 +383,7 @@ TEST(FXmlArchiveFormat, RootObjectsDocument)
         archive.addRootObject("settings", inline_);
         ASSERT_TRUE(archive.writeRootObjects("Presets"));
     }
-    const std::string id = idText(shared);
+    const std::string id = "1";
     const std::string text(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
     EXPECT_EQ(text, lines({"<Presets>", "   <rootObjects>", ("      <root name=\"shared\" ID=\"" + id + "\"/>").c_str(),
                            "      <root name=\"settings\">", "         <int name=\"value\" value=\"2\"/>",
@@ -825,13 +845,15 @@ TEST_F(FXmlArchiveFileTest, FailedStoreKeepsThePreviousFile)
     XmlArchiveThing thing(1);
     ASSERT_TRUE(FXmlArchive::saveObjectToFile("Keep", "Things", &thing, false));
     const std::string before = readFile(settings / "Keep.xml");
-    // A stale backup from an earlier crash is replaced, then cleaned up.
+    // The document is made before the folder is touched: a save that fails
+    // leaves the file, and a backup an earlier crash left, as they were.
     writeFile(settings / "Keep_old.xml", "stale");
 
     thing.refuse = true;
     EXPECT_FALSE(FXmlArchive::saveObjectToFile("Keep", "Things", &thing, false));
     EXPECT_EQ(readFile(settings / "Keep.xml"), before);
-    EXPECT_FALSE(fs::exists(settings / "Keep_old.xml"));
+    EXPECT_EQ(readFile(settings / "Keep_old.xml"), "stale");
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings), fs::directory_iterator()), 2);
 
     // A refusing object deeper down fails the write the same way.
     auto* child = new XmlArchiveThing(5);
@@ -875,6 +897,42 @@ TEST_F(FXmlArchiveFileTest, SecondSaveReplacesTheFirst)
     XmlArchiveThing back;
     ASSERT_TRUE(FXmlArchive::loadObjectFromFile("Plain", "Things", &back));
     EXPECT_EQ(back.value, 2);
+}
+
+// A save of the document the file already holds (the same settings at
+// every quit) leaves the file alone: nothing is replaced, so nothing waits
+// for the disk. A document that differs, also only in an object held by
+// another one, replaces it.
+TEST_F(FXmlArchiveFileTest, ASaveThatChangesNothingLeavesTheFileAsItIs)
+{
+    const auto fileId = [&] {
+        struct stat status {};
+        return ::stat((settings / "Same.xml").c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    XmlArchiveThing thing(1);
+    thing.setChild(new XmlArchiveThing(5));
+    thing.child->release();
+    ASSERT_TRUE(FXmlArchive::saveObjectToFile("Same", "Things", &thing, false));
+    const ino_t first = fileId();
+    ASSERT_NE(first, ino_t(0));
+    const std::string before = readFile(settings / "Same.xml");
+
+    // The same content, held by other objects than the first time.
+    XmlArchiveThing again(1);
+    again.setChild(new XmlArchiveThing(5));
+    again.child->release();
+    EXPECT_TRUE(FXmlArchive::saveObjectToFile("Same", "Things", &again, false));
+    EXPECT_EQ(fileId(), first) << "the file was replaced";
+    EXPECT_EQ(readFile(settings / "Same.xml"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings), fs::directory_iterator()), 1);
+
+    static_cast<XmlArchiveThing*>(again.child)->value = 6;
+    EXPECT_TRUE(FXmlArchive::saveObjectToFile("Same", "Things", &again, false));
+    EXPECT_NE(fileId(), first);
+    XmlArchiveThing back;
+    ASSERT_TRUE(FXmlArchive::loadObjectFromFile("Same", "Things", &back));
+    ASSERT_NE(back.child, nullptr);
+    EXPECT_EQ(static_cast<XmlArchiveThing*>(back.child)->value, 6);
 }
 
 }  // namespace
