@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "archive/FAttrBuffer.h"
@@ -70,17 +69,11 @@ struct FXmlArchive::Writer
         linePool().giveBackStorage(line);
     }
 
-    // An object's ID in the document: 1, 2, 3 ... in the order the writer
-    // meets the objects, so that the same content always makes the same
-    // document, byte for byte. An archived object is told apart by the id it
-    // was read with (a reference and its instance share it), any other by
-    // its address.
-    int64 idOf(CmObject* object)
+    static int64 idOf(CmObject* object)
     {
-        const int64 identity = object->isKindOf("FXmlObject")
-                                   ? static_cast<FXmlObject*>(object)->getID()
-                                   : static_cast<int64>(reinterpret_cast<std::uintptr_t>(object));
-        return numbers.try_emplace(identity, static_cast<int64>(numbers.size()) + 1).first->second;
+        if (object->isKindOf("FXmlObject"))
+            return static_cast<FXmlObject*>(object)->getID();
+        return static_cast<int64>(reinterpret_cast<std::uintptr_t>(object));
     }
 
     // An FXmlReference stands for its instance; null when it has none.
@@ -194,7 +187,6 @@ struct FXmlArchive::Writer
 
     FStream* stream;
     CmBuffer line;
-    std::unordered_map<int64, int64> numbers;  // idOf: an object's identity to its ID
     std::unordered_set<int64> written;
     CmArray held{0, 10};
     std::deque<Queued> pending;
@@ -537,7 +529,7 @@ bool FXmlArchive::writeRootObjects(const char* rootName)
         if (!object)
             return false;
         CmObject* target = Writer::standIn(object);
-        const int64 id = writer.idOf(target ? target : object);
+        const int64 id = Writer::idOf(target ? target : object);
         writer.begin(2);
         writer.openTag("root");
         writer.attribute("name", entry->getName().text());

@@ -12,16 +12,14 @@ class FStream;
 // referenced; the creator closes it), then read or write a plain document
 // (one set under a root element) or a root-objects document (named objects
 // added with addRootReference/addRootObject). Every line ends with a CR and
-// is built here; objects are written once with an "ID" (numbered in the
-// order they are written, so that the same content makes the same document)
-// and referred to by it afterwards, and come back as archived objects built
-// by class name on first access (a class filter limits which classes a
-// document may create).
+// is built here; objects are written once with an "ID" and referred to by it
+// afterwards, and come back as archived objects built by class name on first
+// access (a class filter limits which classes a document may create).
 // The static file helpers do the whole round trip on "<name>.xml" in the
 // settings folder, falling back to the Contents folder for reading. Saving
 // replaces the file whole (FNFileReplacement) and keeps the previous one as
 // "<name>_old" until the new one is in place; a document the file already
-// holds is not written again. A settings document that does not read whole
+// holds (the same but for its objects' IDs) is not written again. A settings document that does not read whole
 // gives way to that backup. One thread per archive.
 class FXmlArchive : public FAttributeArchiveBase
 {

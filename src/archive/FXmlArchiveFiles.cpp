@@ -5,6 +5,8 @@
 // that does not read whole gives way to it.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "archive/FAttributes.h"
 #include "archive/FStringIDAttribute.h"
@@ -88,6 +90,44 @@ FString backupNameOf(const char* fileName)
     FString name(fileName);
     name.append("_old");
     return name;
+}
+
+// Whether two documents of this writer hold the same: byte for byte, but for
+// the values of their "ID" attributes, which are the objects' identities
+// (their addresses as they were written) and so differ from run to run for
+// the same content. The IDs of one must stand one for one for those of the
+// other, so that every reference still names the same object. A value never
+// holds the text ` ID="`: its quotes are written as entities.
+bool isSameDocument(const FMemoryStream& written, const FMemoryStream& held)
+{
+    const std::string_view a(reinterpret_cast<const char*>(written.getData()), static_cast<size_t>(written.getSize()));
+    const std::string_view b(reinterpret_cast<const char*>(held.getData()), static_cast<size_t>(held.getSize()));
+    constexpr std::string_view kId = " ID=\"";
+    std::unordered_map<std::string_view, std::string_view> forward, backward;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.compare(i, kId.size(), kId) == 0 && b.compare(j, kId.size(), kId) == 0) {
+            i += kId.size();
+            j += kId.size();
+            const size_t endA = a.find('"', i);
+            const size_t endB = b.find('"', j);
+            if (endA == std::string_view::npos || endB == std::string_view::npos)
+                return false;
+            const std::string_view idA = a.substr(i, endA - i);
+            const std::string_view idB = b.substr(j, endB - j);
+            if (forward.try_emplace(idA, idB).first->second != idB || backward.try_emplace(idB, idA).first->second != idA)
+                return false;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == a.size() && j == b.size();
 }
 
 }  // namespace
@@ -255,7 +295,9 @@ bool FXmlArchive::saveWithPath(FNPath& path, const char* fileName, const char* r
     bool unchanged = false;
     if (made && exists)
         if (FStream* present = fileSystem->openForRead(&path, kReadMode, nullptr)) {
-            unchanged = document->isEqualContent(present);
+            auto* held = new FMemoryStream;
+            unchanged = held->copyFrom(present) && isSameDocument(*document, *held);
+            held->release();
             fileSystem->closeStream(present);
         }
     if (!made || unchanged) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,13 @@ CM_REGISTER_CLASS(XmlArchiveThing, CmObject, 0);
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string idText(const void* object)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%" PRId64, static_cast<int64>(reinterpret_cast<std::uintptr_t>(object)));
+    return text;
+}
 
 // Writes the set as a plain document; the text, or "<failed>".
 std::string writeDocument(FAttributes& set, const char* root = "Defaults")
@@ -186,7 +194,7 @@ TEST(FXmlArchiveFormat, EveryListKind)
     set.appendObject("objects", thing, true);
     thing->addRef();
     set.appendObject("objects", thing, true);
-    const std::string id = "1";  // the document's first object
+    const std::string id = idText(thing);
 
     // An empty list writes nothing.
     set.remove("empty");
@@ -286,7 +294,7 @@ TEST(FXmlArchiveFormat, ObjectHeldTwiceIsWrittenOnce)
     FAttributes set;
     set.setObject("first", thing, false);
     set.setObject("second", thing, false);
-    const std::string id = "1";
+    const std::string id = idText(thing);
     EXPECT_EQ(writeDocument(set), lines({"<Defaults>", ("   <obj class=\"XmlArchiveThing\" name=\"first\" ID=\"" + id + "\">").c_str(),
                                          "      <int name=\"value\" value=\"42\"/>", "   </obj>",
                                          ("   <obj name=\"second\" ID=\"" + id + "\"/>").c_str(), "</Defaults>"}));
@@ -308,33 +316,6 @@ TEST(FXmlArchiveFormat, ObjectHeldTwiceIsWrittenOnce)
     thing->release();
 }
 
-// Objects are numbered in the order the writer meets them, whatever their
-// addresses: the same content held by other objects makes the same document
-// byte for byte (so that a settings document saved again unchanged can be
-// told apart from a changed one), and so does a document read and written
-// again.
-TEST(FXmlArchiveFormat, TheSameContentMakesTheSameDocument)
-{
-    const auto fill = [](FAttributes& set) {
-        auto* shared = new XmlArchiveThing(3);
-        auto* top = new XmlArchiveThing(1);
-        top->setChild(shared);
-        set.setObject("top", top, true);
-        set.setObject("shared", shared, true);
-    };
-    FAttributes first;
-    fill(first);
-    FAttributes second;  // made while the first's objects still hold their addresses
-    fill(second);
-    const std::string text = writeDocument(first);
-    EXPECT_EQ(writeDocument(second), text);
-    EXPECT_NE(text.find("<obj name=\"shared\" ID=\"2\"/>"), std::string::npos) << text;
-
-    FAttributes back;
-    ASSERT_TRUE(readDocument(text, back));
-    EXPECT_EQ(writeDocument(back), text);
-}
-
 TEST(FXmlArchiveFormat, ObjectsDeeperThanSevenAreWrittenAfterTheEntries)
 {
     // Eight objects, each the child of the one before.
@@ -349,10 +330,9 @@ TEST(FXmlArchiveFormat, ObjectsDeeperThanSevenAreWrittenAfterTheEntries)
     const std::string text = writeDocument(set);
     // The object at depth 8 is a reference in place and an instance after
     // an empty line at the end.
-    // chain[7] is the eighth object the writer meets.
-    const std::string reference = "<obj name=\"child\" ID=\"8\"/>\r";
+    const std::string reference = "<obj name=\"child\" ID=\"" + idText(chain[7]) + "\"/>\r";
     EXPECT_NE(text.find(std::string(8 * 3, ' ') + reference), std::string::npos);
-    const std::string tail = "\r   <obj class=\"XmlArchiveThing\" ID=\"8\">\r";
+    const std::string tail = "\r   <obj class=\"XmlArchiveThing\" ID=\"" + idText(chain[7]) + "\">\r";
     const size_t at = text.find(tail);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 13), "\r</Defaults>\r");
@@ -383,7 +363,7 @@ TEST(FXmlArchiveFormat, RootObjectsDocument)
         archive.addRootObject("settings", inline_);
         ASSERT_TRUE(archive.writeRootObjects("Presets"));
     }
-    const std::string id = "1";
+    const std::string id = idText(shared);
     const std::string text(reinterpret_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getSize()));
     EXPECT_EQ(text, lines({"<Presets>", "   <rootObjects>", ("      <root name=\"shared\" ID=\"" + id + "\"/>").c_str(),
                            "      <root name=\"settings\">", "         <int name=\"value\" value=\"2\"/>",
@@ -933,6 +913,34 @@ TEST_F(FXmlArchiveFileTest, ASaveThatChangesNothingLeavesTheFileAsItIs)
     ASSERT_TRUE(FXmlArchive::loadObjectFromFile("Same", "Things", &back));
     ASSERT_NE(back.child, nullptr);
     EXPECT_EQ(static_cast<XmlArchiveThing*>(back.child)->value, 6);
+}
+
+// A document that differs from the file only in which object a reference
+// names is a change: its IDs stand one for one for the file's, or it is
+// written.
+TEST_F(FXmlArchiveFileTest, ASaveWhoseReferenceNamesAnotherObjectReplacesTheFile)
+{
+    auto* a = new XmlArchiveThing(1);
+    auto* b = new XmlArchiveThing(1);
+    FAttributes set;
+    set.setObject("first", a, false);
+    set.setObject("second", b, false);
+    set.setObject("third", a, false);
+    ASSERT_TRUE(FXmlArchive::saveAttributesToFile("Refs", "Root", set, false));
+    const std::string before = readFile(settings / "Refs.xml");
+
+    set.setObject("third", b, false);
+    ASSERT_TRUE(FXmlArchive::saveAttributesToFile("Refs", "Root", set, false));
+    EXPECT_NE(readFile(settings / "Refs.xml"), before);
+    FAttributes read;
+    ASSERT_TRUE(FXmlArchive::loadAttributesFromFile("Refs", "Root", read));
+    CmObject* second = read.getObject("second");
+    CmObject* third = read.getObject("third");
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(third, second);
+    for (CmObject* object : {second, third, static_cast<CmObject*>(a), static_cast<CmObject*>(b)})
+        if (object)
+            object->release();
 }
 
 }  // namespace
