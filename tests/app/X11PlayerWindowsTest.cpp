@@ -9,7 +9,8 @@
 // the splash ending its wait, the splash a splash to a window manager, shown
 // without a frame, keys typed during it no answer to the alert that follows; a second start showing the minimised player; instruments'
 // editors (the tests' own and real ones) shown whole below the drawn strip,
-// at the size they say. What the screen shows is read from the root window's pixels at
+// at the size they say; every window of the class its bundle's name gives.
+// What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
 
@@ -527,6 +528,47 @@ TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
     pressKey(XK_Return);  // the user's answer
     EXPECT_EQ(waitForExit(), 1) << standardError();
     EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
+}
+
+// Each bundle is a program of its own to the desktop, which groups windows
+// by their class (a task bar's entry): every window of the player, the main
+// window and the first start's set-up dialog, is of the class its bundle's
+// CFBundleName names, its instance the name in lower case as X's programs
+// have it.
+TEST_F(X11PlayerWindows, EveryWindowIsOfTheClassItsBundlesNameGives)
+{
+    struct Case
+    {
+        const char* copy;  // the copy's CFBundleName, null for the test's bundle
+        const char* instance;
+        const char* windowClass;
+    };
+    for (const Case& c : {Case{nullptr, "tonewright", "ToneWright"}, Case{"Organ: Swell", "organ-swell", "Organ: Swell"}}) {
+        SCOPED_TRACE(c.windowClass);
+        Lines extra;
+        if (c.copy) {
+            ASSERT_NO_FATAL_FAILURE(makeBundle(c.copy));
+            extra.push_back("TONEWRIGHT_CONTENTS_DIR=" + contentsOf(c.copy).string());
+        }
+        start(extra);
+        ASSERT_NE(waitForWindow(kEditorTitle), 0u) << standardError();
+        ASSERT_NE(waitForWindow(kDialogTitle), 0u) << standardError();
+        size_t seen = 0;
+        for (Window top : topLevelWindows()) {
+            const Window ours = ownWindowIn(top);
+            XClassHint hint{};
+            if (ours == 0 || !XGetClassHint(client, ours, &hint))
+                continue;
+            ++seen;
+            EXPECT_STREQ(hint.res_name, c.instance) << windowTitle(ours);
+            EXPECT_STREQ(hint.res_class, c.windowClass) << windowTitle(ours);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        EXPECT_GE(seen, 2u);
+        ::kill(child, SIGINT);
+        ASSERT_EQ(waitForExit(), 0) << standardError();
+    }
 }
 
 // A second start shows the running player: its editor window, minimised,

@@ -405,8 +405,7 @@ void X11Backend::windowCreated(WindowRef w)
     }
     XSetWMProtocols(display, record.id, &atoms.deleteWindow, 1);
     markXdndAware(display, record.id);
-    XClassHint classHint{const_cast<char*>("tonewright"), const_cast<char*>("ToneWright")};
-    XSetClassHint(display, record.id, &classHint);
+    setClassHint(record.id);
     const long pid = long(getpid());
     XChangeProperty(display, record.id, atoms.pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);

@@ -208,6 +208,7 @@ private:
     void sendNetWmState(Window window, long action, Atom state);
     void changeNetWmState(Window window, Atom state, bool present);
     Atom windowType(WindowRef w) const;
+    void setClassHint(Window id);
     void setTitle(WindowRef w);
     void setIcon(WindowRef w);
     void setSizeHints(WindowRef w);

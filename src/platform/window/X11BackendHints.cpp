@@ -4,6 +4,7 @@
 // (attention among them); and a window placed so that its frame's title bar
 // stays on the screen.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,30 @@ Atom X11Backend::windowType(WindowRef w) const
     default:
         return isModal(w) ? atoms.typeDialog : atoms.typeNormal;
     }
+}
+
+// WM_CLASS, by which the desktop tells our windows from other programs'
+// (a task bar groups them, a desktop entry's StartupWMClass names them): the
+// class is the program's name (the bundle's), the instance the same in
+// lower case, with one '-' for each run of what a resource name cannot hold
+// (spaces, '.', '*', '?', ':'), as X's programs name their instances.
+void X11Backend::setClassHint(Window id)
+{
+    std::string name = programClassName();
+    std::string instance;
+    bool replacing = false;
+    for (const char c : name)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '_';
+        if (kept)
+            instance += char(std::tolower(byte));
+        else if (!replacing)
+            instance += '-';
+        replacing = !kept;
+    }
+    XClassHint classHint{instance.data(), name.data()};
+    XSetClassHint(display, id, &classHint);
 }
 
 void X11Backend::setTitle(WindowRef w)
