@@ -648,7 +648,9 @@ void X11Backend::internAtoms()
                            "_NET_SUPPORTING_WM_CHECK",
                            "_NET_FRAME_EXTENTS",
                            "_NET_WM_USER_TIME",
-                           "_MOTIF_WM_HINTS"};
+                           "_MOTIF_WM_HINTS",
+                           "_NET_CLIENT_LIST_STACKING",
+                           "_NET_RESTACK_WINDOW"};
     Atom values[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, values);
     Atom* fields[] = {&atoms.protocols,   &atoms.deleteWindow, &atoms.ping,       &atoms.pid,
@@ -657,7 +659,7 @@ void X11Backend::internAtoms()
                       &atoms.utf8,        &atoms.opacity,      &atoms.workArea,   &atoms.wmState,
                       &atoms.netState,    &atoms.stateModal,   &atoms.demandsAttention, &atoms.activeWindow,
                       &atoms.clientList,  &atoms.supportingCheck, &atoms.frameExtents, &atoms.userTime,
-                      &atoms.motifHints};
+                      &atoms.motifHints,  &atoms.clientListStacking, &atoms.restackWindow};
     static_assert(std::size(fields) == std::size(names));
     for (size_t i = 0; i < std::size(fields); ++i)
         *fields[i] = values[i];

@@ -179,6 +179,8 @@ private:
         Atom frameExtents = 0;
         Atom userTime = 0;
         Atom motifHints = 0;
+        Atom clientListStacking = 0;
+        Atom restackWindow = 0;
     } atoms;
 
     // On a key event: the serial of the press its key went down with (a
@@ -254,6 +256,8 @@ private:
     void onForeignReparented(const XReparentEvent& reparent);
     void adoptForeign(WindowRef w, Window child, Window parentId);
     void forgetForeign(Window id);
+    WindowRef windowHolding(Window id);
+    void ownForeignTransients(WindowRef shown);
 
     // Drawing and overlays' shapes (X11BackendDrawing.cpp)
     void shapeToDrawn(WindowRef w, Record& record);

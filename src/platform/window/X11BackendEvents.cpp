@@ -99,6 +99,8 @@ void X11Backend::handle(XEvent& event)
     case PropertyNotify:
         if (event.xproperty.window == root && event.xproperty.atom == atoms.workArea)
             screensValid = false;
+        else if (event.xproperty.window == root && event.xproperty.atom == atoms.clientList)
+            ownForeignTransients(nullptr);
         else if (event.xproperty.atom == atoms.frameExtents)
             onFrameExtents(event.xproperty.window);
         break;
@@ -258,6 +260,8 @@ void X11Backend::onMap(Window id, bool mapped)
         if ((w->active || front || w == frontNonFloatingWindow()) && !record->overrideRedirect &&
             takesFocus(w) && focusId != record->id)
             askFocus(record->id);
+        // Other programs' dialogs that belong to it stay above it.
+        ownForeignTransients(w);
         // A window manager stacks a window as it frames it, maybe below
         // the one it found focused: the front one is raised again.
         if (front && record->frame != 0)

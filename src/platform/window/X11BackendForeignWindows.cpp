@@ -1,6 +1,7 @@
 // The X11 backend's view of other programs' windows inside ours (a plug-in's
 // editor): foreign child views that follow the server's windows, the handle a
-// plug-in opens its window in, and the wheel and command keys kept for ours.
+// plug-in opens its window in, the wheel and command keys kept for ours, and
+// their dialogs kept above ours.
 #include <algorithm>
 
 #include "platform/window/X11Backend.h"
@@ -116,6 +117,63 @@ void X11Backend::forgetForeign(Window id)
     NativeView* view = found->second.view;
     foreignViews.erase(found);
     removeFromSuperview(view);
+}
+
+// The window of ours that holds the server window (null: none), the
+// window itself or one of its ancestors.
+WindowRef X11Backend::windowHolding(Window id)
+{
+    for (Window at = id; at != 0 && at != root;)
+    {
+        if (WindowRef w = windowOfId(at))
+            return w;
+        Window parent = 0;
+        childrenOf(at, &parent);
+        at = parent;
+    }
+    return nullptr;
+}
+
+// Another program's top-level window that names a window inside one of ours
+// as the window it belongs to (WM_TRANSIENT_FOR: a plug-in's dialog, an
+// update notice on its first run, transient for its editor in our window)
+// is made transient for our window itself. The window manager knows no
+// window inside ours, so it puts our window over the dialog when ours is
+// shown after it (as the editor opens before our window shows) or raised;
+// as our window's transient the dialog stays above it, as our own dialogs
+// do. Told again when our window shows (`shown`): a manager links a
+// transient only to a window it manages. A dialog below our window then is
+// asked to stand right above it, so that it goes over no other program's
+// window that stands above ours.
+void X11Backend::ownForeignTransients(WindowRef shown)
+{
+    if (!windowManagerRuns())
+        return;  // nobody stacks our window over it: shown later, ours stays below
+    const std::vector<long> stacking = longsProperty(root, atoms.clientListStacking, XA_WINDOW, 4096);
+    const auto height = [&stacking](Window id) { return std::find(stacking.begin(), stacking.end(), long(id)); };
+    for (Window client : clientWindows())
+    {
+        Window owner = 0;
+        if (windowsById.count(client) != 0 || !XGetTransientForHint(display, client, &owner) || owner == 0)
+            continue;
+        const WindowRef w = windowHolding(owner);
+        const Record* record = w != nullptr ? recordOf(w) : nullptr;
+        if (record == nullptr || record->lost || record->overrideRedirect || (owner == record->id && w != shown))
+            continue;
+        XSetTransientForHint(display, client, record->id);
+        if (height(client) > height(record->id))
+            continue;
+        // Source 2: window managers take restacking from pagers only.
+        XEvent restack{};
+        restack.xclient.type = ClientMessage;
+        restack.xclient.window = client;
+        restack.xclient.message_type = atoms.restackWindow;
+        restack.xclient.format = 32;
+        restack.xclient.data.l[0] = 2;
+        restack.xclient.data.l[1] = long(record->id);
+        restack.xclient.data.l[2] = Above;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &restack);
+    }
 }
 
 }  // namespace tw::platform
