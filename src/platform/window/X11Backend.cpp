@@ -34,6 +34,8 @@ std::string gProtocolError;
 // (takeBackErrorHandlers) and gets the errors of every other connection, its
 // own among them, as it expects.
 std::atomic<Display*> gOwnDisplay{nullptr};
+// The first request whose errors are no news (QuietRequests), 0: none.
+std::atomic<unsigned long> gQuietSince{0};
 // Null for none, or for Xlib's own, which end the process.
 std::atomic<XErrorHandler> gOtherErrors{nullptr};
 std::atomic<XIOErrorHandler> gOtherIOErrors{nullptr};
@@ -65,6 +67,8 @@ int onProtocolError(Display* display, XErrorEvent* error)
 {
     if (display != gOwnDisplay.load())
         return passOn(gOtherErrors.load(), display, error);
+    if (const unsigned long since = gQuietSince.load(); since != 0 && error->serial >= since)
+        return 0;
     char text[128] = {};
     XGetErrorText(display, error->error_code, text, int(sizeof(text)));
     std::lock_guard<std::mutex> hold(gErrorLock);
@@ -153,6 +157,17 @@ bool X11Backend::takesFocus(WindowRef w)
 {
     // Activation scope None is 0 (Xlib's None macro hides the enumerator here).
     return w->activationScope != 0 && (w->attributes & kWindowNoActivatesAttribute) == 0;
+}
+
+X11Backend::QuietRequests::QuietRequests(Display* display) : display(display)
+{
+    gQuietSince = NextRequest(display);
+}
+
+X11Backend::QuietRequests::~QuietRequests()
+{
+    XSync(display, False);
+    gQuietSince = 0;
 }
 
 void X11Backend::noteProtocolError(const std::string& text)

@@ -187,6 +187,23 @@ private:
     // repeat's and a release's too), read back when the event is dispatched.
     static constexpr EventParamName kEventParamKeyDownSerial = fourCharCode("xkds");
 
+    // While one lives, the server's errors about the requests made meanwhile
+    // are no news: requests about other programs' windows, which may be gone
+    // by the time the server handles them (a window manager's list of
+    // clients names a window for a moment after it went). Its end waits for
+    // the server's answers.
+    class QuietRequests
+    {
+    public:
+        explicit QuietRequests(Display* display);
+        ~QuietRequests();
+        QuietRequests(const QuietRequests&) = delete;
+        QuietRequests& operator=(const QuietRequests&) = delete;
+
+    private:
+        Display* display;
+    };
+
     // Small helpers
     static FloatPoint toFloat(ShortPoint p);
     static int16 clampShort(int32 value);

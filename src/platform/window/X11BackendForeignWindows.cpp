@@ -149,6 +149,7 @@ void X11Backend::ownForeignTransients(WindowRef shown)
 {
     if (!windowManagerRuns())
         return;  // nobody stacks our window over it: shown later, ours stays below
+    const QuietRequests quiet(display);
     const std::vector<long> stacking = longsProperty(root, atoms.clientListStacking, XA_WINDOW, 4096);
     const auto height = [&stacking](Window id) { return std::find(stacking.begin(), stacking.end(), long(id)); };
     for (Window client : clientWindows())
