@@ -89,6 +89,34 @@ protected:
         return names;
     }
 
+    // Two players play the key, the one whose output matches `left` on the
+    // left ear, the other on the right: A4 in tune on both.
+    void expectBothPlayA4(const char* left, const char* leftWhat, const char* right, const char* rightWhat)
+    {
+        const auto join = [&](const char* pattern, jack_port_t* port) {
+            return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
+        };
+        ASSERT_TRUE(join(left, ears.left));
+        ASSERT_TRUE(join(right, ears.right));
+        const Hold heard = holdA4(kRate);
+        ASSERT_FALSE(heard.failed);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? leftWhat : rightWhat);
+            EXPECT_GT(heard.rms[side], 0.02);
+            EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
+        }
+    }
+    // The fixture's player and the one beside it quit normally on SIGINT.
+    void expectBothQuit(const std::string& otherStandardError)
+    {
+        ::kill(other, SIGINT);
+        ::kill(child, SIGINT);
+        EXPECT_EQ(waitForExit(), 0) << standardError();
+        std::swap(child, other);
+        EXPECT_EQ(waitForExit(), 0) << otherStandardError;
+        std::swap(child, other);
+    }
+
     // The player started beside the fixture's, and its bundle's name.
     pid_t other = -1;
     std::string otherName;
@@ -275,26 +303,10 @@ TEST_F(ToneWrightJackPlayer, ABundleCopiedUnderAnotherNamePlaysBesideTheFirstWit
     EXPECT_EQ(inputs[1].rfind("ToneWright Standalone:", 0), 0u) << inputs[1];
 
     // Each plays the key: the first on the left ear, the copy on the right.
-    const auto join = [&](const char* pattern, jack_port_t* port) {
-        return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
-    };
-    ASSERT_TRUE(join("^ToneWright:out_1$", ears.left));
-    ASSERT_TRUE(join("^Organ:out_1$", ears.right));
-    const Hold heard = holdA4(kRate);
-    ASSERT_FALSE(heard.failed);
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE(side == 0 ? "the first bundle" : "the copy");
-        EXPECT_GT(heard.rms[side], 0.02);
-        EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectBothPlayA4("^ToneWright:out_1$", "the first bundle", "^Organ:out_1$", "the copy"));
 
     // Each quits normally and keeps its settings in its own folder.
-    ::kill(other, SIGINT);
-    ::kill(child, SIGINT);
-    EXPECT_EQ(waitForExit(), 0) << standardError();
-    std::swap(child, other);
-    EXPECT_EQ(waitForExit(), 0) << otherStandardError();
-    std::swap(child, other);
+    expectBothQuit(otherStandardError());
     EXPECT_TRUE(hasLine(otherTrace, "settings saved"));
     const std::string kept = readFile(settingsFolderOf(otherName) / "Defaults.xml");
     EXPECT_NE(kept.find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << kept;
@@ -358,21 +370,9 @@ TEST_F(ToneWrightJackPlayer, BundlesNamedWithAColonOrLongerThanJackTakesPlayWith
     EXPECT_TRUE(clients.contains("Organ_ Swell") && clients.contains("Organ_ Swell Standalone"));
 
     // Each plays the key: the colon's on the left ear, the long one's on the right.
-    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^Organ_ Swell:out_1$", ears.left); }));
-    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^Organ of[^:]*:out_1$", ears.right); }));
-    const Hold heard = holdA4(kRate);
-    ASSERT_FALSE(heard.failed);
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE(side == 0 ? "the name with a colon" : "the long name");
-        EXPECT_GT(heard.rms[side], 0.02);
-        EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
-    }
-    ::kill(other, SIGINT);
-    ::kill(child, SIGINT);
-    EXPECT_EQ(waitForExit(), 0) << standardError();
-    std::swap(child, other);
-    EXPECT_EQ(waitForExit(), 0) << readFile(colonErrors);
-    std::swap(child, other);
+    ASSERT_NO_FATAL_FAILURE(
+        expectBothPlayA4("^Organ_ Swell:out_1$", "the name with a colon", "^Organ of[^:]*:out_1$", "the long name"));
+    expectBothQuit(readFile(colonErrors));
 }
 
 // The user chooses sizes in the set-up dialog's control panel while a note

@@ -10,6 +10,7 @@
 // (X11BackendInput.cpp) and the server's window events
 // (X11BackendEvents.cpp). Internal to platform/window: the rest of the
 // program reaches it through WindowBackend and X11Windowing.h.
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -224,6 +225,7 @@ private:
     bool windowManagerRuns();
     std::vector<long> longsProperty(Window window, Atom property, Atom type, long most);
     long cardinalProperty(Window window, Atom property, Atom type = XA_CARDINAL);
+    void askWindowManager(Window window, Atom message, std::array<long, 5> data);
     void sendNetWmState(Window window, long action, Atom state);
     void changeNetWmState(Window window, Atom state, bool present);
     Atom windowType(WindowRef w) const;

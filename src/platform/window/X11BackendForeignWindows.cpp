@@ -165,15 +165,7 @@ void X11Backend::ownForeignTransients(WindowRef shown)
         if (height(client) > height(record->id))
             continue;
         // Source 2: window managers take restacking from pagers only.
-        XEvent restack{};
-        restack.xclient.type = ClientMessage;
-        restack.xclient.window = client;
-        restack.xclient.message_type = atoms.restackWindow;
-        restack.xclient.format = 32;
-        restack.xclient.data.l[0] = 2;
-        restack.xclient.data.l[1] = long(record->id);
-        restack.xclient.data.l[2] = Above;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &restack);
+        askWindowManager(client, atoms.restackWindow, {2, long(record->id), Above, 0, 0});
     }
 }
 

@@ -66,18 +66,23 @@ long X11Backend::cardinalProperty(Window window, Atom property, Atom type)
     return values.size() == 1 ? values[0] : 0;
 }
 
-// Asks the window manager to add (1) or remove (0) a state of a window.
-void X11Backend::sendNetWmState(Window window, long action, Atom state)
+// A request about a window to the window manager: a client message of 32-bit
+// values to the root.
+void X11Backend::askWindowManager(Window window, Atom message, std::array<long, 5> data)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = atoms.netState;
+    event.xclient.message_type = message;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = action;
-    event.xclient.data.l[1] = long(state);
-    event.xclient.data.l[3] = 1;  // source: an application
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// Asks the window manager to add (1) or remove (0) a state of a window.
+void X11Backend::sendNetWmState(Window window, long action, Atom state)
+{
+    askWindowManager(window, atoms.netState, {action, long(state), 0, 1 /* source: an application */, 0});
 }
 
 // Adds or removes a state in the window's own list of states.

@@ -21,15 +21,7 @@ void X11Backend::presentWindow(WindowRef w)
         // request of the application itself; no user time of this
         // request is known (the second start's input went to another
         // process), which managers take as now.
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = record->id;
-        event.xclient.message_type = atoms.activeWindow;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1;
-        event.xclient.data.l[1] = CurrentTime;
-        event.xclient.data.l[2] = long(focusId);
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        askWindowManager(record->id, atoms.activeWindow, {1, CurrentTime, long(focusId), 0, 0});
     }
     else
     {
@@ -54,14 +46,7 @@ bool X11Backend::activateProgramWindows(int32 processId)
             continue;
         found = true;
         // Source 1: a request of an application, as the desktop makes it.
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = client;
-        event.xclient.message_type = atoms.activeWindow;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1;
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        askWindowManager(client, atoms.activeWindow, {1, CurrentTime, 0, 0, 0});
         if (!managed)
             XMapRaised(display, client);
     }
