@@ -35,6 +35,7 @@
 #include "platform/system/StopSignals.h"
 #include "platform/window/AppleEvents.h"
 #include "platform/window/ModalLoops.h"
+#include "platform/window/WindowSystem.h"
 
 namespace tp = tw::platform;
 
@@ -264,10 +265,13 @@ bool UController::initPlatform()
                 handedOver = true;
                 return false;
             }
-            // The run's clients of a sound server carry its name too, so that
-            // two bundles playing side by side show apart among the server's
-            // clients, each under the same name at every start.
+            // The run's clients of a sound server and its windows carry its
+            // name too, so that two bundles playing side by side show apart
+            // among the server's clients and on the desktop (a task bar
+            // groups windows by their class), each under the same name at
+            // every start.
             tp::setAudioClientName(values.applicationName.text());
+            tp::setProgramClassName(values.applicationName.text());
             char working[kFolderTextSize];
             const std::string here = ::getcwd(working, sizeof working) ? std::string(working) : std::string();
             std::vector<FString> documents;

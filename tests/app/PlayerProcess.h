@@ -110,6 +110,28 @@ protected:
     fs::path settingsFolder() const { return root / "config" / "ToneWright Standalone"; }
     fs::path settingsFile() const { return settingsFolder() / "Defaults.xml"; }
 
+    // A copy of the test's bundle as a musician makes one for another
+    // instrument: the same parts, and an Info.plist of its own that gives
+    // the copy another CFBundleName.
+    void makeBundle(const std::string& name)
+    {
+        const fs::path contents = contentsOf(name);
+        fs::create_directories(contents);
+        for (const fs::directory_entry& part : fs::directory_iterator(root / "Contents"))
+            if (part.path().filename() != "Info.plist")
+                fs::create_directory_symlink(part.path(), contents / part.path().filename());
+        std::string plist = readFile(root / "Contents" / "Info.plist");
+        const size_t key = plist.find("<key>CFBundleName</key>");
+        ASSERT_NE(key, std::string::npos) << plist;
+        const size_t from = plist.find("<string>", key) + std::string("<string>").size();
+        const size_t to = plist.find("</string>", from);
+        ASSERT_NE(to, std::string::npos) << plist;
+        plist.replace(from, to - from, name);
+        writeFile(contents / "Info.plist", plist);
+    }
+    fs::path contentsOf(const std::string& name) const { return root / (name + ".app") / "Contents"; }
+    fs::path settingsFolderOf(const std::string& name) const { return root / "config" / (name + " Standalone"); }
+
     // Starts the player; standard error goes to a file of its own.
     void start(const Lines& extra = {})
     {

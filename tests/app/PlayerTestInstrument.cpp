@@ -12,6 +12,13 @@
 //                               host's top-level window that holds the
 //                               window it was handed, as the editor opens
 //                               or at its first idle call
+//   TW_TEST_INSTRUMENT_DIALOG   set: as its editor opens, the editor is a
+//                               window of its own made in the window it was
+//                               handed, and a modal dialog of its own opens
+//                               at the top level, transient for the editor
+//                               (as some toolkits tell of an update on a
+//                               first run), titled kDialogTitle; both on a
+//                               display connection of its own
 //   TW_TEST_INSTRUMENT_LOG      a file: each vendor-specific call it gets is
 //                               appended as "vendor <code> <opt>", each block
 //                               size as "block <frames>", each switch on or
@@ -41,6 +48,8 @@ constexpr int kPrograms = 2;
 
 // The colour of the editor's own window (TW_TEST_INSTRUMENT_WINDOW).
 constexpr unsigned long kEditorColour = 0x3366CC;
+// The title of its dialog (TW_TEST_INSTRUMENT_DIALOG).
+constexpr const char* kDialogTitle = "Instrument Notice";
 
 struct Instrument
 {
@@ -55,6 +64,7 @@ struct Instrument
     Window handed = 0;  // the window effEditOpen gave
     Display* display = nullptr;
     Window window = 0;
+    Window dialog = 0;  // TW_TEST_INSTRUMENT_DIALOG
 };
 
 std::string editorWindowMode()
@@ -111,15 +121,44 @@ void placeEditorWindow(Instrument& self)
     XSync(self.display, False);
 }
 
+// The editor's window made in the window it was handed, and a modal dialog
+// at the top level that names the editor's window as the one it belongs to.
+void openEditorAndDialog(Instrument& self)
+{
+    if (self.window || !self.handed || !(self.display = XOpenDisplay(nullptr)))
+        return;
+    const int width = self.rect.right - self.rect.left;
+    const int height = self.rect.bottom - self.rect.top;
+    self.window = XCreateSimpleWindow(self.display, self.handed, 0, 0, unsigned(width), unsigned(height), 0, 0,
+                                      kEditorColour);
+    XMapWindow(self.display, self.window);
+    self.dialog = XCreateSimpleWindow(self.display, DefaultRootWindow(self.display), 0, 0, 240, 120, 0, 0,
+                                      0xEEEEEE);
+    XStoreName(self.display, self.dialog, kDialogTitle);
+    XSetTransientForHint(self.display, self.dialog, self.window);
+    const auto atom = [&](const char* name) { return XInternAtom(self.display, name, False); };
+    const Atom type = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(self.display, self.dialog, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    const Atom modal = atom("_NET_WM_STATE_MODAL");
+    XChangeProperty(self.display, self.dialog, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&modal), 1);
+    XMapWindow(self.display, self.dialog);
+    XSync(self.display, False);
+}
+
 void removeEditorWindow(Instrument& self)
 {
     if (self.display) {
+        if (self.dialog)
+            XDestroyWindow(self.display, self.dialog);
         if (self.window)
             XDestroyWindow(self.display, self.window);
         XCloseDisplay(self.display);
     }
     self.display = nullptr;
     self.window = 0;
+    self.dialog = 0;
     self.handed = 0;
 }
 
@@ -200,6 +239,8 @@ intptr_t dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value
             self->handed = Window(reinterpret_cast<uintptr_t>(ptr));
             if (editorWindowMode() == "top")
                 placeEditorWindow(*self);
+            if (std::getenv("TW_TEST_INSTRUMENT_DIALOG"))
+                openEditorAndDialog(*self);
             return 1;
         case effEditClose:
             self->editorOpen = false;

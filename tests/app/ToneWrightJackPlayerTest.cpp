@@ -6,7 +6,8 @@
 // back at its pitch and ends after its release, and a held note plays on
 // while the server's buffer size changes; on an X server of the test's own,
 // the dialog's "Reset MIDI" silences a note whose key is still down. A copy
-// of the bundle under another name plays beside it. Real instruments play in
+// of the bundle under another name plays beside it, and so do copies under
+// names JACK cannot take as they are. Real instruments play in
 // place of the stand-in, the two-output ones on both outputs. Skips when
 // jackd (or Xvfb, or the instrument) is not here.
 #include "X11PlayerSession.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,28 +56,6 @@ protected:
         JackPlayer::TearDown();
     }
 
-    // A copy of the test's bundle as a musician makes one for another
-    // instrument: the same parts, and an Info.plist of its own that gives
-    // the copy another CFBundleName.
-    void makeBundle(const std::string& name)
-    {
-        const fs::path contents = contentsOf(name);
-        fs::create_directories(contents);
-        for (const fs::directory_entry& part : fs::directory_iterator(root / "Contents"))
-            if (part.path().filename() != "Info.plist")
-                fs::create_directory_symlink(part.path(), contents / part.path().filename());
-        std::string plist = readFile(root / "Contents" / "Info.plist");
-        const size_t key = plist.find("<key>CFBundleName</key>");
-        ASSERT_NE(key, std::string::npos) << plist;
-        const size_t from = plist.find("<string>", key) + std::string("<string>").size();
-        const size_t to = plist.find("</string>", from);
-        ASSERT_NE(to, std::string::npos) << plist;
-        plist.replace(from, to - from, name);
-        writeFile(contents / "Info.plist", plist);
-    }
-    fs::path contentsOf(const std::string& name) const { return root / (name + ".app") / "Contents"; }
-    fs::path settingsFolderOf(const std::string& name) const { return root / "config" / (name + " Standalone"); }
-
     static Lines linesOf(const fs::path& file)
     {
         std::ifstream in(file);
@@ -107,6 +87,34 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Two players play the key, the one whose output matches `left` on the
+    // left ear, the other on the right: A4 in tune on both.
+    void expectBothPlayA4(const char* left, const char* leftWhat, const char* right, const char* rightWhat)
+    {
+        const auto join = [&](const char* pattern, jack_port_t* port) {
+            return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
+        };
+        ASSERT_TRUE(join(left, ears.left));
+        ASSERT_TRUE(join(right, ears.right));
+        const Hold heard = holdA4(kRate);
+        ASSERT_FALSE(heard.failed);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? leftWhat : rightWhat);
+            EXPECT_GT(heard.rms[side], 0.02);
+            EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
+        }
+    }
+    // The fixture's player and the one beside it quit normally on SIGINT.
+    void expectBothQuit(const std::string& otherStandardError)
+    {
+        ::kill(other, SIGINT);
+        ::kill(child, SIGINT);
+        EXPECT_EQ(waitForExit(), 0) << standardError();
+        std::swap(child, other);
+        EXPECT_EQ(waitForExit(), 0) << otherStandardError;
+        std::swap(child, other);
     }
 
     // The player started beside the fixture's, and its bundle's name.
@@ -322,31 +330,76 @@ TEST_F(ToneWrightJackPlayer, ABundleCopiedUnderAnotherNamePlaysBesideTheFirstWit
     EXPECT_EQ(inputs[1].rfind("ToneWright Standalone:", 0), 0u) << inputs[1];
 
     // Each plays the key: the first on the left ear, the copy on the right.
-    const auto join = [&](const char* pattern, jack_port_t* port) {
-        return waitFor([&] { return jack_port_connected(port) > 0 || ears.connectFrom(pattern, port); });
-    };
-    ASSERT_TRUE(join("^ToneWright:out_1$", ears.left));
-    ASSERT_TRUE(join("^Organ:out_1$", ears.right));
-    const Hold heard = holdA4(kRate);
-    ASSERT_FALSE(heard.failed);
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE(side == 0 ? "the first bundle" : "the copy");
-        EXPECT_GT(heard.rms[side], 0.02);
-        EXPECT_NEAR(heard.frequency[side], 440.0, 4.4);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectBothPlayA4("^ToneWright:out_1$", "the first bundle", "^Organ:out_1$", "the copy"));
 
     // Each quits normally and keeps its settings in its own folder.
-    ::kill(other, SIGINT);
-    ::kill(child, SIGINT);
-    EXPECT_EQ(waitForExit(), 0) << standardError();
-    std::swap(child, other);
-    EXPECT_EQ(waitForExit(), 0) << otherStandardError();
-    std::swap(child, other);
+    expectBothQuit(otherStandardError());
     EXPECT_TRUE(hasLine(otherTrace, "settings saved"));
     const std::string kept = readFile(settingsFolderOf(otherName) / "Defaults.xml");
     EXPECT_NE(kept.find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << kept;
     EXPECT_NE(kept.find("<string name=\"MIDI Port\" value=\"" + storedPort + "\"/>"), std::string::npos) << kept;
     EXPECT_EQ(settings().find("<int name=\"Tempo\" value=\"90\"/>"), std::string::npos) << settings();
+}
+
+// A bundle whose CFBundleName JACK cannot take as it is still plays with
+// JACK clients of its own: one named with a ':' (a patchbay reads a port's
+// client from the text before its first ':') and one longer than a client's
+// name can be, side by side. Each has an audio client and a MIDI client
+// under names that say whose ports they hold, apart from each other and
+// from the other bundle's; the stored keys reach both players, and each
+// plays A4.
+TEST_F(ToneWrightJackPlayer, BundlesNamedWithAColonOrLongerThanJackTakesPlayWithClientsOfTheirOwn)
+{
+    const std::string colon = "Organ: Swell";
+    const std::string tooLong = "Organ of the Upper Church, Swell Division With Principal and Flute Stops";
+    ASSERT_GE(tooLong.size(), size_t(jack_client_name_size()));
+    storeChoices(false);
+    for (const std::string& name : {colon, tooLong}) {
+        ASSERT_NO_FATAL_FAILURE(makeBundle(name));
+        fs::create_directories(settingsFolderOf(name));
+        fs::copy_file(settingsFile(), settingsFolderOf(name) / "Defaults.xml");
+    }
+    const fs::path colonTrace = root / "colon-trace";
+    const fs::path colonErrors = root / "colon-stderr";
+    start({"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(colon).string(), "TONEWRIGHT_TRACE=" + colonTrace.string()});
+    ASSERT_TRUE(waitFor([&] { return hasLine(colonTrace, "running"); })) << standardError();
+    fs::rename(root / "stderr", colonErrors);
+    std::swap(child, other);
+    otherName = "Organ_ Swell";
+    const auto errors = [&] { return standardError() + readFile(colonErrors); };
+    start({"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(tooLong).string()});
+    ASSERT_TRUE(waitForTrace("running")) << errors();
+
+    // The keys reach a MIDI input of each, and each has its outputs.
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 2; })) << errors();
+    std::vector<std::string> ports = joinedTo(ears.keys);
+    ASSERT_TRUE(waitFor([&] {
+        const char** found = jack_get_ports(ears.jack.client, ":out_1$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        const bool two = found && found[0] && found[1] && !found[2];
+        if (two)
+            ports.insert(ports.end(), {found[0], found[1]});
+        if (found)
+            jack_free(found);
+        return two;
+    })) << errors();
+    // Four clients, each the server's own, named after their bundle.
+    std::set<std::string> clients;
+    for (const std::string& port : ports) {
+        const std::string name = port.substr(0, port.find(':'));
+        SCOPED_TRACE(port);
+        char* known = jack_get_uuid_for_client_name(ears.jack.client, name.c_str());
+        EXPECT_NE(known, nullptr) << "no client is named " << name;
+        jack_free(known);
+        EXPECT_TRUE(name.rfind("Organ_ Swell", 0) == 0 || name.rfind(tooLong.substr(0, 40), 0) == 0) << name;
+        clients.insert(name);
+    }
+    EXPECT_EQ(clients.size(), 4u);
+    EXPECT_TRUE(clients.contains("Organ_ Swell") && clients.contains("Organ_ Swell Standalone"));
+
+    // Each plays the key: the colon's on the left ear, the long one's on the right.
+    ASSERT_NO_FATAL_FAILURE(
+        expectBothPlayA4("^Organ_ Swell:out_1$", "the name with a colon", "^Organ of[^:]*:out_1$", "the long name"));
+    expectBothQuit(readFile(colonErrors));
 }
 
 // The user chooses sizes in the set-up dialog's control panel while a note

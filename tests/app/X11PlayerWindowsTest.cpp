@@ -9,7 +9,9 @@
 // the splash ending its wait, the splash a splash to a window manager, shown
 // without a frame, keys typed during it no answer to the alert that follows; a second start showing the minimised player; instruments'
 // editors (the tests' own and real ones) shown whole below the drawn strip,
-// at the size they say. What the screen shows is read from the root window's pixels at
+// at the size they say, and an instrument's own dialog above the player's
+// window; every window of the class its bundle's name gives.
+// What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
 
@@ -236,6 +238,12 @@ protected:
         if (data)
             XFree(data);
         return values;
+    }
+    // The window manager's active window (0: none).
+    Window activeWindow()
+    {
+        const std::vector<long> active = longsProperty(DefaultRootWindow(client), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : Window(active.front());
     }
     // Whether the window is the top one: of the window manager's stack, or
     // of the shown top-level windows without one.
@@ -529,6 +537,47 @@ TEST_F(X11PlayerWindows, KeysTypedDuringTheSplashDoNotAnswerTheAlertThatFollows)
     EXPECT_NE(standardError().find("Failed to open Plugin Editor!"), std::string::npos) << standardError();
 }
 
+// Each bundle is a program of its own to the desktop, which groups windows
+// by their class (a task bar's entry): every window of the player, the main
+// window and the first start's set-up dialog, is of the class its bundle's
+// CFBundleName names, its instance the name in lower case as X's programs
+// have it.
+TEST_F(X11PlayerWindows, EveryWindowIsOfTheClassItsBundlesNameGives)
+{
+    struct Case
+    {
+        const char* copy;  // the copy's CFBundleName, null for the test's bundle
+        const char* instance;
+        const char* windowClass;
+    };
+    for (const Case& c : {Case{nullptr, "tonewright", "ToneWright"}, Case{"Organ: Swell", "organ-swell", "Organ: Swell"}}) {
+        SCOPED_TRACE(c.windowClass);
+        Lines extra;
+        if (c.copy) {
+            ASSERT_NO_FATAL_FAILURE(makeBundle(c.copy));
+            extra.push_back("TONEWRIGHT_CONTENTS_DIR=" + contentsOf(c.copy).string());
+        }
+        start(extra);
+        ASSERT_NE(waitForWindow(kEditorTitle), 0u) << standardError();
+        ASSERT_NE(waitForWindow(kDialogTitle), 0u) << standardError();
+        size_t seen = 0;
+        for (Window top : topLevelWindows()) {
+            const Window ours = ownWindowIn(top);
+            XClassHint hint{};
+            if (ours == 0 || !XGetClassHint(client, ours, &hint))
+                continue;
+            ++seen;
+            EXPECT_STREQ(hint.res_name, c.instance) << windowTitle(ours);
+            EXPECT_STREQ(hint.res_class, c.windowClass) << windowTitle(ours);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        EXPECT_GE(seen, 2u);
+        ::kill(child, SIGINT);
+        ASSERT_EQ(waitForExit(), 0) << standardError();
+    }
+}
+
 // A second start shows the running player: its editor window, minimised,
 // comes back on top with the keyboard, and the second start ends with
 // status 0. Under a window manager the window is asked to be made active
@@ -543,11 +592,6 @@ protected:
     {
         const std::vector<long> state = longsProperty(window, "WM_STATE", XInternAtom(client, "WM_STATE", False));
         return state.empty() ? -1 : state.front();
-    }
-    Window activeWindow()
-    {
-        const std::vector<long> active = longsProperty(DefaultRootWindow(client), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        return active.empty() ? 0 : Window(active.front());
     }
     bool viewable(Window window)
     {
@@ -1019,6 +1063,8 @@ TEST_F(X11PlayerModalWindows, EscapeCancelsTheSaveDialog)
 // (PlayerTestInstrument.cpp): its colour and size.
 constexpr uint32_t kTestEditorColour = 0x3366CC;
 constexpr int kTestEditorWidth = 200, kTestEditorHeight = 120;
+// The title of its own dialog (TW_TEST_INSTRUMENT_DIALOG).
+const char* const kInstrumentDialogTitle = "Instrument Notice";
 
 // An instrument's editor in the player's window under a window manager, on
 // a start after the first (no set-up dialog in front of it) with the null
@@ -1176,6 +1222,53 @@ TEST_F(X11InstrumentEditors, AnEditorWindowPlacedAtTheTopShowsBelowTheDrawnStrip
         expectEditorBelowTheStrip(mode, corners, [](uint32_t rgb) { return rgb == kTestEditorColour; });
         expectCleanEnd();
     }
+}
+
+// An instrument's own dialog that opens as its editor opens (LSP's update
+// notice on its first run), before the player's window shows: a window
+// manager puts the window shown last on top, and the dialog names as its
+// owner the editor's window, which the manager does not know. It stays above
+// the player's window, as a dialog that opens later does, also when the
+// user brings the player's window to the front from a task bar.
+TEST_F(X11InstrumentEditors, AnInstrumentsOwnDialogOpenedWithItsEditorStaysAboveThePlayersWindow)
+{
+    makeContents(Instrument::TestInstrument);
+    ASSERT_NO_FATAL_FAILURE(startWithEditor({"TW_TEST_INSTRUMENT_DIALOG=1"}));
+    const Window editor = waitForEditorWindow();
+    const Window dialog = waitForClient(kInstrumentDialogTitle);
+    ASSERT_NE(editor, 0u) << standardError();
+    ASSERT_NE(dialog, 0u) << standardError();
+    // Bottom to top, as the window manager stacks them.
+    std::string order;
+    const auto dialogAbove = [&] {
+        const std::vector<long> stack =
+            longsProperty(DefaultRootWindow(client), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        order.clear();
+        for (long window : stack)
+            if (Window(window) == editor || Window(window) == dialog)
+                order += Window(window) == editor ? "player " : "dialog ";
+        return order == "player dialog ";
+    };
+    EXPECT_TRUE(waitUntil(dialogAbove)) << "bottom to top: " << order;
+    // A window of another program takes the front and the keyboard; the
+    // user brings the player's back.
+    const Window other = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 64, 64, 0, 0, 0);
+    XMapWindow(client, other);
+    XSync(client, False);
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == other; }));
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = editor;
+    activate.xclient.message_type = XInternAtom(client, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;  // the user's request, through a task bar
+    XSendEvent(client, DefaultRootWindow(client), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &activate);
+    XSync(client, False);
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() != other; }));
+    EXPECT_TRUE(dialogAbove()) << "after the player's window was brought to the front, bottom to top: " << order;
+    XDestroyWindow(client, other);
+    expectCleanEnd();
 }
 
 // amsynth's toolkit makes its editor's window apart and places it in the

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/jack/JackClientName.h"
+
 namespace tw::platform {
 
 namespace {
@@ -155,7 +157,7 @@ jack_client_t* JackClientLedger::open(const char* name, int32& slot)
     if (knownAbsent(server))
         return nullptr;
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    jack_client_t* client = jack_client_open(jackClientName(name).c_str(), JackNoStartServer, &status);
     // Only a server that is not there is remembered; a refusal of another
     // kind (a name taken, a full server) is asked again.
     if (client != nullptr || (status & JackServerFailed) != 0)

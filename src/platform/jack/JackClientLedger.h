@@ -41,11 +41,11 @@ public:
     // entered has been let go.
     static bool lossHeard();
 
-    // jack_client_open (never starting a server), refused while a loss is
-    // heard and a client entered is still held, and for 200 ms after the
-    // server of that name (JACK_DEFAULT_SERVER) did not answer; the client
-    // opened is entered (slot), short-lived ones too, and left by whoever
-    // opened it.
+    // jack_client_open under the name jackClientName makes of `name` (never
+    // starting a server), refused while a loss is heard and a client entered
+    // is still held, and for 200 ms after the server of that name
+    // (JACK_DEFAULT_SERVER) did not answer; the client opened is entered
+    // (slot), short-lived ones too, and left by whoever opened it.
     static jack_client_t* open(const char* name, int32& slot);
 
     // Called (from whatever thread tells it) when a loss is first heard:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 #include "platform/window/WindowInternals.h"
 
@@ -47,6 +48,14 @@ WindowBackend* chooseOnce()
     return currentBackend().load();
 }
 
+constexpr const char* kDefaultProgramClassName = "ToneWright";
+
+std::string& storedProgramClassName()
+{
+    static std::string name = kDefaultProgramClassName;
+    return name;
+}
+
 }  // namespace
 
 WindowBackendKind selectedWindowBackend()
@@ -65,6 +74,16 @@ bool useWindowBackend(WindowBackendKind kind)
     }
     currentBackend().store(wanted);
     return true;
+}
+
+void setProgramClassName(const std::string& name)
+{
+    storedProgramClassName() = name.empty() ? std::string(kDefaultProgramClassName) : name;
+}
+
+const std::string& programClassName()
+{
+    return storedProgramClassName();
 }
 
 WindowBackend& windowBackend()

@@ -23,6 +23,13 @@ WindowBackendKind selectedWindowBackend();
 // window alive (HeadlessWindowing::reset first).
 bool useWindowBackend(WindowBackendKind kind);
 
+// The program's name to the desktop, by which it tells the program's windows
+// from other programs' (a task bar groups them under it; WM_CLASS on X11):
+// "ToneWright" until the program gives its own. Windows made later carry
+// it. Main thread.
+void setProgramClassName(const std::string& name);
+const std::string& programClassName();
+
 // The headless backend as tests drive it: a clock that is real until a test
 // makes it virtual (waits then pass in no time, moving the clock to the next
 // timer or the deadline), screens as configured, input posted to the queue
