@@ -155,17 +155,18 @@ TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckPassesTheGraphsOwnPauseAndFails
         [&] { return toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); }); });
 }
 
-// Other programs change the graph's quantum and rate while a note is held:
-// the player follows each without a hole beyond one block of the new size
-// (more only where the graph broke the baseline's sine too), and no change
-// holds the graph back.
+// Other programs change the graph's quantum and its rate, down and back up,
+// while a note is held: the player follows each without a hole beyond one
+// block of the size at the hole (more only where the graph broke the
+// baseline's sine too; a new rate is followed as the driver runs, with no
+// reset), and no change holds the graph back.
 TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWithoutHoldingTheGraph)
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     std::vector<Change> changes =
         toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); });
-    for (Change& change : toRates({44100}, [&](unsigned rate) { return server.setRate(rate); }))
+    for (Change& change : toRates({44100, 48000, 44100, 48000}, [&](unsigned rate) { return server.setRate(rate); }))
         changes.push_back(std::move(change));
     expectA4HeldThrough(changes);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
