@@ -22,6 +22,7 @@
 
 #include "JackKeysAndEars.h"
 #include "JackStandInPlayer.h"
+#include "LateWakeUps.h"
 #include "PlayerProcess.h"
 #include "SoundMeasures.h"
 #include "platform/JackSineClient.h"
@@ -375,24 +376,24 @@ protected:
         std::function<bool()> ask;
         std::function<bool()> done;
     };
-    // A change to each size in turn, asked by `ask` (true when asked).
+    // A change to each size, or rate, in turn, asked by `ask` (true when
+    // asked) and done when the ears' client runs at it.
     std::vector<Change> toSizes(const std::vector<unsigned>& sizes, const std::function<bool(unsigned)>& ask)
     {
-        std::vector<Change> changes;
-        jack_client_t* seen = ears.jack.client;
-        for (const unsigned frames : sizes)
-            changes.push_back({"to " + std::to_string(frames) + " frames", [ask, frames] { return ask(frames); },
-                               [seen, frames] { return jack_get_buffer_size(seen) == frames; }});
-        return changes;
+        return toEach(sizes, " frames", ask, &jack_get_buffer_size);
     }
-    // A change to each rate in turn, asked by `ask` (true when asked).
     std::vector<Change> toRates(const std::vector<unsigned>& rates, const std::function<bool(unsigned)>& ask)
+    {
+        return toEach(rates, " Hz", ask, &jack_get_sample_rate);
+    }
+    std::vector<Change> toEach(const std::vector<unsigned>& values, const char* unit,
+                               const std::function<bool(unsigned)>& ask, jack_nframes_t (*runsAt)(jack_client_t*))
     {
         std::vector<Change> changes;
         jack_client_t* seen = ears.jack.client;
-        for (const unsigned rate : rates)
-            changes.push_back({"to " + std::to_string(rate) + " Hz", [ask, rate] { return ask(rate); },
-                               [seen, rate] { return jack_get_sample_rate(seen) == rate; }});
+        for (const unsigned value : values)
+            changes.push_back({"to " + std::to_string(value) + unit, [ask, value] { return ask(value); },
+                               [seen, value, runsAt] { return runsAt(seen) == value; }});
         return changes;
     }
 
@@ -420,8 +421,10 @@ protected:
     //   change is no longer than the rest of the old period and a new one
     //   (the server starts its cycles afresh) plus a late wake-up.
     // A late wake-up is a period of the larger size, or half as much again
-    // as the latest cycle of the ears while nothing changed: a loaded
-    // machine wakes clients late now and then, in the calm too.
+    // as the latest cycle of the ears while nothing changed, and as late
+    // again as a control thread of this process woke while the change ran
+    // (LateWakeUps): a loaded machine wakes the player late now and then, in
+    // the calm too, and the ears wait for it.
     void expectA4HeldThrough(const std::vector<Change>& changes)
     {
         ASSERT_NO_FATAL_FAILURE(hearBaseline());
@@ -439,27 +442,34 @@ protected:
         {
             Clock::time_point asked, settled;
             const Change* change;
+            std::chrono::nanoseconds lateness;  // the control's, while the change ran
         };
         std::vector<Window> windows;
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
-            Window window{Clock::now(), {}, &change};
+            const LateWakeUps control;
+            Window window{Clock::now(), {}, &change, {}};
             ASSERT_TRUE(change.ask());
             ASSERT_TRUE(waitFor(change.done)) << this->standardError();
             window.settled = Clock::now() + std::chrono::milliseconds(50);
-            windows.push_back(window);
             ASSERT_TRUE(ears.waitForRecorded(ears.recorded.load() + Rate / 4)) << "the server stopped";
+            window.lateness = control.latest();
+            windows.push_back(window);
         }
         const size_t off = send(0x80, 69, 0);
         const auto cycles = ears.cycles();
         const auto baselineCycles = sine.cycles();
         ASSERT_FALSE(cycles.empty());
         // The change a stretch of time overlaps (the first), or null.
-        const auto atAChange = [&](Clock::time_point from, Clock::time_point to) -> const Change* {
+        const auto windowAt = [&](Clock::time_point from, Clock::time_point to) -> const Window* {
             for (const Window& window : windows)
                 if (window.asked <= to && from <= window.settled)
-                    return window.change;
+                    return &window;
             return nullptr;
+        };
+        const auto atAChange = [&](Clock::time_point from, Clock::time_point to) -> const Change* {
+            const Window* window = windowAt(from, to);
+            return window ? window->change : nullptr;
         };
         const auto msOf = [](std::chrono::nanoseconds span) { return double(span.count()) / 1e6; };
 
@@ -499,7 +509,9 @@ protected:
                     std::max(calmLateness, std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began) -
                                                cycles[i - 1].period());
         const auto lateWakeUp = [&](const Cycle& before, const Cycle& after) {
-            return std::max({before.period(), after.period(), calmLateness * 3 / 2});
+            const Window* window = windowAt(before.began, after.began);
+            return std::max({before.period(), after.period(), calmLateness * 3 / 2}) +
+                   (window ? window->lateness : std::chrono::nanoseconds(0));
         };
         // The baseline's longest gap between two cycles that overlaps a
         // stretch of time.
