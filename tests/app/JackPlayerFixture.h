@@ -369,31 +369,39 @@ protected:
     }
 
     // One change of the server while a note is held: asking for it (true
-    // when asked), and seeing it done from the ears' client.
+    // when asked), and seeing it done from the ears' client. At a new rate
+    // a graph that its sink drives runs its first two cycles without
+    // waiting for its clients' blocks: a client in another process than the
+    // ears (the simplest one too) is heard in neither or only in the
+    // second, the baseline beside the ears likewise but not at the same
+    // changes, so that the graph's own break of the note there is two
+    // blocks, or the baseline's run when that is longer.
     struct Change
     {
         std::string what;
         std::function<bool()> ask;
         std::function<bool()> done;
+        size_t unwaitedBlocks = 0;
     };
     // A change to each size, or rate, in turn, asked by `ask` (true when
     // asked) and done when the ears' client runs at it.
     std::vector<Change> toSizes(const std::vector<unsigned>& sizes, const std::function<bool(unsigned)>& ask)
     {
-        return toEach(sizes, " frames", ask, &jack_get_buffer_size);
+        return toEach(sizes, " frames", ask, &jack_get_buffer_size, 0);
     }
     std::vector<Change> toRates(const std::vector<unsigned>& rates, const std::function<bool(unsigned)>& ask)
     {
-        return toEach(rates, " Hz", ask, &jack_get_sample_rate);
+        return toEach(rates, " Hz", ask, &jack_get_sample_rate, 2);
     }
     std::vector<Change> toEach(const std::vector<unsigned>& values, const char* unit,
-                               const std::function<bool(unsigned)>& ask, jack_nframes_t (*runsAt)(jack_client_t*))
+                               const std::function<bool(unsigned)>& ask, jack_nframes_t (*runsAt)(jack_client_t*),
+                               size_t unwaitedBlocks)
     {
         std::vector<Change> changes;
         jack_client_t* seen = ears.jack.client;
         for (const unsigned value : values)
             changes.push_back({"to " + std::to_string(value) + unit, [ask, value] { return ask(value); },
-                               [seen, value, runsAt] { return runsAt(seen) == value; }});
+                               [seen, value, runsAt] { return runsAt(seen) == value; }, unwaitedBlocks});
         return changes;
     }
 
@@ -402,13 +410,9 @@ protected:
     // in the same cycles: what the graph does to any client at the same
     // change.
     // - No run of zeros on the player's outputs is longer than a block (of
-    //   the size at the run's ends) plus the baseline's run at the same
-    //   place. A change may cost the player a block that the graph takes
-    //   from the baseline only now and then: at a new rate, a graph that
-    //   its sink drives runs its first two cycles without waiting for its
-    //   clients' blocks, and a client in another process than the ears (the
-    //   simplest one too) is heard in neither or only in the second, the
-    //   baseline beside the ears likewise, but not at the same changes.
+    //   the size at the run's ends) plus the graph's own break there: the
+    //   baseline's run at the same place, or at a new rate the cycles the
+    //   graph does not wait for (Change) when they are more.
     // - No gap between two cycles of the ears at a change is longer than the
     //   baseline's longest gap at the same moment plus a late wake-up. The
     //   ears wait for the player's blocks and the baseline's cycles do not,
@@ -493,7 +497,8 @@ protected:
                 for (const auto& [baselineAt, baselineLength] : baselineRuns)
                     if (baselineAt < at + length + block && at < baselineAt + baselineLength + block)
                         graphs = std::max(graphs, baselineLength);
-                EXPECT_LE(length, block + graphs)
+                const size_t unwaited = change ? change->unwaitedBlocks * block : 0;
+                EXPECT_LE(length, block + std::max(graphs, unwaited))
                     << "output " << side << ": " << length << " zeros at " << at - start
                     << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs
                     << (change ? ", " + change->what : std::string());
