@@ -81,10 +81,11 @@ const char* getSelectedHalDeviceName()
     return selectedName;
 }
 
-void fillAsioTime(AsioDriverState&, ASIOTime& time, const HalBufferHalf& half)
+void fillAsioTime(AsioDriverState& state, ASIOTime& time, const HalBufferHalf& half)
 {
     time.timeInfo.systemTime = asioFromUInt64(tw::platform::hostTimeToNanoseconds(half.nowStamp.hostTime));
     time.timeInfo.samplePosition = asioFromUInt64(half.samplePosition);
+    time.timeInfo.sampleRate = state.sampleRate.load(std::memory_order_relaxed);
     time.timeInfo.flags = kSystemTimeValid | kSamplePositionValid | kSampleRateValid;
     time.timeInfo.speed = 1.0;
     time.timeCode.speed = 1.0;
@@ -122,6 +123,18 @@ void requestDriverResetPromptly()
     requestDriverReset();
     if (!driverState().callbacks.load(std::memory_order_acquire))
         return;
+    std::lock_guard<std::mutex> held(resetWakerLock);
+    if (resetWaker)
+        resetWaker(resetWakerData);
+}
+
+void reportDeviceRatePromptly(double rate)
+{
+    ASIOCallbacks* callbacks = driverState().callbacks.load(std::memory_order_acquire);
+    if (!callbacks)
+        return;
+    if (callbacks->sampleRateDidChange)
+        callbacks->sampleRateDidChange(rate);
     std::lock_guard<std::mutex> held(resetWakerLock);
     if (resetWaker)
         resetWaker(resetWakerData);

@@ -272,6 +272,20 @@ ASIOError ASIOSetSampleRate(ASIOSampleRate rate)
     if (!(rate > 0) || !std::isfinite(rate))
         return ASE_NoClock;
     const int32 count = deviceCount();
+    // A sound server moved every client to the rate (reportDeviceRatePromptly):
+    // its device runs at it already and is followed as it runs, with no stop,
+    // which would silence the blocks that come meanwhile, and no wait for it
+    // to settle.
+    bool serverMoved = true;
+    for (int32 i = 0; i < count; ++i)
+        serverMoved = serverMoved && s.devices[i]->serverRunsAt(rate);
+    if (serverMoved) {
+        for (int32 i = 0; i < count; ++i)
+            s.devices[i]->takeServerRate();
+        s.sampleRate = rate;
+        s.period = blockPeriod(s.blockSize, rate);
+        return ASE_OK;
+    }
     bool needsReset = false;
     for (int32 i = 0; i < count; ++i)
         needsReset = needsReset || s.devices[i]->rateChangeNeedsReset(rate);

@@ -21,7 +21,9 @@ struct AsioDriverState
 {
     static constexpr int32 kMaxDevices = 32;
 
-    double sampleRate = 44100.0;
+    // Read by the I/O thread too: a sound server's new rate is taken while
+    // the devices run (ASIOSetSampleRate).
+    std::atomic<double> sampleRate{44100.0};
     std::atomic<ASIOCallbacks*> callbacks{nullptr};
     ASIOTime time{};
     uint64 period = 0;  // nanoseconds per block

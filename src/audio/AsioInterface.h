@@ -223,6 +223,13 @@ void requestDriverReset();
 void requestDriverResetPromptly();
 // The host's waker for requestDriverResetPromptly (null: none). Host's thread.
 void setDriverResetWaker(void (*waker)(void*), void* data);
+// Tells the host that the devices run at another rate, which nobody asked of
+// the driver (a sound server moved every client to it), through its
+// sampleRateDidChange callback, and wakes it as requestDriverResetPromptly
+// does: the host takes the rate with ASIOSetSampleRate, which the driver
+// then follows without stopping the devices. Same threads as
+// requestDriverResetPromptly.
+void reportDeviceRatePromptly(double rate);
 // The frames of the block the buffer-switch callback in progress hands on:
 // the buffer size the host created, or fewer when a device whose size is a
 // sound server's runs shorter blocks now (longer ones come as several

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "audio/AsioDriverNames.h"
 #include "audio/AsioSampleConverters.h"
@@ -137,6 +138,8 @@ void AsioSetup::closeDriver()
     inputCount = outputCount = 0;
     blockSize = 0;
     resetRequested.store(false, std::memory_order_release);
+    // The driver opened next reads its rate afresh.
+    rateToFollow.store(0.0, std::memory_order_release);
 }
 
 bool AsioSetup::initDriver()
@@ -196,6 +199,38 @@ void AsioSetup::handleResetRequest()
 {
     if (resetRequested.exchange(false, std::memory_order_acq_rel))
         resetDriver();
+    followDriverRate();
+}
+
+void AsioSetup::followDriverRate()
+{
+    const double rate = rateToFollow.exchange(0.0, std::memory_order_acq_rel);
+    if (!initialised || !(rate > 0) || rate == sampleRate)
+        return;
+    // A rate the driver cannot take as it runs: it opens anew at it.
+    if (ASIOSetSampleRate(rate) != ASE_OK) {
+        resetDriver();
+        return;
+    }
+    // The instrument takes a rate only while it is suspended (and may be
+    // opened anew at it): meanwhile no block reaches it. A block in flight
+    // ends first; the blocks before this moment played at the old rate.
+    const bool wasRunning = running;
+    if (wasRunning) {
+        processorHeld.store(true);
+        while (processDepth.load() != 0)
+            std::this_thread::yield();
+        if (processor)
+            processor->stop();
+    }
+    sampleRate = rate;
+    if (processor)
+        processor->setBlockSizeAndSampleRate(blockSize, rate);
+    if (wasRunning) {
+        if (processor)
+            processor->start();
+        processorHeld.store(false);
+    }
 }
 
 // ---- running ----------------------------------------------------------------
@@ -540,19 +575,31 @@ bool AsioSetup::getSampleFormat(AsioChannelRecord& record, ASIOSampleType type)
 
 void AsioSetup::process(int32 index)
 {
-    if (processDepth.fetch_add(1, std::memory_order_acq_rel) == 0) {
+    // In one order with followDriverRate's hold and its look at the depth:
+    // either this block sees the hold, or the hold waits for this block.
+    if (processDepth.fetch_add(1) == 0) {
         // A sound server may run shorter blocks than the buffers hold.
         const int32 frames = getCurrentBlockFrames();
         blockFrames = frames > 0 && frames < blockSize ? frames : blockSize;
         bufferIndex.store(index & 1, std::memory_order_relaxed);
         std::memset(inputConverted, 0, sizeof inputConverted);
-        if (processor)
+        if (processorHeld.load())
+            silenceOutputs();
+        else if (processor)
             processor->process();
         convertOutputs();
         if (postOutput)
             ASIOOutputReady();
     }
     processDepth.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void AsioSetup::silenceOutputs()
+{
+    const int32 half = bufferIndex.load(std::memory_order_relaxed) & 1;
+    for (int32 c = 0; c < outputCount && c < kMaxChannels; ++c)
+        if (outputRecords[c].active && outputRecords[c].floatBuffers[half])
+            std::memset(outputRecords[c].floatBuffers[half], 0, sizeof(float) * static_cast<size_t>(blockFrames));
 }
 
 void AsioSetup::convertOutputs()
@@ -664,10 +711,12 @@ ASIOTime* AsioSetup::bufferSwitchTimeInfo(ASIOTime* time, int32 index, ASIOBool)
     return &lastTime;
 }
 
+// Any thread: the driver tells of a rate it was not asked for from the
+// hardware's notification thread; handleResetRequest follows it.
 void AsioSetup::sampleRateDidChange(ASIOSampleRate rate)
 {
     if (instance)
-        instance->sampleRate = rate;
+        instance->rateToFollow.store(rate, std::memory_order_release);
 }
 
 int32 AsioSetup::asioMessage(int32 selector, int32 value, void*, double*)

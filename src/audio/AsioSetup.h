@@ -39,7 +39,11 @@ struct AsioChannelRecord
 // buffers, starts and stops, and once per block calls the processor and
 // converts between the driver's sample format and floats. A reset the driver
 // asks for only sets a flag on the audio thread; handleResetRequest, called at
-// every idle step on the user-interface thread, carries it out.
+// every idle step on the user-interface thread, carries it out. So does it
+// with a rate the driver tells of (sampleRateDidChange: a sound server moved
+// every client to it), which the driver and the processor follow as the
+// blocks run: the processor is held out of the blocks (they come silent)
+// only while it changes its rate.
 // Exactly one instance exists at a time (the C callbacks find it through a
 // process-wide pointer). Everything is user-interface thread except process,
 // the buffer getters and the callbacks, which run on the audio thread.
@@ -69,7 +73,12 @@ public:
     void closeDriver();
     bool initDriver();
     bool resetDriver();
+    // Carries out a reset the driver asked for, then follows a rate it told
+    // of (followDriverRate).
     void handleResetRequest();
+    // Takes the rate the driver told of, if any: the driver takes it as its
+    // devices run, and the processor changes its rate between two blocks.
+    void followDriverRate();
 
     bool createBuffers();
     void disposeBuffers();
@@ -134,6 +143,7 @@ public:
 private:
     bool setActive(AsioChannelRecord* table, int32 count, int32 channel, bool on);
     void convertOutputs();
+    void silenceOutputs();  // the block's outputs, while the processor is held
     void convertInputs(AsioChannelRecord& record);
 
     static AsioSetup* instance;
@@ -153,4 +163,8 @@ private:
     bool buffersCreated = false;
     bool postOutput = false;
     std::atomic<bool> resetRequested{false};
+    // The rate the driver told of and the host has not followed yet; 0: none.
+    std::atomic<double> rateToFollow{0.0};
+    // Set while the processor changes its rate: process() leaves it out.
+    std::atomic<bool> processorHeld{false};
 };

@@ -454,6 +454,24 @@ bool HALAudioDevice::setSampleRate(double rate)
     return in && out;
 }
 
+bool HALAudioDevice::serverRunsAt(double rate) const
+{
+    double now = 0;
+    uint32 size = sizeof now;
+    return sizeShared &&
+           getDeviceProperty(deviceId, 0, false, kAudioPropertyNominalSampleRate, &size, &now) == kAudioOk &&
+           now == rate;
+}
+
+void HALAudioDevice::takeServerRate()
+{
+    // The I/O procedure reads only the stored configurations, which a new
+    // rate leaves as they are.
+    for (HALAudioStreamInfo* info : {inputInfo.get(), outputInfo.get()})
+        if (info)
+            info->readFormat();
+}
+
 bool HALAudioDevice::rateChangeNeedsReset(double rate) const
 {
     double nominal = 0;
@@ -547,17 +565,25 @@ AudioStatus HALAudioDevice::propertyListener(DeviceId id, uint32, AudioDirection
         break;
     }
     case kAudioPropertyNominalSampleRate: {
-        // The device's clock was changed under the driver (a server whose
-        // graph runs at another rate now): the driver opens anew at it, and
-        // the host hears the rate as at start. A change the driver makes
-        // itself is no news.
+        // The device's clock was changed under the driver. A sound server
+        // that moved every client to another rate runs this, the driver's
+        // only device, at it already: the host is told and takes the rate,
+        // which the driver follows as the device runs, as it follows the
+        // server's size (a reset would silence the blocks that come
+        // meanwhile). Any other device has the driver opened anew at its
+        // rate, and the host hears the rate as at start. A change the driver
+        // makes itself is no news.
         double rate = 0;
         uint32 rateSize = sizeof rate;
         const AudioStatus status = getDeviceProperty(id, 0, isInput, code, &rateSize, &rate);
         if (status != kAudioOk)
             return status;
-        if (!s.settingRate.load(std::memory_order_acquire) && rate > 0 && rate != s.sampleRate)
-            requestDriverResetPromptly();
+        if (!s.settingRate.load(std::memory_order_acquire) && rate > 0 && rate != s.sampleRate.load()) {
+            if (device->sizeShared && count == 1)
+                reportDeviceRatePromptly(rate);
+            else
+                requestDriverResetPromptly();
+        }
         break;
     }
     case kAudioPropertyRunning:

@@ -52,7 +52,8 @@ bool readDeviceText(tw::platform::AudioObjectId device, tw::platform::AudioPrope
 // reset request to the host. A device whose size is a sound server's follows
 // the server's new size block by block instead: a block shorter than the
 // buffers is handed on as it is, a longer one in pieces of the buffers' size
-// (only while blocks are handed over directly; queued ones ask for a reset).
+// (only while blocks are handed over directly; queued ones ask for a reset),
+// and the server's new rate as it runs (the host is told, and takes it).
 // Created, opened, started, stopped and deleted on
 // the host's thread; ioProc runs on the device's I/O thread, the listener on
 // the hardware's notification thread. Neither allocates nor locks.
@@ -93,6 +94,12 @@ public:
     bool setSampleRate(double rate);
     bool getNominalSampleRate(double* rate) const;
     bool rateChangeNeedsReset(double rate) const;
+    // Whether the device is a sound server's (every client runs at its size
+    // and rate) and the server runs it at the rate now.
+    bool serverRunsAt(double rate) const;
+    // Takes the rate the server moved the device to while it runs: its
+    // formats are read afresh. Host's thread.
+    void takeServerRate();
     bool setFormat(double rate, uint32 inBits, uint32 outBits, bool oneChannel, bool reread);
     void prepareStreams();
     uint64 bandwidth(double rate, uint32 inBits, uint32 outBits, bool oneChannel) const;

@@ -200,7 +200,8 @@ AudioStatus HALAudioDevice::ioProc(DeviceId, const AudioStamp* now, const AudioI
         requestDriverReset();
         return kAudioOk;
     }
-    const double rate = s.sampleRate > 0 ? s.sampleRate : 44100.0;
+    const double current = s.sampleRate.load(std::memory_order_relaxed);
+    const double rate = current > 0 ? current : 44100.0;
     for (int32 first = 0; first < frames; first += capacity) {
         const int32 piece = frames - first < capacity ? frames - first : capacity;
         HalBufferHalf& half = device->halves[s.bufferIndex.load(std::memory_order_relaxed) == 1 ? 1 : 0];

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JackCycleLog.h"
 #include "platform/JackTestClient.h"
 #include "WaitFor.h"
 
@@ -35,7 +36,7 @@ class JackKeysAndEars
 public:
     explicit JackKeysAndEars(unsigned rate, unsigned seconds = 4)
         : capacity(size_t(rate) * seconds), leftSamples(capacity), rightSamples(capacity), baselineSamples(capacity),
-          cycleLog(capacity / 16 + 1)
+          log(capacity / 16 + 1)
     {
     }
     // The client leaves before the stores its cycles write into go.
@@ -54,6 +55,8 @@ public:
         left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         baseline = jack_port_register(client, "baseline", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        rate.store(jack_get_sample_rate(client));
+        jack_set_sample_rate_callback(client, &JackKeysAndEars::rateChanged, this);
         if (keys && left && right && baseline && jack.start(&JackKeysAndEars::process, this))
             return true;
         // Nothing half made stays: the caller may try again.
@@ -130,21 +133,10 @@ public:
         return 0;
     }
 
-    // One cycle of the ears: where its samples went in the recording, when
-    // it began (steady clock) and its size.
-    struct Cycle
-    {
-        size_t at;
-        std::chrono::steady_clock::time_point began;
-        uint32_t frames;
-    };
-    // The cycles since the recording began afresh; exact while no cycle runs
-    // and no rewind comes.
-    std::vector<Cycle> cycles() const
-    {
-        const size_t n = std::min(cycleCount.load(), cycleLog.size());
-        return std::vector<Cycle>(cycleLog.begin(), cycleLog.begin() + long(n));
-    }
+    // The cycles since the recording began afresh (where each one's samples
+    // went in the recording); exact while no cycle runs and no rewind comes.
+    using Cycle = JackCycleLog::Cycle;
+    std::vector<Cycle> cycles() const { return log.cycles(); }
 
     const size_t capacity;
     JackTestClient jack;
@@ -164,13 +156,8 @@ private:
         void* midi = jack_port_get_buffer(c.keys, frames);
         jack_midi_clear_buffer(midi);
         const bool afresh = c.restart.exchange(false);
-        if (afresh)
-            c.cycleCount.store(0);
         const size_t at = afresh ? 0 : c.recorded.load();
-        if (const size_t cycle = c.cycleCount.load(); cycle < c.cycleLog.size()) {
-            c.cycleLog[cycle] = {at, std::chrono::steady_clock::now(), frames};
-            c.cycleCount.store(cycle + 1);
-        }
+        c.log.record(at, frames, c.rate.load(), afresh);
         if (const uint32_t message = c.pending.exchange(0); message != 0) {
             const jack_midi_data_t bytes[3] = {jack_midi_data_t(message), jack_midi_data_t(message >> 8),
                                                jack_midi_data_t(message >> 16)};
@@ -188,8 +175,14 @@ private:
         return 0;
     }
 
-    std::vector<Cycle> cycleLog;
-    std::atomic<size_t> cycleCount{0};
+    static int rateChanged(jack_nframes_t now, void* self)
+    {
+        static_cast<JackKeysAndEars*>(self)->rate.store(now);
+        return 0;
+    }
+
+    JackCycleLog log;
+    std::atomic<jack_nframes_t> rate{0};
     std::atomic<uint32_t> pending{0};
     std::atomic<long> sentAt{-1};
     std::atomic<bool> restart{false};

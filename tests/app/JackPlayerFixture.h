@@ -6,6 +6,7 @@
 // the MIDI keyboard the user chose in the set-up dialog of an earlier run
 // (the stored "MIDI Port" and driver) and the ears that record the player's
 // two outputs (JackKeysAndEars).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <signal.h>
@@ -20,6 +21,8 @@
 #include <thread>
 
 #include "JackKeysAndEars.h"
+#include "JackStandInPlayer.h"
+#include "LateWakeUps.h"
 #include "PlayerProcess.h"
 #include "SoundMeasures.h"
 #include "platform/JackSineClient.h"
@@ -386,111 +389,234 @@ protected:
     std::string serverDriver() const { return "JACK " + server.name(); }
 
     // One change of the server while a note is held: asking for it (true
-    // when asked), and seeing it done from the ears' client.
+    // when asked), and seeing it done from the ears' client. At a new rate
+    // a graph that its sink drives runs its first two cycles without
+    // waiting for its clients' blocks: a client in another process than the
+    // ears (the simplest one too) is heard in neither or only in the
+    // second, the baseline beside the ears likewise but not at the same
+    // changes, so that the graph's own break of the note there is two
+    // blocks, or the baseline's run when that is longer.
     struct Change
     {
         std::string what;
         std::function<bool()> ask;
         std::function<bool()> done;
-        bool holdsNoCycle = true;  // a buffer size; a rate change stops the graph for a moment itself
+        size_t unwaitedBlocks = 0;
     };
-    // A change to each size in turn, asked by `ask` (true when asked).
+    // A change to each size, or rate, in turn, asked by `ask` (true when
+    // asked) and done when the ears' client runs at it.
     std::vector<Change> toSizes(const std::vector<unsigned>& sizes, const std::function<bool(unsigned)>& ask)
+    {
+        return toEach(sizes, " frames", ask, &jack_get_buffer_size, 0);
+    }
+    std::vector<Change> toRates(const std::vector<unsigned>& rates, const std::function<bool(unsigned)>& ask)
+    {
+        return toEach(rates, " Hz", ask, &jack_get_sample_rate, 2);
+    }
+    std::vector<Change> toEach(const std::vector<unsigned>& values, const char* unit,
+                               const std::function<bool(unsigned)>& ask, jack_nframes_t (*runsAt)(jack_client_t*),
+                               size_t unwaitedBlocks)
     {
         std::vector<Change> changes;
         jack_client_t* seen = ears.jack.client;
-        for (const unsigned frames : sizes)
-            changes.push_back({"to " + std::to_string(frames) + " frames", [ask, frames] { return ask(frames); },
-                               [seen, frames] { return jack_get_buffer_size(seen) == frames; }});
+        for (const unsigned value : values)
+            changes.push_back({"to " + std::to_string(value) + unit, [ask, value] { return ask(value); },
+                               [seen, value, runsAt] { return runsAt(seen) == value; }, unwaitedBlocks});
         return changes;
     }
 
     // A4 held through the changes, a quarter of a second recorded after
-    // each, then released. A change may break the note by at most one block
-    // (of the size after it) more than the graph breaks the baseline's sine
-    // beside it: no run of zeros on the player's outputs is longer than a
-    // block plus the baseline's run at the same place. And while a buffer
-    // size changes, no cycle of the ears comes more than two periods (of
-    // the larger size) after the one before, or half as much again as the
-    // longest gap while nothing changed: a change must not hold the graph.
+    // each, then released, and judged against the baseline's sine recorded
+    // in the same cycles: what the graph does to any client at the same
+    // change.
+    // - No run of zeros on the player's outputs is longer than a block (of
+    //   the size at the run's ends) plus the graph's own break there: the
+    //   baseline's run at the same place, or at a new rate the cycles the
+    //   graph does not wait for (Change) when they are more.
+    // - No gap between two cycles of the ears at a change is longer than the
+    //   baseline's longest gap at the same moment plus a late wake-up. The
+    //   ears wait for the player's blocks and the baseline's cycles do not,
+    //   so a player that holds its cycle holds the ears alone; the graph's
+    //   own pause at a new size (PipeWire's: two periods of the old size,
+    //   or one of the new) holds both alike.
+    // - Where the server waits for every client's answer to a new size
+    //   before its next cycle (jackd), a client that answers late holds
+    //   every client, the baseline too: there the baseline's gap at a
+    //   change is no longer than the rest of the old period and a new one
+    //   (the server starts its cycles afresh) plus a late wake-up.
+    // A late wake-up is a period of the larger size, or half as much again
+    // as the latest cycle of the ears while nothing changed, and as late
+    // again as a control thread of this process woke while the change ran
+    // (LateWakeUps): a loaded machine wakes the player late now and then, in
+    // the calm too, and the ears wait for it.
     void expectA4HeldThrough(const std::vector<Change>& changes)
     {
         ASSERT_NO_FATAL_FAILURE(hearBaseline());
         ears.rewind();
+        sine.restartCycles();
         const size_t on = send(0x90, 69, 100);
         size_t start = 0;
         ASSERT_TRUE(waitFor([&] { return (start = ears.soundFrom(on)) != 0; })) << "A4 did not sound\n"
                                                                                 << this->standardError();
         ASSERT_TRUE(ears.waitForRecorded(start + Rate / 5));
         // From the moment a change is asked until a moment after the ears
-        // saw it done; the rest of the time is the control.
+        // saw it done; the rest of the time is the calm.
+        using Clock = std::chrono::steady_clock;
         struct Window
         {
-            std::chrono::steady_clock::time_point asked, settled;
-            bool holdsNoCycle;
+            Clock::time_point asked, settled;
+            const Change* change;
+            std::chrono::nanoseconds lateness;  // the control's, while the change ran
         };
         std::vector<Window> windows;
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
-            Window window{std::chrono::steady_clock::now(), {}, change.holdsNoCycle};
+            const LateWakeUps control;
+            Window window{Clock::now(), {}, &change, {}};
             ASSERT_TRUE(change.ask());
             ASSERT_TRUE(waitFor(change.done)) << this->standardError();
-            window.settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-            windows.push_back(window);
+            window.settled = Clock::now() + std::chrono::milliseconds(50);
             ASSERT_TRUE(ears.waitForRecorded(ears.recorded.load() + Rate / 4)) << "the server stopped";
+            window.lateness = control.latest();
+            windows.push_back(window);
         }
         const size_t off = send(0x80, 69, 0);
         const auto cycles = ears.cycles();
+        const auto baselineCycles = sine.cycles();
+        ASSERT_FALSE(cycles.empty());
+        // The change a stretch of time overlaps (the first), or null.
+        const auto windowAt = [&](Clock::time_point from, Clock::time_point to) -> const Window* {
+            for (const Window& window : windows)
+                if (window.asked <= to && from <= window.settled)
+                    return &window;
+            return nullptr;
+        };
+        const auto atAChange = [&](Clock::time_point from, Clock::time_point to) -> const Change* {
+            const Window* window = windowAt(from, to);
+            return window ? window->change : nullptr;
+        };
+        const auto msOf = [](std::chrono::nanoseconds span) { return double(span.count()) / 1e6; };
 
-        // Holes: a block is the size of the ears' cycles at the hole's ends.
-        const auto blockAt = [&](size_t at) {
-            uint32_t frames = 0;
-            for (const auto& cycle : cycles)
-                if (cycle.at <= at)
-                    frames = cycle.frames;
-            return size_t(frames);
+        // Holes, in blocks of the size of the ears' cycles at their ends.
+        const auto cycleOf = [&](size_t at) -> const Cycle& {
+            size_t found = 0;
+            for (size_t i = 0; i < cycles.size() && cycles[i].at <= at; ++i)
+                found = i;
+            return cycles[found];
         };
         const size_t from = start + Rate / 20;
         const auto baselineRuns = zeroRuns(ears.baselineSamples, from, off);
         int side = 1;
         for (const std::vector<float>* samples : {&ears.leftSamples, &ears.rightSamples}) {
             for (const auto& [at, length] : zeroRuns(*samples, from, off)) {
-                const size_t block = std::max(blockAt(at), blockAt(at + length));
+                const Cycle& first = cycleOf(at);
+                const Cycle& last = cycleOf(at + length - 1);
+                const size_t block = std::max(first.frames, last.frames);
+                const Change* change = atAChange(first.began, last.began + last.period());
                 size_t graphs = 0;
                 for (const auto& [baselineAt, baselineLength] : baselineRuns)
                     if (baselineAt < at + length + block && at < baselineAt + baselineLength + block)
                         graphs = std::max(graphs, baselineLength);
-                EXPECT_LE(length, block + graphs)
+                const size_t unwaited = change ? change->unwaitedBlocks * block : 0;
+                EXPECT_LE(length, block + std::max(graphs, unwaited))
                     << "output " << side << ": " << length << " zeros at " << at - start
-                    << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs;
+                    << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs
+                    << (change ? ", " + change->what : std::string());
             }
             ++side;
         }
 
-        // Cycles: the gaps while a size changed against those while nothing
-        // did, half as much again: a loaded machine's wake-ups come late
-        // now and then, in the control too, and a change that holds the
-        // graph holds it for tens of milliseconds.
-        const auto within = [&](std::chrono::steady_clock::time_point when, bool sizesOnly) {
-            return std::any_of(windows.begin(), windows.end(), [&](const Window& window) {
-                return (!sizesOnly || window.holdsNoCycle) && window.asked <= when && when <= window.settled;
-            });
-        };
-        std::chrono::nanoseconds calmGap{0};
+        // Cycles.
+        std::chrono::nanoseconds calmLateness{0};
         for (size_t i = 1; i < cycles.size(); ++i)
-            if (!within(cycles[i].began, false) && !within(cycles[i - 1].began, false))
-                calmGap = std::max(calmGap, std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began));
+            if (!atAChange(cycles[i - 1].began, cycles[i].began))
+                calmLateness =
+                    std::max(calmLateness, std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began) -
+                                               cycles[i - 1].period());
+        const auto lateWakeUp = [&](const Cycle& before, const Cycle& after) {
+            const Window* window = windowAt(before.began, after.began);
+            return std::max({before.period(), after.period(), calmLateness * 3 / 2}) +
+                   (window ? window->lateness : std::chrono::nanoseconds(0));
+        };
+        // The baseline's longest gap between two cycles that overlaps a
+        // stretch of time.
+        const auto baselineGap = [&](Clock::time_point begin, Clock::time_point end) {
+            std::chrono::nanoseconds longest{0};
+            for (size_t i = 1; i < baselineCycles.size(); ++i)
+                if (baselineCycles[i - 1].began < end && begin < baselineCycles[i].began)
+                    longest = std::max(longest,
+                                       std::chrono::nanoseconds(baselineCycles[i].began - baselineCycles[i - 1].began));
+            return longest;
+        };
         for (size_t i = 1; i < cycles.size(); ++i) {
-            if (!within(cycles[i].began, true))
+            if (!atAChange(cycles[i - 1].began, cycles[i].began))
                 continue;
             const auto gap = std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began);
-            const uint32_t larger = std::max(cycles[i].frames, cycles[i - 1].frames);
-            const std::chrono::nanoseconds twoPeriods(uint64_t(2) * larger * 1000000000u / Rate);
-            EXPECT_LE(gap, std::max(twoPeriods, calmGap * 3 / 2))
-                << "no cycle for " << gap.count() / 1000000 << " ms after one of " << cycles[i - 1].frames
-                << " frames (the longest while nothing changed: " << calmGap.count() / 1000000 << " ms)";
+            const auto graphs = baselineGap(cycles[i - 1].began, cycles[i].began);
+            const auto late = lateWakeUp(cycles[i - 1], cycles[i]);
+            EXPECT_LE(gap, graphs + late)
+                << "no cycle for " << msOf(gap) << " ms after one of " << cycles[i - 1].frames
+                << " frames, where the baseline's cycles paused " << msOf(graphs)
+                << " ms: the player held what follows it (a late wake-up: " << msOf(late) << " ms)";
+        }
+        if constexpr (Server::kWaitsForEveryClientAtANewSize) {
+            for (size_t i = 1; i < baselineCycles.size(); ++i) {
+                const Cycle& before = baselineCycles[i - 1];
+                const Cycle& after = baselineCycles[i];
+                if (!atAChange(before.began, after.began))
+                    continue;
+                const auto gap = std::chrono::nanoseconds(after.began - before.began);
+                const auto own = before.period() + after.period();
+                const auto late = lateWakeUp(before, after);
+                EXPECT_LE(gap, own + late)
+                    << "the server held every client for " << msOf(gap) << " ms at a change from " << before.frames
+                    << " to " << after.frames << " frames, where it pauses " << msOf(own)
+                    << " ms at most by itself: a client answered late (a late wake-up: " << msOf(late) << " ms)";
+            }
         }
         expectSilenceAfter(off, Rate);
+    }
+
+    // What the held-note check says of a stand-in for the player with the
+    // fault given (JackStandInPlayer) through the changes: the messages of
+    // the failures it reports, which do not fail the test.
+    std::vector<std::string> heldNoteCheckOf(JackStandInPlayer::Fault fault, const std::vector<Change>& changes)
+    {
+        JackStandInPlayer standIn(fault);
+        if (!standIn.open(server, (std::string(kKeysClient) + ":keys").c_str()))
+            return {"the stand-in did not open"};
+        joinThePlayer();
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter intercepted(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            expectA4HeldThrough(changes);
+        }
+        std::vector<std::string> said;
+        for (int i = 0; i < failures.size(); ++i)
+            said.emplace_back(failures.GetTestPartResult(i).message());
+        return said;
+    }
+    // The check through the changes of stand-ins with the faults given:
+    // each fails with the words given, or passes where they are empty.
+    void expectTheHeldNoteCheckToJudgeStandIns(
+        const std::vector<std::pair<JackStandInPlayer::Fault, const char*>>& faults,
+        const std::function<std::vector<Change>()>& changes)
+    {
+        for (const auto& [fault, expected] : faults) {
+            SCOPED_TRACE("the stand-in's fault " + std::to_string(int(fault)));
+            const std::string words = expected;
+            std::string all;
+            const std::vector<std::string> said = heldNoteCheckOf(fault, changes());
+            for (const std::string& message : said)
+                all += message + "\n";
+            if (words.empty())
+                EXPECT_TRUE(said.empty()) << all;
+            else
+                EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                                        [&](const std::string& message) { return message.find(words) != std::string::npos; }))
+                    << "expected \"" << words << "\" in:\n" << all;
+        }
     }
 
     // The pitch of the sine a test joins to the ears' baseline input.
@@ -501,6 +627,7 @@ protected:
     Server server{"tw-jack-player", Rate, Period};
     JackKeysAndEars ears{Rate, 20};
     JackSineClient sine;  // the baseline (hearBaseline)
+    using Cycle = JackCycleLog::Cycle;
     std::string storedDriver;
     std::string storedPort;
 };

@@ -614,6 +614,54 @@ TEST_F(ToneWrightAudioTest, ARateTheDeviceTellsIsFollowedAtTheNextEventNotTheNex
     EXPECT_TRUE(setup()->isRunning());
 }
 
+// A sound server's device that another program moved to another rate (a
+// device whose size and rate are every client's): the driver follows it as
+// the device runs, as it follows the server's size, for a reset would
+// silence the blocks that come meanwhile. The block that comes before the
+// main thread's next event plays; at that event the instrument takes the
+// rate, suspended around it, and the player reports it, the device never
+// stopped.
+TEST_F(ToneWrightAudioTest, ASoundServersNewRateIsFollowedWithoutStoppingTheDevice)
+{
+    Fixture server = device("Server", {}, {2});
+    server.bufferFrameSize = 64;
+    server.sharedBufferFrameSize = true;
+    const auto id = Audio::addDevice(server);
+    makePlug({0.5f});
+    startOn("Server");
+    int runningChanges = 0;
+    const auto counted = [](tw::platform::AudioObjectId, uint32, tw::platform::AudioDirection,
+                            tw::platform::AudioPropertyCode, void* count) {
+        ++*static_cast<int*>(count);
+        return tw::platform::kAudioOk;
+    };
+    ASSERT_EQ(tw::platform::addAudioDeviceListener(id, 0, tw::platform::AudioDirection::Output,
+                                                   tw::platform::kAudioPropertyRunning, counted, &runningChanges),
+              tw::platform::kAudioOk);
+    tw::platform::flushEventsMatchingListFromQueue({});
+    fake->calls.clear();
+
+    const double rate = 48000;
+    Audio::changeProperty(id, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyNominalSampleRate,
+                          sizeof rate, &rate);
+    EXPECT_FALSE(setup()->isResetRequested());
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_EQ(channelOf(id, 2, 0), std::vector<float>(64, 0.5f)) << "the block before the main thread followed";
+    tw::platform::EventRef event = nullptr;
+    ASSERT_EQ(tw::platform::receiveNextEvent({}, 0, tw::platform::EventPull::Remove, &event), tw::platform::noErr)
+        << "the main thread was not woken";
+    tw::platform::sendEventToEventTarget(event, tw::platform::getEventDispatcherTarget());
+    event->release();
+    EXPECT_EQ(setup()->getSampleRate(), rate);
+    EXPECT_EQ(fake->opcodes(), (std::vector<int32>{effMainsChanged, effSetSampleRate, effMainsChanged}));
+    ASSERT_TRUE(Audio::runBlock(id));
+    EXPECT_EQ(channelOf(id, 2, 0), std::vector<float>(64, 0.5f));
+    EXPECT_TRUE(setup()->isRunning());
+    EXPECT_EQ(runningChanges, 0) << "the device was stopped and started";
+    tw::platform::removeAudioDeviceListener(id, 0, tw::platform::AudioDirection::Output,
+                                            tw::platform::kAudioPropertyRunning, counted, &runningChanges);
+}
+
 // A device that comes after the start (a JACK server started after the
 // player): the null device nobody chose makes way for it, a driver the user
 // chose stays, and a stored driver missing at the start is named on

@@ -270,6 +270,23 @@ TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughSizeChangesWithoutHoldingThe
     ASSERT_EQ(waitForExit(), 0) << standardError();
 }
 
+// The check of a note held through size changes, on stand-ins for the
+// player: the server's own pause at a new size passes; a player that holds
+// its cycle for 100 ms at a new size holds the ears behind it (not the
+// baseline) and fails, and so does one whose buffer-size callback takes
+// 100 ms, which holds every client: jackd waits for each one's answer.
+TEST_F(ToneWrightJackPlayer, TheHeldNoteCheckPassesTheServersOwnPauseAndFailsAPlayerThatHoldsTheServer)
+{
+    using Fault = JackStandInPlayer::Fault;
+    expectTheHeldNoteCheckToJudgeStandIns(
+        {{Fault::None, ""}, {Fault::HoldsItsCycleAtANewSize, "the player held what follows it"},
+         {Fault::HoldsItsSizeCallback, "the server held every client"}},
+        [&] {
+            return toSizes({512, 128, 1024, 256},
+                           [&](unsigned frames) { return jack_set_buffer_size(ears.jack.client, frames) == 0; });
+        });
+}
+
 // A copy of the bundle with a CFBundleName of its own is a program of its
 // own: started while the first bundle's player runs, it does not hand over
 // but plays beside it on the same server, each player with JACK clients
@@ -782,3 +799,4 @@ INSTANTIATE_TEST_SUITE_P(Instruments, StereoInstrumentJackPlayer, ::testing::Val
                          });
 
 }  // namespace
+

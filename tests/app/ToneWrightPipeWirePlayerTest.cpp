@@ -11,8 +11,6 @@
 // Skips when PipeWire cannot run here.
 #include <gtest/gtest-spi.h>
 #include <jack/jack.h>
-#include <jack/midiport.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,11 +20,13 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "X11PlayerSession.h"
 
 #include "JackPlayerFixture.h"
+#include "JackStandInPlayer.h"
 #include "SetupDialogPlaces.h"
 #include "SoundMeasures.h"
 #include "platform/JackTestClient.h"
@@ -126,64 +126,13 @@ TEST_F(ToneWrightPipeWirePlayer, FollowsTheGraphToAnotherRate)
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }
 
-// A stand-in for a player that drops blocks itself: a JACK client that
-// plays A4 on both outputs while the key is down, but leaves every fourth
-// block silent.
-class DroppingPlayer
-{
-public:
-    bool open(const PipeWireTestServer& server)
-    {
-        if (!jack.open(server, "tw-dropping"))
-            return false;
-        keys = jack_port_register(jack.client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        for (jack_port_t*& out : outs)
-            out = jack_port_register(jack.client, &out == &outs[0] ? "out_1" : "out_2", JACK_DEFAULT_AUDIO_TYPE,
-                                     JackPortIsOutput, 0);
-        rate = jack_get_sample_rate(jack.client);
-        return keys && outs[0] && outs[1] && jack.start(&DroppingPlayer::process, this);
-    }
-
-    JackTestClient jack;
-
-private:
-    static int process(jack_nframes_t frames, void* self)
-    {
-        auto& player = *static_cast<DroppingPlayer*>(self);
-        void* midi = jack_port_get_buffer(player.keys, frames);
-        for (uint32_t i = 0; i < jack_midi_get_event_count(midi); ++i) {
-            jack_midi_event_t event;
-            if (jack_midi_event_get(&event, midi, i) == 0 && event.size == 3 && event.buffer[1] == 69)
-                player.down = (event.buffer[0] & 0xF0) == 0x90 && event.buffer[2] > 0;
-        }
-        const bool dropped = ++player.blocks % 4 == 0;
-        float* left = static_cast<float*>(jack_port_get_buffer(player.outs[0], frames));
-        float* right = static_cast<float*>(jack_port_get_buffer(player.outs[1], frames));
-        for (jack_nframes_t k = 0; k < frames; ++k) {
-            const float sample = player.down && !dropped ? float(0.25 * std::sin(player.phase)) : 0.0f;
-            left[k] = right[k] = sample;
-            player.phase = std::fmod(player.phase + 2.0 * M_PI * 440.0 / player.rate, 2.0 * M_PI);
-        }
-        return 0;
-    }
-
-    jack_port_t* keys = nullptr;
-    jack_port_t* outs[2] = {nullptr, nullptr};
-    double rate = 48000;
-    double phase = 0;
-    bool down = false;
-    uint64_t blocks = 0;
-};
-
 // The held-note check itself: a player that drops blocks where the baseline
 // beside it is clean fails it, on PipeWire too.
 TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckFailsAPlayerThatDropsBlocksBesideACleanBaseline)
 {
-    DroppingPlayer dropping;
-    ASSERT_TRUE(dropping.open(server));
-    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^tw-dropping:out_1$", ears.left); }));
-    ASSERT_TRUE(waitFor([&] { return ears.connectFrom("^tw-dropping:out_2$", ears.right); }));
-    ASSERT_EQ(jack_connect(ears.jack.client, jack_port_name(ears.keys), "tw-dropping:keys"), 0);
+    JackStandInPlayer dropping(JackStandInPlayer::Fault::DropsEveryFourthBlock);
+    ASSERT_TRUE(dropping.open(server, "tw-keys:keys"));
+    ASSERT_NO_FATAL_FAILURE(joinThePlayer());
     ASSERT_NO_FATAL_FAILURE(hearBaseline());
     testing::TestPartResultArray failures;
     {
@@ -197,18 +146,35 @@ TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckFailsAPlayerThatDropsBlocksBesi
         << failures.GetTestPartResult(0).message();
 }
 
-// Other programs change the graph's quantum and rate while a note is held:
-// the player follows each without a hole beyond one block of the new size
-// (more only where the graph broke the baseline's sine too), and no size
-// change holds the graph back.
+// The check of a note held through quantum changes, on stand-ins for the
+// player. The graph pauses every client's cycles at a new quantum by itself
+// (for two periods of the old quantum, or one of the new), which passes; a
+// player that holds its cycle for 100 ms at a new quantum holds the ears
+// behind it, not the baseline, and fails; one whose buffer-size callback
+// takes 100 ms holds nothing here (the graph skips its blocks meanwhile) and
+// fails by its holes.
+TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckPassesTheGraphsOwnPauseAndFailsAPlayerThatHoldsTheGraph)
+{
+    using Fault = JackStandInPlayer::Fault;
+    expectTheHeldNoteCheckToJudgeStandIns(
+        {{Fault::None, ""}, {Fault::HoldsItsCycleAtANewSize, "the player held what follows it"},
+         {Fault::HoldsItsSizeCallback, "zeros at"}},
+        [&] { return toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); }); });
+}
+
+// Other programs change the graph's quantum and its rate, down and back up,
+// while a note is held: the player follows each without a hole beyond one
+// block of the size at the hole (more only where the graph broke the
+// baseline's sine too; a new rate is followed as the driver runs, with no
+// reset), and no change holds the graph back.
 TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWithoutHoldingTheGraph)
 {
     storeChoices(false);
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     std::vector<Change> changes =
         toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); });
-    changes.push_back({"to 44100 Hz", [&] { return server.setRate(44100); },
-                       [&] { return jack_get_sample_rate(ears.jack.client) == 44100; }, false});
+    for (Change& change : toRates({44100, 48000, 44100, 48000}, [&](unsigned rate) { return server.setRate(rate); }))
+        changes.push_back(std::move(change));
     expectA4HeldThrough(changes);
     ASSERT_NO_FATAL_FAILURE(expectCleanEnd());
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The simplest JACK client that sounds: one output "out" that plays a sine
-// without end at the server's rate, for tests that measure what the server does to any client
-// (the blocks it drops under load) beside the program they test. The
-// process callback only computes samples, and calls nothing of JACK's with
-// the client: a test that abandons the client of a graph that went away
-// forgets its handle while libjack may still run a last cycle.
+// without end at the server's rate, for tests that measure what the server
+// does to any client (the blocks it drops under load, the pauses of its
+// cycles) beside the program they test: cycles() has the start and size of
+// each cycle since the last restartCycles(). The process callback only
+// computes samples and notes its cycle (JackCycleLog), and calls nothing of
+// JACK's with the client: a test that abandons the client of a graph that
+// went away forgets its handle while libjack may still run a last cycle.
 //
 //     tw::test::JackSineClient sine;
 //     ASSERT_TRUE(sine.open(server, "tw-sine", 440.0));
@@ -13,7 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
+#include "platform/JackCycleLog.h"
 #include "platform/JackTestClient.h"
 
 namespace tw::test {
@@ -39,6 +44,10 @@ public:
     void close() { jack.close(); }
     void abandon() { jack.abandon(); }
 
+    // The cycles since the log began afresh (at: the frames played before).
+    std::vector<JackCycleLog::Cycle> cycles() const { return log.cycles(); }
+    void restartCycles() { log.restart(); }
+
     JackTestClient jack;
     jack_port_t* out = nullptr;
 
@@ -46,6 +55,8 @@ private:
     static int process(jack_nframes_t frames, void* self)
     {
         auto& sine = *static_cast<JackSineClient*>(self);
+        sine.log.record(sine.played, frames, sine.rate.load());
+        sine.played += frames;
         auto* samples = static_cast<float*>(jack_port_get_buffer(sine.out, frames));
         // The rate is read each cycle: the server may change it.
         const double step = 2.0 * M_PI * sine.pitch / double(std::max<jack_nframes_t>(1, sine.rate.load()));
@@ -64,6 +75,9 @@ private:
     std::atomic<jack_nframes_t> rate{48000};
     double pitch = 440.0;
     double phase = 0.0;
+    size_t played = 0;
+    // Some minutes of cycles at the smallest sizes a test runs.
+    JackCycleLog log{size_t(1) << 16};
 };
 
 }  // namespace tw::test

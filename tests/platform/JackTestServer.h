@@ -45,6 +45,11 @@ namespace tw::test {
 class JackTestServer
 {
 public:
+    // jackd stops its cycles at a new buffer size until every client has
+    // answered the buffer-size call: a client that answers late holds every
+    // client's cycles, not only those downstream of it.
+    static constexpr bool kWaitsForEveryClientAtANewSize = true;
+
     explicit JackTestServer(const std::string& prefix, unsigned rate = 48000, unsigned period = 256)
         : serverName(claimName(prefix, nameLock)), sampleRate(rate), periodFrames(period)
     {

@@ -53,6 +53,10 @@ class PipeWireTestServer
 public:
     static constexpr const char* kJackLibraryFolder = "/usr/lib/x86_64-linux-gnu/pipewire-0.3/jack";
     static constexpr const char* kSink = "tw-sink";
+    // PipeWire's graph runs on at a new quantum whatever its clients'
+    // buffer-size calls do: a client whose call has not returned has its
+    // own blocks skipped, silent.
+    static constexpr bool kWaitsForEveryClientAtANewSize = false;
 
     // The name prefix JackTestServer takes means nothing here (every graph
     // has a folder of its own); the graph runs at the rate and quantum given.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LateWakeUps.h"
 #include "app/rewire/ZephonTestKit.h"
 #include "WaitFor.h"
 
@@ -46,10 +47,16 @@ double periodMicroseconds(int frames, int32_t rate = kRate)
     return 1e6 * frames / rate;
 }
 
-// How far a loaded test machine may hold a thread back beyond a bound of
-// the device's own; the faults these tests guard against cost a whole late
-// render (300 ms) or seconds.
-constexpr double kSchedulingSlackMicroseconds = 50000.0;
+// How long a mixer's cycle may take whose device waits a period of that
+// many frames by itself: the period, the latest wake-up the control beside
+// the measure shows (a loaded machine holds any thread back), and a margin
+// above both for this thread's own. The faults these tests guard against
+// cost a whole late render (300 ms) or seconds.
+constexpr double kMarginMicroseconds = 50000.0;
+double allowedMicroseconds(const tw::test::LateWakeUps& control, int frames)
+{
+    return periodMicroseconds(frames) + double(control.latest().count()) + kMarginMicroseconds;
+}
 
 // The middle of the times: a busy machine may hold up a few cycles, not
 // most of them.
@@ -298,11 +305,12 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
 {
     handshake(ScriptedPanel::Mode::Late);
     MixerCycle missed(2, 64);
+    const tw::test::LateWakeUps control;
     const auto start = Clock::now();
     module.rw.driveAudio(&missed.input, &missed.output);
     const double waited = microsecondsSince(start);
     EXPECT_GE(waited, periodMicroseconds(64) * 0.7);
-    EXPECT_LT(waited, periodMicroseconds(64) + kSchedulingSlackMicroseconds);
+    EXPECT_LT(waited, allowedMicroseconds(control, 64));
     EXPECT_FALSE(missed.served(0));
     EXPECT_TRUE(missed.holds(0, 64, 0.0f)) << "a missed cycle is silence";
     EXPECT_TRUE(missed.holds(1, 64, 0.0f));
@@ -341,6 +349,7 @@ TEST_F(BridgeDeviceTest, ARenderMissingItsPeriodLeavesSilenceAndTheLateOneDoesNo
 TEST_F(BridgeDeviceTest, APanelThatNeverRendersCostsTheMixerOnePeriodOnce)
 {
     handshake(ScriptedPanel::Mode::Silent);
+    const tw::test::LateWakeUps control;
     std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
         MixerCycle cycle(2, 64);
@@ -351,7 +360,7 @@ TEST_F(BridgeDeviceTest, APanelThatNeverRendersCostsTheMixerOnePeriodOnce)
         EXPECT_TRUE(cycle.holds(0, 64, 0.0f));
     }
     // One period for the first cycle; the others do not wait.
-    EXPECT_LT(times[0], periodMicroseconds(64) + kSchedulingSlackMicroseconds);
+    EXPECT_LT(times[0], allowedMicroseconds(control, 64));
     EXPECT_LT(median({times.begin() + 1, times.end()}), periodMicroseconds(64) / 2);
     EXPECT_EQ(panel.renders.load(), 1);
 }
@@ -489,13 +498,14 @@ TEST_F(ZephonBridgeDevice, APlayerKilledMidSessionCostsTheMixerAtMostOnePeriodAn
     // The mixer's next cycle completes within its period, silent; so do the
     // ones after it (which do not wait at all) until the device sees the
     // panel gone and leaves the mixer's buffers alone.
+    const tw::test::LateWakeUps control;
     for (int i = 0; i < 20; ++i)
     {
         MixerCycle cycle(2, 64);
         const auto start = Clock::now();
         module.rw.driveAudio(&cycle.input, &cycle.output);
         const double took = microsecondsSince(start);
-        EXPECT_LT(took, periodMicroseconds(64) + kSchedulingSlackMicroseconds) << "cycle " << i;
+        EXPECT_LT(took, allowedMicroseconds(control, 64)) << "cycle " << i;
         EXPECT_FALSE(cycle.served(0));
         EXPECT_TRUE(i == 0 ? cycle.holds(0, 64, 0.0f) : cycle.holds(0, 64, 0.0f) || cycle.untouched(0)) << i;
         module.rw.idle();

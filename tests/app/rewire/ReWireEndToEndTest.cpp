@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "LateWakeUps.h"
 #include "PanelTestKit.h"
 #include "app/rewire/BridgeBuffers.h"
 #include "app/rewire/ReWireDeviceDescription.h"
@@ -387,13 +388,16 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
     // The mixer's next cycle completes within its period, silent; then the
     // device leaves the mixer's buffers alone: silence, nothing served.
     const double period = 1e6 * kFrames / kRate;
+    const tw::test::LateWakeUps control;
     const auto next = Clock::now();
     ASSERT_EQ(mixer.drive(kFrames), 1);
     const double took =
         double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - next).count());
-    // A loaded test machine may hold this thread back a few milliseconds
-    // beyond the device's own bound; the fault this guards against cost 3 s.
-    EXPECT_LT(took, period + 50000.0) << "a cycle after the player's death took " << took << " us";
+    // A loaded test machine may hold this thread back beyond the device's
+    // own bound, as far as the control beside it shows and a margin more;
+    // the fault this guards against cost 3 s.
+    const double allowed = period + double(control.latest().count()) + 50000.0;
+    EXPECT_LT(took, allowed) << "a cycle after the player's death took " << took << " us";
     EXPECT_EQ(mixer.getServedCount(), 0);
     EXPECT_TRUE(std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
     const auto killed = Clock::now();
@@ -406,15 +410,19 @@ TEST_F(ReWireEndToEnd, APlayerKilledMidRunIsSurvivedByTheMixer)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(silent);
-    const auto quick = Clock::now();
-    for (int i = 0; i < 20; ++i)
-    {
-        mixer.idle();
-        ASSERT_EQ(mixer.drive(kFrames), 1);
-        EXPECT_EQ(mixer.getServedCount(), 0);
-        EXPECT_TRUE(std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
-    }
-    EXPECT_LT(Clock::now() - quick, std::chrono::milliseconds(1000));
+    // The cycles from now on wait for nothing: the quickest of a few shows
+    // it (a busy machine may hold up any one), well within half a period.
+    const auto halfAPeriod = std::chrono::milliseconds(int(500.0 * kFrames / kRate));
+    const auto quickest = tw::test::quickestRun(
+        [&] {
+            mixer.idle();
+            ASSERT_EQ(mixer.drive(kFrames), 1);
+            EXPECT_EQ(mixer.getServedCount(), 0);
+            EXPECT_TRUE(
+                std::all_of(mixer.getBuffer(0).begin(), mixer.getBuffer(0).end(), [](float v) { return v == 0; }));
+        },
+        halfAPeriod, 20);
+    EXPECT_LT(quickest, halfAPeriod);
     EXPECT_TRUE(panel_test::waitFor([&] {
         mixer.idle();
         return !mixer.isPanelLaunched();

@@ -161,9 +161,10 @@ TEST_P(EngineOpen, DecidesSlaveMode)
     const auto start = std::chrono::steady_clock::now();
     engine->close();
     EXPECT_FALSE(engine->isLibraryOpen());
-    if (!c.channel)  // nothing to say goodbye to: no pause
+    if (!c.channel)  // nothing to say goodbye to: no goodbye's pause (far shorter, however busy the machine)
     {
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(ToneWrightRewireEngine::kKillDelay));
     }
 }
 
@@ -393,7 +394,10 @@ TEST_F(EngineSession, AVanishedDeviceIsSurvived)
     engine->setPlugin(nullptr);
     engine->close();
     EXPECT_FALSE(engine->isRenderThreadRunning());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    // Without the goodbye's pause to a mixer that is gone, nor the render
+    // thread's time-out (far longer): the close takes no pause of its own.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(ToneWrightRewireEngine::kKillDelay));
 }
 
 }  // namespace
