@@ -807,8 +807,9 @@ int32 LuaContext::compile(int64* script, const char* text, int32 length, int32, 
         return 1;
     const char* sourceName = info && info->size >= static_cast<int32>(sizeof(FScriptSourceInfo)) ? info->sourceName
                                                                                                   : nullptr;
-    compiling = "=";
-    compiling += sourceName ? sourceName : "";
+    compiling.assign(1, '=');
+    if (sourceName)
+        compiling.append(sourceName, std::strlen(sourceName));
     struct Job
     {
         const char* text;

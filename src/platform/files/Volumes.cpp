@@ -124,7 +124,10 @@ bool findFolderById(int16 volume, int32 folderId, std::string& folder, int32& se
         FolderReader reader(current.c_str());
         for (const char* name = nullptr; searchEntries > 0 && (name = reader.next()) != nullptr;) {
             --searchEntries;
-            std::string path = current == "/" ? "/" + std::string(name) : current + "/" + name;
+            std::string path = current;
+            if (path != "/")
+                path += '/';
+            path += name;
             struct stat item {};
             if (::lstat(path.c_str(), &item) != 0 || !S_ISDIR(item.st_mode) || item.st_dev != device)
                 continue;
