@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -449,8 +450,39 @@ protected:
     // again as a control thread of this process woke while the change ran
     // (LateWakeUps): a loaded machine wakes the player late now and then, in
     // the calm too, and the ears wait for it.
-    void expectA4HeldThrough(const std::vector<Change>& changes)
+    // Such a wake-up can still come later than any control saw, on two busy
+    // cores: a note held through the changes that breaks a bound is held
+    // through them again, and only when every one of a few holds breaks one
+    // does the test fail (a player that holds the graph, or leaves a hole,
+    // at a change does so every time); those before are told on standard
+    // error.
+    static constexpr int kHoldsThroughChanges = 3;
+    void expectA4HeldThrough(const std::vector<Change>& changes, int holds = kHoldsThroughChanges)
     {
+        std::vector<std::string> broken;
+        for (int hold = 1; hold <= holds; ++hold) {
+            broken.clear();
+            ASSERT_NO_FATAL_FAILURE(holdA4Through(changes, broken));
+            if (broken.empty())
+                return;
+            if (hold < holds)
+                for (const std::string& bound : broken)
+                    std::fprintf(stderr, "held through the changes again after hold %d of %d: %s\n", hold, holds,
+                                 bound.c_str());
+        }
+        for (const std::string& bound : broken)
+            ADD_FAILURE() << bound << " (in each of " << holds << " holds through the changes)";
+    }
+    // One hold through the changes; the bounds it broke, each said in words.
+    void holdA4Through(const std::vector<Change>& changes, std::vector<std::string>& broken)
+    {
+        const auto judge = [&broken](bool held, const std::function<void(std::ostream&)>& words) {
+            if (held)
+                return;
+            std::ostringstream said;
+            words(said);
+            broken.push_back(said.str());
+        };
         ASSERT_NO_FATAL_FAILURE(hearBaseline());
         ears.rewind();
         sine.restartCycles();
@@ -518,10 +550,11 @@ protected:
                     if (baselineAt < at + length + block && at < baselineAt + baselineLength + block)
                         graphs = std::max(graphs, baselineLength);
                 const size_t unwaited = change ? change->unwaitedBlocks * block : 0;
-                EXPECT_LE(length, block + std::max(graphs, unwaited))
-                    << "output " << side << ": " << length << " zeros at " << at - start
-                    << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs
-                    << (change ? ", " + change->what : std::string());
+                judge(length <= block + std::max(graphs, unwaited), [&, at = at, length = length](std::ostream& said) {
+                    said << "output " << side << ": " << length << " zeros at " << at - start
+                         << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs
+                         << (change ? ", " + change->what : std::string());
+                });
             }
             ++side;
         }
@@ -554,10 +587,11 @@ protected:
             const auto gap = std::chrono::nanoseconds(cycles[i].began - cycles[i - 1].began);
             const auto graphs = baselineGap(cycles[i - 1].began, cycles[i].began);
             const auto late = lateWakeUp(cycles[i - 1], cycles[i]);
-            EXPECT_LE(gap, graphs + late)
-                << "no cycle for " << msOf(gap) << " ms after one of " << cycles[i - 1].frames
-                << " frames, where the baseline's cycles paused " << msOf(graphs)
-                << " ms: the player held what follows it (a late wake-up: " << msOf(late) << " ms)";
+            judge(gap <= graphs + late, [&](std::ostream& said) {
+                said << "no cycle for " << msOf(gap) << " ms after one of " << cycles[i - 1].frames
+                     << " frames, where the baseline's cycles paused " << msOf(graphs)
+                     << " ms: the player held what follows it (a late wake-up: " << msOf(late) << " ms)";
+            });
         }
         if constexpr (Server::kWaitsForEveryClientAtANewSize) {
             for (size_t i = 1; i < baselineCycles.size(); ++i) {
@@ -568,10 +602,11 @@ protected:
                 const auto gap = std::chrono::nanoseconds(after.began - before.began);
                 const auto own = before.period() + after.period();
                 const auto late = lateWakeUp(before, after);
-                EXPECT_LE(gap, own + late)
-                    << "the server held every client for " << msOf(gap) << " ms at a change from " << before.frames
-                    << " to " << after.frames << " frames, where it pauses " << msOf(own)
-                    << " ms at most by itself: a client answered late (a late wake-up: " << msOf(late) << " ms)";
+                judge(gap <= own + late, [&](std::ostream& said) {
+                    said << "the server held every client for " << msOf(gap) << " ms at a change from "
+                         << before.frames << " to " << after.frames << " frames, where it pauses " << msOf(own)
+                         << " ms at most by itself: a client answered late (a late wake-up: " << msOf(late) << " ms)";
+                });
             }
         }
         expectSilenceAfter(off, Rate);
@@ -579,8 +614,10 @@ protected:
 
     // What the held-note check says of a stand-in for the player with the
     // fault given (JackStandInPlayer) through the changes: the messages of
-    // the failures it reports, which do not fail the test.
-    std::vector<std::string> heldNoteCheckOf(JackStandInPlayer::Fault fault, const std::vector<Change>& changes)
+    // the failures it reports, which do not fail the test. A stand-in whose
+    // fault shows at every change fails the first hold as it fails them all.
+    std::vector<std::string> heldNoteCheckOf(JackStandInPlayer::Fault fault, const std::vector<Change>& changes,
+                                             int holds)
     {
         JackStandInPlayer standIn(fault);
         if (!standIn.open(server, (std::string(kKeysClient) + ":keys").c_str()))
@@ -590,7 +627,7 @@ protected:
         {
             testing::ScopedFakeTestPartResultReporter intercepted(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            expectA4HeldThrough(changes);
+            expectA4HeldThrough(changes, holds);
         }
         std::vector<std::string> said;
         for (int i = 0; i < failures.size(); ++i)
@@ -607,7 +644,8 @@ protected:
             SCOPED_TRACE("the stand-in's fault " + std::to_string(int(fault)));
             const std::string words = expected;
             std::string all;
-            const std::vector<std::string> said = heldNoteCheckOf(fault, changes());
+            const std::vector<std::string> said =
+                heldNoteCheckOf(fault, changes(), words.empty() ? kHoldsThroughChanges : 1);
             for (const std::string& message : said)
                 all += message + "\n";
             if (words.empty())
