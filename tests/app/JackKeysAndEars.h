@@ -44,16 +44,26 @@ public:
     JackKeysAndEars(const JackKeysAndEars&) = delete;
     JackKeysAndEars& operator=(const JackKeysAndEars&) = delete;
 
+    // What the ears' "left" and "right" are to the server: inputs of a
+    // client, or the physical playback ports of a card (a bridge to another
+    // card registers its ports so), which the player joins by itself.
+    enum class Ears
+    {
+        Client,
+        PhysicalPlayback,
+    };
     // False when the server refused the client or one of its ports.
     template <class Server>
-    bool open(const Server& server, const char* name = "tw-keys")
+    bool open(const Server& server, const char* name = "tw-keys", Ears as = Ears::Client)
     {
         if (!jack.open(server, name))
             return false;
         jack_client_t* client = jack.client;
+        const unsigned long earFlags =
+            JackPortIsInput | (as == Ears::PhysicalPlayback ? JackPortIsPhysical | JackPortIsTerminal : 0);
         keys = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        left = jack_port_register(client, "left", JACK_DEFAULT_AUDIO_TYPE, earFlags, 0);
+        right = jack_port_register(client, "right", JACK_DEFAULT_AUDIO_TYPE, earFlags, 0);
         baseline = jack_port_register(client, "baseline", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         rate.store(jack_get_sample_rate(client));
         jack_set_sample_rate_callback(client, &JackKeysAndEars::rateChanged, this);

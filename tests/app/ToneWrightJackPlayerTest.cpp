@@ -256,6 +256,34 @@ TEST_F(ToneWrightJackPlayerLateServer, AServerStartedAfterThePlayerIsJoinedWithN
     playOnAServerThatComesLater(Holes::FailWhenEvery);
 }
 
+// A server whose card has no playback ports of its own when the player
+// starts on it; a bridge to another card registers its playback ports a
+// moment later (the ears, here). The player joins its outputs to them by
+// itself and A4 sounds through them.
+TEST_F(ToneWrightJackPlayerLateServer, JoinsPhysicalOutputsThatABridgeRegistersAfterItStartedAndPlaysThroughThem)
+{
+    server.driverArguments = {"-P", "0"};
+    if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    storeChoices(false);
+    start();
+    ASSERT_TRUE(waitForTrace("audio started")) << standardError();
+    ASSERT_TRUE(ears.open(server, kKeysClient, JackKeysAndEars::Ears::PhysicalPlayback));
+    const auto joinedToTheBridge = [&] {
+        return outputJoined("^ToneWright[^:]*:out_1$", "tw-keys:left") &&
+               outputJoined("^ToneWright[^:]*:out_2$", "tw-keys:right");
+    };
+    ASSERT_TRUE(waitFor(joinedToTheBridge)) << "the player's outputs stayed off the bridge's ports\n"
+                                            << standardError();
+    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) > 0; }))
+        << "the player's MIDI input did not join the stored keys\n" << standardError();
+    ears.rewind();
+    expectCleanA4(kRate, "through the bridge's playback ports");
+    ::kill(child, SIGINT);
+    ASSERT_EQ(waitForExit(), 0) << standardError();
+}
+
 // Another client changes the server's size while a note is held, as
 // jack_bufsize does: the player follows each without a hole beyond one block
 // of the new size, and holds no cycle of the server back.
