@@ -437,7 +437,10 @@ void JackDevice::awaitPhysicalPorts()
 
 void JackDevice::connectPending()
 {
-    if (!anyPending.load() || serverGone.load())
+    // A client that may have lost its server is not asked about ports: once
+    // the server has gone, libjack frees the graph they are read from while
+    // the client is still ours (a connection waits till the next look).
+    if (!anyPending.load() || serverGone.load() || shutdownHeard.load() || JackClientLedger::lossHeard())
         return;
     std::lock_guard<std::mutex> held(pendingLock);
     if (!active)
