@@ -8,6 +8,7 @@
 // nothing of the backend. The context of a client that is never closed is
 // kept for good.
 #include <jack/jack.h>
+#include <pthread.h>
 
 #include <atomic>
 
@@ -21,25 +22,27 @@ public:
     JackCallbackContext(void* made, jack_client_t* own) : owner(made), client(own) {}
 
     // Runs body(owner, client) unless the context was retired. Real-time
-    // safe: two atomic additions around the body.
-    // The call is counted out by a guard: libjack ends a client's thread
-    // with pthread_exit or pthread_cancel (a server gone, a client deleted),
-    // which unwinds a callback that is waiting, and a call left counted
-    // would hold retire() for good.
+    // safe: two atomic additions and two changes of the thread's
+    // cancellation state (no system call) around the body.
+    //
+    // jackd's libjack ends the process and notification threads of a client
+    // that leaves the graph or closes by asynchronous cancellation, wherever
+    // they are. Caught inside the body, the unwinding would stop at the first
+    // frame that cannot throw (any destructor) and end the whole process, or
+    // leave what the body was changing half changed. So the body runs with
+    // cancellation held off; one asked for meanwhile acts as the call
+    // returns, with nothing of ours left to unwind.
     template <class Owner, class Body>
     static void call(void* data, Body&& body)
     {
-        auto& context = *static_cast<JackCallbackContext*>(data);
-        context.calls.fetch_add(1, std::memory_order_seq_cst);
-        const InFlight counted{context.calls};
-        if (!context.retired.load(std::memory_order_seq_cst))
-            body(*static_cast<Owner*>(context.owner), context.client);
+        int cancellable = PTHREAD_CANCEL_ENABLE;
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancellable);
+        callCounted<Owner>(data, body);
+        pthread_setcancelstate(cancellable, nullptr);
     }
 
     // From now on no callback reaches the owner; returns once the ones in
-    // flight have ended (a callback waits at most a moment: the JACK
-    // device's buffer-size call, for half a second at most, ends at once
-    // once the device closes). Not from a callback.
+    // flight have ended (no callback waits). Not from a callback.
     void retire();
     // Lets the callbacks through again (a client kept after all).
     void reinstate() { retired.store(false, std::memory_order_seq_cst); }
@@ -51,6 +54,19 @@ public:
     jack_client_t* const client;
 
 private:
+    // The call is counted out by a guard: libjack ends the thread of a
+    // client whose server went with pthread_exit, which unwinds a callback
+    // in flight, and a call left counted would hold retire() for good.
+    template <class Owner, class Body>
+    static void callCounted(void* data, Body& body)
+    {
+        auto& context = *static_cast<JackCallbackContext*>(data);
+        context.calls.fetch_add(1, std::memory_order_seq_cst);
+        const InFlight counted{context.calls};
+        if (!context.retired.load(std::memory_order_seq_cst))
+            body(*static_cast<Owner*>(context.owner), context.client);
+    }
+
     struct InFlight
     {
         std::atomic<int32>& calls;
