@@ -106,6 +106,7 @@ public:
         return true;
     }
     void abandon() { jack.abandon(); }
+    bool awaitShutdown() const { return jack.awaitShutdown(); }
     // Joins the first output port whose name matches the pattern to one of
     // ours; false when there is none or the server refuses.
     bool connectFrom(const char* pattern, jack_port_t* to)

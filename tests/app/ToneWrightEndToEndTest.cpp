@@ -356,6 +356,7 @@ TEST_F(ToneWrightEndToEnd, TheSoundPathHoldsThroughBufferSizeChangesAndAServerTh
     // The server dies: one report, no crash, the player goes on without it.
     testing::internal::CaptureStderr();
     server->stop();
+    ASSERT_TRUE(player->awaitShutdown());
     player->abandon();
     gone = std::move(player);
     const bool wentOn = idleUntil([&] {

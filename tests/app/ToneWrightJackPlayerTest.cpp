@@ -135,7 +135,7 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
     ASSERT_TRUE(tw::test::waitUntil([&] {
         start = ears.soundFrom(on);
         return start != 0 && ears.recorded.load() >= start + ms(700);
-    })) << "the note did not sound, or not for 700 ms";
+    })) << "the note did not sound, or not for 700 ms\n" << standardError();
     const size_t off = send(0x80, 69, 0);
     size_t silent = 0;
     ASSERT_TRUE(tw::test::waitUntil([&] { return (silent = ears.silenceFrom(off, ms(250))) != 0; }))
@@ -498,9 +498,11 @@ TEST_F(ToneWrightJackPlayer, JoinsItsOutputsToThePhysicalOutputsAgainWhenTheServ
                outputJoined("^ToneWright[^:]*:out_2$", "system:playback_2");
     };
     ASSERT_TRUE(waitFor(joinedToPlayback)) << "the player did not join the physical outputs at its start";
-    // The keys of the server that goes are forgotten, not closed.
-    ears.abandon();
+    // The keys of the server that goes are forgotten, not closed, once this
+    // process's libjack knows the server went.
     server.stop();
+    ASSERT_TRUE(ears.awaitShutdown());
+    ears.abandon();
     ASSERT_EQ(server.start(), "");
     ASSERT_TRUE(ears.open(server, kKeysClient));
     EXPECT_TRUE(waitFor(joinedToPlayback, std::chrono::seconds(60))) << standardError();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "WaitFor.h"
 #include "platform/JackTestServer.h"
 
 namespace tw::test {
@@ -51,10 +52,12 @@ public:
     // with its ports, which the server lists at once, and then its cycles.
     bool prepare(const JackTestServer& server, const char* name, bool withInput = false)
     {
+        shutDown.store(false);
         client = server.openClient(name);
         cycleClient = client;
         if (client == nullptr)
             return false;
+        jack_on_shutdown(client, &JackMidiSender::heardShutdown, this);
         out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         if (withInput)
             in = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -67,6 +70,10 @@ public:
     // inside libjack. A last cycle libjack may still run keeps its own
     // handles: the callback never calls JACK with a client or port it lost.
     void abandon() { client = nullptr; }
+    // Whether libjack told the client that its server went, waiting for it
+    // (see JackTestClient.h: a test waits for it before it opens a client of
+    // the server started again, and before the sender goes).
+    bool awaitShutdown() const { return waitUntil([&] { return shutDown.load(); }); }
 
     // Leaves the server; its ports go with it.
     void close()
@@ -91,6 +98,9 @@ public:
 
 private:
     jack_client_t* cycleClient = nullptr;  // the one the callback runs for
+    std::atomic<bool> shutDown{false};
+
+    static void heardShutdown(void* self) { static_cast<JackMidiSender*>(self)->shutDown.store(true); }
 
     static int process(jack_nframes_t frames, void* self)
     {
