@@ -15,6 +15,7 @@
 
 #include "platform/EnvironmentScope.h"
 #include "platform/JackMidiSender.h"
+#include "platform/JackOpenRefusal.h"
 #include "platform/JackTestServer.h"
 #include "WaitFor.h"
 #include "platform/WindowTestSupport.h"
@@ -82,17 +83,39 @@ protected:
         return nullptr;
     }
 
+    // Starts the server as the default one for the real platform's MIDI;
+    // why it cannot run here, or "".
+    std::string useServer(tw::test::JackTestServer& server)
+    {
+        if (std::string why = server.start(); !why.empty())
+            return why;
+        server.makeDefault();
+        environment.set("TONEWRIGHT_PLATFORM", nullptr);
+        return {};
+    }
+
+    // Arms the sender until the input hears more than before: a cycle JACK
+    // skips on a busy machine loses a note.
+    static bool sendUntilHeard(JackMidiSender& from, Heard& heard)
+    {
+        const size_t before = heard.count();
+        return tw::test::waitUntil([&] {
+            if (heard.count() > before)
+                return true;
+            from.armed.store(true);
+            return tw::test::waitUntil([&] { return heard.count() > before; }, std::chrono::milliseconds(200));
+        });
+    }
+
+    EnvironmentScope environment;
     int notifications = 0;
 };
 
 TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHeard)
 {
     tw::test::JackTestServer server("tw-midi-test");
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = useServer(server); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
-    EnvironmentScope environment;
-    environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
     // The raw JACK client: sends kMessages once when armed, records what its input hears.
     JackMidiSender sender(kMessages);
@@ -174,14 +197,45 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     sender.close();
 }
 
+// A busy server refuses the layer's client at the first open, while it
+// answers the short-lived client that lists its ports: the source chosen
+// then is listened to once the client opens (the look for the server opens
+// it within a second), not left unconnected for the whole run.
+TEST_F(JackMidiTest, ASourceChosenWhileTheServerRefusedTheClientIsJoinedOnceTheClientOpens)
+{
+    tw::test::JackTestServer server("tw-midi-refused");
+    if (const std::string why = useServer(server); !why.empty())
+        GTEST_SKIP() << why;
+
+    const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
+    JackMidiSender sender(note);
+    ASSERT_TRUE(sender.open(server, "tw-sender"));
+    tw::test::JackOpenRefusal refusal("TW MIDI Refused", 1);
+    MidiClientRef client = 0;
+    MidiPortRef input = 0;
+    Heard heard;
+    ASSERT_EQ(midiClientCreate("TW MIDI Refused", &JackMidiTest::notified, this, &client), kMidiOk);
+    ASSERT_EQ(midiInputPortCreate(client, "Input", &Heard::read, &heard, &input), kMidiOk);
+    ASSERT_EQ(refusal.refused(), 1);
+    MidiEndpointLister lister;
+    const MidiEndpointEntry* source = named(lister, MidiEndpointKind::Source, "tw-sender:out");
+    ASSERT_NE(source, nullptr);
+    const MidiEndpointRef sourceRef = source->endpoint;
+    EXPECT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
+
+    EXPECT_TRUE(pumpUntil([&] { return jack_port_connected(sender.out) > 0; }))
+        << "the source was not joined once the client opened";
+    EXPECT_TRUE(sendUntilHeard(sender, heard));
+    EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
+    EXPECT_EQ(midiClientDispose(client), kMidiOk);
+    sender.close();
+}
+
 TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
 {
     tw::test::JackTestServer server("tw-midi-back");
-    if (const std::string why = server.start(); !why.empty())
+    if (const std::string why = useServer(server); !why.empty())
         GTEST_SKIP() << why;
-    server.makeDefault();
-    EnvironmentScope environment;
-    environment.set("TONEWRIGHT_PLATFORM", nullptr);
 
     const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
     auto sender = std::make_unique<JackMidiSender>(note);
@@ -196,21 +250,11 @@ TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
     ASSERT_NE(source, nullptr);
     const MidiEndpointRef sourceRef = source->endpoint;
     ASSERT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
-    // A cycle JACK skips on a busy machine loses a note: sent until heard.
-    auto sendUntilHeard = [&heard](JackMidiSender& from) {
-        const size_t before = heard.count();
-        return tw::test::waitUntil([&] {
-            if (heard.count() > before)
-                return true;
-            // Sent again every 200 ms until heard.
-            from.armed.store(true);
-            return tw::test::waitUntil([&] { return heard.count() > before; }, std::chrono::milliseconds(200));
-        });
-    };
-    ASSERT_TRUE(sendUntilHeard(*sender));
+    ASSERT_TRUE(sendUntilHeard(*sender, heard));
 
     // The server goes: its ports leave the list.
     server.stop();
+    ASSERT_TRUE(sender->awaitShutdown());
     sender->abandon();
     EXPECT_TRUE(pumpUntil([&] {
         lister.rescan();
@@ -226,7 +270,7 @@ TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
         lister.rescan();
         return named(lister, MidiEndpointKind::Source, "tw-sender:out") != nullptr && jack_port_connected(sender->out);
     }));
-    EXPECT_TRUE(sendUntilHeard(*sender));
+    EXPECT_TRUE(sendUntilHeard(*sender, heard));
     EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
     EXPECT_EQ(midiClientDispose(client), kMidiOk);
     sender->close();

@@ -183,20 +183,24 @@ public:
     // the link for now: jackd refuses a link to a port whose client does
     // not run yet (a program makes its ports before it runs, and the
     // server lists them at once), and a server thought gone (a shutdown
-    // callback came, the watcher has not yet told) is not asked. The tap
-    // is joined at a later listing (reconnectTaps). Refused: a source that
-    // left since the listing.
+    // callback came, the watcher has not yet told) is not asked. So is one
+    // listed while our client could not open (a busy server refuses an open
+    // now and then, and answers the short-lived client that lists): the
+    // look for the server opens the client within a second. The tap is
+    // joined at a later listing (reconnectTaps). Refused: a source that left
+    // since the listing.
     MidiStatus connectSource(const std::string& fullName, uint32 tap, uint32 generation) override
     {
-        if (client == nullptr || tap >= kMaxTaps)
+        if (tap >= kMaxTaps)
             return kMidiBackendFailed;
-        if (!serverGone.load() && jack_port_by_name(client, fullName.c_str()) == nullptr)
+        const bool served = client != nullptr && !serverGone.load();
+        if (served && jack_port_by_name(client, fullName.c_str()) == nullptr)
             return kMidiBackendFailed;
         TapPort& wanted = taps[tap];
         wanted.generation.store(generation);
         wanted.source = fullName;
         wanted.linked = false;
-        if (!serverGone.load() && joinTap(wanted, tap))
+        if (served && joinTap(wanted, tap))
             waitUntilConnected(wanted.port.load());
         return kMidiOk;
     }
