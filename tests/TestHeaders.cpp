@@ -1,0 +1,1 @@
+// The unit that makes the test programs' precompiled header; it holds nothing.
