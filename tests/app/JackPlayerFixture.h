@@ -63,7 +63,9 @@ protected:
         if (const std::string why = server.start(std::chrono::seconds(30)); !why.empty())
             GTEST_SKIP() << why;
         server.makeDefault();
-        ASSERT_TRUE(ears.open(server, kKeysClient));
+        // A loaded jackd refuses an open now and then ("Cannot open ...
+        // client"), as it may the player's: asked again.
+        ASSERT_TRUE(waitFor([&] { return ears.open(server, kKeysClient); }));
     }
     void TearDown() override
     {
@@ -620,7 +622,8 @@ protected:
                                              int holds)
     {
         JackStandInPlayer standIn(fault);
-        if (!standIn.open(server, (std::string(kKeysClient) + ":keys").c_str()))
+        const std::string keys = std::string(kKeysClient) + ":keys";
+        if (!waitFor([&] { return standIn.open(server, keys.c_str()) || (standIn.close(), false); }))
             return {"the stand-in did not open"};
         joinThePlayer();
         testing::TestPartResultArray failures;

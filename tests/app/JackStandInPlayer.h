@@ -64,6 +64,13 @@ public:
                jack_connect(midiJack.client, keysPort, jack_port_name(keys)) == 0;
     }
 
+    // Leaves the server, to be opened again.
+    void close()
+    {
+        jack.close();
+        midiJack.close();
+    }
+
     JackTestClient midiJack;
     JackTestClient jack;
 
