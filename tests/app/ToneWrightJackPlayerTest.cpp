@@ -504,7 +504,7 @@ TEST_F(ToneWrightJackPlayer, JoinsItsOutputsToThePhysicalOutputsAgainWhenTheServ
     ASSERT_TRUE(ears.awaitShutdown());
     ears.abandon();
     ASSERT_EQ(server.start(), "");
-    ASSERT_TRUE(ears.open(server, kKeysClient));
+    ASSERT_TRUE(waitFor([&] { return ears.open(server, kKeysClient); }));
     EXPECT_TRUE(waitFor(joinedToPlayback, std::chrono::seconds(60))) << standardError();
     ::kill(child, SIGINT);
     ASSERT_EQ(waitForExit(), 0) << standardError();
