@@ -9,13 +9,14 @@
 #include <memory>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/EnvironmentScope.h"
 #include "platform/JackMidiSender.h"
-#include "platform/JackOpenRefusal.h"
+#include "platform/JackRefusals.h"
 #include "platform/JackTestServer.h"
 #include "WaitFor.h"
 #include "platform/WindowTestSupport.h"
@@ -197,38 +198,53 @@ TEST_F(JackMidiTest, MessagesArriveWithTheirFramesHostTimesAndSetUpChangesAreHea
     sender.close();
 }
 
-// A busy server refuses the layer's client at the first open, while it
-// answers the short-lived client that lists its ports: the source chosen
-// then is listened to once the client opens (the look for the server opens
-// it within a second), not left unconnected for the whole run.
-TEST_F(JackMidiTest, ASourceChosenWhileTheServerRefusedTheClientIsJoinedOnceTheClientOpens)
+// A loaded jackd refuses a request now and then. A source chosen while it
+// refused the layer's client (and answered the short-lived client that lists
+// its ports) is listened to once the client opens, which the look for the
+// server does within a second. A link it refused from a source that is there
+// is asked for again twice a second until it is taken, though nothing else
+// changes on the server that would bring a new listing (a change just before
+// may bring one or two). Neither leaves the source unconnected for the run.
+TEST_F(JackMidiTest, ASourceIsJoinedThoughTheServerRefusedTheClientOrTheLinkForAMoment)
 {
-    tw::test::JackTestServer server("tw-midi-refused");
-    if (const std::string why = useServer(server); !why.empty())
-        GTEST_SKIP() << why;
-
-    const std::vector<JackMidiMessage> note = {{0, {0x90, 0x3C, 0x64}}};
-    JackMidiSender sender(note);
-    ASSERT_TRUE(sender.open(server, "tw-sender"));
-    tw::test::JackOpenRefusal refusal("TW MIDI Refused", 1);
-    MidiClientRef client = 0;
-    MidiPortRef input = 0;
-    Heard heard;
-    ASSERT_EQ(midiClientCreate("TW MIDI Refused", &JackMidiTest::notified, this, &client), kMidiOk);
-    ASSERT_EQ(midiInputPortCreate(client, "Input", &Heard::read, &heard, &input), kMidiOk);
-    ASSERT_EQ(refusal.refused(), 1);
-    MidiEndpointLister lister;
-    const MidiEndpointEntry* source = named(lister, MidiEndpointKind::Source, "tw-sender:out");
-    ASSERT_NE(source, nullptr);
-    const MidiEndpointRef sourceRef = source->endpoint;
-    EXPECT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
-
-    EXPECT_TRUE(pumpUntil([&] { return jack_port_connected(sender.out) > 0; }))
-        << "the source was not joined once the client opened";
-    EXPECT_TRUE(sendUntilHeard(sender, heard));
-    EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
-    EXPECT_EQ(midiClientDispose(client), kMidiOk);
-    sender.close();
+    for (const bool linkRefused : {false, true}) {
+        SCOPED_TRACE(linkRefused ? "the link refused" : "the client refused");
+        tw::test::JackTestServer server(linkRefused ? "tw-midi-link" : "tw-midi-refused");
+        if (const std::string why = useServer(server); !why.empty())
+            GTEST_SKIP() << why;
+        JackMidiSender sender({{0, {0x90, 0x3C, 0x64}}});
+        ASSERT_TRUE(sender.open(server, "tw-sender"));
+        std::optional<tw::test::JackOpenRefusal> openRefusal;
+        if (!linkRefused)
+            openRefusal.emplace("TW MIDI Refused", 1);
+        MidiClientRef client = 0;
+        MidiPortRef input = 0;
+        Heard heard;
+        ASSERT_EQ(midiClientCreate("TW MIDI Refused", &JackMidiTest::notified, this, &client), kMidiOk);
+        ASSERT_EQ(midiInputPortCreate(client, "Input", &Heard::read, &heard, &input), kMidiOk);
+        if (openRefusal)
+            ASSERT_EQ(openRefusal->refused(), 1);
+        MidiEndpointLister lister;
+        const MidiEndpointEntry* source = named(lister, MidiEndpointKind::Source, "tw-sender:out");
+        ASSERT_NE(source, nullptr);
+        const MidiEndpointRef sourceRef = source->endpoint;
+        {
+            std::optional<tw::test::JackConnectRefusal> linkRefusal;
+            if (linkRefused)
+                linkRefusal.emplace("tw-sender:out", 1000);
+            EXPECT_EQ(midiPortConnectSource(input, sourceRef, nullptr), kMidiOk);
+            if (linkRefusal) {
+                ASSERT_EQ(linkRefusal->refused(), 1);
+                ASSERT_TRUE(pumpUntil([&] { return linkRefusal->refused() >= 5; }))
+                    << "the link refused was asked for again only " << linkRefusal->refused() - 1 << " times";
+            }
+        }
+        EXPECT_TRUE(pumpUntil([&] { return jack_port_connected(sender.out) > 0; })) << "the source was not joined";
+        EXPECT_TRUE(sendUntilHeard(sender, heard));
+        EXPECT_EQ(midiPortDisconnectSource(input, sourceRef), kMidiOk);
+        EXPECT_EQ(midiClientDispose(client), kMidiOk);
+        sender.close();
+    }
 }
 
 TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)

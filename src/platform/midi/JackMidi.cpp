@@ -140,6 +140,7 @@ public:
             tap.linked = false;
             tap.leftOver = nullptr;
         }
+        linksRefused.store(false);
         {
             std::lock_guard<std::mutex> held(sendLock);
             for (OutputPort& output : outputs) {
@@ -202,6 +203,8 @@ public:
         wanted.linked = false;
         if (served && joinTap(wanted, tap))
             waitUntilConnected(wanted.port.load());
+        if (served && refusedForNow(wanted))
+            linksRefused.store(true);
         return kMidiOk;
     }
 
@@ -321,6 +324,7 @@ private:
             std::lock_guard<std::mutex> held(arrivalLock);
             arrived.swap(arrivals);
         }
+        bool refused = false;
         for (uint32 index = 0; index < kMaxTaps; ++index) {
             TapPort& tap = taps[index];
             dropLeftOver(tap);
@@ -330,7 +334,19 @@ private:
             const bool cameBack = std::find(arrived.begin(), arrived.end(), tap.source) != arrived.end();
             if (!tap.linked || (cameBack && port != nullptr && jack_port_connected(port) == 0))
                 joinTap(tap, index);
+            refused = refused || refusedForNow(tap);
         }
+        linksRefused.store(refused);
+    }
+
+    // A link the server refused although its source is there (a loaded
+    // jackd refuses a request now and then, as it refuses one to a port
+    // whose client does not run yet): asked again at the watcher's next look,
+    // as the graph may stay quiet and bring no listing. A source that left
+    // waits for its port to come back instead.
+    bool refusedForNow(const TapPort& tap) const
+    {
+        return !tap.linked && jack_port_by_name(client, tap.source.c_str()) != nullptr;
     }
 
     // Makes the tap's port when it has none and asks the server for the
@@ -418,6 +434,10 @@ private:
                 continue;
             }
             if (!serverGone.load()) {
+                // The layer lists again, and the links refused are asked
+                // for again as it does (reconnectTaps).
+                if (linksRefused.load())
+                    midiSetupChanged(this);
                 // Judged only once the client has cycled, and after a second
                 // without a cycle: a busy machine may hold a client back.
                 const uint64 now = cycle.load();
@@ -697,6 +717,7 @@ private:
     std::string ownPrefix;
     std::atomic<bool> serverGone{false};
     std::atomic<bool> serverBack{false};  // the watcher found the server again
+    std::atomic<bool> linksRefused{false};  // a tap's link to a source that is there was refused
     bool watching = false;                 // main thread
     std::string watchedName;               // our client's name while watched
     std::unique_ptr<Thread> watcherThread;
