@@ -328,6 +328,8 @@ protected:
     {
         withNothingOrTheDriverStored([&](bool stored) {
             ASSERT_NO_FATAL_FAILURE(startServer());
+            if (this->IsSkipped())
+                return;
             ASSERT_NO_FATAL_FAILURE(joinThePlayer());
             if (holes == Holes::ExcusedByTheBaseline)
                 ASSERT_NO_FATAL_FAILURE(hearBaseline());
@@ -347,6 +349,8 @@ protected:
             if (this->IsSkipped())
                 return;
             ASSERT_NO_FATAL_FAILURE(play(stored));
+            if (this->IsSkipped())
+                return;
             ASSERT_NO_FATAL_FAILURE(expectPlayingOnTheServerThatCame(stored));
         }
     }
