@@ -154,15 +154,22 @@ bool NFrameCollector::receive(Connection& connection, Clock::time_point now)
             return false;
         connection.bytes.resize(had + static_cast<size_t>(room));
         const int64 got = socket->receive(connection.bytes.data() + had, room);
+        const int failure = errno;
         connection.bytes.resize(had + static_cast<size_t>(std::max<int64>(got, 0)));
         if (got == 0) {
             connection.ended = true;
             return true;
         }
         if (got < 0) {
-            // Nothing more for now when the socket is no longer readable;
-            // a failure that leaves it readable ends the connection.
-            return !socket->isClosed() && !socket->wait(NSocket::kWaitReadable, -1);
+            // Nothing there means nothing more for now, even when the
+            // peer's next bytes or its end come the moment after: the next
+            // wait sees them. Any other failure ends the connection, once
+            // the bytes that came before it have been tried as a frame.
+            if (socket->isClosed())
+                return false;
+            if (failure != EAGAIN && failure != EWOULDBLOCK)
+                connection.ended = true;
+            return true;
         }
         connection.untried = true;
         connection.lastData = now;

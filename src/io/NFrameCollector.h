@@ -54,7 +54,7 @@ private:
         Clock::time_point lastData;
         size_t triedAt = 0;     // how many bytes the last read that found the frame incomplete saw
         bool untried = false;   // bytes arrived since that read
-        bool ended = false;     // the peer sent its end
+        bool ended = false;     // the peer sent its end, or a receive failed
         int64 count = 0;
     };
 

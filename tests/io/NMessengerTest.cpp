@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -1203,4 +1205,99 @@ TEST_F(NMessengerTest, AHalfFrameTimesOut)
     sendAll(*half.peer, half.frame, half.frame.size() / 2, half.frame.size());
     EXPECT_FALSE(deliverUntil([&] { return recorder->count("Half") > 0; }, 200)) << "a frame that came late counts";
     half.peer->release();
+}
+
+// ---- bytes that come while the receiver looks ---------------------------------------------
+
+namespace {
+
+// A moment inside the system's receive for a test: once armed, the first
+// receive on a connection to the port that finds nothing runs the action in
+// the receiving thread before it returns, as if the peer sent just after the
+// receive and before the receiver looks again. Every other receive of the
+// program is the system's own.
+std::atomic<bool> emptyReceiveArmed{false};
+uint16 emptyReceivePort = 0;
+std::function<void(int descriptor)> emptyReceiveAction;
+
+void afterAnEmptyReceive(uint16 port, std::function<void(int descriptor)> action)
+{
+    emptyReceivePort = port;
+    emptyReceiveAction = std::move(action);
+    emptyReceiveArmed = true;
+}
+
+}  // namespace
+
+extern "C" ssize_t recv(int descriptor, void* buffer, size_t length, int flags)
+{
+    using Receive = ssize_t (*)(int, void*, size_t, int);
+    static const Receive real = reinterpret_cast<Receive>(::dlsym(RTLD_NEXT, "recv"));
+    const ssize_t got = real(descriptor, buffer, length, flags);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && emptyReceiveArmed) {
+        const int failure = errno;
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+            ntohs(local.sin_port) == emptyReceivePort && emptyReceiveArmed.exchange(false))
+            emptyReceiveAction(descriptor);
+        errno = failure;
+    }
+    return got;
+}
+
+// A peer writes its frame in several sends and then ends its connection:
+// the next bytes or the end may come between a receive that found nothing
+// and the receiver's next look. They are the peer's, and the frame counts.
+TEST(NFrameCollectorTest, WhatComesRightAfterAnEmptyReceiveCounts)
+{
+    ensureNetwork();
+    struct Case
+    {
+        const char* what;
+        bool halfBefore;  // only the first half is there before; else the whole frame
+    };
+    const Case cases[] = {
+        {"the rest of the frame and the end", true},
+        {"the end after the whole frame", false},
+    };
+    auto* message = new FMessage("Whole");
+    const Bytes frame = frameOf(kTestReceiver, message);
+    message->release();
+    for (const Case& entry : cases) {
+        NServer server(0, NSocket::kProtocolTcp);
+        server.setBindAddress(kLoopback);
+        ASSERT_TRUE(server.listen(1));
+        int32 frames = 0;
+        NFrameCollector collector(
+            server, kNeverWithinATest,
+            [&](FMessage* read, const FString&, NStream&, int64) {
+                frames += read->is("Whole") ? 1 : 0;
+                read->release();
+            },
+            nullptr);
+        NSocket* peer = connectTo(server.getPort());
+        ASSERT_NE(peer, nullptr) << entry.what;
+        const size_t before = entry.halfBefore ? frame.size() / 2 : frame.size();
+        ASSERT_TRUE(sendAll(*peer, frame, 0, before)) << entry.what;
+        std::atomic<bool> cameThen{false};
+        afterAnEmptyReceive(server.getPort(), [&](int descriptor) {
+            sendAll(*peer, frame, before, frame.size());
+            peer->close();
+            pollfd arrived{descriptor, POLLIN, 0};
+            cameThen = ::poll(&arrived, 1, int(tw::test::kNoProgress.count())) == 1;
+        });
+        const bool done = tw::test::waitUntil(
+            [&] {
+                collector.serve(10);
+                return frames > 0 || (cameThen && collector.getConnectionCount() == 0);
+            },
+            tw::test::kNoProgress, std::chrono::milliseconds(0));
+        emptyReceiveArmed = false;
+        emptyReceiveAction = nullptr;
+        peer->release();
+        EXPECT_TRUE(done) << entry.what;
+        EXPECT_TRUE(cameThen) << entry.what << ": the receiver never found its connection empty";
+        EXPECT_EQ(frames, 1) << entry.what;
+    }
 }
