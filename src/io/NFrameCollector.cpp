@@ -161,13 +161,14 @@ bool NFrameCollector::receive(Connection& connection, Clock::time_point now)
             return true;
         }
         if (got < 0) {
-            // Nothing there means nothing more for now, even when the
-            // peer's next bytes or its end come the moment after: the next
-            // wait sees them. Any other failure ends the connection, once
-            // the bytes that came before it have been tried as a frame.
+            // Nothing there (or a signal before anything came) means nothing
+            // more for now, even when the peer's next bytes or its end come
+            // the moment after: the next wait sees them. Any other failure
+            // ends the connection, once the bytes that came before it have
+            // been tried as a frame.
             if (socket->isClosed())
                 return false;
-            if (failure != EAGAIN && failure != EWOULDBLOCK)
+            if (failure != EAGAIN && failure != EWOULDBLOCK && failure != EINTR)
                 connection.ended = true;
             return true;
         }
