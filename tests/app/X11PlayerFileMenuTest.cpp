@@ -1,8 +1,9 @@
 // The player as a process on an X server of the test's own: programs and
 // banks saved and loaded through the File menu and the framework's own file
 // dialog, driven through XTest as a user would, on the bundle's stand-in
-// instrument. What the instrument holds is read from its editor's pixels
-// (the length of a parameter's bar), what was written from the files.
+// instrument; the name typed keeps every character a key gives. What the
+// instrument holds is read from its editor's pixels (the length of a
+// parameter's bar), what was written from the files.
 #include "X11PlayerSession.h"
 
 #include "RealInstrument.h"
