@@ -1,8 +1,9 @@
 // The player as a process on an X server of the test's own: programs and
 // banks saved and loaded through the File menu and the framework's own file
 // dialog, driven through XTest as a user would, on the bundle's stand-in
-// instrument. What the instrument holds is read from its editor's pixels
-// (the length of a parameter's bar), what was written from the files.
+// instrument; the name typed keeps every character a key gives. What the
+// instrument holds is read from its editor's pixels (the length of a
+// parameter's bar), what was written from the files.
 #include "X11PlayerSession.h"
 
 #include "RealInstrument.h"
@@ -243,10 +244,17 @@ protected:
     {
         const Window dialog = openFileDialog(item);
         ASSERT_NE(dialog, 0u);
+        ASSERT_NO_FATAL_FAILURE(saveIn(dialog, name, file));
+    }
+    // The name typed into an open save dialog (typeText's keys), then
+    // Return: the one file written is the one named.
+    void saveIn(Window dialog, const std::string& name, const std::string& file)
+    {
+        const std::set<std::string> before = homeNames();
         ASSERT_NO_FATAL_FAILURE(typeName(dialog, name));
         pressKey(XK_Return);
         ASSERT_TRUE(waitForWindowGone(dialog)) << "the save dialog stayed open";
-        ASSERT_TRUE(waitUntil([&] { return fs::exists(root / file); })) << file << " was not written";
+        ASSERT_EQ(savedName(before), file);
     }
 
     // Types a name into the dialog's name field: the first letter until the
@@ -255,7 +263,8 @@ protected:
     void typeName(Window dialog, const std::string& name)
     {
         const Image empty = grab(dialog);
-        ASSERT_TRUE(keyUntil(KeySym(static_cast<unsigned char>(name[0])), [&] { return grab(dialog) != empty; }))
+        const Key first = keyOf(static_cast<unsigned char>(name[0]));
+        ASSERT_TRUE(keyUntil(first.symbol, [&] { return grab(dialog) != empty; }, first.modifiers))
             << "the name field did not take the keys";
         typeText(name.substr(1));
     }
@@ -287,6 +296,20 @@ protected:
             ASSERT_TRUE(keyUntil(XK_Down, [&] { return grab(dialog) != shown; })) << "the selection did not move";
         }
         ASSERT_TRUE(keyUntil(XK_Return, [&] { return !shownIn(dialog); })) << "the open dialog stayed open";
+    }
+
+    // The name a save wrote in the home folder that was not there before
+    // (a temporary file beside it is hidden), "" when none came in time.
+    std::string savedName(const std::set<std::string>& before)
+    {
+        std::string saved;
+        waitUntil([&] {
+            for (const std::string& name : homeNames())
+                if (name[0] != '.' && !before.count(name))
+                    return !(saved = name).empty();
+            return false;
+        });
+        return saved;
     }
 
     // The names in the folder the dialogs start in (the home folder).
@@ -362,6 +385,49 @@ TEST_F(X11PlayerFileMenu, ASavedBankLoadedBackRestoresTheChangedParameter)
     ASSERT_TRUE(volumeShows(0.8f)) << volume();
     ASSERT_NO_FATAL_FAILURE(openFile("Load Bank...", "set.fxb"));
     EXPECT_TRUE(volumeShows(littleEndianFloatAt(saved, 160 + 16 + 44))) << volume();
+}
+
+// Every character a key gives reaches the name field: the space and the
+// keypad's characters (named keys, which carry no character of their own to
+// the framework) as well as the characters of the other keys. The keypad
+// types digits with Num Lock on; with it off, its keys move and type nothing.
+TEST_F(X11PlayerFileMenu, TheSaveDialogsNameKeepsEveryCharacterTyped)
+{
+    // The letters no key of the server's map types, on spare key codes.
+    ASSERT_NO_FATAL_FAILURE(mapSpareKeys("\u00e9\u00fc\u00df\u20ac\u0153"));
+    ASSERT_NO_FATAL_FAILURE(setNumLock(true));
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
+    struct Case
+    {
+        const char* typed;  // typeText's keys
+        const char* file;
+        bool numLock = true;
+    };
+    const Case cases[] = {
+        {"My Sine", "My Sine.fxp"},
+        {"Pad{KP_1}{KP_2}", "Pad12.fxp"},
+        {"Warm{space}Pad{Shift+space}x", "Warm Pad x.fxp"},
+        {"k{KP_Decimal}{KP_Add}{KP_Subtract}{KP_Multiply}{KP_Equal}{KP_0}", "k.+-*=0.fxp"},
+        // A slash cannot stand in a name: Backspace takes it back again,
+        // where without it the letter before would go.
+        {"c{KP_Divide}{BackSpace}d", "cd.fxp"},
+        {"n{KP_End}{KP_Delete}{KP_Insert}m", "nm.fxp", false},
+        {"t0123456789", "t0123456789.fxp"},
+        {"a-#'_()+,&.=@!~", "a-#'_()+,&.=@!~.fxp"},
+        {"v\u00e9\u00fc\u00df\u20ac\u0153", "v\u00e9\u00fc\u00df\u20ac\u0153.fxp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(setNumLock(c.numLock));
+        const std::vector<Window> shown = topLevelWindows();
+        Window dialog = 0;
+        ASSERT_TRUE(keyUntil(XK_s, [&] { return (dialog = waitForNewWindow(shown, {})) != 0; }, ControlMask))
+            << "Ctrl+S opened no save dialog";
+        ASSERT_TRUE(waitForDrawn(dialog));
+        EXPECT_NO_FATAL_FAILURE(saveIn(dialog, c.typed, c.file));
+    }
+    // The bank's save dialog has the same field.
+    ASSERT_NO_FATAL_FAILURE(saveAs("Save Bank...", "Bank #2 (warm)", "Bank #2 (warm).fxb"));
 }
 
 TEST_F(X11PlayerFileMenu, CancelInTheFileDialogWritesNothingAndChangesNothing)

@@ -311,16 +311,95 @@ protected:
                 XTestFakeKeyEvent(client, XKeysymToKeycode(client, key), False, CurrentTime);
         XSync(client, False);
     }
-    // Types the text (printable ASCII; '\n' is Return, '\t' is Tab).
+    // Types the text: printable characters as UTF-8 (each on the key that
+    // holds it, with Shift where it is the key's second symbol; a character
+    // the server's map lacks needs mapSpareKeys first), '\n' Return, '\t'
+    // Tab, and "{name}" the key of that keysym name ("{KP_1}", "{space}"),
+    // "{Shift+name}" with Shift held.
     void typeText(const std::string& text)
     {
-        for (char c : text) {
-            const KeySym symbol = c == '\n' ? XK_Return : c == '\t' ? XK_Tab : KeySym(static_cast<unsigned char>(c));
-            const KeyCode code = XKeysymToKeycode(client, symbol);
-            const bool shifted = code != 0 && XkbKeycodeToKeysym(client, code, 0, 0) != symbol &&
-                                 XkbKeycodeToKeysym(client, code, 0, 1) == symbol;
-            pressKey(symbol, shifted ? ShiftMask : 0);
+        for (size_t at = 0; at < text.size();) {
+            unsigned modifiers = 0;
+            KeySym symbol = NoSymbol;
+            if (text[at] == '{' && text.find('}', at) != std::string::npos) {
+                std::string name = text.substr(at + 1, text.find('}', at) - at - 1);
+                at += name.size() + 2;
+                if (name.rfind("Shift+", 0) == 0) {
+                    modifiers = ShiftMask;
+                    name.erase(0, 6);
+                }
+                symbol = XStringToKeysym(name.c_str());
+            } else {
+                const Key key = keyOf(nextCharacter(text, at));
+                symbol = key.symbol;
+                modifiers = key.modifiers;
+            }
+            ASSERT_NE(XKeysymToKeycode(client, symbol), 0) << "no key types keysym 0x" << std::hex << symbol;
+            pressKey(symbol, modifiers);
         }
+    }
+    // The key that types a character, and the modifiers it needs.
+    struct Key
+    {
+        KeySym symbol = NoSymbol;
+        unsigned modifiers = 0;
+    };
+    Key keyOf(char32_t c)
+    {
+        const KeySym symbol = c == '\n' ? XK_Return : c == '\t' ? XK_Tab : keysymOf(c);
+        const KeyCode code = XKeysymToKeycode(client, symbol);
+        const bool shifted = code != 0 && XkbKeycodeToKeysym(client, code, 0, 0) != symbol &&
+                             XkbKeycodeToKeysym(client, code, 0, 1) == symbol;
+        return {symbol, shifted ? unsigned(ShiftMask) : 0u};
+    }
+    // The keysym of a character: Latin-1 its own, the rest Unicode's.
+    static KeySym keysymOf(char32_t c) { return c < 0x100 ? KeySym(c) : KeySym(0x01000000 | c); }
+    // The character of UTF-8 text at a place, which moves past it.
+    static char32_t nextCharacter(const std::string& text, size_t& at)
+    {
+        const auto byte = [&](size_t i) { return char32_t(static_cast<unsigned char>(text[i])); };
+        const char32_t lead = byte(at);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t i = 1; i < length && at + i < text.size(); ++i)
+            c = (c << 6) | (byte(at + i) & 0x3F);
+        at += length;
+        return c;
+    }
+    // Puts the characters on key codes that no key of the server's map
+    // uses, as a layout that has them would (before the player starts, so
+    // that it reads the map with them).
+    void mapSpareKeys(const std::string& characters)
+    {
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(client, &low, &high);
+        KeySym* map = XGetKeyboardMapping(client, KeyCode(low), high - low + 1, &perCode);
+        ASSERT_NE(map, nullptr);
+        int code = high;
+        for (size_t at = 0; at < characters.size();) {
+            const KeySym symbol = keysymOf(nextCharacter(characters, at));
+            KeySym both[2] = {symbol, symbol};
+            const auto unused = [&](int c) {
+                for (int i = 0; i < perCode; ++i)
+                    if (map[(c - low) * perCode + i] != NoSymbol)
+                        return false;
+                return true;
+            };
+            while (code >= low && !unused(code))
+                --code;
+            ASSERT_GE(code, low) << "the server's map has too few spare key codes";
+            XChangeKeyboardMapping(client, code--, 2, both, 1);
+        }
+        XFree(map);
+        XSync(client, False);
+    }
+    // Locks Num Lock on or off, as its key does, without a key event.
+    void setNumLock(bool on)
+    {
+        const unsigned mask = XkbKeysymToModifiers(client, XK_Num_Lock);
+        ASSERT_NE(mask, 0u) << "no modifier is Num Lock";
+        XkbLockModifiers(client, XkbUseCoreKbd, mask, on ? mask : 0);
+        XSync(client, False);
     }
 
     // ---- menus -------------------------------------------------------------------------------
@@ -399,10 +478,10 @@ protected:
 
     // Presses the key until the condition holds (a key that reached a
     // window before the menu took the keyboard is pressed again).
-    bool keyUntil(KeySym key, const std::function<bool()>& condition)
+    bool keyUntil(KeySym key, const std::function<bool()>& condition, unsigned modifiers = 0)
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
-            pressKey(key);
+            pressKey(key, modifiers);
             if (waitUntil(condition, std::chrono::seconds(attempt < 4 ? 3 : 15)))
                 return true;
         }

@@ -10,7 +10,8 @@
 // without a frame, keys typed during it no answer to the alert that follows; a second start showing the minimised player; instruments'
 // editors (the tests' own and real ones) shown whole below the drawn strip,
 // at the size they say, and an instrument's own dialog above the player's
-// window; every window of the class its bundle's name gives.
+// window; every window of the class its bundle's name gives; a long bundle
+// name's title cut so that every title of the strip stays in the window.
 // What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
@@ -576,6 +577,95 @@ TEST_F(X11PlayerWindows, EveryWindowIsOfTheClassItsBundlesNameGives)
         ::kill(child, SIGINT);
         ASSERT_EQ(waitForExit(), 0) << standardError();
     }
+}
+
+// A long bundle name makes a long first title ("<name> Standalone"): it is
+// cut to what the window leaves it, so every title lies within the window,
+// each menu opens below its title (by a click or by the arrow keys) and on
+// the screen. The titles are read from the strip's pixels: the runs of text
+// between the gaps that part titles.
+TEST_F(X11PlayerWindows, ALongBundleNameLeavesEveryTitleOfTheStripWithinTheWindow)
+{
+    const std::string name = "A Bundle Name Long Enough To Push The Other Titles Out Of The Window 072";
+    ASSERT_EQ(name.size(), 72u);
+    ASSERT_NO_FATAL_FAILURE(makeBundle(name));
+    const Lines copy = {"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(name).string()};
+    ASSERT_EQ(runAndStop(SIGINT, copy), 0) << standardError();  // past the first start's set-up dialog
+    start(copy);
+    const Window editor = waitForStripWindow();
+    ASSERT_NE(editor, 0u) << standardError();
+    const Box window = geometry(editor);
+    const int strip = menuStripHeight(editor);
+
+    struct Title
+    {
+        int left = 0, right = 0;  // the text's first and last columns
+    };
+    // A gap this wide parts two titles (words part by a space).
+    constexpr int kTitleGap = 12;
+    const auto titles = [&] {
+        std::vector<Title> found;
+        const Image shown = grab(editor, {0, 0, window.width, strip});
+        int lastText = -kTitleGap;
+        for (int x = 0; x < shown.width; ++x) {
+            bool text = false;
+            for (int y = 2; y < shown.height - 2 && !text; ++y)
+                text = shown.at(x, y) != kStripBackground;
+            if (!text)
+                continue;
+            if (x - lastText >= kTitleGap)
+                found.push_back({x, x});
+            found.back().right = x;
+            lastText = x;
+        }
+        return found;
+    };
+    std::vector<Title> shown;
+    const bool three = waitUntil([&] { return (shown = titles()).size() == 3; });
+    if (!three)
+        keepScreen("long-name-strip");
+    ASSERT_TRUE(three) << shown.size() << " titles shown on the strip";
+    EXPECT_LT(shown.back().right, window.width - 2) << "Help reaches the window's edge";
+
+    // Each menu's place against its title's: at its left, below the strip,
+    // wholly on the screen.
+    const Screen* display = DefaultScreenOfDisplay(client);
+    const auto expectBelow = [&](Window menu, const Title& title, const char* what) {
+        const Box box = geometry(menu);
+        EXPECT_LE(box.x, window.x + title.left) << what;
+        EXPECT_GE(box.x, window.x + title.left - kTitleGap) << what;
+        EXPECT_EQ(box.y, window.y + strip) << what;
+        EXPECT_GE(box.x, 0) << what;
+        EXPECT_LE(box.x + box.width, display->width) << what;
+    };
+    // From the first menu, Right opens File and then Help.
+    std::vector<Window> before = topLevelWindows();
+    click(editor, shown[0].left + 4, strip / 2);
+    Window menu = waitForNewWindow(before);
+    ASSERT_NE(menu, 0u) << "a click on the first title opened no menu";
+    expectBelow(menu, shown[0], "the first menu");
+    for (size_t next = 1; next < shown.size(); ++next) {
+        std::vector<Window> others = topLevelWindows();
+        others.erase(std::remove(others.begin(), others.end(), menu), others.end());
+        ASSERT_TRUE(keyUntil(XK_Right, [&] { return !shownIn(menu) && (menu = waitForNewWindow(others, {})) != 0; }))
+            << "Right opened no menu";
+        expectBelow(menu, shown[next], next == 1 ? "File by Right" : "Help by Right");
+    }
+    ASSERT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(menu); }));
+
+    // A click on File opens it: its first item is Save Program.
+    before = topLevelWindows();
+    click(editor, (shown[1].left + shown[1].right) / 2, strip / 2);
+    menu = waitForNewWindow(before);
+    ASSERT_NE(menu, 0u) << "a click on File opened no menu";
+    expectBelow(menu, shown[1], "File by a click");
+    ASSERT_TRUE(chooseInMenu(menu, 0));
+    const Window dialog = waitForWindow("Save plugin Program");
+    ASSERT_NE(dialog, 0u) << "the File menu did not choose Save Program";
+    ASSERT_TRUE(waitForDrawn(dialog));
+    ASSERT_TRUE(keyUntil(XK_Escape, [&] { return !shownIn(dialog); }));
+    ::kill(child, SIGINT);
+    EXPECT_EQ(waitForExit(), 0) << standardError();
 }
 
 // A second start shows the running player: its editor window, minimised,

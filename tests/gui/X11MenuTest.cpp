@@ -1,6 +1,6 @@
 // The menus on an X server of the test's own (Xvfb): the application's menu
 // bar as a strip at the top of the front document window, above its
-// content; a menu opened by a click on its title (XTest) in a window of its
+// content, a title too long for it cut; a menu opened by a click on its title (XTest) in a window of its
 // own; an item chosen there reaching its target as "MenuSelect"; a pop-up
 // asked for at the screen's bottom kept on the screen; a pop-up opened by a
 // click staying open for the next click, a drag's release choosing; a
@@ -373,6 +373,38 @@ TEST_F(X11Menu, AClickOpensAMenuAndAnItemIsChosen)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(choices.tags, std::vector<int32>{4});
     EXPECT_TRUE(shownMenus(client, root).empty());  // the menu went again
+}
+
+// A first title too long for the strip is cut (with an ellipsis) to what the
+// others leave it: every title lies within the window, in order.
+TEST_F(X11Menu, ATitleTooLongForTheStripIsCutAndEveryTitleStaysWithinTheWindow)
+{
+    auto* bar = new UMenuBar;
+    auto* first = new UMenu((std::string(60, 'W') + " Standalone").c_str());
+    bar->addMenu(first);
+    bar->addMenu(new UMenu("File"));
+    bar->addMenu(new UMenu("Help"));
+    controller->setMenuBar(bar);
+    bar->release();
+    UController::getMenuBar()->install(nullptr);
+    runLoop();
+    tp::ShortRect content;
+    tp::getWindowBounds(window->getWindowRef(), tp::kWindowContentRgn, content);
+    int16 left = content.left;
+    for (int32 i = 0; i < UController::getMenuBar()->getMenuCount(); ++i) {
+        tp::ShortRect title;
+        UMenu* menu = UController::getMenuBar()->getMenu(i);
+        ASSERT_TRUE(tp::getMenuTitleBounds(tp::getMenuHandle(tp::MenuID(menu->getPlatformMenuId())), title));
+        EXPECT_EQ(title.left, left) << menu->getTitle();
+        EXPECT_GT(title.width(), 20) << menu->getTitle();
+        EXPECT_LE(title.right, content.right) << menu->getTitle();
+        left = title.right;
+    }
+    EXPECT_EQ(left, content.right) << "the cut title leaves no room unused";
+    const int16 strip = tp::getMenuStripHeight();
+    const std::vector<uint8> pixels = shoot(client, tp::X11Windowing::windowId(window->getWindowRef()), 0, 0, 400, strip);
+    std::filesystem::create_directories(TW_DRAW_SNAPSHOT_DIR);
+    EXPECT_TRUE(tw::test::writePng(pixels, 400, strip, std::string(TW_DRAW_SNAPSHOT_DIR) + "/x11-menu-strip-cut.png"));
 }
 
 // A press on a window in front of the strip (a dialog over the editor) is

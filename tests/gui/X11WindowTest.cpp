@@ -123,6 +123,9 @@ TEST(X11Keys, CharactersAreMacRoman)
     EXPECT_EQ(keys::macCharCode(XK_Return, 36, 0), '\r');
     EXPECT_EQ(keys::macCharCode(XK_Left, 123, 0), '\x1C');
     EXPECT_EQ(keys::macCharCode(XK_KP_7, 89, 0), '7');
+    for (const unsigned long moving : {XK_KP_End, XK_KP_Left, XK_KP_Begin, XK_KP_Insert, XK_KP_Delete})
+        EXPECT_EQ(keys::macCharCode(moving, keys::macKeyCode(moving), 0), 0)
+            << "keysym 0x" << std::hex << moving << ": the keypad without Num Lock types nothing";
     EXPECT_EQ(keys::macCharCode(0x1000416, keys::kUnknownMacKey, 0), 0) << "Cyrillic has no Mac Roman form";
 }
 

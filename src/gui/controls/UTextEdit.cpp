@@ -51,7 +51,6 @@ const UBrush& getSelectionBrush()
     return brush;
 }
 
-using UTextKeys::characterAsUtf8;
 using UTextKeys::frameworkEncoding;
 using UTextKeys::toPlatformModifiers;
 
@@ -239,7 +238,7 @@ bool UTextEditCell::typeKey(const UKeyCode& key)
                 return field->handleKey(each.keyCode, modifiers, nullptr);
         return false;
     }
-    const std::string utf8 = characterAsUtf8(key.character);
+    const std::string utf8 = UTextKeys::typedText(key);
     // A key with no character the field knows (0xFF stands for none).
     return !utf8.empty() && field->handleKey(0xFF, modifiers, utf8.c_str());
 }

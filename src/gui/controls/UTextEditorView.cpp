@@ -64,7 +64,6 @@ constexpr struct
     uint32 keyCode;
 } kEngineLetters[] = {{'A', 0x00}, {'C', 0x08}, {'V', 0x09}, {'X', 0x07}, {'Y', 0x10}, {'Z', 0x06}};
 
-using UTextKeys::characterAsUtf8;
 using UTextKeys::frameworkEncoding;
 using UTextKeys::toPlatformModifiers;
 
@@ -727,8 +726,7 @@ bool UTextEditorView::onKeyDown(const UKeyCode& key)
     }
     if (!known)
     {
-        const std::string utf8 =
-            key.virtualKey == UVirtualKeys::kSpace ? std::string(" ") : characterAsUtf8(key.character);
+        const std::string utf8 = UTextKeys::typedText(key);
         handled = !utf8.empty() && field->handleKey(0xFF, modifiers, utf8.c_str());
     }
     if (handled)

@@ -1,5 +1,6 @@
 #include "gui/controls/UTextKeys.h"
 
+#include "gui/views/UCarbonEventHandler.h"
 #include "gui/views/UKeyCode.h"
 #include "gui/views/ULanguageInfo.h"
 #include "platform/text/UnicodeText.h"
@@ -10,8 +11,25 @@ namespace tp = tw::platform;
 namespace UTextKeys {
 
 namespace {
+
 constexpr int32 kJapanese = 3;
+
+// "" when the character has no form.
+std::string characterAsUtf8(char character)
+{
+    if (character == 0)
+        return {};
+    const char bytes[2] = {character, 0};
+    tp::UnicodeText* unicode = tp::UnicodeText::createWithCString(bytes, frameworkEncoding());
+    if (!unicode)
+        return {};
+    char utf8[8] = {};
+    const bool converted = unicode->getCString(utf8, sizeof utf8, tp::encoding::utf8);
+    unicode->release();
+    return converted ? std::string(utf8) : std::string();
 }
+
+}  // namespace
 
 uint32 frameworkEncoding()
 {
@@ -32,18 +50,12 @@ uint32 toPlatformModifiers(uint8 modifiers)
     return bits;
 }
 
-std::string characterAsUtf8(char character)
+std::string typedText(const UKeyCode& key)
 {
-    if (character == 0)
+    const char character = UCarbonEventHandler::getTypedCharacter(key);
+    if (uint8(character) < 0x20 || character == 0x7F)
         return {};
-    const char bytes[2] = {character, 0};
-    tp::UnicodeText* unicode = tp::UnicodeText::createWithCString(bytes, frameworkEncoding());
-    if (!unicode)
-        return {};
-    char utf8[8] = {};
-    const bool converted = unicode->getCString(utf8, sizeof utf8, tp::encoding::utf8);
-    unicode->release();
-    return converted ? std::string(utf8) : std::string();
+    return characterAsUtf8(character);
 }
 
 }  // namespace UTextKeys

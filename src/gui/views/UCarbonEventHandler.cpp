@@ -73,6 +73,17 @@ UCarbonEventHandler* globalHandler = nullptr;
 UCarbonEventHandler* staticHandler = nullptr;
 bool inIdleTimer = false;
 
+// The key down processKeyEvent is handing on, with the character its event
+// gave. A key may run a modal loop that hands on keys of its own: each
+// dispatch puts back the one it found.
+struct TypedKey
+{
+    bool active = false;
+    UKeyCode key;
+    char character = 0;
+};
+TypedKey typedKey;
+
 // The application handler's events, in the order they are installed.
 constexpr std::array<tp::EventTypeSpec, 15> kApplicationEvents{{
     {tp::kEventClassMenu, tp::kEventMenuOpening},
@@ -704,9 +715,27 @@ void UCarbonEventHandler::processKeyEvent(tp::EventRef event, tp::EventKind kind
         return;
     const UKeyCode code(static_cast<char>(character), static_cast<uint8>(virtualKey),
                         static_cast<uint8>(UController::getKeyModifiers()));
-    const bool consumed = kind == tp::kEventRawKeyUp ? controller->dispatchKeyUp(code) : controller->dispatchKeyDown(code);
+    bool consumed = false;
+    if (kind == tp::kEventRawKeyUp)
+        consumed = controller->dispatchKeyUp(code);
+    else
+    {
+        const TypedKey outer = typedKey;
+        typedKey = {true, code, charCode};
+        consumed = controller->dispatchKeyDown(code);
+        typedKey = outer;
+    }
     if (consumed)
         result = tp::noErr;
+}
+
+char UCarbonEventHandler::getTypedCharacter(const UKeyCode& key)
+{
+    if (key.character != 0)
+        return key.character;
+    const bool dispatched = typedKey.active && typedKey.key.virtualKey == key.virtualKey &&
+                            typedKey.key.modifiers == key.modifiers && typedKey.key.character == 0;
+    return dispatched ? typedKey.character : 0;
 }
 
 bool UCarbonEventHandler::waitForKeyUp(const UKeyCode& key)

@@ -50,6 +50,11 @@ public:
     // and a framework virtual key (true when either is non-zero).
     static uint8 translateModifiers(uint32 macModifiers);
     static bool translateKey(char charCode, uint32 keyCode, uint16& character, uint16& virtualKey);
+    // The character a key types: its own, or for a named key, which carries
+    // none (Space, the keypad's keys), the character of the key event that
+    // processKeyEvent is handing on as that key; 0 for a named key outside
+    // its dispatch. Control characters are given as they came (Return's).
+    static char getTypedCharacter(const UKeyCode& key);
     // Mouse buttons become the framework's bits (1 primary, 4 secondary,
     // 2 third; a primary click with the control key counts as secondary).
     static int32 translateMouseButton(uint16 button, uint32 macModifiers);

@@ -365,18 +365,88 @@ int32 menuRowAt(MenuRef menu, int32 y)
     return -1;
 }
 
-std::vector<StripTitle> stripTitles()
+namespace {
+
+constexpr const char* kEllipsis = "\u2026";
+
+// The longest start of the text (whole characters, no space at its end)
+// that fits the width with the ellipsis after it; the ellipsis alone when
+// none does.
+std::string cutToWidth(MenuText& font, const std::string& text, double width)
+{
+    std::vector<size_t> ends;  // where each character ends
+    for (size_t at = 1; at <= text.size(); ++at)
+        if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            ends.push_back(at);
+    const auto cut = [&](size_t characters) {
+        std::string head = text.substr(0, characters == 0 ? 0 : ends[characters - 1]);
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        return head + kEllipsis;
+    };
+    size_t fits = 0;
+    size_t above = ends.size();
+    while (above - fits > 1)
+    {
+        const size_t middle = (fits + above) / 2;
+        if (font.width(cut(middle)) <= width)
+            fits = middle;
+        else
+            above = middle;
+    }
+    return cut(fits);
+}
+
+}  // namespace
+
+std::vector<StripTitle> stripTitles(int32 stripWidth)
 {
     std::vector<StripTitle> titles;
     MenuText font;
-    int32 left = 0;
+    int32 total = 0;
     for (MenuRef menu : getMenuBarMenus())
     {
         if (menu->isHidden())
             continue;
         const int32 width = int32(std::ceil(font.width(menu->title))) + 2 * kStripPadding;
-        titles.push_back({menu, left, width});
-        left += width;
+        titles.push_back({menu, 0, width, menu->title});
+        total += width;
+    }
+    // Titles too wide for the strip together give way from the widest (the
+    // application's, which a long bundle name makes long), down to no less
+    // than an ellipsis, until they fit; the cut ones share what is left.
+    const int32 least = int32(std::ceil(font.width(kEllipsis))) + 2 * kStripPadding;
+    int32 cap = 0;
+    for (const StripTitle& title : titles)
+        cap = std::max(cap, title.width);
+    while (stripWidth > 0 && total > stripWidth && cap > least)
+    {
+        int32 atCap = 0;
+        int32 below = least;
+        for (const StripTitle& title : titles)
+            if (title.width >= cap)
+                ++atCap;
+            else
+                below = std::max(below, title.width);
+        cap -= std::min(cap - below, (total - stripWidth + atCap - 1) / atCap);
+        total = 0;
+        for (const StripTitle& title : titles)
+            total += std::min(title.width, cap);
+    }
+    int32 spare = stripWidth > 0 ? std::max(0, stripWidth - total) : 0;
+    for (StripTitle& title : titles)
+    {
+        if (title.width <= cap)
+            continue;
+        title.width = cap + (spare > 0 ? 1 : 0);
+        spare -= spare > 0 ? 1 : 0;
+        title.text = cutToWidth(font, title.menu->title, title.width - 2 * kStripPadding);
+    }
+    int32 left = 0;
+    for (StripTitle& title : titles)
+    {
+        title.left = left;
+        left += title.width;
     }
     return titles;
 }
@@ -443,7 +513,7 @@ bool getMenuTitleBounds(MenuRef menu, ShortRect& bounds)
     WindowRef window = getMenuBarWindow();
     if (!window || window->menuStrip <= 0)
         return false;
-    for (const StripTitle& title : stripTitles())
+    for (const StripTitle& title : stripTitles(window->content.width()))
         if (title.menu == menu)
         {
             const ShortRect& content = window->content;
@@ -538,7 +608,7 @@ void drawMenuStrip(DrawContext& context, int32 width, int32 height, MenuRef open
     context.setLineWidth(1);
     const DrawPoint bottom[2] = {{0, 0.5}, {double(width), 0.5}};
     context.strokeLineSegments(bottom, 2);
-    for (const StripTitle& title : stripTitles())
+    for (const StripTitle& title : stripTitles(width))
     {
         const bool open = title.menu == openMenu;
         if (open)
@@ -547,19 +617,18 @@ void drawMenuStrip(DrawContext& context, int32 width, int32 height, MenuRef open
             context.fillRect({double(title.left), 1, double(title.width), double(height - 1)});
         }
         const DeviceColor& color = open ? kHighlightedText : title.menu->enabled ? kText : kDisabledText;
-        font.draw(context, height, title.menu->title, title.left + kStripPadding, 0, height, color);
+        font.draw(context, height, title.text, title.left + kStripPadding, 0, height, color);
     }
     context.restoreState();
 }
 
 bool copyMenuStripPixels(std::vector<uint8>& pixels, int32& width, int32& height)
 {
-    const std::vector<StripTitle> titles = stripTitles();
+    WindowRef window = getMenuBarWindow();
+    const std::vector<StripTitle> titles = stripTitles(window ? window->content.width() : 0);
     if (titles.empty())
         return false;
-    width = titles.back().left + titles.back().width;
-    if (WindowRef window = getMenuBarWindow())
-        width = std::max<int32>(width, window->content.width());
+    width = window ? window->content.width() : titles.back().left + titles.back().width;
     height = menuMetrics().stripHeight;
     const int32 stripWidth = width;
     const int32 stripHeight = height;

@@ -86,14 +86,17 @@ int32 measureMenuHeight(MenuRef menu);
 // for none; and the top of a row.
 int32 menuRowAt(MenuRef menu, int32 y);
 int32 menuRowTop(MenuRef menu, int32 row);
-// The strip's titles: their left edges and widths, in strip pixels.
+// The strip's titles: their left edges and widths, in strip pixels, and
+// the text shown (the title, cut with an ellipsis where the strip is too
+// narrow for it). Laid out in a strip of that width (0: any width).
 struct StripTitle
 {
     MenuRef menu = nullptr;
     int32 left = 0;
     int32 width = 0;
+    std::string text;
 };
-std::vector<StripTitle> stripTitles();
+std::vector<StripTitle> stripTitles(int32 stripWidth);
 
 // Draws into a context whose base space is the menu's pixels (v up).
 void drawMenu(DrawContext& context, MenuRef menu, int32 width, int32 height, int32 highlightedRow);

@@ -164,6 +164,10 @@ unsigned int modifierMaskOfKey(unsigned long keysym, const ModifierMasks& masks)
 
 char macCharCode(unsigned long keysym, uint32 macKey, uint32 macModifierBits)
 {
+    // With Num Lock off the keypad's keys move (KP_End, KP_Left, ...): they
+    // keep the code of their key, not the digit it types.
+    if (keysym >= XK_KP_Home && keysym <= XK_KP_Delete)
+        return 0;
     char character = keypadCharacter(keysym);
     if (character == 0)
         character = macRomanCharacter(characterOfKeysym(keysym));

@@ -172,7 +172,7 @@ MenuRef stripTitleAt(const StripPlace& place, ShortPoint point)
 {
     if (!place.window || !place.bounds.contains(point))
         return nullptr;
-    for (const StripTitle& title : stripTitles())
+    for (const StripTitle& title : stripTitles(place.bounds.width()))
         if (point.h >= place.bounds.left + title.left && point.h < place.bounds.left + title.left + title.width)
             return title.menu;
     return nullptr;
@@ -180,7 +180,7 @@ MenuRef stripTitleAt(const StripPlace& place, ShortPoint point)
 
 ShortPoint belowTitle(const StripPlace& place, MenuRef menu)
 {
-    for (const StripTitle& title : stripTitles())
+    for (const StripTitle& title : stripTitles(place.bounds.width()))
         if (title.menu == menu)
             return {place.bounds.bottom, int16(place.bounds.left + title.left)};
     return {place.bounds.bottom, place.bounds.left};
@@ -450,7 +450,7 @@ private:
 
     void switchStripMenu(MenuTracker& tracker, const StripPlace& strip, int32 step)
     {
-        const std::vector<StripTitle> titles = stripTitles();
+        const std::vector<StripTitle> titles = stripTitles(strip.bounds.width());
         const MenuRef current = tracker.levels.front().menu;
         auto at = std::find_if(titles.begin(), titles.end(), [current](const StripTitle& t) { return t.menu == current; });
         if (at == titles.end() || titles.empty())

@@ -2,11 +2,14 @@
 
 #include "gui/controls/ControlTestSupport.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/controls/UVirtualKeys.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UKeyCode.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/EditField.h"
+#include "platform/window/EventCodes.h"
+#include "platform/window/WindowSystem.h"
 
 using namespace controltest;
 
@@ -33,6 +36,19 @@ std::string textOf(UValue* value)
     value->getText(text);
     return text.text();
 }
+
+// A focusable view that keeps the keys it is given.
+class KeyLog : public UView
+{
+public:
+    KeyLog() : UView(URect(10, 60, 50, 80)) { setFocusable(true); }
+    bool onKeyDown(const UKeyCode& key) override
+    {
+        keys.push_back(key);
+        return true;
+    }
+    std::vector<UKeyCode> keys;
+};
 
 }  // namespace
 
@@ -183,4 +199,73 @@ TEST_F(UTextEditTest, DoubleClickFieldsAreNotFocusable)
     EXPECT_FALSE(edit->isFocusable());
     EXPECT_FALSE(edit->onMouseDown(UPoint(5, 5)));
     EXPECT_FALSE(edit->getCell().isOpen());
+}
+
+// A named key carries no character to the framework (Space, the keypad's
+// keys); the field types the one its key event gave, as it types any other
+// key's. A view that takes keys but is no text field still gets the named key.
+TEST_F(UTextEditTest, NamedKeysTypeTheCharacterTheirKeyEventGives)
+{
+    namespace tp = tw::platform;
+    struct Case
+    {
+        const char* what;
+        uint32 keyCode;
+        char charCode;
+        uint32 modifiers;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"space", 49, ' ', 0, " "},
+        {"shift-space", 49, ' ', tp::shiftKey, " "},
+        {"option-space", 49, char(0xCA), tp::optionKey, "\u00a0"},
+        {"keypad 1", 83, '1', 0, "1"},
+        {"keypad 0", 82, '0', 0, "0"},
+        {"keypad decimal", 65, '.', 0, "."},
+        {"keypad plus", 69, '+', 0, "+"},
+        {"keypad minus", 78, '-', 0, "-"},
+        {"keypad multiply", 67, '*', 0, "*"},
+        {"keypad divide", 75, '/', 0, "/"},
+        {"keypad equals", 81, '=', 0, "="},
+        {"a keypad key that gives no character", 83, 0, 0, ""},
+        {"keypad clear's control character", 71, 0x1B, 0, ""},
+        {"F5's control character", 96, 0x10, 0, ""},
+        {"command-space", 49, ' ', tp::cmdKey, ""},
+        {"a letter, as before", 0, 'q', 0, "q"},
+    };
+    auto* text = new UStringValue("");
+    auto* number = new UIntValue(0, 1000);
+    UTextEdit* edit = addEdit(text);
+    auto* box = new UValueBox(URect(10, 40, 90, 60), UTextDisplay::kSizeDisplay, number, nullptr, -1);
+    window->addSubView(box);
+    for (UTextEditCell* cell : {&edit->getCell(), &box->getCell()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            controller->setFocusView(cell == &edit->getCell() ? static_cast<UView*>(edit) : box);
+            ASSERT_TRUE(cell->isOpen());
+            cell->getField()->setFrameworkText("");
+            tp::HeadlessWindowing::postKey(tp::kEventRawKeyDown, c.keyCode, c.charCode, c.modifiers);
+            tp::HeadlessWindowing::postKey(tp::kEventRawKeyUp, c.keyCode, c.charCode, c.modifiers);
+            pump();
+            EXPECT_EQ(cell->getField()->getUtf8(), c.typed);
+        }
+    // Only the key event being handed on gives its character.
+    box->getCell().getField()->setFrameworkText("");
+    controller->dispatchKeyDown(named(UVirtualKeys::kSpace));
+    EXPECT_EQ(box->getCell().getField()->getUtf8(), "");
+
+    auto* log = new KeyLog;
+    window->addSubView(log);
+    controller->setFocusView(log);
+    tp::HeadlessWindowing::postKey(tp::kEventRawKeyDown, 49, ' ', 0);
+    tp::HeadlessWindowing::postKey(tp::kEventRawKeyDown, 83, '1', 0);
+    pump();
+    ASSERT_EQ(log->keys.size(), 2u);
+    EXPECT_TRUE(log->keys[0].isEqual(named(UVirtualKeys::kSpace)));
+    EXPECT_EQ(log->keys[0].character, 0);
+    EXPECT_EQ(log->keys[1].virtualKey, 25) << "Pad1";
+    EXPECT_EQ(log->keys[1].character, 0);
+    controller->setFocusView(UController::kClearFocus);
+    text->release();
+    number->release();
 }

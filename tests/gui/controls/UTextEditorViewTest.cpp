@@ -21,7 +21,9 @@
 #include "gui/views/UKeyCode.h"
 #include "io/FMemoryStream.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/EventCodes.h"
 #include "platform/window/MultiLineEditField.h"
+#include "platform/window/WindowSystem.h"
 
 using namespace controltest;
 
@@ -223,6 +225,22 @@ TEST_F(UTextEditorViewTest, AttachingShowsTheModelAndTypingStaysInTheViewUntilIt
     buffer->restoreAttributes(restore);
     EXPECT_EQ(editorText(editor), "new") << "restoring into a shown buffer updates the view";
     EXPECT_EQ(editor->getSelectionStart(), 2);
+    buffer->release();
+}
+
+// The space and the keypad's keys are named keys, which carry no character
+// to the framework: the editor types the one their key event gave.
+TEST_F(UTextEditorViewTest, TheSpaceAndTheKeypadTypeTheCharactersTheirKeysGive)
+{
+    namespace tp = tw::platform;
+    auto* buffer = new UTextEditorBuffer;
+    UTextEditorView* editor = addEditor(buffer);
+    controller->setFocusView(editor);
+    const std::pair<uint32, char> keys[] = {{83, '1'}, {49, ' '}, {69, '+'}, {65, '.'}, {71, 0x1B}};
+    for (const auto& [keyCode, charCode] : keys)
+        tp::HeadlessWindowing::postKey(tp::kEventRawKeyDown, keyCode, charCode, 0);
+    pump();
+    EXPECT_EQ(editorText(editor), "1 +.") << "keypad clear types nothing";
     buffer->release();
 }
 
