@@ -456,6 +456,22 @@ TEST_F(ToneWrightJackPlayer, BundlesNamedWithAColonOrLongerThanJackTakesPlayWith
     expectBothQuit(readFile(colonErrors));
 }
 
+// A server that refuses the player's client (as jackd refuses a name it
+// cannot make unique) is no server that is missing: standard error says
+// which server refused which client, and the player plays on another
+// driver.
+TEST_F(ToneWrightJackPlayer, AServerThatRefusesTheClientIsSaidToHaveRefusedItRatherThanToBeMissing)
+{
+    start({"LD_PRELOAD=" TW_JACK_REFUSALS, "TW_TEST_REFUSED_JACK_CLIENT=ToneWright"});
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const std::string errors = standardError();
+    EXPECT_NE(errors.find("Audio: the JACK server \"" + server.name() +
+                          "\" refused the client \"ToneWright\" (status 0x21); playing "),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("no JACK server"), std::string::npos) << errors;
+}
+
 // Where the one-instance channel cannot be made (the runtime folder is a
 // file), each start says so on standard error and plays, and the second
 // player has JACK clients of its own beside the first's: jackd numbers a
