@@ -35,6 +35,7 @@
 #include "gui/graphics/UFont.h"
 #include "gui/views/UAlert.h"
 #include "gui/bitmaps/ULabel.h"
+#include "platform/audio/AudioHardware.h"
 #include "platform/window/WindowSystem.h"
 #include "skin/UIDescription.h"
 #include "skin/UIWizard.h"
@@ -467,8 +468,10 @@ void ToneWrightApplication::traceMenus()
 void ToneWrightApplication::reportFirstDriver()
 {
     // Without a choice of the user's the first driver plays: JACK when a
-    // server runs, else a sound card, else the null device. Who starts the
-    // player without a server or a card learns why there is no sound.
+    // server serves our client, else a sound card, else the null device.
+    // Who starts the player without JACK learns why there is no sound from
+    // the audio layer's own word: a server that refused the client (a full
+    // or busy one, say), or none that answered.
     char name[64] = {};
     AsioSetup* setup = AsioSetup::getInstance();
     if (!setup || !setup->getDriverName(-1, name))
@@ -476,7 +479,12 @@ void ToneWrightApplication::reportFirstDriver()
     const std::string driver = name;
     if (driver.rfind("JACK", 0) == 0)
         return;
-    if (driver == AsioSetup::getNullDriverName())
+    const std::string refusal = tw::platform::audioServerRefusal();
+    const bool silent = driver == AsioSetup::getNullDriverName();
+    if (!refusal.empty())
+        std::fprintf(stderr, "Audio: %s; playing %s \"%s\"%s\n", refusal.c_str(), silent ? "to" : "through", name,
+                     silent ? " (silent)" : "");
+    else if (silent)
         std::fprintf(stderr, "Audio: no JACK server and no sound card; playing to \"%s\" (silent)\n", name);
     else
         std::fprintf(stderr, "Audio: no JACK server running; playing through \"%s\"\n", name);

@@ -260,11 +260,18 @@ bool UController::initPlatform()
         // arguments are documents to open.
         if (tp::hasCommandLine()) {
             const auto& arguments = tp::commandLineArguments();
-            if (tp::InstanceChannel::claim(values.applicationName.text(), arguments, onSecondStart, nullptr) ==
-                tp::InstanceChannel::Role::HandedOver) {
+            std::string problem;
+            const tp::InstanceChannel::Role role =
+                tp::InstanceChannel::claim(values.applicationName.text(), arguments, onSecondStart, nullptr, &problem);
+            if (role == tp::InstanceChannel::Role::HandedOver) {
                 handedOver = true;
                 return false;
             }
+            // It runs on alone; whoever starts it again learns why a second
+            // one runs beside it.
+            if (role == tp::InstanceChannel::Role::Unavailable)
+                std::fprintf(stderr, "tonewright: no one-instance channel (%s): a second start runs beside this one\n",
+                             problem.c_str());
             // The run's clients of a sound server and its windows carry its
             // name too, so that two bundles playing side by side show apart
             // among the server's clients and on the desktop (a task bar

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "SetupDialogPlaces.h"
 #include "SoundMeasures.h"
 #include "platform/JackMidiSender.h"
+#include "platform/jack/JackClientName.h"
 #include "platform/midi/MidiSystem.h"
 
 namespace {
@@ -115,6 +117,31 @@ protected:
         std::swap(child, other);
         EXPECT_EQ(waitForExit(), 0) << otherStandardError;
         std::swap(child, other);
+    }
+
+    // The clients of two players, once the keys reach a MIDI input of each
+    // and two first outputs are there: those that hold these ports, each one
+    // the server knows by its name.
+    void collectClientsOfBoth(std::set<std::string>& clients, const std::function<std::string()>& errors)
+    {
+        ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 2; })) << errors();
+        std::vector<std::string> ports = joinedTo(ears.keys);
+        ASSERT_TRUE(waitFor([&] {
+            const char** found = jack_get_ports(ears.jack.client, ":out_1$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+            const bool two = found && found[0] && found[1] && !found[2];
+            if (two)
+                ports.insert(ports.end(), {found[0], found[1]});
+            if (found)
+                jack_free(found);
+            return two;
+        })) << errors();
+        for (const std::string& port : ports) {
+            const std::string name = port.substr(0, port.find(':'));
+            char* known = jack_get_uuid_for_client_name(ears.jack.client, name.c_str());
+            EXPECT_NE(known, nullptr) << "no client is named " << name << " (" << port << ")";
+            jack_free(known);
+            clients.insert(name);
+        }
     }
 
     // The player started beside the fixture's, and its bundle's name.
@@ -415,29 +442,11 @@ TEST_F(ToneWrightJackPlayer, BundlesNamedWithAColonOrLongerThanJackTakesPlayWith
     start({"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(tooLong).string()});
     ASSERT_TRUE(waitForTrace("running")) << errors();
 
-    // The keys reach a MIDI input of each, and each has its outputs.
-    ASSERT_TRUE(waitFor([&] { return jack_port_connected(ears.keys) == 2; })) << errors();
-    std::vector<std::string> ports = joinedTo(ears.keys);
-    ASSERT_TRUE(waitFor([&] {
-        const char** found = jack_get_ports(ears.jack.client, ":out_1$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-        const bool two = found && found[0] && found[1] && !found[2];
-        if (two)
-            ports.insert(ports.end(), {found[0], found[1]});
-        if (found)
-            jack_free(found);
-        return two;
-    })) << errors();
     // Four clients, each the server's own, named after their bundle.
     std::set<std::string> clients;
-    for (const std::string& port : ports) {
-        const std::string name = port.substr(0, port.find(':'));
-        SCOPED_TRACE(port);
-        char* known = jack_get_uuid_for_client_name(ears.jack.client, name.c_str());
-        EXPECT_NE(known, nullptr) << "no client is named " << name;
-        jack_free(known);
+    ASSERT_NO_FATAL_FAILURE(collectClientsOfBoth(clients, errors));
+    for (const std::string& name : clients)
         EXPECT_TRUE(name.rfind("Organ_ Swell", 0) == 0 || name.rfind(tooLong.substr(0, 40), 0) == 0) << name;
-        clients.insert(name);
-    }
     EXPECT_EQ(clients.size(), 4u);
     EXPECT_TRUE(clients.contains("Organ_ Swell") && clients.contains("Organ_ Swell Standalone"));
 
@@ -445,6 +454,62 @@ TEST_F(ToneWrightJackPlayer, BundlesNamedWithAColonOrLongerThanJackTakesPlayWith
     ASSERT_NO_FATAL_FAILURE(
         expectBothPlayA4("^Organ_ Swell:out_1$", "the name with a colon", "^Organ of[^:]*:out_1$", "the long name"));
     expectBothQuit(readFile(colonErrors));
+}
+
+// A server that refuses the player's client (as jackd refuses a name it
+// cannot make unique) is no server that is missing: standard error says
+// which server refused which client, and the player plays on another
+// driver.
+TEST_F(ToneWrightJackPlayer, AServerThatRefusesTheClientIsSaidToHaveRefusedItRatherThanToBeMissing)
+{
+    start({"LD_PRELOAD=" TW_JACK_REFUSALS, "TW_TEST_REFUSED_JACK_CLIENT=ToneWright"});
+    ASSERT_TRUE(waitForTrace("running")) << standardError();
+    const std::string errors = standardError();
+    EXPECT_NE(errors.find("Audio: the JACK server \"" + server.name() +
+                          "\" refused the client \"ToneWright\" (status 0x21); playing "),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("no JACK server"), std::string::npos) << errors;
+}
+
+// Where the one-instance channel cannot be made (the runtime folder is a
+// file), each start says so on standard error and plays, and the second
+// player has JACK clients of its own beside the first's: jackd numbers a
+// taken name ("-01"), and the MIDI client's name (the bundle's and
+// " Standalone", 66 characters here) is cut where jackd can still number it.
+TEST_F(ToneWrightJackPlayer, WithoutAOneInstanceChannelASecondPlayerSaysSoAndHasClientsOfItsOwn)
+{
+    const std::string name = "Organ of the Upper Church, Swell Division with Its Oboe";
+    ASSERT_EQ(name.size(), 55u);
+    storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(makeBundle(name));
+    fs::create_directories(settingsFolderOf(name));
+    fs::copy_file(settingsFile(), settingsFolderOf(name) / "Defaults.xml");
+    const fs::path file = root / "runtime";
+    writeFile(file, "");
+    const Lines bundle = {"TONEWRIGHT_CONTENTS_DIR=" + contentsOf(name).string(), "XDG_RUNTIME_DIR=" + file.string()};
+    const std::string said = "tonewright: no one-instance channel (the folder \"" +
+                             (file / "tonewright-instances").string() +
+                             "\" cannot be made: Not a directory): a second start runs beside this one\n";
+
+    const fs::path firstTrace = root / "first-trace";
+    const fs::path firstErrors = root / "first-stderr";
+    start({bundle[0], bundle[1], "TONEWRIGHT_TRACE=" + firstTrace.string()});
+    ASSERT_TRUE(waitFor([&] { return hasLine(firstTrace, "running"); })) << standardError();
+    fs::rename(root / "stderr", firstErrors);
+    std::swap(child, other);
+    otherName = name;
+    const auto errors = [&] { return standardError() + readFile(firstErrors); };
+    start(bundle);
+    ASSERT_TRUE(waitForTrace("running")) << errors();
+    EXPECT_NE(readFile(firstErrors).find(said), std::string::npos) << readFile(firstErrors);
+    EXPECT_NE(standardError().find(said), std::string::npos) << standardError();
+
+    std::set<std::string> clients;
+    ASSERT_NO_FATAL_FAILURE(collectClientsOfBoth(clients, errors));
+    const std::string midi = tw::platform::jackClientName(name + " Standalone");
+    EXPECT_EQ(clients, (std::set<std::string>{name, name + "-01", midi, midi + "-01"}));
+    expectBothQuit(readFile(firstErrors));
 }
 
 // The user chooses sizes in the set-up dialog's control panel while a note

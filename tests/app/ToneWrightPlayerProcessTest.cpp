@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PlayerProcess.h"
+#include "platform/DeepRuntimeFolder.h"
 
 namespace {
 
@@ -169,23 +170,55 @@ TEST_F(PlayerProcess, AnInstrumentFileThatDoesNotLoadNamesItsCauseOnTheAlertsSec
         EXPECT_TRUE(traced("no instrument"));
     }
 }
+// A second start hands over to the running player and ends with status 0,
+// also for a bundle whose name is long, in the deepest runtime folder the
+// one-instance channel can take (a desktop's is far shorter).
 TEST_F(PlayerProcess, ASecondStartSaysThatTheRunningPlayerTookItsDocumentsOverAndEndsWithZero)
 {
-    start();
-    ASSERT_TRUE(waitForTrace("running")) << standardError();
-    const pid_t first = child;
-    child = -1;
-    start({});
-    const int status = waitForExit();
-    const std::string errors = standardError();
-    child = first;
-    EXPECT_EQ(status, 0) << errors;
-    EXPECT_NE(errors.find("tonewright: ToneWright Standalone runs already; it took this start's documents over\n"),
-              std::string::npos)
-        << errors;
-    // It did not start a player of its own.
-    EXPECT_FALSE(traced("startup"));
-    EXPECT_TRUE(running());
+    struct Case
+    {
+        const char* what;
+        std::string name;  // the bundle's CFBundleName, "" for the test's bundle
+        bool deepest;      // in the deepest runtime folder, else in the fixture's
+    };
+    const Case cases[] = {
+        {"the bundle", "", false},
+        {"a long name in the deepest runtime folder",
+         "Organ of the Upper Church, Swell Division With Principal and Flute Stops", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines environment;
+        const std::string title = (c.name.empty() ? std::string("ToneWright") : c.name) + " Standalone";
+        if (!c.name.empty()) {
+            ASSERT_NO_FATAL_FAILURE(makeBundle(c.name));
+            environment.push_back("TONEWRIGHT_CONTENTS_DIR=" + contentsOf(c.name).string());
+        }
+        if (c.deepest) {
+            const fs::path runtime = runtimeFolderOfLength(root, kDeepestRuntimeFolder);
+            ASSERT_FALSE(runtime.empty()) << root << " is too long";
+            environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        }
+        start(environment);
+        ASSERT_TRUE(waitForTrace("running")) << standardError();
+        EXPECT_EQ(standardError().find("no one-instance channel"), std::string::npos) << standardError();
+        const pid_t first = child;
+        child = -1;
+        start(environment);
+        const int status = waitForExit();
+        const std::string errors = standardError();
+        if (status == -1)
+            endChild();  // a second player that ran
+        child = first;
+        EXPECT_EQ(status, 0) << errors;
+        EXPECT_NE(errors.find("tonewright: " + title + " runs already; it took this start's documents over\n"),
+                  std::string::npos)
+            << errors;
+        // It did not start a player of its own.
+        EXPECT_FALSE(traced("startup"));
+        EXPECT_TRUE(running());
+        endChild();
+    }
 }
 
 TEST_F(PlayerProcess, AStoredDriverThatIsGoneStartsTheFirstOneWithoutAnAlert)

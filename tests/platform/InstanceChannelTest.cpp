@@ -1,6 +1,7 @@
 // One running instance per user: the channel's message form, the first
-// start's listener with the arguments of later starts, and what it does
-// with peers that misbehave or belong to another user.
+// start's listener with the arguments of later starts, what it does with
+// peers that misbehave or belong to another user, long names in deep
+// runtime folders, and what it says where it cannot listen.
 #include "platform/system/InstanceChannel.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DeepRuntimeFolder.h"
 #include "EnvironmentScope.h"
 #include "io/FileTestFolder.h"
 #include "platform/system/LocalSockets.h"
@@ -111,6 +114,10 @@ protected:
     InstanceChannel::Role claim(const std::vector<std::string>& arguments = {})
     {
         return InstanceChannel::claim("Channel Test", arguments, onArguments, this);
+    }
+    InstanceChannel::Role claim(const char* name, std::string* problem)
+    {
+        return InstanceChannel::claim(name, {}, onArguments, this, problem);
     }
 
     FileTestFolder folder;
@@ -220,6 +227,60 @@ TEST_F(InstanceChannelTest, ASocketLeftBehindIsTakenOver)
     InstanceChannel::encodeArguments({"after"}, message);
     sendRaw(message);
     EXPECT_TRUE(waitForStarts(1));
+}
+
+// A long name in the deepest runtime folder still gets a socket of its own,
+// its name cut with a hash of the whole name, and a later start reaches the
+// first through it.
+TEST_F(InstanceChannelTest, ALongNameInTheDeepestRuntimeFolderListensOnASocketOfItsOwn)
+{
+    const std::string longName = "Organ of the Upper Church, Swell Division With Principal and Flute Stops";
+    const std::filesystem::path runtime =
+        tw::test::runtimeFolderOfLength(folder.path(), tw::test::kDeepestRuntimeFolder);
+    ASSERT_FALSE(runtime.empty()) << folder.path() << " is too long";
+    environment.set("XDG_RUNTIME_DIR", runtime.string());
+    path = InstanceChannel::socketPath(longName.c_str());
+    ASSERT_FALSE(path.empty());
+    EXPECT_LE(path.size(), tp::longestLocalSocketPath());
+    // A name alike up to the cut lies elsewhere.
+    EXPECT_NE(InstanceChannel::socketPath((longName + " 2").c_str()), path);
+    std::string problem;
+    ASSERT_EQ(InstanceChannel::Role::First, claim(longName.c_str(), &problem)) << problem;
+    std::vector<uint8> message;
+    InstanceChannel::encodeArguments({"/songs/a.fxb"}, message);
+    sendRaw(message);
+    ASSERT_TRUE(waitForStarts(1));
+    EXPECT_EQ(received[0], (std::vector<std::string>{"/songs/a.fxb"}));
+}
+
+// Where no socket can be made, the start runs on alone, and the claim says
+// why in words that name the folder.
+TEST_F(InstanceChannelTest, WhereNoSocketCanBeMadeTheClaimSaysWhy)
+{
+    const std::filesystem::path file = folder.path() / "a file";
+    { std::ofstream(file) << "not a folder"; }
+    const std::filesystem::path tooDeep =
+        tw::test::runtimeFolderOfLength(folder.path(), tw::test::kDeepestRuntimeFolder + 1);
+    ASSERT_FALSE(tooDeep.empty());
+    struct Case
+    {
+        const char* what;
+        std::filesystem::path runtime;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a file", file, "the folder \"" + (file / "tonewright-instances").string() + "\" cannot be made: "},
+        {"a byte too deep", tooDeep,
+         "the folder \"" + (tooDeep / "tonewright-instances").string() + "\" leaves no room for a socket's name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.set("XDG_RUNTIME_DIR", c.runtime.string());
+        std::string problem;
+        EXPECT_EQ(InstanceChannel::Role::Unavailable, claim("Channel Test", &problem));
+        EXPECT_EQ(problem.rfind(c.said, 0), 0u) << problem;
+        EXPECT_FALSE(InstanceChannel::isListening());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/JackRefusals.h"
 #include "platform/JackTestClient.h"
 #include "platform/JackTestServer.h"
 #include "platform/audio/AudioHardware.h"
@@ -152,6 +153,45 @@ TEST(JackAudioTest, ServerIsOneDeviceRunByItsProcessCallback)
     EXPECT_TRUE(tw::test::waitUntil([&] { return findNamed(deviceName) == 0; }));
     EXPECT_TRUE(tw::test::waitUntil([] { return aliveChanges.load() >= 1 && listChanges.load() >= 1; }));
     removeAudioHardwareListener(kAudioPropertyDevices, countList, nullptr);
+}
+
+// A server that answers and refuses our client gives no device, and the
+// layer says which server refused which client, with the status; once the
+// server takes the client there is a device and nothing to say, and a
+// server that is not there answers nothing.
+TEST(JackAudioTest, AServerThatRefusesTheClientIsToldApartFromNoServer)
+{
+    tw::test::JackTestServer server("tw-refusing");
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+    unsetenv("TONEWRIGHT_PLATFORM");
+    if (std::string why = server.start(); !why.empty())
+        GTEST_SKIP() << why;
+    server.makeDefault();
+    const std::string deviceName = "JACK " + server.name();
+    {
+        tw::test::JackOpenRefusal refusal(audioClientName(), 1 << 20);
+        ASSERT_TRUE(tw::test::waitUntil([&] {
+            rescanAudioDevices();
+            return refusal.refused() > 0 || server.exited();
+        }));
+        if (server.exited())
+            GTEST_SKIP() << "jackd exited at once: it cannot run on this machine";
+        EXPECT_EQ(findNamed(deviceName), 0u);
+        EXPECT_EQ(audioServerRefusal(), "the JACK server \"" + server.name() + "\" refused the client \"" +
+                                            audioClientName() + "\" (status 0x21)");
+    }
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        rescanAudioDevices();
+        return findNamed(deviceName) != 0;
+    }));
+    EXPECT_EQ(audioServerRefusal(), "");
+    server.stop();
+    ASSERT_TRUE(tw::test::waitUntil([&] {
+        rescanAudioDevices();
+        return findNamed(deviceName) == 0;
+    }));
+    rescanAudioDevices();
+    EXPECT_EQ(audioServerRefusal(), "");
 }
 
 namespace {

@@ -247,6 +247,28 @@ TEST_F(JackMidiTest, ASourceIsJoinedThoughTheServerRefusedTheClientOrTheLinkForA
     }
 }
 
+// A server that answers and refuses the layer's client (a loaded jackd, a
+// name it cannot make unique) is asked again no faster than the look for a
+// server, twice a second: the fifth open comes two seconds after the first
+// at the soonest. Each ask costs a client that lists the ports and a thread.
+TEST_F(JackMidiTest, AClientTheServerRefusesIsAskedForAgainAtMostTwiceASecond)
+{
+    tw::test::JackTestServer server("tw-midi-refusing");
+    if (const std::string why = useServer(server); !why.empty())
+        GTEST_SKIP() << why;
+    tw::test::JackOpenRefusal refusal("TW MIDI Refusing", 1000);
+    MidiClientRef client = 0;
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_EQ(midiClientCreate("TW MIDI Refusing", &JackMidiTest::notified, this, &client), kMidiOk);
+    ASSERT_EQ(refusal.refused(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return refusal.refused() >= 5; })) << "asked again only " << refusal.refused() - 1
+                                                                   << " times";
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
+    EXPECT_GE(took.count(), 2000) << "asked " << refusal.refused() << " times";
+    EXPECT_EQ(midiClientDispose(client), kMidiOk);
+}
+
 TEST_F(JackMidiTest, AServerThatComesBackIsJoinedAndItsSourcesAreHeardAgain)
 {
     tw::test::JackTestServer server("tw-midi-back");

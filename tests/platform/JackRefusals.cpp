@@ -4,6 +4,8 @@
 #include <jack/jack.h>
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace tw::test {
@@ -54,6 +56,11 @@ int countOf(const Refusal& refusal)
 
 bool refuseOpen(const char* name)
 {
+    // A program a test starts with this file preloaded (tw_jack_refusals)
+    // is refused every open of the client its environment names.
+    static const char* const refusedForTheRun = std::getenv("TW_TEST_REFUSED_JACK_CLIENT");
+    if (refusedForTheRun && *refusedForTheRun && name && std::strcmp(name, refusedForTheRun) == 0)
+        return true;
     return refuse(opens, name);
 }
 

@@ -5,7 +5,10 @@
 // JackConnectRefusal lives, the next links asked from a source port of its
 // name fail as a refused jack_connect does. Every other call goes to
 // libjack: the test program's own jack_client_open and jack_connect
-// (JackRefusals.cpp) stand in front of libjack's.
+// (JackRefusals.cpp) stand in front of libjack's. A program the test
+// starts gets them preloaded (LD_PRELOAD, the module tw_jack_refusals):
+// there every open of the client TW_TEST_REFUSED_JACK_CLIENT names is
+// refused.
 //
 //     tw::test::JackOpenRefusal refusal("TW MIDI Test", 1);
 //     ...the code under test opens its client, and is refused once...

@@ -126,6 +126,10 @@ public:
     virtual void scan(std::vector<std::shared_ptr<AudioDevice>>& devices) = 0;
     // Whether it contributes while TONEWRIGHT_PLATFORM=headless.
     virtual bool contributesWhenHeadless() const { return false; }
+    // Why a sound server that answered the last scan gave no device (it
+    // refused our client: which server, the name and its status, one line);
+    // empty when none did. Read under the list's lock, as scan runs.
+    virtual std::string refusal() const { return {}; }
     // Set from any thread (e.g. a server that went away); the notification
     // thread rescans the backend soon after.
     std::atomic<bool> rescanRequested{false};

@@ -91,6 +91,17 @@ void AudioRegistry::addBackend(const BackendFactory& factory)
     devicesLock.unlock();
 }
 
+std::string AudioRegistry::serverRefusal()
+{
+    devicesLock.lock();
+    std::string said;
+    for (const BackendEntry& entry : backends)
+        if (said.empty())
+            said = entry.backend->refusal();
+    devicesLock.unlock();
+    return said;
+}
+
 std::shared_ptr<AudioDevice> AudioRegistry::findDevice(AudioObjectId id)
 {
     devicesLock.lock();
@@ -303,6 +314,11 @@ void rescanAudioBackend(AudioBackend& backend)
 void rescanAudioDevices()
 {
     registry().rescanAll();
+}
+
+std::string audioServerRefusal()
+{
+    return registry().serverRefusal();
 }
 
 void setAudioClientName(const std::string& name)

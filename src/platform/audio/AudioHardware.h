@@ -199,6 +199,11 @@ void rescanAudioDevices();
 // the program sets it before its first audio call. Any thread.
 void setAudioClientName(const std::string& name);
 std::string audioClientName();
+// Why a sound server that answered gave no device at its backend's last
+// look: the JACK server refused the process's client (the server's name,
+// the client's and the status, one line). Empty when none did so: a server
+// that is not there answers nothing. Any thread.
+std::string audioServerRefusal();
 
 // --- Device level; channel 0 is the master channel ---
 AudioStatus getAudioDevicePropertyInfo(AudioObjectId device, uint32 channel, AudioDirection direction,

@@ -58,6 +58,8 @@ public:
     void deliverListChange(AudioObjectId oldOutput, AudioObjectId oldInput);
     void wake() { wakeSemaphore.signal(); }
     void addBackend(const BackendFactory& factory);
+    // The first backend's word on a server that refused it (refusal).
+    std::string serverRefusal();
 
 private:
     struct BackendEntry

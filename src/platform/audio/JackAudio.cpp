@@ -254,10 +254,11 @@ public:
             if (static_cast<JackDevice&>(*device).leaveGraphWhenIdle())
                 pollForDevices.store(true);
         }
+        refused.clear();
         if (!devices.empty())
             return;
         int32 slot = -1;
-        jack_client_t* client = JackClientLedger::open(audioClientName().c_str(), slot);
+        jack_client_t* client = JackClientLedger::open(audioClientName().c_str(), slot, &refused);
         if (!client) {
             // No server (yet): many start the player first and the server
             // (or the session that brings it) after it. The list is looked
@@ -270,7 +271,10 @@ public:
             pollForDevices.store(false);
     }
 
+    std::string refusal() const override { return refused; }
+
 private:
+    std::string refused;  // what the server said at the last scan's refused open (the list's lock)
     std::mutex joinsLock;
     std::string joinsServer;
     std::vector<std::pair<std::string, std::string>> physicalJoins;

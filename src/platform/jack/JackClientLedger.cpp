@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -148,20 +149,28 @@ bool JackClientLedger::lossHeard()
     return false;
 }
 
-jack_client_t* JackClientLedger::open(const char* name, int32& slot)
+jack_client_t* JackClientLedger::open(const char* name, int32& slot, std::string* refusal)
 {
     slot = -1;
+    if (refusal)
+        refusal->clear();
     if (lossHeard())
         return nullptr;
     const std::string server = defaultServerName();
     if (knownAbsent(server))
         return nullptr;
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(jackClientName(name).c_str(), JackNoStartServer, &status);
+    const std::string asked = jackClientName(name);
+    jack_client_t* client = jack_client_open(asked.c_str(), JackNoStartServer, &status);
     // Only a server that is not there is remembered; a refusal of another
     // kind (a name taken, a full server) is asked again.
     if (client != nullptr || (status & JackServerFailed) != 0)
         rememberAnswer(server, client != nullptr);
+    if (client == nullptr && (status & JackServerFailed) == 0 && refusal) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%x", unsigned(status));
+        *refusal = "the JACK server \"" + server + "\" refused the client \"" + asked + "\" (status " + code + ")";
+    }
     if (client != nullptr)
         slot = enter();
     return client;

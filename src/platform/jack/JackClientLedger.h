@@ -13,6 +13,8 @@
 // acquitted. Any thread; suspect is safe from a shutdown callback.
 #include <jack/jack.h>
 
+#include <string>
+
 #include "core/FTypes.h"
 
 namespace tw::platform {
@@ -45,8 +47,10 @@ public:
     // starting a server), refused while a loss is heard and a client entered
     // is still held, and for 200 ms after the server of that name
     // (JACK_DEFAULT_SERVER) did not answer; the client opened is entered
-    // (slot), short-lived ones too, and left by whoever opened it.
-    static jack_client_t* open(const char* name, int32& slot);
+    // (slot), short-lived ones too, and left by whoever opened it. A server
+    // that answered and refused the open is told in `refusal` (the server's
+    // name, the client's and the status, one line), which is cleared else.
+    static jack_client_t* open(const char* name, int32& slot, std::string* refusal = nullptr);
 
     // Called (from whatever thread tells it) when a loss is first heard:
     // an owner looks at its client again.

@@ -86,9 +86,12 @@ public:
         stopAwaitingSystem();
         clientName = name;
         int32 slot = -1;
-        client = JackClientLedger::open(clientName.c_str(), slot);
-        if (client == nullptr)
+        std::string refusal;
+        client = JackClientLedger::open(clientName.c_str(), slot, &refusal);
+        if (client == nullptr) {
+            refusedByServer.store(!refusal.empty());
             return false;
+        }
         ledgerSlot.store(slot);
         serverGone.store(false);
         ownName = jack_get_client_name(client);
@@ -114,9 +117,10 @@ public:
         return true;
     }
 
-    // No server at the first open: one started later (by a session, or
-    // its control program after the player) is looked for twice a second,
-    // and the layer opens the backend again once it answers.
+    // No server at the first open, or one that refused our client: one
+    // started later (by a session, or its control program after the player)
+    // is looked for twice a second, and the layer opens the backend again
+    // once it answers; a refusal is asked again no sooner than that.
     void awaitSystem() override
     {
         if (client == nullptr)
@@ -417,6 +421,12 @@ private:
         watcherThread->join(-1);
         watcherThread.reset();
         watching = false;
+        // A thread that had ended by itself (it found the server) left the
+        // post untaken: the next watcher's first wait must not end on it.
+        // Else a server that answers and refuses our client is asked again
+        // at once, round after round.
+        while (watchWake.wait(0)) {
+        }
     }
 
     void watch()
@@ -468,13 +478,15 @@ private:
         }
     }
 
-    // The watcher thread while no client is open (awaitSystem).
+    // The watcher thread while no client is open (awaitSystem). A server
+    // that refused our client answered then: the next open asks it, and a
+    // probe would only cost it a client more.
     void awaitServer()
     {
         while (!stopWatching.load()) {
             if (watchWake.wait(500) && stopWatching.load())
                 return;
-            if (jackServerAnswers(kProbeName)) {
+            if (refusedByServer.load() || jackServerAnswers(kProbeName)) {
                 midiSetupChanged(this);
                 return;
             }
@@ -717,6 +729,7 @@ private:
     std::string ownPrefix;
     std::atomic<bool> serverGone{false};
     std::atomic<bool> serverBack{false};  // the watcher found the server again
+    std::atomic<bool> refusedByServer{false};  // the last open was refused by a server that answered
     std::atomic<bool> linksRefused{false};  // a tap's link to a source that is there was refused
     bool watching = false;                 // main thread
     std::string watchedName;               // our client's name while watched

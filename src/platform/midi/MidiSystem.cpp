@@ -549,6 +549,10 @@ MidiStatus midiClientCreate(const char* name, MidiNotifyProc notify, void* refCo
     if (r.clients.empty()) {
         r.clientName = clientName;
         for (size_t i = 0; i < r.backends.size(); ++i) {
+            // The open and the listing answer every change told before the
+            // first client (one left by the last client of the process):
+            // a backend refused now is not opened again at once for it.
+            r.backends[i]->dirty.store(false);
             r.openLocked(*r.backends[i]);
             r.refreshLocked(int(i));
         }

@@ -9,7 +9,9 @@ namespace tw::platform {
 
 // One running instance of an application per user. The first start listens
 // on a local socket named after the application in a private runtime folder
-// (LocalSockets.h: mode 0700, peers of other users refused); a later start
+// (LocalSockets.h: mode 0700, peers of other users refused; a name too long
+// for a socket's path there is cut, with a hash of the whole name, by
+// fittedName); a later start
 // connects, hands over its command-line arguments (made absolute against its
 // own working folder) in one bounded message and ends. The first instance
 // gets each later start's arguments through the handler, called on the
@@ -34,13 +36,15 @@ public:
     };
     using ArgumentsHandler = void (*)(const std::vector<std::string>& arguments, void* userData);
 
+    // Unavailable tells why in `problem` (one line, naming the folder or
+    // the socket).
     static Role claim(const char* applicationName, const std::vector<std::string>& arguments,
-                      ArgumentsHandler handler, void* userData);
+                      ArgumentsHandler handler, void* userData, std::string* problem = nullptr);
     // Stops listening and removes the socket; waits for the channel's thread.
     static void close();
     static bool isListening();
     // Where the application's socket lies; empty when there is no private
-    // folder or the name cannot make one.
+    // folder, no name, or no room in the folder's path for a socket's name.
     static std::string socketPath(const char* applicationName);
 
     // The message's form; encoding keeps the arguments that fit, in order.

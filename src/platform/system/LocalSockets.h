@@ -19,6 +19,9 @@ bool privateRuntimeFolder(const char* name, std::string& folder);
 bool ensurePrivateFolder(const std::string& path);
 // folder + "/" + fileName; empty when it is too long for a socket name.
 std::string localSocketPath(const std::string& folder, const std::string& fileName);
+// The longest path a socket can have (107 bytes: its address holds the path
+// and a final zero).
+std::size_t longestLocalSocketPath();
 
 // A listening socket at path; this user's socket file left there before (by
 // a process that ended) is removed first. -1 on failure, also when anything

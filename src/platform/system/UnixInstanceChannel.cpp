@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/FittedName.h"
 #include "platform/system/LocalSockets.h"
 
 namespace tw::platform {
@@ -49,8 +51,14 @@ uint32 getUInt32(const uint8* bytes)
     return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24;
 }
 
-// Names become file names: only what cannot change the path stays.
-std::string socketFileName(const char* applicationName)
+constexpr char kSocketEnding[] = ".socket";
+
+// The socket's path in the folder: the application's name made a file name
+// (only what cannot change the path stays), cut with a hash of the whole
+// name where the path would be too long for a socket (a deep runtime
+// folder, a long name). Empty for no name, or a folder that leaves no room
+// even for the hash.
+std::string socketPathIn(const std::string& folder, const char* applicationName)
 {
     std::string name;
     for (const char* c = applicationName; c && *c; ++c) {
@@ -59,7 +67,11 @@ std::string socketFileName(const char* applicationName)
                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '_';
         name.push_back(plain ? char(byte) : '_');
     }
-    return name.empty() ? std::string() : name + ".socket";
+    const std::size_t taken = folder.size() + 1 + std::strlen(kSocketEnding);
+    if (name.empty() || taken >= longestLocalSocketPath())
+        return {};
+    const std::string fitted = fittedName(name, longestLocalSocketPath() - taken, applicationName);
+    return fitted.empty() ? std::string() : localSocketPath(folder, fitted + kSocketEnding);
 }
 
 // Serves one peer: one message within the time-out, then the peer goes.
@@ -122,10 +134,9 @@ private:
 std::string InstanceChannel::socketPath(const char* applicationName)
 {
     std::string folder;
-    const std::string name = socketFileName(applicationName);
-    if (name.empty() || !privateRuntimeFolder(kInstanceFolderName, folder))
+    if (!applicationName || !*applicationName || !privateRuntimeFolder(kInstanceFolderName, folder))
         return {};
-    return localSocketPath(folder, name);
+    return socketPathIn(folder, applicationName);
 }
 
 std::string InstanceChannel::absoluteArgument(const std::string& argument, const std::string& folder)
@@ -180,18 +191,30 @@ bool InstanceChannel::decodeArguments(const uint8* bytes, std::size_t size, std:
 }
 
 InstanceChannel::Role InstanceChannel::claim(const char* applicationName, const std::vector<std::string>& arguments,
-                                             ArgumentsHandler handler, void* userData)
+                                             ArgumentsHandler handler, void* userData, std::string* problem)
 {
     Listener& state = listener();
     if (state.socket >= 0)
         return Role::First;
+    const auto unavailable = [problem](std::string why) {
+        if (problem)
+            *problem = std::move(why);
+        return Role::Unavailable;
+    };
+    if (!applicationName || !*applicationName)
+        return unavailable("the program has no name");
     std::string folder;
-    const std::string name = socketFileName(applicationName);
-    if (name.empty() || !privateRuntimeFolder(kInstanceFolderName, folder))
-        return Role::Unavailable;
-    const std::string path = localSocketPath(folder, name);
+    if (!privateRuntimeFolder(kInstanceFolderName, folder)) {
+        const int error = errno;
+        struct stat info;
+        if (!folder.empty() && ::lstat(folder.c_str(), &info) == 0)
+            return unavailable("\"" + folder + "\" is not a folder of this user alone");
+        return unavailable("the folder \"" + folder + "\" cannot be made: " + std::strerror(error));
+    }
+    const std::string path = socketPathIn(folder, applicationName);
     if (path.empty())
-        return Role::Unavailable;
+        return unavailable("the folder \"" + folder + "\" leaves no room for a socket's name (its path holds " +
+                           std::to_string(longestLocalSocketPath()) + " bytes)");
 
     const StartLock decided(folder);
     if (const int first = connectToLocalSocket(path); first >= 0) {
@@ -208,14 +231,17 @@ InstanceChannel::Role InstanceChannel::claim(const char* applicationName, const 
             return Role::HandedOver;
     }
     // Nobody listens (a socket left by an instance that ended is replaced).
+    errno = 0;
     const int socket = listenOnLocalSocket(path);
     if (socket < 0)
-        return Role::Unavailable;
+        return unavailable("no socket can listen at \"" + path + "\": " +
+                           (errno != 0 ? std::strerror(errno) : "something else lies there"));
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC) != 0) {
+        const int error = errno;
         closeLocalSocket(socket);
         removeLocalSocketFile(path);
-        return Role::Unavailable;
+        return unavailable(std::string("no pipe for the listener: ") + std::strerror(error));
     }
     std::lock_guard<std::mutex> hold(state.lock);
     state.socket = socket;

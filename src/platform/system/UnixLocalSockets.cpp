@@ -64,6 +64,11 @@ std::string localSocketPath(const std::string& folder, const std::string& fileNa
     return fillAddress(path, address) ? path : std::string();
 }
 
+std::size_t longestLocalSocketPath()
+{
+    return sizeof(sockaddr_un::sun_path) - 1;
+}
+
 int listenOnLocalSocket(const std::string& path)
 {
     sockaddr_un address;
