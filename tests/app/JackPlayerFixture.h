@@ -315,6 +315,31 @@ protected:
             return jack_port_connected(ears.baseline) > 0 || ears.connectFrom("^tw-sine:out$", ears.baseline);
         }));
     }
+    // The baseline, joined also to the server's first physical playback
+    // port, where the player joins its first output by itself: called
+    // before the player starts, it stands ahead of the player among the
+    // peers of the sink. At a new rate PipeWire takes the nodes of its graph
+    // out one at a time while its sink runs on at the old rate, the sink's
+    // peers first (in the order they were joined to it), then the nodes
+    // behind them, the ears among them: a cycle that begins meanwhile runs
+    // without the nodes already out, and the ears hear zeros from them. So
+    // the graph's own break at a new rate may begin a cycle early for a
+    // client joined to the sink, and for the baseline ahead of the player it
+    // begins no later than for the player.
+    void hearBaselineAheadOfThePlayer()
+    {
+        ASSERT_NO_FATAL_FAILURE(hearBaseline());
+        const char** playback = jack_get_ports(ears.jack.client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                               JackPortIsPhysical | JackPortIsInput);
+        const std::string sink = playback && playback[0] ? playback[0] : "";
+        if (playback)
+            jack_free(playback);
+        ASSERT_FALSE(sink.empty()) << "the server has no physical playback port";
+        ASSERT_TRUE(waitFor([&] {
+            return jack_port_connected_to(sine.out, sink.c_str()) ||
+                   jack_connect(ears.jack.client, jack_port_name(sine.out), sink.c_str()) == 0;
+        }));
+    }
 
     // The player starts while no server runs, the server after it, as many
     // start the instrument first and the server (or the session that
@@ -402,7 +427,10 @@ protected:
     // ears (the simplest one too) is heard in neither or only in the
     // second, the baseline beside the ears likewise but not at the same
     // changes, so that the graph's own break of the note there is two
-    // blocks, or the baseline's run when that is longer.
+    // blocks, or the baseline's run when that is longer. Before those, the
+    // graph may run a last cycle at the old rate without the clients it has
+    // taken out already (hearBaselineAheadOfThePlayer): the break begins
+    // there, for the baseline too when it stands ahead of the player.
     struct Change
     {
         std::string what;
@@ -440,6 +468,11 @@ protected:
     //   the size at the run's ends) plus the graph's own break there: the
     //   baseline's run at the same place, or at a new rate the cycles the
     //   graph does not wait for (Change) when they are more.
+    // - No run of zeros at a new rate begins a block (of the old size) or
+    //   more before the graph's own break there: the ears' first cycle at
+    //   the new rate, or the baseline's run there when it begins earlier. A
+    //   player that takes its instrument out before the graph's last cycle
+    //   at the old rate is silent in that cycle, where the baseline is not.
     // - No gap between two cycles of the ears at a change is longer than the
     //   baseline's longest gap at the same moment plus a late wake-up. The
     //   ears wait for the player's blocks and the baseline's cycles do not,
@@ -544,6 +577,15 @@ protected:
         };
         const size_t from = start + Rate / 20;
         const auto baselineRuns = zeroRuns(ears.baselineSamples, from, off);
+        // Where the ears' last new rate up to a sample began (the first
+        // cycle at it), or 0: a run that ends there began before it.
+        const auto newRateBefore = [&](size_t at) {
+            size_t found = 0;
+            for (size_t i = 1; i < cycles.size() && cycles[i].at <= at; ++i)
+                if (cycles[i].rate != cycles[i - 1].rate)
+                    found = cycles[i].at;
+            return found;
+        };
         int side = 1;
         for (const std::vector<float>* samples : {&ears.leftSamples, &ears.rightSamples}) {
             for (const auto& [at, length] : zeroRuns(*samples, from, off)) {
@@ -552,14 +594,24 @@ protected:
                 const size_t block = std::max(first.frames, last.frames);
                 const Change* change = atAChange(first.began, last.began + last.period());
                 size_t graphs = 0;
+                const size_t newRate = newRateBefore(at + length);
+                size_t graphsFrom = newRate;  // where the graph's own break at a new rate began
                 for (const auto& [baselineAt, baselineLength] : baselineRuns)
-                    if (baselineAt < at + length + block && at < baselineAt + baselineLength + block)
+                    if (baselineAt < at + length + block && at < baselineAt + baselineLength + block) {
                         graphs = std::max(graphs, baselineLength);
+                        graphsFrom = std::min(graphsFrom, baselineAt);
+                    }
                 const size_t unwaited = change ? change->unwaitedBlocks * block : 0;
                 judge(length <= block + std::max(graphs, unwaited), [&, at = at, length = length](std::ostream& said) {
                     said << "output " << side << ": " << length << " zeros at " << at - start
                          << " samples into the note, blocks of " << block << " frames, the baseline's run " << graphs
                          << (change ? ", " + change->what : std::string());
+                });
+                judge(newRate <= at || at + first.frames > graphsFrom, [&, at = at](std::ostream& said) {
+                    said << "output " << side << ": the zeros at " << at - start << " samples into the note begin "
+                         << graphsFrom - at << " frames before the graph's own break at a new rate (blocks of "
+                         << first.frames << " frames before it" << (change ? ", " + change->what : std::string())
+                         << "): the player fell silent before the graph's last cycle at the old rate";
                 });
             }
             ++side;
@@ -630,11 +682,17 @@ protected:
         if (!waitFor([&] { return standIn.open(server, keys.c_str()) || (standIn.close(), false); }))
             return {"the stand-in did not open"};
         joinThePlayer();
+        std::vector<Change> told = changes;
+        for (Change& change : told)
+            change.ask = [&standIn, ask = change.ask] {
+                standIn.aChangeIsAsked();
+                return ask();
+            };
         testing::TestPartResultArray failures;
         {
             testing::ScopedFakeTestPartResultReporter intercepted(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            expectA4HeldThrough(changes, holds);
+            expectA4HeldThrough(told, holds);
         }
         std::vector<std::string> said;
         for (int i = 0; i < failures.size(); ++i)

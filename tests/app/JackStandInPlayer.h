@@ -8,9 +8,13 @@
 // on "out_1" and "out_2" while the key is down, following the server's size
 // block by block, and the rate): the ears that record the outputs are
 // downstream of the audio client only, as they are of the player's. It can
-// be given one fault of a player: it drops every fourth block, or it holds
-// the graph for a while at a new size (in its process callback at the first
-// block of that size, or in its buffer-size callback). Only the faults wait.
+// be given one fault of a player: it drops every fourth block, it holds the
+// graph for a while at a new size (in its process callback at the first
+// block of that size, or in its buffer-size callback), or it falls silent
+// as soon as the test is about to ask for a new rate (aChangeIsAsked), a
+// block or more before the graph's last cycle at the old rate, until its
+// rate callback: a player that takes its instrument out at a notice of the
+// rate that came early. Only the faults wait.
 //
 //     JackStandInPlayer standIn(JackStandInPlayer::Fault::HoldsItsCycleAtANewSize);
 //     ASSERT_TRUE(standIn.open(server, "tw-keys:keys"));
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "WaitFor.h"
 #include "platform/JackTestClient.h"
 
 namespace tw::test {
@@ -36,6 +41,7 @@ public:
         DropsEveryFourthBlock,
         HoldsItsCycleAtANewSize,
         HoldsItsSizeCallback,
+        FallsSilentWhenANewRateIsAsked,
     };
 
     explicit JackStandInPlayer(Fault fault_ = Fault::None,
@@ -62,6 +68,18 @@ public:
         return keys && outs[0] && outs[1] && midiJack.start(&JackStandInPlayer::listen, this) &&
                jack.start(&JackStandInPlayer::process, this) &&
                jack_connect(midiJack.client, keysPort, jack_port_name(keys)) == 0;
+    }
+
+    // The test is about to ask for a change of the server. A stand-in that
+    // falls silent then has played a whole silent block when this returns.
+    void aChangeIsAsked()
+    {
+        if (fault != Fault::FallsSilentWhenANewRateIsAsked)
+            return;
+        const uint64_t before = silentBlocks.load();
+        silent.store(true);
+        tw::test::waitUntil([&] { return silentBlocks.load() > before; }, tw::test::kNoProgress,
+                            std::chrono::milliseconds(1));
     }
 
     // Leaves the server, to be opened again.
@@ -96,7 +114,10 @@ private:
         }
         const bool down = player.down.load();
         const double step = 2.0 * M_PI * 440.0 / double(player.rate.load());
-        const bool dropped = player.fault == Fault::DropsEveryFourthBlock && ++player.blocks % 4 == 0;
+        const bool silent = player.silent.load();
+        if (silent)
+            player.silentBlocks.fetch_add(1);
+        const bool dropped = (player.fault == Fault::DropsEveryFourthBlock && ++player.blocks % 4 == 0) || silent;
         auto* left = static_cast<float*>(jack_port_get_buffer(player.outs[0], frames));
         auto* right = static_cast<float*>(jack_port_get_buffer(player.outs[1], frames));
         for (jack_nframes_t k = 0; k < frames; ++k) {
@@ -108,7 +129,9 @@ private:
     }
     static int rateChanged(jack_nframes_t now, void* self)
     {
-        static_cast<JackStandInPlayer*>(self)->rate.store(now);
+        auto& player = *static_cast<JackStandInPlayer*>(self);
+        if (player.rate.exchange(now) != now)
+            player.silent.store(false);
         return 0;
     }
     static int sizeChanged(jack_nframes_t, void* self)
@@ -126,6 +149,8 @@ private:
     jack_nframes_t frames = 0;
     std::atomic<bool> down{false};
     uint64_t blocks = 0;
+    std::atomic<bool> silent{false};  // FallsSilentWhenANewRateIsAsked, until the new rate
+    std::atomic<uint64_t> silentBlocks{0};
 };
 
 }  // namespace tw::test

@@ -162,14 +162,28 @@ TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckPassesTheGraphsOwnPauseAndFails
         [&] { return toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); }); });
 }
 
+// The check of a note held through rate changes, on a stand-in for the
+// player that falls silent a block or more before the graph's last cycle at
+// the old rate, as a player would that took its instrument out at a notice
+// of the rate that came early: its break begins before the graph's own.
+TEST_F(ToneWrightPipeWirePlayer, TheHeldNoteCheckFailsAPlayerThatFallsSilentBeforeTheGraphsLastCycleAtTheOldRate)
+{
+    expectTheHeldNoteCheckToJudgeStandIns(
+        {{JackStandInPlayer::Fault::FallsSilentWhenANewRateIsAsked, "before the graph's own break at a new rate"}},
+        [&] { return toRates({44100, 48000}, [&](unsigned rate) { return server.setRate(rate); }); });
+}
+
 // Other programs change the graph's quantum and its rate, down and back up,
 // while a note is held: the player follows each without a hole beyond one
 // block of the size at the hole (more only where the graph broke the
 // baseline's sine too; a new rate is followed as the driver runs, with no
-// reset), and no change holds the graph back.
+// reset), its break at a new rate begins no earlier than the graph's own
+// (the baseline stands ahead of it among the sink's peers, which the graph
+// takes out first), and no change holds the graph back.
 TEST_F(ToneWrightPipeWirePlayer, AHeldNotePlaysOnThroughQuantumAndRateChangesWithoutHoldingTheGraph)
 {
     storeChoices(false);
+    ASSERT_NO_FATAL_FAILURE(hearBaselineAheadOfThePlayer());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     std::vector<Change> changes =
         toSizes({512, 128, 2048, 1024}, [&](unsigned frames) { return server.setQuantum(frames); });
