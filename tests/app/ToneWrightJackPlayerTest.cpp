@@ -8,11 +8,13 @@
 // the dialog's "Reset MIDI" silences a note whose key is still down. A copy
 // of the bundle under another name plays beside it, and so do copies under
 // names JACK cannot take as they are. Real instruments play in
-// place of the stand-in, the two-output ones on both outputs. Skips when
-// jackd (or Xvfb, or the instrument) is not here.
+// place of the stand-in, the two-output ones on both outputs. A stop signal
+// aimed at libjack's threads breaks nothing, and the next one ends the player
+// at once. Skips when jackd (or Xvfb, or the instrument) is not here.
 #include "X11PlayerSession.h"
 
 #include <jack/jack.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -195,6 +197,98 @@ TEST_F(ToneWrightJackPlayer, ANoteFromTheChosenKeysSoundsAtItsPitchAndEndsAfterR
 // another program that asks the server for another latency): the player
 // follows it and the note plays on, silent for at most two blocks of the new
 // size, with the stand-in as with a real instrument, and at its pitch.
+// The threads of a process, by their ids.
+std::vector<pid_t> threadsOf(pid_t process)
+{
+    std::vector<pid_t> threads;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task", error))
+        threads.push_back(pid_t(std::stol(task.path().filename().string())));
+    return threads;
+}
+// Whether the thread holds both stop signals back (its blocked mask).
+bool holdsTheStopSignalsBack(pid_t process, pid_t thread)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigBlk:", 0) == 0) {
+            const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+            const unsigned long long stops = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+            return (blocked & stops) == stops;
+        }
+    return false;
+}
+// The threads that wait in a read from a socket: without a display, those of
+// libjack that read what the server says.
+std::vector<pid_t> threadsReadingASocket(pid_t process)
+{
+    std::vector<pid_t> readers;
+    const std::string folder = "/proc/" + std::to_string(process);
+    for (const pid_t thread : threadsOf(process)) {
+        std::ifstream in(folder + "/task/" + std::to_string(thread) + "/syscall");
+        long number = -1;
+        std::string descriptor;
+        if (!(in >> number >> descriptor) || number != SYS_read)
+            continue;
+        std::error_code error;
+        const fs::path file = fs::read_symlink(folder + "/fd/" + std::to_string(std::stol(descriptor, nullptr, 16)), error);
+        if (!error && file.string().rfind("socket:", 0) == 0)
+            readers.push_back(thread);
+    }
+    return readers;
+}
+
+// The kernel hands a signal sent to a process to any of its threads that does
+// not hold it back, and the call that thread waits in returns early. Landing
+// on a thread of libjack that reads from the server, a stop signal made the
+// client take itself for lost; the audio side then opened a client anew,
+// which jackd answers only once it has given up on the old one (its client
+// time-out: 10 s on the test's server), and the player's end waited for that.
+// Now every thread of the player but one of its own holds the stop signals
+// back: a stop signal aimed at libjack's threads is not taken there, the note
+// plays on, and a stop signal sent to the player ends it within half a second
+// (beside the end of a trivial process), with its clients gone.
+TEST_F(ToneWrightJackPlayer, AStopSignalAimedAtLibjacksThreadsBreaksNothingAndTheQuitStaysQuick)
+{
+    storeChoices(false);
+    environmentAdded.push_back(withoutLeakCheck());  // the leak scan at the end is the test tree's
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const size_t on = send(0x90, 69, 100);
+    ASSERT_TRUE(waitFor([&] { return ears.soundFrom(on) != 0; })) << "A4 did not sound\n" << standardError();
+
+    std::vector<pid_t> readers;
+    ASSERT_TRUE(waitFor([&] { return !(readers = threadsReadingASocket(child)).empty(); }))
+        << "no thread of the player reads from the server";
+    const std::vector<pid_t> threads = threadsOf(child);
+    const auto takers = std::count_if(threads.begin(), threads.end(),
+                                      [&](pid_t thread) { return !holdsTheStopSignalsBack(child, thread); });
+    EXPECT_EQ(takers, 1) << "of " << threads.size() << " threads";
+
+    for (const pid_t reader : readers)
+        ::syscall(SYS_tgkill, child, reader, SIGINT);
+    // Played on for a third of a second after the signals, without a gap of
+    // a tenth of a second.
+    const size_t aimed = ears.recorded.load();
+    ASSERT_TRUE(ears.waitForRecorded(aimed + ms(333)));
+    EXPECT_EQ(ears.silenceFrom(aimed, ms(100)), 0u) << "the note stopped\n" << standardError();
+    ASSERT_TRUE(running()) << standardError();
+
+    int status = -1;
+    const auto took = endWith(child, SIGINT, status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "wait status " << status << " " << took.count() / 1000 << " ms after the signal\n"
+        << standardError();
+    child = -1;
+    const auto control = endOfATrivialChild(SIGINT);
+    EXPECT_LE(took, std::chrono::milliseconds(500) + control)
+        << "ended " << took.count() / 1000 << " ms after the signal (a trivial child's end: "
+        << control.count() / 1000.0 << " ms)\n"
+        << standardError();
+    EXPECT_TRUE(waitFor([&] { return !outputExists("^ToneWright"); })) << "the player's clients stayed";
+    EXPECT_NE(settings().find("<string name=\"ASIO Driver\" value=\"" + storedDriver + "\"/>"), std::string::npos)
+        << settings();
+}
+
 TEST_F(ToneWrightJackPlayer, AHeldNotePlaysOnThroughChangesOfTheServersBufferSize)
 {
     struct Case

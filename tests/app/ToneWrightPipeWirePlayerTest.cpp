@@ -217,32 +217,6 @@ protected:
                                    (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0");
     }
 
-    // Sends the signal and waits until the process has ended: how long that
-    // took, and its wait status. The player and the control are timed alike.
-    static std::chrono::microseconds endWith(pid_t process, int signal, int& status)
-    {
-        const auto sent = std::chrono::steady_clock::now();
-        ::kill(process, signal);
-        status = -1;
-        waitUntil([&] { return ::waitpid(process, &status, WNOHANG) == process; }, kNoProgress,
-                  std::chrono::milliseconds(1));
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - sent);
-    }
-    // The control: how long the machine takes right now to end a process
-    // that has nothing to do at its end (a copy of this one, waiting).
-    static std::chrono::microseconds endOfATrivialChild(int signal)
-    {
-        const pid_t trivial = ::fork();
-        if (trivial == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::signal(signal, SIG_DFL);
-            for (;;)
-                ::pause();
-        }
-        int status = 0;
-        return trivial > 0 ? endWith(trivial, signal, status) : std::chrono::microseconds::max();
-    }
-
     // Starts the player on the stored choices and holds A4 until it sounds.
     void startWithANoteHeld()
     {

@@ -11,7 +11,8 @@
 // editors (the tests' own and real ones) shown whole below the drawn strip,
 // at the size they say, and an instrument's own dialog above the player's
 // window; every window of the class its bundle's name gives; a long bundle
-// name's title cut so that every title of the strip stays in the window.
+// name's title cut so that every title of the strip stays in the window; a
+// stop signal that ends the player while one of its menus is open.
 // What the screen shows is read from the root window's pixels at
 // chosen points.
 #include "X11PlayerSession.h"
@@ -832,6 +833,69 @@ TEST_F(X11PlayerWindows, AModalWindowHoldsBackTheKeysAndMenusOfTheWindowsBelowIt
         }
     }
     EXPECT_TRUE(running());
+}
+
+// A stop signal that comes while a menu is open ends the player as at any
+// other time: a menu of the strip (a click opens it, and it stays open) and a
+// pop-up of the set-up dialog (open while the button is held) close without a
+// choice, and the player ends within half a second of the signal (beside the
+// end of a trivial process measured just after), with status 0 and the
+// settings as it found them.
+TEST_F(X11PlayerWindows, AStopSignalWhileAMenuIsOpenEndsThePlayerWithinHalfASecond)
+{
+    ASSERT_EQ(runAndStop(), 0) << standardError();  // past the first start's set-up dialog
+    // The sanitizer's leak scan at the end is the test tree's, not the quit's.
+    environmentAdded.push_back(withoutLeakCheck());
+    const auto opensAMenu = [&](const std::function<void()>& act) {
+        const std::vector<Window> before = topLevelWindows();
+        act();
+        return waitForNewWindow(before) != 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<bool(Window editor)> open;  // whether the menu opened
+        int signal;
+    } cases[] = {
+        {"a menu of the strip",
+         [&](Window editor) { return opensAMenu([&] { click(editor, 8, menuStripHeight(editor) / 2); }); }, SIGINT},
+        {"a pop-up of the set-up dialog",
+         [&](Window) {
+             const Window dialog = openWith(XK_F1, ControlMask);
+             if (!dialog || !waitUntil([&] { return grab(dialog).colours() > 8; }))
+                 return false;
+             return opensAMenu([&] {
+                 moveTo(dialog, kDialogPopUps[0].x, kDialogPopUps[0].y);
+                 pressButton();
+             });
+         },
+         SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string found = settings();
+        start();
+        ASSERT_TRUE(waitForTrace("running")) << standardError();
+        const Window editor = waitForStripWindow();
+        ASSERT_NE(editor, 0u) << standardError();
+        ASSERT_TRUE(waitForDrawn(editor));
+        ASSERT_TRUE(c.open(editor)) << "no menu opened\n" << standardError();
+        int status = -1;
+        const auto took = endWith(child, c.signal, status);
+        releaseButton();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "wait status " << status << " " << took.count() / 1000 << " ms after the signal\n"
+            << standardError();
+        child = -1;
+        const auto control = endOfATrivialChild(c.signal);
+        EXPECT_LE(took, std::chrono::milliseconds(500) + control)
+            << "ended " << took.count() / 1000 << " ms after the signal (a trivial child's end: "
+            << control.count() / 1000.0 << " ms)\n"
+            << standardError();
+        EXPECT_EQ(settings(), found);
+        std::printf("%s: ended %.1f ms after the signal; a trivial child's end %.1f ms\n", c.what,
+                    double(took.count()) / 1000.0, double(control.count()) / 1000.0);
+    }
 }
 
 TEST_F(X11PlayerWindows, TheEditorWindowIsWholeUnderAWindowManager)

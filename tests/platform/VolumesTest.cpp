@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -328,5 +330,31 @@ TEST(ProcessLaunchTest, LaunchesAreRecordedAndRunWithoutAShell)
     EXPECT_EQ(id, 0);
     EXPECT_EQ(getLaunchRecord().size(), 1u);
     setLaunchDryRun(false);
+    clearLaunchRecord();
+}
+
+// A program that holds the stop signals back (all its threads do, the one
+// that takes them aside) starts programs that take them as any program does.
+TEST(ProcessLaunchTest, AProgramStartsWithoutTheStopSignalsHeldBack)
+{
+    TemporaryFolder folder;
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    int32 id = 0;
+    const fs::path status = folder.root / "status";
+    const bool launched = launchProcess({"cp", "/proc/self/status", status.string()}, true, id);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return !isProcessRunning(id); }));
+    std::ifstream in(status);
+    std::string line;
+    while (std::getline(in, line) && line.rfind("SigBlk:", 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind("SigBlk:", 0), 0u) << "cp did not copy its status";
+    const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(blocked & ((1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1))), 0u) << line;
     clearLaunchRecord();
 }

@@ -1,5 +1,7 @@
 #include "platform/system/ProcessLaunch.h"
 
+#include "platform/system/StopSignals.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -48,10 +50,18 @@ bool launchProcess(const std::vector<std::string>& arguments, bool searchPath, i
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // The program starts without the signals this one holds back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t mask;
+    signalMaskForChildren(mask);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
     std::lock_guard<std::mutex> hold(state.mutex);
-    const int failed = searchPath ? posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ)
-                                  : posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int failed = searchPath ? posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ)
+                                  : posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         errno = failed;
         return false;

@@ -9,11 +9,14 @@
 // title, a pop-up button) takes the press's release as the end of a click
 // when the pointer stayed where it was pressed: the menu stays open for the
 // next click. Dragged away first, the release chooses the item under it, or
-// closes the menu outside it, in one gesture.
+// closes the menu outside it, in one gesture. A stop signal closes the menus
+// without a choice, so that the program's quit does not wait for the user to
+// close them.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/system/StopSignals.h"
 #include "platform/window/MenuInternals.h"
 #include "platform/window/NativeWindows.h"
 
@@ -29,6 +32,10 @@ constexpr uint32 kLeftKey = 123;
 constexpr uint32 kRightKey = 124;
 constexpr uint32 kDownKey = 125;
 constexpr uint32 kUpKey = 126;
+
+// How long the menus wait for input at a time: the stop flag is looked at
+// between waits.
+constexpr EventTime kMenuWait = 0.05;
 
 // How far the pointer may move, with the button that opened a menu held,
 // for the release still to end a click rather than a drag.
@@ -312,10 +319,10 @@ private:
         windowBackend().grabInput(tracker.levels.front().window);
         bool dragged = false;  // beyond the slop since the press that opened the menu
         bool done = false;
-        while (!done && !tracker.levels.empty())
+        while (!done && !tracker.levels.empty() && !stopRequested())
         {
             EventRef event = nullptr;
-            if (receiveNextEvent(kInput, 0.25, EventPull::Remove, &event) != noErr || !event)
+            if (receiveNextEvent(kInput, kMenuWait, EventPull::Remove, &event) != noErr || !event)
                 continue;
             if (event->getClass() == kEventClassMouse)
             {
