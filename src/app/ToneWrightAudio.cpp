@@ -321,8 +321,17 @@ void ToneWrightAudio::returnToChosenDriver()
         return;
     nextReturnAttempt = tw::platform::currentHostTime() + kReturnRetryNanoseconds;
     bool opened = false;
-    openAnotherDriver([&] { opened = setup->openDriver(index); });
-    if (opened && currentDriverName(setup, current) && std::strcmp(current, missingDriver) == 0)
+    openAnotherDriver([&] {
+        opened = setup->openDriver(index) && currentDriverName(setup, current) &&
+                 std::strcmp(current, missingDriver) == 0;
+        // One that would not open leaves no driver open: the fallback plays
+        // on until the next try.
+        if (!opened) {
+            const int32 back = setup->findDriver(fallbackDriver);
+            setup->openDriver(back >= 0 ? back : 0);
+        }
+    });
+    if (opened)
         chosenDriverIsBack();
 }
 

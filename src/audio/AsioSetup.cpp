@@ -183,9 +183,15 @@ bool AsioSetup::resetDriver()
     closeDriver();
     // Devices may have come or gone since the driver was opened, moving the
     // list's indexes: the same driver is found again by its name, and when it
-    // is gone the first driver that opens takes its place.
+    // is gone the first driver that opens takes its place. So it does when
+    // the driver is listed but will not open: a sound server that has just
+    // gone leaves its device on the list, dead, until the next look at the
+    // list, and the driver layer tells of no list changes to a driver that is
+    // not open.
     const int32 index = hadDriver ? findDriver(name) : -1;
-    const bool opened = index >= 0 ? openDriver(index) : openFirstDriver() && initDriver();
+    bool opened = index >= 0 && openDriver(index);
+    for (int32 other = 0; !opened && other < getDriverCount(); ++other)
+        opened = other != index && openDriver(other);
     if (processor)
         processor->onDriverReset(!opened);
     if (!opened)

@@ -6,7 +6,9 @@
 #include "ToneWrightAudioTestKit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -504,6 +506,51 @@ TEST_F(ToneWrightAudioTest, ADriverLostMidRunIsReplacedAndComesBackWhenItsDevice
     // Gone at the end of the run: the stored choice is still the box.
     Audio::removeDevice(box);
     idleStep(controller);
+    stopAudio();
+    EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
+}
+
+// A sound server that has just gone leaves its device on the list, dead, for
+// a moment, and one that comes back lists a new device of the same name: the
+// player plays on the first driver that opens, tries the lost one while it
+// is dead without losing the sound, and goes back once the new one is there.
+TEST_F(ToneWrightAudioTest, ADriverWhoseDeviceIsListedButDeadIsReplacedAndComesBackWithItsNewDevice)
+{
+    const auto spare = addOutputDevice("Spare", 2);
+    auto box = addOutputDevice("Box", 2);
+    makePlug({0.5f});
+    UController controller;
+    startOn("Box");
+    char name[64] = {};
+    testing::internal::CaptureStderr();
+    const uint32 dead = 0;
+    Audio::changeProperty(box, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyAlive, sizeof dead,
+                          &dead);
+    for (int step = 0; step < 3; ++step) {  // each step tries the box, which will not open
+        idleStep(controller);
+        ASSERT_TRUE(setup()->getDriverName(-1, name)) << step;
+        EXPECT_STREQ(name, "Spare") << step;
+        EXPECT_STREQ(audio()->getMissingDriver(), "Box") << step;
+        EXPECT_TRUE(setup()->isRunning()) << step;
+    }
+    ASSERT_TRUE(Audio::runBlock(spare));
+    EXPECT_EQ(channelOf(spare, 2, 0), std::vector<float>(64, 0.5f));
+
+    Audio::removeDevice(box);
+    box = addOutputDevice("Box", 2);
+    // The next try comes within a few seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::strcmp(audio()->getMissingDriver(), "") != 0 && std::chrono::steady_clock::now() < giveUp)
+        idleStep(controller);
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(setup()->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Box") << report;
+    EXPECT_STREQ(audio()->getMissingDriver(), "");
+    EXPECT_TRUE(setup()->isRunning());
+    ASSERT_TRUE(Audio::runBlock(box));
+    EXPECT_EQ(channelOf(box, 2, 0), std::vector<float>(64, 0.5f));
+    EXPECT_NE(report.find("\"Box\" went away"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"Box\" is back"), std::string::npos) << report;
     stopAudio();
     EXPECT_STREQ(FDefaultPool::instance()->getString("ToneWrightAudio", "ASIO Driver"), "Box");
 }

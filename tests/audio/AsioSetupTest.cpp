@@ -265,6 +265,33 @@ TEST_F(AsioSetupTest, AResetAfterTheDriversDeviceWentOpensTheFirstDriverReady)
     setup->stop();
 }
 
+// A sound server that has just gone leaves its device on the list, dead,
+// until the next look at the list: a reset then takes the first driver that
+// opens and runs it, as when the device is off the list.
+TEST_F(AsioSetupTest, AResetWhileTheDriversDeviceIsListedButDeadOpensTheFirstDriverReady)
+{
+    open({}, {2});
+    ASSERT_TRUE(setup->start());
+    const auto spare = Audio::addDevice(device("Spare", {}, {4}));  // listed after "Box"
+    setup->handleResetRequest();
+    const uint32 dead = 0;
+    Audio::changeProperty(id, tw::platform::AudioDirection::Output, tw::platform::kAudioPropertyAlive, sizeof dead,
+                          &dead);
+    ASSERT_GE(setup->findDriver("Box"), 0);
+    ASSERT_TRUE(setup->isResetRequested());
+    setup->handleResetRequest();
+    char name[64] = {};
+    ASSERT_TRUE(setup->getDriverName(-1, name));
+    EXPECT_STREQ(name, "Spare");
+    EXPECT_FALSE(processor.lastResetFailed);
+    EXPECT_EQ(setup->getOutputCount(), 4);
+    EXPECT_TRUE(setup->isRunning());
+    const int32 before = processor.processed.load();
+    ASSERT_TRUE(Audio::runBlock(spare));
+    EXPECT_EQ(processor.processed.load(), before + 1);
+    setup->stop();
+}
+
 TEST_F(AsioSetupTest, OpeningTheCurrentDriverAgainKeepsItOpen)
 {
     open({}, {2});
