@@ -13,6 +13,7 @@
 #include "platform/JackTestClient.h"
 #include "platform/JackTestServer.h"
 #include "platform/audio/AudioHardware.h"
+#include "platform/jack/JackClientLedger.h"
 #include "WaitFor.h"
 
 using namespace tw::platform;
@@ -192,6 +193,54 @@ TEST(JackAudioTest, AServerThatRefusesTheClientIsToldApartFromNoServer)
     }));
     rescanAudioDevices();
     EXPECT_EQ(audioServerRefusal(), "");
+}
+
+// A shutdown callback does not make a server gone (PipeWire's libjack calls
+// one when a request failed, and another client of the process may be the
+// one told): a running device is judged by its cycles for a second, however
+// often the list is looked at meanwhile, and plays on.
+TEST(JackAudioTest, ARunningDeviceSuspectedOfLosingItsServerIsJudgedByItsCyclesNotByHowOftenTheListIsLookedAt)
+{
+    tw::test::JackTestServer server("tw-suspect");
+    AudioObjectId device = 0;
+    if (const std::string why = startServerDevice(server, device); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NE(device, 0u);
+    const std::string deviceName = "JACK " + server.name();
+    Process process;
+    ASSERT_EQ(addAudioIoProc(device, processBlock, &process), kAudioOk);
+    ASSERT_EQ(startAudioIoProc(device, processBlock), kAudioOk);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return process.blocks.load() >= 5; }));
+
+    // Another client of the process hears of a loss, as from its own
+    // shutdown callback, and the list is looked at again and again at once.
+    int32 slot = -1;
+    jack_client_t* other = JackClientLedger::open("tw-other", slot);
+    ASSERT_NE(other, nullptr);
+    JackClientLedger::suspect(slot);
+    for (int look = 0; look < 5; ++look)
+        rescanAudioDevices();
+    EXPECT_EQ(findNamed(deviceName), device) << "judged gone before it could cycle";
+    EXPECT_EQ(value<uint32>(device, AudioDirection::Output, kAudioPropertyAlive), 1u);
+    JackClientLedger::acquit(slot);
+
+    // Its cycles acquit it: the loss is over, and the device plays on.
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        rescanAudioDevices();
+        return !JackClientLedger::lossHeard();
+    }));
+    const int blocks = process.blocks.load();
+    EXPECT_TRUE(tw::test::waitUntil([&] { return process.blocks.load() >= blocks + 20; }));
+    EXPECT_EQ(findNamed(deviceName), device);
+    ASSERT_EQ(stopAudioIoProc(device, processBlock), kAudioOk);
+    removeAudioIoProc(device, processBlock);
+    jack_client_close(other);
+    JackClientLedger::leave(slot, JackClientLedger::Fate::Closed);
+    server.stop();
+    EXPECT_TRUE(tw::test::waitUntil([&] {
+        rescanAudioDevices();
+        return findNamed(deviceName) == 0;
+    }));
 }
 
 namespace {

@@ -55,6 +55,9 @@ constexpr uint32 jackMinFrames = 16;
 constexpr uint32 jackMaxFrames = 8192;
 // How long a stopped device stays in the graph for a start that may follow.
 constexpr auto idleLimit = std::chrono::milliseconds(1500);
+// How long a client suspected of having lost its server may go without a
+// cycle before it counts as gone: the registry's look at a polled list.
+constexpr uint64 kJudgedAfterNanoseconds = 1000000000u;
 
 void quiet(const char*) {}
 
@@ -122,7 +125,7 @@ public:
     std::atomic<jack_nframes_t> serverRate{0};  // the rate callback's last word
     std::atomic<uint64> cycles{0};              // process calls
     std::atomic<uint64> cyclesAtShutdown{0};    // the count when the shutdown callback came
-    std::atomic<int> shutdownChecks{0};         // rescans that asked since
+    std::atomic<uint64> suspectedAt{0};         // host time, then
 
 private:
     static int process(jack_nframes_t frames, void* data);
@@ -670,15 +673,18 @@ void JackDevice::suspectLoss()
 void JackDevice::suspect()
 {
     cyclesAtShutdown.store(cycles.load());
-    shutdownChecks = 0;
+    suspectedAt.store(currentHostTime());
     shutdownHeard.store(true);
     JackClientLedger::suspect(ledgerSlot);
 }
 
 // A client the server still drives did not lose its server. Until it shows
-// it is looked at again at the next rescan, about a second later; a client
-// that has not cycled by then (or is not running) counts as gone. The server
-// is not asked: a client opened on a jackd on its way out can hang.
+// it is looked at again at each rescan; a client that has not cycled for a
+// second since (or is not running) counts as gone. Judged by the time, not by
+// the rescans: any notification wakes a rescan while the list is polled, and
+// two can come a few milliseconds apart, before a running client's next
+// cycles. The server is not asked: a client opened on a jackd on its way out
+// can hang.
 void JackDevice::checkShutdown()
 {
     if (!shutdownHeard.load() || serverGone.load())
@@ -688,7 +694,9 @@ void JackDevice::checkShutdown()
         JackClientLedger::acquit(ledgerSlot);
         return;
     }
-    if (++shutdownChecks < 2) {
+    const uint64 since = suspectedAt.load();
+    const uint64 now = currentHostTime();
+    if (now < since || hostTimeToNanoseconds(now - since) < kJudgedAfterNanoseconds) {
         backend.pollForDevices.store(true);
         return;
     }
