@@ -61,6 +61,18 @@ protected:
         ASSERT_TRUE(setup->openDriver(index));
     }
 
+    // After a reset that lost "Box": the four-output spare plays in its
+    // place, initialised before the processor heard of the reset.
+    void expectTheSpareRunning()
+    {
+        char name[64] = {};
+        ASSERT_TRUE(setup->getDriverName(-1, name));
+        EXPECT_STREQ(name, "Spare");
+        EXPECT_FALSE(processor.lastResetFailed);
+        EXPECT_EQ(setup->getOutputCount(), 4);
+        EXPECT_TRUE(setup->isRunning());
+    }
+
     void TearDown() override
     {
         setup.reset();
@@ -255,13 +267,7 @@ TEST_F(AsioSetupTest, AResetAfterTheDriversDeviceWentOpensTheFirstDriverReady)
     Audio::removeDevice(id);
     EXPECT_EQ(setup->getCurrentDriverIndex(), -1);
     setup->handleResetRequest();
-    char name[64] = {};
-    ASSERT_TRUE(setup->getDriverName(-1, name));
-    EXPECT_STREQ(name, "Spare");
-    EXPECT_FALSE(processor.lastResetFailed);
-    // Initialised before the processor hears of the reset.
-    EXPECT_EQ(setup->getOutputCount(), 4);
-    EXPECT_TRUE(setup->isRunning());
+    ASSERT_NO_FATAL_FAILURE(expectTheSpareRunning());
     setup->stop();
 }
 
@@ -280,12 +286,7 @@ TEST_F(AsioSetupTest, AResetWhileTheDriversDeviceIsListedButDeadOpensTheFirstDri
     ASSERT_GE(setup->findDriver("Box"), 0);
     ASSERT_TRUE(setup->isResetRequested());
     setup->handleResetRequest();
-    char name[64] = {};
-    ASSERT_TRUE(setup->getDriverName(-1, name));
-    EXPECT_STREQ(name, "Spare");
-    EXPECT_FALSE(processor.lastResetFailed);
-    EXPECT_EQ(setup->getOutputCount(), 4);
-    EXPECT_TRUE(setup->isRunning());
+    ASSERT_NO_FATAL_FAILURE(expectTheSpareRunning());
     const int32 before = processor.processed.load();
     ASSERT_TRUE(Audio::runBlock(spare));
     EXPECT_EQ(processor.processed.load(), before + 1);
